@@ -1,0 +1,55 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace {
+bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& out, GameOptions& o) {
+  if (i + 1 >= args.size()) {
+    o.error = "missing value after " + args[i];
+    return false;
+  }
+  out = args[++i];
+  return true;
+}
+}  // namespace
+
+GameOptions ParseGameOptions(const std::vector<std::string>& args) {
+  GameOptions o;
+  for (size_t i = 0; i < args.size() && o.error.empty(); ++i) {
+    const std::string& a = args[i];
+    std::string value;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--frames") {
+      if (!TakeValue(args, i, value, o)) break;
+      int n = 0;
+      auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+      if (ec != std::errc() || p != value.data() + value.size() || n < 0) {
+        o.error = "--frames needs a whole number >= 0, got \"" + value + "\"";
+      } else {
+        o.frames = n;
+      }
+    } else if (a == "--data-dir") {
+      TakeValue(args, i, o.dataDir, o);
+    } else if (a == "--resources") {
+      TakeValue(args, i, o.resourcesDir, o);
+    } else if (a == "--screenshot") {
+      TakeValue(args, i, o.screenshot, o);
+    } else {
+      o.error = "unknown option " + a;
+    }
+  }
+  return o;
+}
+
+std::string GameUsage() {
+  return "usage: game [options]\n"
+         "  --headless         run the frame loop without a window (fixed 1/60 s step)\n"
+         "  --frames N         stop after N frames\n"
+         "  --data-dir DIR     the player's data folder (default $XDG_DATA_HOME/cardgame)\n"
+         "  --resources DIR    the content folder (default the source tree's resources/)\n"
+         "  --screenshot FILE  write the last frame as PNG\n"
+         "  --help             this text\n";
+}

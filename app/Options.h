@@ -1,0 +1,18 @@
+#pragma once
+// Command-line flags of the game program.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct GameOptions {
+  bool headless = false;
+  bool help = false;
+  int frames = -1;  // -1: run until quit
+  std::string dataDir;
+  std::string resourcesDir;
+  std::string screenshot;
+  std::string error;  // set when the command line is invalid
+};
+
+GameOptions ParseGameOptions(const std::vector<std::string>& args);
+std::string GameUsage();

@@ -1,0 +1,46 @@
+// The game program: parses flags, picks the backend (a window or headless) and runs the frame loop.
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Window.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/device/Application.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  GameOptions opt = ParseGameOptions(args);
+  if (!opt.error.empty()) {
+    std::fprintf(stderr, "game: %s\n%s", opt.error.c_str(), GameUsage().c_str());
+    return 2;
+  }
+  if (opt.help) {
+    std::printf("%s", GameUsage().c_str());
+    return 0;
+  }
+  if (!opt.dataDir.empty()) engine::Application::SetPersistentDataPath(opt.dataDir);
+  if (!opt.resourcesDir.empty()) engine::Application::SetResourcesPath(opt.resourcesDir);
+  engine::Application::SetHeadless(opt.headless);
+
+  engine::Engine& eng = engine::Engine::Instance();
+  if (opt.headless) {
+    eng.UseManualClock();
+    int frames = opt.frames < 0 ? std::numeric_limits<int>::max() : opt.frames;
+    int ran = eng.RunFrames(frames, 1.0f / 60.0f);
+    std::printf("game: ran %d frames headless\n", ran);
+    return 0;
+  }
+
+  if (!HasDisplay()) {
+    std::fprintf(stderr,
+                 "game: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"
+                 "Run headless instead:  ./play --headless --frames 120\n"
+                 "or under a virtual display:  xvfb-run -a ./play\n");
+    return 1;
+  }
+  return RunWindowed(opt);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The application's paths, flags and life: where the player's files live, where content is read from.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class RuntimePlatform { Android = 0, IPhonePlayer = 1, LinuxPlayer = 2 };
+
+class Application {
+ public:
+  static constexpr std::string_view kProgramName = "cardgame";
+
+  // The player's persistent files. Default: $XDG_DATA_HOME/cardgame or ~/.local/share/cardgame.
+  static const std::string& persistentDataPath();
+  static void SetPersistentDataPath(std::string path);
+  // Content root (resources/): --resources, else $CARDGAME_RESOURCES, else the source tree's resources/.
+  static const std::string& resourcesPath();
+  static void SetResourcesPath(std::string path);
+  // Streamed assets (sounds, bundles) are shipped inside the content root.
+  static const std::string& streamingAssetsPath();
+  // The project's data folder (editor outputs such as "To_Resources/Levels").
+  static const std::string& dataPath();
+  static void SetDataPath(std::string path);
+
+  static int32_t targetFrameRate();
+  static void SetTargetFrameRate(int32_t fps);
+  static std::string version();
+  // The game logic was built for a phone platform; its branches keep the phone path on the desktop.
+  static RuntimePlatform platform();
+  static bool isEditor() { return false; }
+  static bool isHeadless();
+  static void SetHeadless(bool on);
+  // System language as a two-letter ISO code from LANG/LC_ALL/LC_MESSAGES ("en" when unknown).
+  static std::string systemLanguageCode();
+
+  // An orderly quit: the frame loop stops after the current frame.
+  static void Quit();
+  static bool quitRequested();
+  static void ResetQuit();
+
+  // Creates a folder and its parents; false with a logged error when impossible.
+  static bool EnsureDirectory(const std::string& path);
+};
+
+}  // namespace engine
