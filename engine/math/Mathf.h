@@ -3,6 +3,7 @@
 // Transcendental functions go through double and round to float (as C#'s (float)Math.Sin(x) does).
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 
 namespace engine {
@@ -22,6 +23,19 @@ inline float Min(float a, float b) { return a < b ? a : b; }
 inline float Max(float a, float b) { return a > b ? a : b; }
 inline int32_t Min(int32_t a, int32_t b) { return a < b ? a : b; }
 inline int32_t Max(int32_t a, int32_t b) { return a > b ? a : b; }
+// Of several values (the original's params overloads); 0 for an empty list.
+inline float Min(std::initializer_list<float> values) {
+  if (values.size() == 0) return 0.0f;
+  float m = *values.begin();
+  for (float v : values) m = v < m ? v : m;
+  return m;
+}
+inline float Max(std::initializer_list<float> values) {
+  if (values.size() == 0) return 0.0f;
+  float m = *values.begin();
+  for (float v : values) m = v > m ? v : m;
+  return m;
+}
 // 1 for f >= 0 (zero included), -1 otherwise.
 inline float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
 
