@@ -5,6 +5,8 @@
 
 #include "engine/device/Application.h"
 #include "engine/device/Time.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneSystem.h"
 
 namespace engine {
 
@@ -19,6 +21,24 @@ double SteadyClock::Now() {
                    .count();
   return static_cast<double>(ns - startNs_) * 1e-9;
 }
+
+namespace {
+
+// The engine layer's own step of a phase; hooks of other modules run after it.
+void RunEngineStep(FramePhase phase) {
+  switch (phase) {
+    case FramePhase::Events: SceneSystem::BeginFrame(); break;
+    case FramePhase::Input: Input::BeginFrame(); break;
+    case FramePhase::Start: SceneSystem::RunStart(); break;
+    case FramePhase::Update: SceneSystem::RunUpdate(); break;
+    case FramePhase::Routines: SceneSystem::RunRoutines(); break;
+    case FramePhase::Destroy: SceneSystem::RunDestroy(); break;
+    case FramePhase::EndOfFrame: SceneSystem::RunEndOfFrame(); break;
+    default: break;
+  }
+}
+
+}  // namespace
 
 Engine& Engine::Instance() {
   static Engine e;
@@ -77,6 +97,7 @@ void Engine::Step(float dt) {
   inFrame_ = true;
   for (int p = 0; p < kFramePhaseCount; ++p) {
     phase_ = static_cast<FramePhase>(p);
+    RunEngineStep(phase_);
     auto& list = hooks_[p];
     for (size_t i = 0; i < list.size(); ++i) {
       if (list[i].hook) {
