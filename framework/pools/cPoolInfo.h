@@ -1,0 +1,56 @@
+#pragma once
+// Growable list of references (non-owning pointers); the backing array never shrinks.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+template <class T>
+class cPoolInfo {
+ public:
+  std::vector<T*> arr;
+  int32_t _count = 0;
+  int32_t addcount = 8;
+
+  cPoolInfo() = default;
+  explicit cPoolInfo(int32_t capacity) : arr(capacity > 0 ? capacity : 0, nullptr) {}
+
+  int32_t Count() const { return _count; }
+
+  void AddItem(T* item) {
+    if (_count >= static_cast<int32_t>(arr.size())) arr.resize(arr.size() + addcount, nullptr);
+    arr[_count++] = item;
+  }
+
+  // Order kept: later slots move one place to the front.
+  void RemoveItem(int32_t index) {
+    if (index < 0 || index >= _count) return;
+    std::move(arr.begin() + index + 1, arr.end(), arr.begin() + index);
+    arr.back() = nullptr;
+    --_count;
+  }
+
+  T* GetItem(int32_t index) const {
+    return index >= 0 && index < _count ? arr[index] : nullptr;
+  }
+  T* operator[](int32_t index) const { return GetItem(index); }
+
+  int32_t GetIndex(const T* value) const {
+    for (int32_t i = 0; i < _count; ++i)
+      if (arr[i] == value) return i;
+    return -1;
+  }
+
+  void SetItem(int32_t index, T* value) {
+    if (index >= 0 && index < _count) arr[index] = value;
+  }
+
+  // Slots keep their references.
+  void Clear() { _count = 0; }
+
+  // cmp(a, b) < 0 puts a first (a C# comparison). Ties keep their order.
+  template <class Cmp>
+  void Sort(Cmp cmp) {
+    std::stable_sort(arr.begin(), arr.begin() + _count,
+                     [&](T* a, T* b) { return cmp(a, b) < 0; });
+  }
+};

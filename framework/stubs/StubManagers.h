@@ -1,0 +1,87 @@
+#pragma once
+// STUBS (framework core): the least of each manager that later issues build, so that the world's
+// construction and AfterInit orders are real now. Each asks in GetBroadCastMgr for exactly the
+// peers its full version asks for, in that order. Replace each class with its real one (same
+// name, same namespace) and drop it from here.
+#include "framework/core/BaseMgr.h"
+#include "framework/core/WorldModelLocator.h"
+#include "framework/events/EventMgr.h"
+
+namespace Velk::Utilites {
+
+class LoadMgr : public BaseMgr {
+ public:
+  using BaseMgr::BaseMgr;
+};
+
+class WindowMgr : public BaseMgr {
+ public:
+  using BaseMgr::BaseMgr;
+};
+
+class TweenMgr : public BaseMgr {
+ public:
+  using BaseMgr::BaseMgr;
+};
+
+class LocalizationMgr : public BaseMgr {
+ public:
+  using BaseMgr::BaseMgr;
+};
+
+class SoundMgr : public BaseMgr {
+ public:
+  using BaseMgr::BaseMgr;
+  void GetBroadCastMgr() override { loadMgr = WorldModelLocator::InitModelInstance<LoadMgr>(_world); }
+  LoadMgr* loadMgr = nullptr;
+};
+
+class DataMgr : public BaseMgr {
+ public:
+  using BaseMgr::BaseMgr;
+  void GetBroadCastMgr() override {
+    localizationMgr = WorldModelLocator::InitModelInstance<LocalizationMgr>(_world);
+    eventMgr = WorldModelLocator::InitModelInstance<EventMgr>(_world);
+  }
+  void AfterInit() override {}
+  LocalizationMgr* localizationMgr = nullptr;
+  EventMgr* eventMgr = nullptr;
+};
+
+class LocationMgr : public BaseMgr {
+ public:
+  using BaseMgr::BaseMgr;
+  void GetBroadCastMgr() override {
+    loadMgr = WorldModelLocator::InitModelInstance<LoadMgr>(_world);
+    dataMgr = WorldModelLocator::InitModelInstance<DataMgr>(_world);
+    eventMgr = WorldModelLocator::InitModelInstance<EventMgr>(_world);
+    wndMgr = WorldModelLocator::InitModelInstance<WindowMgr>(_world);
+    soundMgr = WorldModelLocator::InitModelInstance<SoundMgr>(_world);
+    locMgr = WorldModelLocator::InitModelInstance<LocationMgr>(_world);
+  }
+  LoadMgr* loadMgr = nullptr;
+  DataMgr* dataMgr = nullptr;
+  EventMgr* eventMgr = nullptr;
+  WindowMgr* wndMgr = nullptr;
+  SoundMgr* soundMgr = nullptr;
+  LocationMgr* locMgr = nullptr;
+};
+
+class MatchMgr : public BaseMgr {
+ public:
+  using BaseMgr::BaseMgr;
+  void GetBroadCastMgr() override {
+    loadMgr = WorldModelLocator::InitModelInstance<LoadMgr>(_world);
+    wndMgr = WorldModelLocator::InitModelInstance<WindowMgr>(_world);
+    locMgr = WorldModelLocator::InitModelInstance<LocationMgr>(_world);
+    dataMgr = WorldModelLocator::InitModelInstance<DataMgr>(_world);
+    eventMgr = WorldModelLocator::InitModelInstance<EventMgr>(_world);
+  }
+  LoadMgr* loadMgr = nullptr;
+  WindowMgr* wndMgr = nullptr;
+  LocationMgr* locMgr = nullptr;
+  DataMgr* dataMgr = nullptr;
+  EventMgr* eventMgr = nullptr;
+};
+
+}  // namespace Velk::Utilites
