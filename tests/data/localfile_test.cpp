@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "data/local/Base64.h"
+#include "data/local/Cipher.h"
+#include "data/local/LocalFileJobs.h"
+#include "data/local/LocalSaveData.h"
+#include "data/local/Lz4Block.h"
+#include "data/records/SettingsData.h"
+#include "data/records/WrapData.h"
+#include "engine/core/Log.h"
+#include "field/records/LevelData.h"
+#include "engine/ecs/Ecs.h"
+#include "framework/core/WorldModelLocator.h"
+#include "framework/events/EventMgr.h"
+#include "framework/events/EventProcessing.h"
+#include "framework/jobs/JobQueue.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+
+WrapData SampleBody(int32_t coins) {
+  WrapData body;
+  body.v = WrapData::kVersion;
+  body.pi.resize(1);
+  body.pi[0].set_playerType(Velk::Utilites::PlayerItemType::coins);
+  body.pi[0].set_count(coins);
+  return body;
+}
+
+std::string Envelope(const std::string& json, uint32_t si, bool cmp, bool en) {
+  std::string text, error;
+  EXPECT_TRUE(LocalSaveData::Wrap(json, si, cmp, en, text, error)) << error;
+  return text;
+}
+
+std::string RawEnvelope(uint32_t si, int cmp, int en, const std::string& dt) {
+  return "{\"v\":0,\"si\":" + std::to_string(si) + ",\"cmp\":" + std::to_string(cmp) + ",\"en\":" + std::to_string(en) +
+         ",\"dt\":\"" + dt + "\"}";
+}
+
+class LocalFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* res = std::getenv("CARDGAME_RESOURCES");
+    ASSERT_TRUE(Cipher::LoadSettings(res ? res : "resources"));
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() /
+          ("cardgame_data_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  LocalSaveResult Save(const fs::path& path, std::shared_ptr<BaseData> data, uint32_t si, bool encrypt, bool backup,
+                       bool compress = false) {
+    auto job = std::make_shared<LocalSaveFileJobItem>();
+    job->path = path.string();
+    job->data = std::move(data);
+    job->saveiter = si;
+    job->encrypt = encrypt;
+    job->compres = compress;
+    job->dobackup = backup;
+    LocalSaveResult got;
+    job->callback = [&](const LocalSaveResult& r) { got = r; };
+    job->Execute();
+    job->OnFinished();
+    return got;
+  }
+
+  struct Loaded {
+    std::shared_ptr<WrapData> data;
+    uint32_t iteration = 0;
+    bool success = false;
+    bool called = false;
+  };
+
+  Loaded Load(const fs::path& path) {
+    LocalLoadFileJobItem<WrapData> job;
+    job.path = path.string();
+    Loaded got;
+    job.callback = [&](std::shared_ptr<WrapData> d, uint32_t it, bool ok) {
+      got = {std::move(d), it, ok, true};
+    };
+    job.Init();
+    job.Execute();
+    job.OnFinished();
+    return got;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(LocalFileTest, SaveCounterWraps) {
+  struct Case {
+    uint32_t counter, next;
+  };
+  const Case cases[] = {{0, 1}, {41, 42}, {0xFFFFFFF5u, 0xFFFFFFF6u}, {0xFFFFFFF6u, 1}, {0xFFFFFFFFu, 1}};
+  for (const auto& c : cases) EXPECT_EQ(LocalSaveData::NextSaveIteration(c.counter), c.next) << c.counter;
+}
+
+TEST_F(LocalFileTest, EnvelopeTextAndPipelineOrder) {
+  const std::string json = R"({"se":1})";
+  EXPECT_EQ(Envelope(json, 7, false, false), R"({"v":0,"si":7,"cmp":0,"en":0,"dt":"{\"se\":1}"})");
+
+  // Compressed and enciphered: the payload is Base64 of LZ4 of the Base64 cipher text.
+  LocalSaveData env;
+  std::string payload, error;
+  ASSERT_TRUE(LocalSaveData::Unwrap(Envelope(json, 1, true, true), env, payload, error)) << error;
+  EXPECT_EQ(payload, json);
+  std::string block, inner, cipherText;
+  ASSERT_TRUE(Base64::Decode(env.data(), block, error));
+  ASSERT_TRUE(Lz4Block::Decompress(block, inner, error));
+  ASSERT_TRUE(Cipher::Encrypt(json, cipherText, error));
+  EXPECT_EQ(inner, cipherText);
+
+  // The version read is ignored and always written as 0.
+  LocalSaveData odd;
+  ASSERT_TRUE(odd.FromJson(R"({"v":99,"dt":"x"})"));
+  EXPECT_EQ(odd.ToJson(), R"({"v":0,"si":0,"cmp":0,"en":0,"dt":"x"})");
+}
+
+TEST_F(LocalFileTest, BackupRotationIsByteExactAfterTwoSaves) {
+  const fs::path file = dir / "player.data";
+  auto first = std::make_shared<WrapData>(SampleBody(100));
+  auto second = std::make_shared<WrapData>(SampleBody(200));
+  ASSERT_TRUE(Save(file, first, 1, true, true).success);
+  EXPECT_FALSE(fs::exists(dir / "player.bak"));
+  const std::string firstText = ReadFile(file);
+  ASSERT_TRUE(Save(file, second, 2, true, true).success);
+  EXPECT_EQ(ReadFile(dir / "player.bak"), firstText);
+  const std::string secondText = ReadFile(file);
+  EXPECT_EQ(secondText, Envelope(second->ToJson(), 2, false, true));
+  EXPECT_NE(secondText, firstText);
+
+  Loaded got = Load(file);
+  ASSERT_TRUE(got.success);
+  EXPECT_EQ(got.iteration, 2u);
+  EXPECT_EQ(got.data->pi[0].count(), 200);
+  // No temporary file is left behind.
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++files;
+  EXPECT_EQ(files, 2);
+}
+
+TEST_F(LocalFileTest, FirstSaveCreatesTheDirectoryAndNoBackup) {
+  const fs::path file = dir / "sub" / "deeper" / "settings.data";
+  auto job = std::make_shared<LocalSaveFileJobItem>();
+  job->path = file.string();
+  job->data = std::make_shared<SettingsData>();
+  job->dobackup = true;
+  job->Execute();
+  EXPECT_TRUE(job->success);
+  EXPECT_TRUE(job->createpath);
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_FALSE(fs::exists(file.parent_path() / "settings.bak"));
+}
+
+TEST_F(LocalFileTest, FailedSaveIsReportedWithItsError) {
+  WriteFile(dir / "blocker", "a file where a directory should be");
+  const fs::path file = dir / "blocker" / "player.data";
+  engine::LogCapture cap;
+  LocalSaveResult r = Save(file, std::make_shared<WrapData>(SampleBody(1)), 3, true, true);
+  EXPECT_FALSE(r.success);
+  EXPECT_FALSE(r.error.empty());
+  EXPECT_EQ(r.path, file.string());
+  EXPECT_TRUE(cap.Contains("[SaveFileJobItem] save: path[" + file.string() + "] compressed[False] data=["));
+}
+
+// LocalSaveComplete carries the result, a failure included.
+TEST_F(LocalFileTest, SaveCompleteEventCarriesTheSuccessFlag) {
+  using namespace Velk::Utilites;
+  WorldModelLocator::Cleanup();
+  {
+    engine::ecs::World world;
+    EventMgr* events = WorldModelLocator::InitModelInstance<EventMgr>(&world);
+    engine::ecs::Systems systems(world);
+    systems.Add<EventProcessing>();
+    systems.Init();
+    std::vector<LocalSaveResult> got;
+    events->AddReceiver(nullptr, EventMsgType::LocalSaveComplete, [&](engine::GameObject*, const std::any& data) {
+      got.push_back(std::any_cast<LocalSaveResult>(data));
+    });
+    WriteFile(dir / "blocker", "x");
+    engine::LogCapture cap;
+    Save(dir / "ok.data", std::make_shared<SettingsData>(), 1, false, true);
+    Save(dir / "blocker" / "bad.data", std::make_shared<SettingsData>(), 1, false, true);
+    systems.Run();
+    ASSERT_EQ(got.size(), 2u);
+    // Delivered last queued first.
+    EXPECT_FALSE(got[0].success);
+    EXPECT_FALSE(got[0].error.empty());
+    EXPECT_TRUE(got[1].success);
+    EXPECT_EQ(got[1].path, (dir / "ok.data").string());
+    systems.Destroy();
+  }
+  WorldModelLocator::Cleanup();
+}
+
+TEST_F(LocalFileTest, UnreadableMainFileIsKeptAsideNotRotatedOverTheBackup) {
+  const fs::path file = dir / "player.data";
+  const std::string goodBak = Envelope(SampleBody(50).ToJson(), 4, false, true);
+  WriteFile(dir / "player.bak", goodBak);
+  WriteFile(file, "{\"v\":0,\"si\":5,\"cmp\":0,\"en\":1,\"dt\":\"garbage");
+  engine::LogCapture cap;
+  ASSERT_TRUE(Save(file, std::make_shared<WrapData>(SampleBody(60)), 6, true, true).success);
+  EXPECT_EQ(ReadFile(dir / "player.bak"), goodBak);
+  EXPECT_EQ(ReadFile(dir / "player.data.corrupt"), "{\"v\":0,\"si\":5,\"cmp\":0,\"en\":1,\"dt\":\"garbage");
+  EXPECT_TRUE(cap.Contains("kept as"));
+  EXPECT_EQ(Load(file).data->pi[0].count(), 60);
+}
+
+// The main file fails in each of these ways; the backup is read instead, or, without one, the load
+// reports failure.
+TEST_F(LocalFileTest, LoadTable) {
+  const std::string body = SampleBody(777).ToJson();
+  const std::string good = Envelope(body, 9, false, true);
+  std::string lz4Garbage = std::string("\x40\x00\x00\x00", 4) + "\xff\xff\xff\xff garbage";
+  std::string hugeDeclared = std::string("\xff\xff\xff\x7f", 4) + std::string(32, '\0');
+
+  struct Case {
+    const char* name;
+    bool writeMain;
+    std::string main;
+    bool mainReads;  // the main file itself is read
+    bool logsError;
+  };
+  const Case cases[] = {
+      {"missing", false, "", false, false},
+      {"empty file", true, "", false, true},
+      {"empty object", true, "{}", false, true},
+      {"bad JSON", true, "{\"v\":0,\"si\":1,", false, true},
+      {"not an object", true, "[1,2,3]", false, true},
+      {"bad Base64", true, RawEnvelope(1, 0, 1, "@@not base64@@"), false, true},
+      {"bad padding", true, RawEnvelope(1, 0, 1, Base64::Encode("0123456789abcdef")), false, true},
+      {"bad LZ4", true, RawEnvelope(1, 1, 0, Base64::Encode(lz4Garbage)), false, true},
+      {"huge declared size", true, RawEnvelope(1, 1, 0, Base64::Encode(hugeDeclared)), false, true},
+      {"truncated", true, good.substr(0, good.size() / 2), false, true},
+      {"payload not JSON", true, RawEnvelope(1, 0, 0, "hello"), false, true},
+      {"cmp+en", true, Envelope(body, 11, true, true), true, false},
+      {"plain", true, Envelope(body, 12, false, false), true, false},
+  };
+  for (bool withBak : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (withBak ? " with backup" : " without backup"));
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+      const fs::path file = dir / "player.data";
+      if (c.writeMain) WriteFile(file, c.main);
+      if (withBak) WriteFile(dir / "player.bak", Envelope(SampleBody(555).ToJson(), 8, false, true));
+
+      engine::LogCapture cap;
+      Loaded got = Load(file);
+      ASSERT_TRUE(got.called);
+      if (c.mainReads) {
+        ASSERT_TRUE(got.success);
+        EXPECT_EQ(got.data->pi[0].count(), 777);
+      } else if (withBak) {
+        ASSERT_TRUE(got.success);
+        EXPECT_EQ(got.data->pi[0].count(), 555);
+        EXPECT_EQ(got.iteration, 8u);
+      } else {
+        EXPECT_FALSE(got.success);
+      }
+      if (c.logsError) EXPECT_TRUE(cap.Contains("[LocalLoadFileJobItem]:WrapData, error=")) << cap.Errors().size();
+      else EXPECT_TRUE(cap.Errors().empty());
+      // The load never changes files.
+      EXPECT_EQ(fs::exists(file), c.writeMain);
+    }
+  }
+}
+
+TEST_F(LocalFileTest, BothFilesMissingGivesCounterZero) {
+  engine::LogCapture cap;
+  Loaded got = Load(dir / "player.data");
+  EXPECT_TRUE(got.called);
+  EXPECT_FALSE(got.success);
+  EXPECT_EQ(got.iteration, 0u);
+  EXPECT_TRUE(cap.Errors().empty());
+}
+
+TEST_F(LocalFileTest, LevelFileWithBothFlagsIsDecompressedAndDeciphered) {
+  GameWrapData level;
+  level.udc = 3;
+  level.carr.resize(2);
+  level.carr[1].id = 42;
+  const std::string text = Envelope(engine::json::Write(level), 0, true, true);
+
+  LocalSaveData env;
+  std::string payload, error;
+  ASSERT_TRUE(LocalSaveData::Unwrap(text, env, payload, error)) << error;
+  GameWrapData back;
+  ASSERT_TRUE(engine::json::Read(back, payload));
+  EXPECT_EQ(back.udc, 3);
+  ASSERT_EQ(back.carr.size(), 2u);
+  EXPECT_EQ(back.carr[1].id, 42);
+
+  // Through the load job as well.
+  WriteFile(dir / "gl_0001.json", text);
+  LocalLoadFileJobItem<GameWrapData> job;
+  job.path = (dir / "gl_0001.json").string();
+  bool ok = false;
+  job.callback = [&](std::shared_ptr<GameWrapData> d, uint32_t, bool success) { ok = success && d->carr.size() == 2; };
+  job.Execute();
+  job.OnFinished();
+  EXPECT_TRUE(ok);
+}
+
+TEST_F(LocalFileTest, JobsRunOnTheQueueAndCallBackOnUpdate) {
+  using Velk::Utilites::ThreadJob::JobQueue;
+  JobQueue queue(1);
+  const fs::path file = dir / "settings.data";
+  auto settings = std::make_shared<SettingsData>();
+  settings->set_selectedLang("German");
+  auto save = std::make_shared<LocalSaveFileJobItem>();
+  save->path = file.string();
+  save->data = settings;
+  save->saveiter = 5;
+  save->dobackup = true;
+  bool saved = false;
+  save->callback = [&](const LocalSaveResult& r) { saved = r.success; };
+
+  auto load = std::make_shared<LocalLoadFileJobItem<SettingsData>>();
+  load->path = file.string();
+  std::shared_ptr<SettingsData> loaded;
+  uint32_t counter = 0;
+  load->callback = [&](std::shared_ptr<SettingsData> d, uint32_t it, bool ok) {
+    if (ok) loaded = d;
+    counter = it;
+  };
+  queue.AddJob(save);
+  queue.AddJob(load);
+  for (int frame = 0; frame < 2000 && !loaded; ++frame) {
+    queue.Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(saved);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->selectedLang(), "German");
+  EXPECT_EQ(counter, 5u);
+  queue.Dispose();
+}
+
+TEST_F(LocalFileTest, TextJob) {
+  WriteFile(dir / "a.txt", "\xEF\xBB\xBFline one\nline two");
+  struct Case {
+    std::string file;
+    std::optional<std::string> text;
+  };
+  const Case cases[] = {{"a.txt", std::string("line one\nline two")}, {"missing.txt", std::nullopt}};
+  for (const auto& c : cases) {
+    LocalLoadTextFileJobItem job;
+    job.path = (dir / c.file).string();
+    std::optional<std::string> got = std::string("unset");
+    std::string gotPath;
+    job.callback = [&](const std::string& p, const std::optional<std::string>& t) {
+      gotPath = p;
+      got = t;
+    };
+    job.Execute();
+    job.OnFinished();
+    EXPECT_EQ(got, c.text) << c.file;
+    EXPECT_EQ(gotPath, job.path);
+  }
+}
+
+}  // namespace
