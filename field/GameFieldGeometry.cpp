@@ -1,0 +1,201 @@
+// Which card lies under a touch point, whether two cards overlap, and whether a card is open.
+#include "engine/math/Vector2.h"
+#include "field/GameFieldInfo.h"
+
+using engine::Vector2;
+
+namespace {
+
+struct Box {
+  float min_x, max_x, min_y, max_y;
+};
+
+Box CornerBox(const Cell* c) {
+  using engine::Mathf::Max;
+  using engine::Mathf::Min;
+  return {Min(Min(c->up_left.x, c->up_right.x), Min(c->low_left.x, c->low_right.x)),
+          Max(Max(c->up_left.x, c->up_right.x), Max(c->low_left.x, c->low_right.x)),
+          Min(Min(c->up_left.y, c->up_right.y), Min(c->low_left.y, c->low_right.y)),
+          Max(Max(c->up_left.y, c->up_right.y), Max(c->low_left.y, c->low_right.y))};
+}
+
+// Cards whose corner boxes lie more than a unit apart cannot overlap; the full test decides the rest.
+// The margin stays far above rounding, so no pair the full test would call touching is skipped.
+bool BoxesApart(const Box& a, const Box& b) {
+  constexpr float kMargin = 1.0f;
+  return a.max_x + kMargin < b.min_x || b.max_x + kMargin < a.min_x || a.max_y + kMargin < b.min_y ||
+         b.max_y + kMargin < a.min_y;
+}
+
+}  // namespace
+
+Vector2 GameFieldInfo::UpperLeftCorner(float x, float y, float angle) const {
+  return Cell::UpperLeftCorner(card_width_half, card_heigth_half, x, y, angle);
+}
+Vector2 GameFieldInfo::UpperRightCorner(float x, float y, float angle) const {
+  return Cell::UpperRightCorner(card_width_half, card_heigth_half, x, y, angle);
+}
+Vector2 GameFieldInfo::LowerLeftCorner(float x, float y, float angle) const {
+  return Cell::LowerLeftCorner(card_width_half, card_heigth_half, x, y, angle);
+}
+Vector2 GameFieldInfo::LowerRightCorner(float x, float y, float angle) const {
+  return Cell::LowerRightCorner(card_width_half, card_heigth_half, x, y, angle);
+}
+
+bool GameFieldInfo::Intersects(const Cell* act_card, const Cell* check_card) {
+  return Intersects(act_card, check_card->up_left, check_card->up_right, check_card->low_left,
+                    check_card->low_right);
+}
+
+// Separating axes: two edges of each rectangle.
+bool GameFieldInfo::Intersects(const Cell* act_card, const Vector2& up_left, const Vector2& up_right,
+                               const Vector2& low_left, const Vector2& low_right) {
+  const Vector2 axes[4] = {act_card->up_right - act_card->up_left, act_card->up_right - act_card->low_right,
+                           up_left - low_left, up_left - up_right};
+  for (const Vector2& axis : axes)
+    if (!IsAxisCollision(act_card, up_left, up_right, low_left, low_right, axis)) return false;
+  return true;
+}
+
+bool GameFieldInfo::IsAxisCollision(const Cell* act_card, const Vector2& up_left, const Vector2& up_right,
+                                    const Vector2& low_left, const Vector2& low_right, const Vector2& axis) {
+  float b[4] = {GenerateScalar(up_left, axis), GenerateScalar(up_right, axis), GenerateScalar(low_left, axis),
+                GenerateScalar(low_right, axis)};
+  float a[4] = {GenerateScalar(act_card->up_left, axis), GenerateScalar(act_card->up_right, axis),
+                GenerateScalar(act_card->low_left, axis), GenerateScalar(act_card->low_right, axis)};
+  float minB = b[0], maxB = b[0], minA = a[0], maxA = a[0];
+  for (int i = 1; i < 4; ++i) {
+    minB = engine::Mathf::Min(minB, b[i]);
+    maxB = engine::Mathf::Max(maxB, b[i]);
+    minA = engine::Mathf::Min(minA, a[i]);
+    maxA = engine::Mathf::Max(maxA, a[i]);
+  }
+  // Touching counts as overlap.
+  return maxB >= minA && minB <= maxA;
+}
+
+// Projection first, then its scalar: equal to corner·axis up to rounding, and the rounding decides
+// touching edges, so the steps are kept.
+float GameFieldInfo::GenerateScalar(const Vector2& corner, const Vector2& axis) {
+  float s = (corner.x * axis.x + corner.y * axis.y) / (axis.x * axis.x + axis.y * axis.y);
+  Vector2 p(axis.x * s, axis.y * s);
+  return axis.x * p.x + axis.y * p.y;
+}
+
+bool GameFieldInfo::PointInRectangle(const Cell* card, float pos_x, float pos_y) const {
+  Vector2 ul = UpperLeftCorner(card->x, card->y, card->angle);
+  Vector2 ur = UpperRightCorner(card->x, card->y, card->angle);
+  Vector2 ll = LowerLeftCorner(card->x, card->y, card->angle);
+  Vector2 lr = LowerRightCorner(card->x, card->y, card->angle);
+  Vector2 p(pos_x, pos_y);
+  return PointInTriangle(ul, ur, lr, p) || PointInTriangle(ll, lr, ul, p);
+}
+
+bool GameFieldInfo::PointInTriangle(Vector2 a, Vector2 b, Vector2 c, Vector2 p) {
+  Vector2 s = c - a, t = b - a, q = p - a;
+  float ss = Vector2::Dot(s, s), st = Vector2::Dot(s, t), sq = Vector2::Dot(s, q);
+  float tt = Vector2::Dot(t, t), tq = Vector2::Dot(t, q);
+  float k = 1.0f / (ss * tt - st * st);
+  float u = (tt * sq - st * tq) * k;
+  float w = (ss * tq - st * sq) * k;
+  return u >= 0.0f && w >= 0.0f && u + w < 1.0f;
+}
+
+Cell* GameFieldInfo::GetTopCard(float x, float y) const {
+  Cell* top = nullptr;
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    Cell* c = cardarr.arr[i].get();
+    if (IsInLayerFilter(c) || !PointInRectangle(c, x, y)) continue;
+    if (!top || c->depth > top->depth) top = c;
+  }
+  return top;
+}
+
+Cell* GameFieldInfo::GetCard(float x, float y) const {
+  Cell* top = nullptr;
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    Cell* c = cardarr.arr[i].get();
+    if (!PointInRectangle(c, x, y)) continue;
+    if (!top || c->depth > top->depth) top = c;
+  }
+  return top;
+}
+
+std::vector<Cell*> GameFieldInfo::GetCards(float x, float y) const {
+  std::vector<Cell*> out;
+  for (int32_t i = 0; i < cardarr.Count(); ++i)
+    if (PointInRectangle(cardarr.arr[i].get(), x, y)) out.push_back(cardarr.arr[i].get());
+  return out;
+}
+
+Cell* GameFieldInfo::GetTopIntersectCard(const Cell* check_card) {
+  Cell* top = nullptr;
+  const Box check_box = CornerBox(check_card);
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    Cell* c = cardarr.arr[i].get();
+    if (c->card_id == check_card->card_id || BoxesApart(CornerBox(c), check_box)) continue;
+    if (!IsFieldCard(c) || IsInLayerFilter(c)) continue;
+    if (!Intersects(c, check_card)) continue;
+    if (!top || c->depth > top->depth) top = c;
+  }
+  return top;
+}
+
+bool GameFieldInfo::IsCardDepthTop(const Cell* check_card) {
+  switch (check_card->place) {
+    case StartCardPlace::field: {
+      // A card of equal depth covers it.
+      const Cell* top = GetTopIntersectCard(check_card);
+      return !top || top->depth < check_card->depth;
+    }
+    case StartCardPlace::hand:
+      return true;
+    case StartCardPlace::add_deck:
+      return IsHandCard(check_card);
+    default:
+      return false;
+  }
+}
+
+GameFieldInfo::CardList GameFieldInfo::GetAllCardsUp() {
+  CardList changed = card_pool.Get();
+  changed->Clear();
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    Cell* c = cardarr.arr[i].get();
+    bool was = c->is_up;
+    c->is_up = IsCardDepthTop(c);
+    if (c->is_up != was) changed->AddItem(c);
+  }
+  return changed;
+}
+
+GameFieldInfo::CardList GameFieldInfo::CheckFieldCardsUp() {
+  CardList changed = card_pool.Get();
+  changed->Clear();
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    Cell* c = cardarr.arr[i].get();
+    if (!IsFieldCard(c)) continue;
+    bool was = c->is_up;
+    c->is_up = IsCardDepthTop(c);
+    if (c->is_up != was) changed->AddItem(c);
+  }
+  return changed;
+}
+
+void GameFieldInfo::CheckAllCardsUp() { card_pool.Recycle(GetAllCardsUp()); }
+
+Cell* GameFieldInfo::GetCardPair(CardType card_type, float center_pos_x, float center_pos_y) const {
+  Cell* best = nullptr;
+  float best_dist = 0.0f;
+  const Vector2 center(center_pos_x, center_pos_y);
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    Cell* c = cardarr.arr[i].get();
+    if (c->wait_act || !c->is_up || c->card != card_type) continue;
+    float d = Vector2::Distance(Vector2(c->x, c->y), center);
+    if (!best || d < best_dist) {
+      best = c;
+      best_dist = d;
+    }
+  }
+  return best;
+}

@@ -1,0 +1,576 @@
+// Construction, set-up of a field from a level record, the card queries and the tables.
+#include "field/GameFieldInfo.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "match/MatchMgr.h"
+
+using Velk::Utilites::MatchMgr;
+
+namespace {
+
+GameTipsWrapData MakeBuiltInTips(int32_t gcb, int32_t num, const char* lk, engine::Vector2 bpv, int32_t banv,
+                                 engine::Vector2 a1pv, float a1av, int32_t a1anv, float at, int32_t dc) {
+  GameTipsWrapData t;
+  t.gcb = gcb;
+  t.num = num;
+  t.lk = lk;
+  t.bpv = bpv;
+  t.banv = banv;
+  t.a1pv = a1pv;
+  t.a1av = a1av;
+  t.a1ev = 1;
+  t.a1anv = a1anv;
+  t.at = at;
+  t.dc = dc;
+  return t;
+}
+
+}  // namespace
+
+GameFieldInfo::GameFieldInfo() {
+  cardorder = {CardType::c_2, CardType::c_3, CardType::c_4,  CardType::c_5, CardType::c_6,
+               CardType::c_7, CardType::c_8, CardType::c_9,  CardType::c_10, CardType::c_j,
+               CardType::c_q, CardType::c_k, CardType::c_a};
+  suitarr = {SuitType::spades, SuitType::clubs, SuitType::diamonds, SuitType::heart};
+  for (CardType c : cardorder) card_count_dict[c] = 0;
+
+  undo_tips_data = MakeBuiltInTips(1, -1, "tips001", {0.0f, 622.0f}, 5, {197.0f, 288.0f}, 0.0f, 5, 0.0f, 0);
+  plus5_tips_data = MakeBuiltInTips(2, -2, "tips002", {0.0f, 622.0f}, 5, {-202.0f, 357.0f}, 0.0f, 5, 0.0f, 0);
+  streak_tips_data = MakeBuiltInTips(6, -3, "tips023", {0.0f, -600.0f}, 4, {0.0f, -360.0f}, 180.0f, 4, 0.5f, 1);
+
+  std::apply([this](auto&... t) { (view_table_order.push_back(&t), ...); }, table_view_dic);
+  std::apply([this](auto&... t) { (undo_table_order.push_back(&t), ...); }, table_undo_dic);
+}
+
+void GameFieldInfo::SetConfig(const Config& cfg) {
+  score_card = cfg.score_card;
+  score_add_card = cfg.score_add_card;
+  coins_crad = cfg.coins_card;
+  coins_add_crad = cfg.coins_add_card;
+  coins_deck_card = cfg.coins_deck_card;
+  coins_deck_card_add = cfg.coins_deck_card_add;
+  coins_combo_add_gold_200 = cfg.coins_combo_add_gold_200;
+  coins_combo_jackpot_gold = cfg.coins_combo_jackpot_gold;
+  coins_combo_jackpot_500_gold = cfg.coins_combo_jackpot_500_gold;
+  coins_combo_jackpot_1000_gold = cfg.coins_combo_jackpot_1000_gold;
+  coins_combo_jackpot_1500_gold = cfg.coins_combo_jackpot_1500_gold;
+  combo_enabled = cfg.combo_enabled;
+  wild_enabled = cfg.wild_enabled;
+  undo_enabled = cfg.undo_enabled;
+  undo_tips_enabled = cfg.undo_tips_enabled;
+  plus5_tips_enabled = cfg.plus5_tips_enabled;
+  streak_tips_enabled = cfg.streak_tips_enabled;
+  total_level_coins = cfg.total_level_coins;
+  bot_no_editor_view = cfg.bot_no_editor_view;
+  bot_streak_fist = cfg.bot_streak_fist;
+  bot_streak_and_coins = cfg.bot_streak_and_coins;
+  level_complete_star_count_coins_0 = cfg.level_complete_star_count_coins_0;
+  level_complete_star_count_coins_1 = cfg.level_complete_star_count_coins_1;
+  level_complete_star_count_coins_2 = cfg.level_complete_star_count_coins_2;
+  level_complete_star_count_coins_3 = cfg.level_complete_star_count_coins_3;
+  streak_arr = cfg.streak_arr;
+  is_assis_streak_wild = cfg.is_assis_streak_wild;
+  is_assis_streak_no_wild = cfg.is_assis_streak_no_wild;
+}
+
+void GameFieldInfo::Init(float width, float heigth, float size) {
+  card_width = width;
+  card_heigth = heigth;
+  cam_size = size;
+  card_width_half = width / 2.0f;
+  card_heigth_half = heigth / 2.0f;
+  top_limit = 150.0f;
+  top_anchor = 150.0f;
+  bottom_anchor = 156.3f;
+  bottom_limit = 250.0f;
+
+  cardarr.Clear();
+  hand_card_arr.Clear();
+  disabled_hand_card_arr.Clear();
+  disabled_depth_card_arr.Clear();
+  select_card_arr.Clear();
+  select_movetop_card_arr.Clear();
+  change_updown_card_arr.Clear();
+  tmp_card_arr.Clear();
+  use_deck_cardarr.Clear();
+  use_field_cardarr.Clear();
+  chain_break_cardarr.Clear();
+  streak_cards_info.Clear();
+  streak_block_cards.Clear();
+
+  use_deck_count = 0;
+  star_score_count = star_score_1 = star_score_2 = star_score_3 = 0;
+  user_coins_count = 0;
+  user_score_count = 0.0f;
+  user_star_count = 0;
+  user_chain_count = 0;
+  user_combo_index = 0;
+  user_combo_card_count = 0;
+  user_combo_card_suit_table.clear();
+  user_combo_wild_card_count = 0;
+  user_move_index = 0;
+  field_changed = false;
+  last_combo_id = 0;
+  original_field_card_count = 0;
+  num_card_streak = 0;
+  is_bot_assist_streak_last_card = false;
+  user_plus_5_level_count = 0;
+  is_plus_5_chain = false;
+  bot_combo_card_count = bot_combo_wild_card_count = 0;
+  bot_field_card_count = bot_field_wild_card_count = 0;
+  user_tips_index = 0;
+  user_card_lose = 0;
+  streak_index = 0;
+  streak_delta_wait = 0;
+  user_field_card_count = 0;
+  user_deck_card_count = 0;
+  user_total_field_card_count = 0;
+  user_chain_card_count = 0;
+  user_score_count_dic = 1;
+  user_coins_count_dic = 1;
+
+  // Editor undo and redo rebuild from the snapshot list and keep its history.
+  if (field_mode != FieldMode::undo && field_mode != FieldMode::redo) {
+    data_change_save_array.clear();
+    selected_change_save_index = 0;
+  }
+  for (auto& [rank, count] : card_count_dict) count = 0;
+
+  ClearViewTables();
+  ClearUndoTables();
+
+  vertExtent = cam_size;
+  horzExtent = cam_size * 0.5625f;
+  correct_bottom_y = cam_size - bottom_anchor;
+  card_pool.Recycle();
+}
+
+void GameFieldInfo::GetFieldSize() {
+  vertExtent = cam_size;
+  horzExtent = cam_size * 0.5625f;
+  correct_bottom_y = cam_size - bottom_anchor;
+}
+
+void GameFieldInfo::CreateField(const GameWrapData& data, FieldMode mode) {
+  CreateField(std::make_shared<GameWrapData>(data), mode);
+}
+
+void GameFieldInfo::CreateField(std::shared_ptr<GameWrapData> data, FieldMode mode) {
+  field_mode = mode;
+  if (!data) {
+    engine::Log::Error("GameFieldInfo CreateField data is null");
+    CreateEmptyField();
+    AfterCreateData();
+    return;
+  }
+  engine::Vector2 card_size = MatchMgr::GetDefaultCardSize();
+  Init(card_size.x, card_size.y, MatchMgr::GetDefaultCamSize());
+
+  int32_t max_id = 0;
+  std::unordered_set<int32_t> seen;
+  for (const CellData& cd : data->carr) {
+    Cell* cell = cardarr.AddItem();
+    SetCardData(cell, cd);
+    max_id = std::max(max_id, cd.id);
+    // The queries see only the first card of an id; the level checker reports these as well.
+    if (!seen.insert(cd.id).second) engine::Log::Error("GameFieldInfo CreateField duplicate card id=" + std::to_string(cd.id));
+  }
+
+  use_deck_count_from = data->udc;
+  use_deck_count_to = data->udcto;
+
+  level_tips_data = data->tarr;
+  if (!data->tarr)
+    originaltipsdata.clear();
+  else if (streak_tips_enabled)
+    originaltipsdata.assign(1, streak_tips_data);
+  else
+    originaltipsdata = *data->tarr;
+
+  use_deck_count = data->udc;
+  if (data->udc < data->udcto)
+    use_deck_count = data->udc + static_cast<int32_t>(random.Value() * (data->udcto - data->udc));
+
+  PrepareComboInfo();
+
+  switch (mode) {
+    case FieldMode::edit:
+      originaldata = data;
+      data_change_save_array.push_back(data);
+      break;
+    case FieldMode::play:
+      originaldata = data;
+      break;
+    case FieldMode::undo:
+    case FieldMode::redo:
+      field_mode = FieldMode::edit;
+      break;
+  }
+  last_card_id = max_id + 1;
+  AfterCreateData();
+}
+
+void GameFieldInfo::AfterCreateData() {
+  PrepareScoreStarCount();
+  CheckAllCardsUp();
+  CorrectDeckPosDepth();
+  if (field_mode == FieldMode::play) {
+    original_field_card_count = GetOriginalCardPool(StartCardPlace::field).Count();
+    GetInitCardHand();
+    GetInitCardDeck();
+    CreateGamePlan();
+    InitCardChain();
+    InitStreak();
+    EnableBoosterView(PlayerItemType::wild, wild_enabled);
+  } else {
+    CreateFieldBoundView();
+    CreateModColorView();
+  }
+  PrepareViews();
+}
+
+void GameFieldInfo::GetInitCardHand() {
+  Cell* hand = GetInitHandCard();
+  if (!hand) return;
+  hand->is_up = true;
+  hand_card_arr.Clear();
+  hand_card_arr.AddItem(hand);
+}
+
+void GameFieldInfo::GetInitCardDeck() {
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    Cell* c = cardarr.arr[i].get();
+    if (c->place == StartCardPlace::add_deck) c->is_up = false;
+  }
+}
+
+void GameFieldInfo::CorrectDeckPosDepth() {
+  CardList deck = card_pool.Get();
+  deck->Clear();
+  for (int32_t i = 0; i < cardarr.Count(); ++i)
+    if (cardarr.arr[i]->place == StartCardPlace::add_deck) deck->AddItem(cardarr.arr[i].get());
+  deck->Sort(SortCardDepthDown);
+  for (int32_t i = 0; i < deck->Count(); ++i) {
+    Cell* c = deck->arr[i];
+    engine::Vector2 pos = GetDeckCardPos(i);
+    c->x = pos.x;
+    c->y = pos.y;
+    c->angle = 0.0f;
+    c->depth = max_deck_card - i + 1;
+    c->InitCornerPoints(card_width_half, card_heigth_half);
+  }
+  card_pool.Recycle(deck);
+}
+
+void GameFieldInfo::CreateEmptyField() {
+  engine::Vector2 card_size = MatchMgr::GetDefaultCardSize();
+  Init(card_size.x, card_size.y, MatchMgr::GetDefaultCamSize());
+  CreateDefaultField();
+  originaldata = std::make_shared<GameWrapData>(GetData());
+}
+
+void GameFieldInfo::CreateDefaultField() {
+  auto add = [this](int32_t id, StartCardPlace place, engine::Vector2 pos, int32_t depth) {
+    Cell* c = cardarr.AddItem();
+    c->OnInit();
+    c->card_id = id;
+    c->place = place;
+    c->x = pos.x;
+    c->y = pos.y;
+    c->depth = depth;
+    c->InitCornerPoints(card_width_half, card_heigth_half);
+  };
+  add(1, StartCardPlace::field, {0.0f, 0.0f}, 0);
+  add(2, StartCardPlace::field, {150.0f, 0.0f}, 0);
+  add(3, StartCardPlace::hand, GetHandCardPos(), 0);
+  for (int32_t i = 0; i < 15; ++i) add(4 + i, StartCardPlace::add_deck, GetDeckCardPos(i), 18 - i);
+  last_card_id = 18;
+}
+
+void GameFieldInfo::DataToOriginal(FieldMode mode) {
+  originaldata = std::make_shared<GameWrapData>(GetData());
+  CreateField(originaldata, mode);
+}
+
+void GameFieldInfo::RestartField() {
+  if (!originaldata) engine::Log::Error("GameFieldInfo: RestartField original data is null");
+  CreateField(originaldata, FieldMode::play);
+}
+
+void GameFieldInfo::GetOriginalData() {
+  if (!originaldata) {
+    engine::Log::Error("[FieldInfo] GetOriginalData original data is null");
+    return;
+  }
+  CreateField(originaldata, FieldMode::edit);
+}
+
+GameWrapData GameFieldInfo::GetData() const {
+  GameWrapData d;
+  d.cw = card_width;
+  d.ch = card_heigth;
+  d.cs = cam_size;
+  d.udc = use_deck_count_from;
+  d.udcto = use_deck_count_to;
+  d.carr.reserve(cardarr.Count());
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    CellData cd;
+    cd.id = c->card_id;
+    cd.s = static_cast<int32_t>(c->suit);
+    cd.c = static_cast<int32_t>(c->card);
+    cd.pl = static_cast<int32_t>(c->place);
+    cd.m = static_cast<int32_t>(c->modifier);
+    cd.x = c->x;
+    cd.y = c->y;
+    cd.a = c->angle;
+    cd.d = c->depth;
+    d.carr.push_back(cd);
+  }
+  d.tarr = level_tips_data;
+  return d;
+}
+
+void GameFieldInfo::SetCardData(Cell* cell, const CellData& data) {
+  cell->OnInit();
+  cell->card_id = data.id;
+  cell->suit = static_cast<SuitType>(data.s);
+  cell->card = static_cast<CardType>(data.c);
+  cell->place = static_cast<StartCardPlace>(data.pl);
+  cell->modifier = static_cast<CardModifier>(data.m);
+  cell->x = data.x;
+  cell->y = data.y;
+  cell->angle = data.a;
+  cell->depth = data.d;
+  cell->InitCornerPoints(card_width_half, card_heigth_half);
+}
+
+void GameFieldInfo::SetEditorTipsData(const std::vector<GameTipsWrapData>& tips) {
+  originaltipsdata = tips;
+  level_tips_data = tips;
+}
+
+void GameFieldInfo::OnUpdate(float /*dtTime*/) { CreateGameComplete(); }
+
+// ---- Positions ----
+
+engine::Vector2 GameFieldInfo::GetDeckCardPos(int32_t num) const {
+  return {-1.25f * card_width - (card_width / 10.0f) * static_cast<float>(std::min(num, max_deck_card)),
+          correct_bottom_y};
+}
+
+Cell* GameFieldInfo::AddCard(float x, float y, float angle) {
+  Cell* c = cardarr.AddItem();
+  c->OnInit();
+  c->card_id = ++last_card_id;
+  c->place = StartCardPlace::field;
+  c->x = x;
+  c->y = y;
+  c->angle = angle;
+  c->InitCornerPoints(card_width_half, card_heigth_half);
+  return c;
+}
+
+// ---- Card queries ----
+
+Cell* GameFieldInfo::GetCard(int32_t id) const {
+  for (int32_t i = 0; i < cardarr.Count(); ++i)
+    if (cardarr.arr[i]->card_id == id) return cardarr.arr[i].get();
+  return nullptr;
+}
+
+bool GameFieldInfo::IsHandCard(const Cell* card) const {
+  if (!card) return false;
+  for (int32_t i = 0; i < hand_card_arr.Count(); ++i)
+    if (hand_card_arr.arr[i]->card_id == card->card_id) return true;
+  return false;
+}
+
+Cell* GameFieldInfo::GetUpHandCard() const {
+  return hand_card_arr.Count() > 0 ? hand_card_arr.arr[hand_card_arr.Count() - 1] : nullptr;
+}
+
+bool GameFieldInfo::IsFieldCard(const Cell* card) const {
+  return card->place == StartCardPlace::field && !IsHandCard(card);
+}
+
+int32_t GameFieldInfo::GetFieldCardCount() const {
+  int32_t n = 0;
+  for (int32_t i = 0; i < cardarr.Count(); ++i)
+    if (IsFieldCard(cardarr.arr[i].get())) ++n;
+  return n;
+}
+
+int32_t GameFieldInfo::GetDeckCardCount() const {
+  int32_t n = 0;
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    if (c->place == StartCardPlace::add_deck && !IsHandCard(c)) ++n;
+  }
+  return n;
+}
+
+cPoolInfo<Cell>& GameFieldInfo::GetDeckArr() {
+  tmp_card_arr.Clear();
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    Cell* c = cardarr.arr[i].get();
+    if (c->place == StartCardPlace::add_deck && !IsHandCard(c)) tmp_card_arr.AddItem(c);
+  }
+  return tmp_card_arr;
+}
+
+cPoolInfo<Cell>& GameFieldInfo::GetDeckSortArrDown() {
+  GetDeckArr().Sort(SortCardDepthDown);
+  return tmp_card_arr;
+}
+
+cPoolInfo<Cell>& GameFieldInfo::GetDeckSortArrUp() {
+  GetDeckArr().Sort(SortCardDepthUp);
+  return tmp_card_arr;
+}
+
+cPoolInfo<Cell>& GameFieldInfo::GetDeckHandArr() {
+  GetDeckArr();
+  for (int32_t i = 0; i < hand_card_arr.Count(); ++i) tmp_card_arr.AddItem(hand_card_arr.arr[i]);
+  return tmp_card_arr;
+}
+
+cPoolInfo<Cell>& GameFieldInfo::GetOriginalCardPool(StartCardPlace place) {
+  tmp_card_arr.Clear();
+  for (int32_t i = 0; i < cardarr.Count(); ++i)
+    if (cardarr.arr[i]->place == place) tmp_card_arr.AddItem(cardarr.arr[i].get());
+  return tmp_card_arr;
+}
+
+void GameFieldInfo::RemoveFromHand(const Cell* card) {
+  const int32_t id = card->card_id;
+  for (int32_t i = hand_card_arr.Count() - 1; i >= 0; --i)
+    if (hand_card_arr.arr[i]->card_id == id) hand_card_arr.RemoveItem(i);
+}
+
+int32_t GameFieldInfo::GetCardHandDepth(const Cell* card) const {
+  for (int32_t i = 0; i < hand_card_arr.Count(); ++i)
+    if (hand_card_arr.arr[i]->card_id == card->card_id) return i;
+  return 0;
+}
+
+Cell* GameFieldInfo::GetTopDeckCard() const {
+  Cell* top = nullptr;
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    Cell* c = cardarr.arr[i].get();
+    if (c->place != StartCardPlace::add_deck || IsHandCard(c)) continue;
+    if (!top || c->depth > top->depth) top = c;
+  }
+  return top;
+}
+
+Cell* GameFieldInfo::GetInitHandCard() const {
+  for (int32_t i = 0; i < cardarr.Count(); ++i)
+    if (cardarr.arr[i]->place == StartCardPlace::hand) return cardarr.arr[i].get();
+  return nullptr;
+}
+
+bool GameFieldInfo::IsInLayerFilter(const Cell* card) const {
+  for (int32_t i = 0; i < disabled_depth_card_arr.Count(); ++i)
+    if (disabled_depth_card_arr.arr[i]->card_id == card->card_id) return true;
+  return false;
+}
+
+GameFieldInfo::CardList GameFieldInfo::BorrowDeckSortDown() {
+  CardList deck = card_pool.Get();
+  deck->Clear();
+  cPoolInfo<Cell>& src = GetDeckSortArrDown();
+  for (int32_t i = 0; i < src.Count(); ++i) deck->AddItem(src.arr[i]);
+  return deck;
+}
+
+void GameFieldInfo::RemoveCardFromList(Cell* card) { cardarr.RemoveItem(card); }
+
+GameFieldInfo::CardList GameFieldInfo::SnapshotCards() {
+  CardList list = card_pool.Get();
+  list->Clear();
+  for (int32_t i = 0; i < cardarr.Count(); ++i) list->AddItem(cardarr.arr[i].get());
+  return list;
+}
+
+// ---- Level-state queries ----
+
+bool GameFieldInfo::IsCompleteViewExists() const { return GetViewTable<GameCompleteView>().Count() > 0; }
+
+bool GameFieldInfo::IsGameFieldCardExists() const {
+  for (int32_t i = 0; i < cardarr.Count(); ++i)
+    if (IsFieldCard(cardarr.arr[i].get())) return true;
+  return false;
+}
+
+bool GameFieldInfo::IsGameDeckCardExists() const {
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    if (c->place == StartCardPlace::add_deck && !IsHandCard(c)) return true;
+  }
+  return false;
+}
+
+// ---- Tables ----
+
+void GameFieldInfo::ClearViews(int32_t card_id) {
+  for (IlPoolView* t : view_table_order) {
+    t->ClearViewById(card_id);
+    t->RemoveById(card_id);
+  }
+}
+
+void GameFieldInfo::ClearViewTables() {
+  for (IlPoolView* t : view_table_order) {
+    t->ClearViews();
+    t->RemoveViews();
+    t->Clear();
+  }
+}
+
+void GameFieldInfo::UpdateViewTables() {
+  for (IlPoolView* t : view_table_order) t->SetChanged(true);
+}
+
+void GameFieldInfo::ClearUndoTables() {
+  for (IlPool* t : undo_table_order) t->Clear();
+}
+
+BaseCardView* GameFieldInfo::GetCardView(int32_t card_id) {
+  if (auto* v = GetView<WildCardView>(card_id)) return v;
+  if (auto* v = GetView<JackpotCardView>(card_id)) return v;
+  if (auto* v = GetView<PlusCardView>(card_id)) return v;
+  if (auto* v = GetView<CardCarrotView>(card_id)) return v;
+  if (auto* v = GetView<CardRabbitView>(card_id)) return v;
+  return GetView<CardView>(card_id);
+}
+
+// ---- Sorters ----
+
+int32_t GameFieldInfo::SortCardDepthDown(const Cell* a, const Cell* b) {
+  return a->depth > b->depth ? -1 : (a->depth < b->depth ? 1 : 0);
+}
+
+int32_t GameFieldInfo::SortCardDepthUp(const Cell* a, const Cell* b) {
+  return a->depth < b->depth ? -1 : (a->depth > b->depth ? 1 : 0);
+}
+
+int32_t GameFieldInfo::SortCardPos(const Cell* a, const Cell* b) {
+  if (a->x < b->x) return -1;
+  if (a->x > b->x) return 1;
+  if (a->y > b->y) return -1;
+  if (a->y < b->y) return 1;
+  return 0;
+}
+
+int32_t GameFieldInfo::SortCardPosByY(const Cell* a, const Cell* b) {
+  if (a->y < b->y) return -1;
+  if (a->y > b->y) return 1;
+  if (a->x < b->x) return -1;
+  if (a->x > b->x) return 1;
+  return 0;
+}

@@ -1,0 +1,716 @@
+#pragma once
+// The field model and rules engine of one level: cards, hand pile, deck, legal moves, modifiers and
+// special cards. It owns no scene objects; it appends view records for the presentation to play and
+// undo records for the journal, one pooled table per record type.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "data/records/DataEnums.h"
+#include "engine/math/Vector2.h"
+#include "field/random/XorShift128.h"
+#include "field/records/Cell.h"
+#include "field/records/FieldEnums.h"
+#include "field/records/LevelData.h"
+#include "field/views/FieldViews.h"
+#include "framework/pools/Pools.h"
+
+// True when the tuple of tables holds a pool of exactly that type.
+template <class Pool, class Tuple>
+inline constexpr bool kHasTable = false;
+template <class Pool, class... Tables>
+inline constexpr bool kHasTable<Pool, std::tuple<Tables...>> = (std::is_same_v<Pool, Tables> || ...);
+
+class GameFieldInfo {
+ public:
+  using PlayerItemType = Velk::Utilites::PlayerItemType;
+
+  // One step of a streak goal.
+  struct StreakCard {
+    SuitType suit = SuitType::none;
+    CardType card = CardType::none;
+  };
+
+  // One target of the combo cycle.
+  struct ComboInfo {
+    int32_t id = 0;
+    ComboType type = ComboType::add_gold_200;
+    int32_t card_count = 0;
+  };
+
+  // A live field card matched to a streak step, and a card that matches the first step.
+  struct SteakCardFieldInfo {
+    int32_t card_id = 0;
+    CardType card = CardType::none;
+    int32_t streak_index = 0;
+    int32_t chain_card_id = -1;
+  };
+  struct SteakCardFieldBreakInfo {
+    int32_t card_id = 0;
+    CardType card = CardType::none;
+  };
+
+  // The per-level rule values, filled by the match manager and the level checker.
+  struct Config {
+    int32_t score_card = 0;
+    int32_t score_add_card = 0;
+    int32_t coins_card = 0;
+    int32_t coins_add_card = 0;
+    int32_t coins_deck_card = 0;
+    int32_t coins_deck_card_add = 0;
+    int32_t coins_combo_add_gold_200 = 0;
+    int32_t coins_combo_jackpot_gold = 0;
+    int32_t coins_combo_jackpot_500_gold = 0;
+    int32_t coins_combo_jackpot_1000_gold = 0;
+    int32_t coins_combo_jackpot_1500_gold = 0;
+    bool combo_enabled = false;
+    bool wild_enabled = false;
+    bool undo_enabled = false;
+    bool undo_tips_enabled = false;
+    bool plus5_tips_enabled = false;
+    bool streak_tips_enabled = false;
+    int32_t total_level_coins = 0;
+    bool bot_no_editor_view = false;
+    bool bot_streak_fist = false;
+    bool bot_streak_and_coins = false;
+    int32_t level_complete_star_count_coins_0 = 0;
+    int32_t level_complete_star_count_coins_1 = 0;
+    int32_t level_complete_star_count_coins_2 = 0;
+    int32_t level_complete_star_count_coins_3 = 0;
+    std::vector<StreakCard> streak_arr;
+    bool is_assis_streak_wild = false;
+    bool is_assis_streak_no_wild = false;
+  };
+
+  // Undo journal records; each carries the move that wrote it.
+  struct UserActCardInfo {
+    int32_t move_index = 0;
+    int32_t card_id = 0;
+    CardType card_type = CardType::none;
+    SuitType suit_type = SuitType::none;
+    StartCardPlace card_place = StartCardPlace::field;
+    CardActType act_type = CardActType::face_up;
+    bool is_up = false;  // the opposite of the card's face-up flag when recorded
+  };
+  struct UserActComboInfo {
+    int32_t move_index = 0;
+    ComboActType act_type = ComboActType::add_field_card;
+    int32_t card_id = 0;
+    ComboType combo_type = ComboType::add_gold_200;
+    int32_t user_combo_card_count = 0;
+    int32_t user_combo_index = 0;
+    std::vector<SuitType> suit_arr;
+  };
+  struct UserActStarInfo {
+    int32_t move_index = 0;
+    int32_t star_num = 0;
+  };
+  struct UserActCoinsInfo {
+    int32_t move_index = 0;
+    int32_t count = 0;
+    int32_t card_id = -1;
+    CoinsActType coins_source_type = CoinsActType::card;
+  };
+  struct UserActScoreInfo {
+    int32_t move_index = 0;
+    int32_t card_id = 0;
+    float count = 0.0f;
+  };
+  struct UserActPlusCardInfo {
+    int32_t move_index = 0;
+    int32_t from_card_id = 0;
+    std::vector<int32_t> create_card_id_arr;
+    PlusCardActType card_source_type = PlusCardActType::card;
+  };
+  struct UserActPlusWildCardInfo {
+    int32_t move_index = 0;
+    int32_t from_card_id = 0;
+    int32_t create_card_id = 0;
+    PlusCardActType card_source_type = PlusCardActType::card;
+  };
+  struct UserActChainCountInfo {
+    int32_t move_index = 0;
+    int32_t user_chain_count = 0;
+  };
+  struct UserActChainCardCountInfo {
+    int32_t move_index = 0;
+    int32_t user_chain_card_count = 0;
+    int32_t chain_length = 0;
+  };
+  struct UserActModInfo {
+    int32_t move_index = 0;
+    int32_t card_id = 0;
+    CardType card_type = CardType::none;
+    SuitType suit_type = SuitType::none;
+    CardModifier modifier = CardModifier::none;
+    CardActModType mod_act_type = CardActModType::change;
+    int32_t mod_count = 0;
+  };
+  struct UndoCoinsAnalyticView {
+    int32_t move_index = 0;
+    CoinsAnalyticType coins_type = CoinsAnalyticType::combo_200;
+    int32_t coins = 0;
+  };
+  struct UserActStreakInfo {
+    int32_t move_index = 0;
+    int32_t card_id = 0;
+    int32_t streak_index = 0;
+  };
+
+  // The view tables in registration order (the order every all-table operation walks).
+  using ViewTables = std::tuple<
+      lPoolInfoView<CardView>, lPoolInfoView<WildCardView>, lPoolInfoView<JackpotCardView>,
+      lPoolInfoView<PlusCardView>, lPoolInfoView<CardCarrotView>, lPoolInfoView<CardRabbitView>,
+      lPoolInfoView<CardChangeView>, lPoolInfoView<CardChangeDownView>, lPoolInfoView<EmptyMoveView>,
+      lPoolInfoView<UndoCardEmptyMove>, lPoolInfoView<CardToPosHoverView>, lPoolInfoView<SetCardPosView>,
+      lPoolInfoView<CardSelectView>, lPoolInfoView<CardSelectPosView>, lPoolInfoView<BoxSelectView>,
+      lPoolInfoView<BoxSelectPosView>, lPoolInfoView<CardDisabledDepthView>, lPoolInfoView<MoveHandView>,
+      lPoolInfoView<MoveDeckHandView>, lPoolInfoView<WildCardMoveView>, lPoolInfoView<MoveDeckHandUndoView>,
+      lPoolInfoView<MoveDestroyCardFromDeck>, lPoolInfoView<MoveDestroyCardToHandView>,
+      lPoolInfoView<MoveDestroyCardBack>, lPoolInfoView<MoveHandUndoView>, lPoolInfoView<FieldBoundsView>,
+      lPoolInfoView<GameBlurShow>, lPoolInfoView<GameBlurHide>, lPoolInfoView<MoveToScoreView>,
+      lPoolInfoView<FieldCoinsChainView>, lPoolInfoView<ConsoleCoinsChainView>,
+      lPoolInfoView<ConsoleCoinsChainUndoView>, lPoolInfoView<ConsoleCoinsChainSyncView>,
+      lPoolInfoView<ConsoleScoreChainSyncView>, lPoolInfoView<ConsoleChestAnimView>,
+      lPoolInfoView<ConsoleScoreChainView>, lPoolInfoView<ConsoleScoreChainUndoView>,
+      lPoolInfoView<::EnableBoosterView>, lPoolInfoView<CorrectBottomView>, lPoolInfoView<ComboPointView>,
+      lPoolInfoView<ComboPointUndoView>, lPoolInfoView<FlyComboSuitUndoView>, lPoolInfoView<ComboNextView>,
+      lPoolInfoView<ComboNextUndoView>, lPoolInfoView<AddJackpotComboView>, lPoolInfoView<ShowCombo>,
+      lPoolInfoView<FlyComboSuitView>, lPoolInfoView<CoinsMoveComboView>, lPoolInfoView<CoinsMoveComboUndoView>,
+      lPoolInfoView<CoinsMoveComboWndView>, lPoolInfoView<CoinsMoveUndoWndView>,
+      lPoolInfoView<EditorUpdateInfoView>, lPoolInfoView<CardIceModifierView>,
+      lPoolInfoView<CardCoinsModifierView>, lPoolInfoView<CardUpDownModifierView>,
+      lPoolInfoView<MoveCoinsBreakCard>, lPoolInfoView<MoveIceBreakCard>, lPoolInfoView<CardColorIceModifierView>,
+      lPoolInfoView<MoveColorIceBreakCard>, lPoolInfoView<EditorModSuitColor>, lPoolInfoView<CardBombModifierView>,
+      lPoolInfoView<CardModUndoView>, lPoolInfoView<MoveHandDeckUpDown>, lPoolInfoView<TipsBtnView>,
+      lPoolInfoView<TipsCellsView>, lPoolInfoView<CardTipsDepthMove>, lPoolInfoView<CardTipsDepthBackMove>,
+      lPoolInfoView<ArrowTipsMoveView>, lPoolInfoView<SetCardDepthView>, lPoolInfoView<CloseTipsBtnView>,
+      lPoolInfoView<ShowNextTipsView>, lPoolInfoView<CardBombModBreakView>, lPoolInfoView<CardFallView>,
+      lPoolInfoView<StreakStartView>, lPoolInfoView<StreakCompleteView>, lPoolInfoView<ShowFieldMoveView>,
+      lPoolInfoView<ShowDeckMoveView>, lPoolInfoView<CoinsAnalyticView>, lPoolInfoView<CardAnalyticView>,
+      lPoolInfoView<ComboAnalyticView>, lPoolInfoView<ComboWildAnalyticView>, lPoolInfoView<UndoAnalyticView>,
+      lPoolInfoView<BotCardTapView>, lPoolInfoView<MoveCardView>, lPoolInfoView<AddComboDeckCardView>,
+      lPoolInfoView<ShowWildCardView>, lPoolInfoView<ShowPlusCardView>, lPoolInfoView<ShowJackpotCardView>,
+      lPoolInfoView<GameCompleteView>, lPoolInfoView<CardUpDownChangeView>, lPoolInfoView<CardBombChangeCount>,
+      lPoolInfoView<CardTipsView>, lPoolInfoView<BackTipsView>, lPoolInfoView<BaloonTipsView>,
+      lPoolInfoView<ArrowTipsView>, lPoolInfoView<BackTipsAlphaMove>, lPoolInfoView<TipsTimerView>,
+      lPoolInfoView<TipsActWaitView>, lPoolInfoView<TipsNoClickWaitView>, lPoolInfoView<BaloonTipsMoveView>,
+      lPoolInfoView<MoveCarrotBreakView>, lPoolInfoView<MoveRabbitBreakView>, lPoolInfoView<Plus5AddMoveCardView>,
+      lPoolInfoView<WildCardComboMove>, lPoolInfoView<BotTapWait>, lPoolInfoView<StreakItemCheckView>>;
+
+  using UndoTables = std::tuple<
+      lPoolInfo<UserActCardInfo>, lPoolInfo<UserActComboInfo>, lPoolInfo<UserActStarInfo>,
+      lPoolInfo<UserActCoinsInfo>, lPoolInfo<UserActScoreInfo>, lPoolInfo<UserActPlusCardInfo>,
+      lPoolInfo<UserActPlusWildCardInfo>, lPoolInfo<UserActChainCountInfo>, lPoolInfo<UserActChainCardCountInfo>,
+      lPoolInfo<UserActModInfo>, lPoolInfo<UndoCoinsAnalyticView>, lPoolInfo<UserActStreakInfo>>;
+
+  // A pooled scratch list of cards, handed back with card_pool.Recycle.
+  using CardList = std::shared_ptr<cPoolInfo<Cell>>;
+
+  GameFieldInfo();
+  GameFieldInfo(const GameFieldInfo&) = delete;
+  GameFieldInfo& operator=(const GameFieldInfo&) = delete;
+
+  // ---- Life cycle and level data ----
+  void SetConfig(const Config& cfg);
+  void Init(float card_width, float card_heigth, float cam_size);
+  // The record is kept as the level (originaldata); a null record builds the editor's default field.
+  void CreateField(std::shared_ptr<GameWrapData> data, FieldMode mode);
+  void CreateField(const GameWrapData& data, FieldMode mode);
+  void CreateEmptyField();
+  void CreateDefaultField();
+  void DataToOriginal(FieldMode mode);
+  void RestartField();
+  void GetOriginalData();
+  // The field as a level record. Its steps are the level's own, never the built-in streak step.
+  GameWrapData GetData() const;
+  void SetCardData(Cell* cell, const CellData& data);
+  void AfterCreateData();
+  void OnUpdate(float dtTime);
+  void GetFieldSize();
+  float GetTopAnchor() const { return top_anchor; }
+  float GetBottomAnchor() const { return bottom_anchor; }
+  bool IsComboEnabled() const { return combo_enabled; }
+  bool IsWildEnabled() const { return wild_enabled; }
+  bool IsUndoEnabled() const { return undo_enabled; }
+
+  // ---- Positions of the piles ----
+  engine::Vector2 GetHandCardPos() const { return {0.0f, correct_bottom_y}; }
+  engine::Vector2 GetDeckCardPos(int32_t num) const;
+  int32_t GetDeckCardDepth(int32_t num) const { return max_deck_card - num + 1; }
+  Cell* AddCard(float x, float y, float angle);
+
+  // ---- Card queries (list order of cardarr) ----
+  Cell* GetCard(int32_t id) const;
+  bool IsHandCard(const Cell* card) const;
+  Cell* GetUpHandCard() const;
+  bool IsFieldCard(const Cell* card) const;
+  int32_t GetFieldCardCount() const;
+  int32_t GetDeckCardCount() const;
+  cPoolInfo<Cell>& GetDeckArr();
+  cPoolInfo<Cell>& GetDeckSortArrDown();
+  cPoolInfo<Cell>& GetDeckSortArrUp();
+  cPoolInfo<Cell>& GetDeckHandArr();
+  cPoolInfo<Cell>& GetOriginalCardPool(StartCardPlace place);
+  void RemoveFromHand(const Cell* card);
+  cPoolInfo<Cell>& GetHandArr() { return hand_card_arr; }
+  int32_t GetCardHandDepth(const Cell* card) const;
+  Cell* GetTopDeckCard() const;
+  Cell* GetInitHandCard() const;
+
+  // ---- Tables ----
+  template <class T>
+  static constexpr bool IsViewTable = kHasTable<lPoolInfoView<T>, ViewTables>;
+  template <class T>
+  static constexpr bool IsUndoTable = kHasTable<lPoolInfo<T>, UndoTables>;
+
+  template <class T>
+  lPoolInfoView<T>& AddViewTable() {
+    return GetViewTable<T>();
+  }
+  // Every table is registered by the constructor; asking for a type that is not is a compile error.
+  template <class T>
+    requires IsViewTable<T>
+  lPoolInfoView<T>& GetViewTable() {
+    return std::get<lPoolInfoView<T>>(table_view_dic);
+  }
+  template <class T>
+    requires IsViewTable<T>
+  const lPoolInfoView<T>& GetViewTable() const {
+    return std::get<lPoolInfoView<T>>(table_view_dic);
+  }
+  template <class T>
+  T* AddView(int32_t card_id) {
+    auto& table = GetViewTable<T>();
+    T* v = table.AddItem();
+    v->card_id = card_id;
+    v->active = true;
+    v->init = false;
+    table.SetChanged(true);
+    return v;
+  }
+  template <class T>
+  static T* GetView(const lPoolInfoView<T>& table, int32_t card_id) {
+    for (int32_t i = 0; i < table.Count(); ++i)
+      if (table.arr[i]->card_id == card_id) return table.arr[i].get();
+    return nullptr;
+  }
+  template <class T>
+  T* GetView(int32_t card_id) {
+    return GetView(GetViewTable<T>(), card_id);
+  }
+  template <class T>
+  bool IsViewExists(int32_t card_id) const {
+    return GetView(GetViewTable<T>(), card_id) != nullptr;
+  }
+  template <class T>
+  void RemoveView(int32_t card_id) {
+    auto& table = GetViewTable<T>();
+    for (int32_t i = table.Count() - 1; i >= 0; --i) {
+      T* v = table.arr[i].get();
+      if (v->card_id != card_id) continue;
+      DropView(v);
+      table.RemoveItem(i);
+    }
+  }
+  template <class T>
+  void RemoveView(T* record) {
+    auto& table = GetViewTable<T>();
+    for (int32_t i = table.Count() - 1; i >= 0; --i) {
+      if (table.arr[i].get() != record) continue;
+      DropView(record);
+      table.RemoveItem(i);
+      return;
+    }
+  }
+  template <class T>
+  void ClearViewTable() {
+    auto& table = GetViewTable<T>();
+    for (int32_t i = 0; i < table.Count(); ++i) {
+      T* v = table.arr[i].get();
+      v->OnClearView();
+      v->OnRemove();
+      v->active = false;
+      v->init = false;
+    }
+    table.Clear();
+  }
+  template <class T>
+  void ClearViews(int32_t card_id) {
+    auto& table = GetViewTable<T>();
+    table.ClearViewById(card_id);
+    table.RemoveById(card_id);
+  }
+  void ClearViews(int32_t card_id);
+  void ClearViews(const Cell* card) { ClearViews(card->card_id); }
+  void ClearViewTables();
+  void UpdateViewTables();
+  BaseCardView* GetCardView(int32_t card_id);
+
+  template <class T>
+  lPoolInfo<T>& AddUndoTable() {
+    return GetUndoTable<T>();
+  }
+  template <class T>
+    requires IsUndoTable<T>
+  lPoolInfo<T>& GetUndoTable() {
+    return std::get<lPoolInfo<T>>(table_undo_dic);
+  }
+  template <class T>
+    requires IsUndoTable<T>
+  const lPoolInfo<T>& GetUndoTable() const {
+    return std::get<lPoolInfo<T>>(table_undo_dic);
+  }
+  template <class T>
+  T* AddUndo() {
+    auto& table = GetUndoTable<T>();
+    T* r = table.AddItem();
+    table.SetChanged(true);
+    return r;
+  }
+  // Follows the journal across its tables: called with each record once the writer has filled it.
+  std::function<void(std::type_index type, const void* record)> undo_append_listener;
+  template <class T>
+  void RemoveUndo(const T* record) {
+    auto& table = GetUndoTable<T>();
+    for (int32_t i = table.Count() - 1; i >= 0; --i) {
+      if (table.arr[i].get() == record) {
+        table.RemoveItem(i);
+        return;
+      }
+    }
+  }
+  template <class T>
+  void ClearUndoTable() {
+    GetUndoTable<T>().Clear();
+  }
+  void ClearUndoTables();
+
+  // ---- Sorters (C# comparisons: negative puts a first) ----
+  static int32_t SortCardDepthDown(const Cell* a, const Cell* b);
+  static int32_t SortCardDepthUp(const Cell* a, const Cell* b);
+  static int32_t SortCardPos(const Cell* a, const Cell* b);
+  static int32_t SortCardPosByY(const Cell* a, const Cell* b);
+
+  // ---- Geometry and openness ----
+  engine::Vector2 UpperLeftCorner(float x, float y, float angle) const;
+  engine::Vector2 UpperRightCorner(float x, float y, float angle) const;
+  engine::Vector2 LowerLeftCorner(float x, float y, float angle) const;
+  engine::Vector2 LowerRightCorner(float x, float y, float angle) const;
+  bool Intersects(const Cell* act_card, const Cell* check_card);
+  bool Intersects(const Cell* act_card, const engine::Vector2& up_left, const engine::Vector2& up_right,
+                  const engine::Vector2& low_left, const engine::Vector2& low_right);
+  bool IsAxisCollision(const Cell* act_card, const engine::Vector2& up_left, const engine::Vector2& up_right,
+                       const engine::Vector2& low_left, const engine::Vector2& low_right,
+                       const engine::Vector2& axis);
+  static float GenerateScalar(const engine::Vector2& corner, const engine::Vector2& axis);
+  bool PointInRectangle(const Cell* card, float pos_x, float pos_y) const;
+  static bool PointInTriangle(engine::Vector2 a, engine::Vector2 b, engine::Vector2 c, engine::Vector2 p);
+  Cell* GetTopCard(float x, float y) const;
+  Cell* GetCard(float x, float y) const;
+  std::vector<Cell*> GetCards(float x, float y) const;
+  Cell* GetTopIntersectCard(const Cell* check_card);
+  bool IsCardDepthTop(const Cell* check_card);
+  CardList GetAllCardsUp();
+  CardList CheckFieldCardsUp();
+  void CheckAllCardsUp();
+  Cell* GetCardPair(CardType card_type, float center_pos_x, float center_pos_y) const;
+
+  // ---- Taps and moves ----
+  void OnCardTap(int32_t card_id);
+  bool IsPutCard(const Cell* card) const;
+  bool IsPutCard(const Cell* card, const Cell* hand_card) const;
+  void GetNextChainCard(CardType card, CardType& prew_card, CardType& next_card) const;
+  bool IsNextChainCard(CardType card, CardType check_card) const;
+  // The face-up cards outside deck and hand pile that may be played on hand_card (scratch list).
+  cPoolInfo<Cell>& GetNextChainCard(const Cell* hand_card);
+  void ChangeUpDownMod(const Cell* tap_card);
+  void PlaceDeckCardToHand(Cell* card, bool& show_plus5_tips);
+  void PutFieldCardToHand(Cell* card);
+  void PutFieldCardToHand_MoveMod(Cell* card);
+  void MoveCardToHand(Cell* card, float tmmove);
+  void MoveDeckCardToHand(Cell* card, float tmmove);
+  void MoveDeckCardToHand(Cell* card, float from_x, float from_y, float tmmove);
+  void MoveCardDeckQueryForward();
+  void MoveIceBreakFromHand(const Cell* hand_card, const Cell* field_card);
+  void MoveColorIceBreakFromHand(const Cell* hand_card, const Cell* field_card, CardModifier field_card_modifier);
+  void MoveCoinsBreak(const Cell* card, int32_t coins);
+  void ClearCardModView(const Cell* card, CardModifier old_mod);
+  void CreateEmptyMoveView(const Cell* card);
+  void CreateUndoEmptyMoveView(const Cell* card);
+  bool ViewNoChainCard(const Cell* hand_card, bool& show_undo_tips);
+  void CreateBombChangeCount(const Cell* card);
+  void CreateUpDownChangeView(const Cell* card, CardType newcard_type);
+  void AddFieldUseCard(Cell* card);
+  void ResetCardChainReward() { user_chain_count = 0; }
+  bool IsUserMoveExists() const { return user_move_index > 0; }
+
+  // ---- Uncovering and special cards ----
+  void ActivateUpFieldCards();
+  void ComboCardToDec(Cell* card, float card_start_x, float card_start_y, float tmwait);
+  void PairCardAct(Cell* card, float tmwait);
+  bool CreateCarrotRabbitPair(Cell* card, float tmwait);
+  void CreateRabbitBreakView(int32_t card_id, float from_x, float from_y);
+  bool IsMoveCarrotBreakViewExists(int32_t rabbit_card_id) const;
+  int32_t GetJackpotCardCoins(CardType card_type) const;
+  void CreateJackpotCombo(int32_t field_card_id, int32_t coins_count, float from_x, float from_y, bool move_from_top,
+                          float tmwait);
+  void CreatePlusCardCombo(int32_t field_card_id, const std::vector<int32_t>& create_card_arr, float from_x,
+                           float from_y, bool move_from_top, float tmwait);
+  void CreateWildCombo(int32_t field_card_id, float from_x, float from_y, bool move_from_top, float tmwait);
+  std::vector<int32_t> CreateNewCardIdArr(int32_t card_count);
+  Cell* AddDecWildCard(CardType card_type, float tmwait);
+  void AddDecCard(int32_t field_card_id, const std::vector<int32_t>& create_card_arr, CardType card_type,
+                  float tmwait);
+  void MoveDeckOnAddCard(const cPoolInfo<Cell>& deck, int32_t card_count, int32_t start_add_num, float tmwait);
+  float GetWaitComboTime() const;
+  void CheckDeckDepth(int32_t card_id, int32_t check_depth);
+  void MoveCardDeckQueryBack();
+  CardChangeView* CreateCardChangeView(const Cell* card);
+  CardChangeView* CreateCardChangeView(const Cell* card, float tmmove);
+  CardChangeDownView* CreateCardChangeDownView(const Cell* card, float tmmove);
+  bool IsPlusCardShow() const;
+
+  // ---- View records made when a field is built, and the level-start deal ----
+  void PrepareViews();
+  void PrepareViews(const Cell* card);
+  void PrepareCardView(const Cell* card);
+  void PrepareModifierView(const Cell* card);
+  void CreateBottomCorrect();
+  void CreateFieldBoundView();
+  void CreateModColorView();
+  void PrepareEditModSuitColor(const Cell* card);
+  float CreateShowFieldMoveView(float total_wait);
+  float CreateShowDeckMoveView(float total_wait);
+  void MoveInitHandCardToHand();
+  void ChangeFieldCardUp(float wait);
+
+  // ---- Undo journal writers (each record tagged with user_move_index) ----
+  void AddCardActInfo(const Cell* card, CardActType act_type);
+  void AddModActInfo(const Cell* card, CardActModType act_type);
+  void AddComboActInfo(int32_t card_id, ComboActType act_type, ComboType combo_type, int32_t combo_card_count,
+                       int32_t combo_index, const std::vector<SuitType>& suit_arr);
+  void AddScoreActInfo(const Cell* card, float count);
+  void AddPlusCardActInfo(int32_t from_card_id, const std::vector<int32_t>& create_card_arr,
+                          PlusCardActType source_type);
+  void AddWildCardActInfo(int32_t from_card_id, int32_t create_card_id, PlusCardActType source_type);
+  void AddUserChainActInfo(int32_t chain_count);
+  void AddActCoinsAnalyticActInfo(int32_t coins, CoinsAnalyticType type);
+  void AddActStreactActInfo(const Cell* card, int32_t index);
+
+  // ---- Chains, combos, stars and coins ----
+  void PrepareComboInfo();
+  ComboInfo* GetComboInfo();
+  void GetComboInfo(int32_t& combo_id, int32_t& card_count, ComboType& type);
+  void SwitchComboInfo();
+  void AddCardCombo(Cell* card, float card_start_x, float card_start_y, float tmwait);
+  void ResetCardComboCount(const Cell* card);
+  void AddComboWildCardShow();
+  void AddCardChainReward(const Cell* card, float tmmove);
+  void ChangeUserScoreCount(float value);
+  void ChangeUserCoinsCount(int32_t value);
+  void AddCoinsActInfo(CoinsActType source_type, int32_t card_id, int32_t count);
+  void PrepareScoreStarCount();
+  void CreateConsoleCoinsView(int32_t value, float tmwait);
+  void CreateConsoleScoreView(float value, float tmwait, int32_t card_id);
+  void CreateConsoleScoreUndoView(float value, float tmwait, int32_t card_id);
+  void CreateFieldCoinsView(int32_t value, float tmwait, int32_t card_id);
+  void CreateViewNextCombo(float tmwait, float tmmove, bool play_sound);
+  void CreateCoinsAnalytic(int32_t count, CoinsAnalyticType type);
+  void CreateCardAnalytic(int32_t count, CardType card);
+  void CreateComboFUAnalytic(int32_t combo, int32_t step, int32_t wild);
+
+  // ---- Streak goal ----
+  bool IsCardToStreak(const Cell* card) const;
+  void SetCardToStreak(const Cell* card);
+  void SetLoseStreak();
+  void SetStreacCompleteView(bool complete, float tmwait);
+  bool IsStreakComplete() const;
+
+  // ---- Level end ----
+  void CreateGameComplete();
+  bool IsGameComplete() const { return IsCompleteViewExists(); }
+  void CreateGameLose() { CreateGameLose(0.0f); }
+  void CreateGameLose(float tmwait);
+  void CreateCardFall();
+  void ViewCardDepth(const Cell* card);
+
+  // ---- Boosters ----
+  void EnableBoosterView(PlayerItemType type, bool enable);
+  bool IsBoosterPermEnable(PlayerItemType type) const;
+
+  // ---- Card-value generator ----
+  void CreateGamePlan();
+  void InitCardChain();
+  void InitStreak();
+  bool IsChainCard();
+  void AddChainBreakCard(Cell* card);
+  bool IsChainBreakCard(const Cell* card) const;
+  void RemoveRandomChainBreakCard();
+  void AddChainCardCount(CardType card);
+  int32_t GetGameCardCount(CardType card) const;
+  void AddDeckUseCard(Cell* card);
+  bool IsDeckUseCardExists(const Cell* card) const;
+  bool IsFieldUseCardExists(const Cell* card) const;
+  bool IsCompleteDeckControl() const;
+  CardType GetRandomNextChainCardField();
+  CardType GetRandomNextChainCardDeck();
+  CardType GetFieldAndHandBreakCardType();
+  CardType GetRandomCard();
+  SuitType GetRandomSuitType(CardType card);
+  bool IsStreakCard() const;
+  bool GetRandomNextCardStreak(StreakCard& card);
+  bool IsStreakWildBlock() const;
+  void GetStreakBreakCard();
+  bool IsStreakFieldCardsReady() const;
+
+  // ---- Tutorial steps ----
+  const GameTipsWrapData* GetCurrentTips() const;
+  bool IsTips() const { return GetCurrentTips() != nullptr; }
+  bool IsCardTapTips() const;
+  bool IsDefaultClickTips() const;
+  bool IsBtnTips() const;
+  bool IsBtnDefaultClickTips() const;
+  bool IsCardTips(int32_t card_id) const;
+  bool IsTipsActWait() const;
+  bool IsDeckWaitViewCard(int32_t card_id) const;
+  void ShowTips();
+  void ShowNextTips();
+  void CreateCardTipsClick();
+  void ShowTipsUndo();
+  void ShowTipsPlus5();
+  const std::vector<GameTipsWrapData>& GetTipsArr() const { return originaltipsdata; }
+  void SetEditorTipsData(const std::vector<GameTipsWrapData>& tips);
+
+  // ---- Level-state queries ----
+  bool IsCompleteViewExists() const;
+  bool IsGameFieldCardExists() const;
+  bool IsGameDeckCardExists() const;
+
+  // ---- State (public as plain records are; the presentation and the level checker read it) ----
+  // Geometry.
+  float card_width = 0.0f, card_heigth = 0.0f, cam_size = 0.0f;
+  float card_width_half = 0.0f, card_heigth_half = 0.0f;
+  float vertExtent = 0.0f, horzExtent = 0.0f;
+  float top_limit = 0.0f, top_anchor = 0.0f, bottom_anchor = 0.0f, bottom_limit = 0.0f;
+  float correct_bottom_y = 0.0f;
+
+  // Fixed values.
+  int32_t score_series_count = 4;
+  int32_t max_deck_card = 17;
+  float max_tips_alpha = 0.25f;
+  int32_t act_count = 100;
+  int32_t selected_depth = -1;
+
+  // Cards. Every list holds references into cardarr.
+  lPoolInfo<Cell> cardarr;
+  cPoolInfo<Cell> hand_card_arr;           // play order; the last is the open hand card
+  cPoolInfo<Cell> disabled_hand_card_arr;  // the undo barrier
+  cPoolInfo<Cell> tmp_card_arr;            // scratch of the queries; valid until the next query
+  PoolCache<cPoolInfo<Cell>> card_pool;
+  cPoolInfo<Cell> change_updown_card_arr, select_card_arr, select_movetop_card_arr, disabled_depth_card_arr;
+  cPoolInfo<Cell> use_deck_cardarr, use_field_cardarr, chain_break_cardarr;
+
+  // Counters of the level.
+  int32_t user_move_index = 0;
+  int32_t user_chain_count = 0;
+  int32_t user_total_field_card_count = 0;
+  int32_t user_field_card_count = 0;
+  int32_t user_deck_card_count = 0;
+  int32_t user_card_lose = 0;
+  int32_t user_combo_index = 0;
+  int32_t user_combo_card_count = 0;
+  int32_t user_combo_wild_card_count = 0;
+  std::vector<SuitType> user_combo_card_suit_table;
+  float user_score_count = 0.0f;
+  int32_t user_star_count = 0;
+  int32_t user_coins_count = 0;
+  int32_t user_score_count_dic = 1;
+  int32_t user_coins_count_dic = 1;
+  int32_t streak_index = 0;
+  int32_t user_tips_index = 0;
+  int32_t user_plus_5_level_count = 0;
+  bool is_plus_5_chain = false;
+  int32_t last_card_id = 0;
+  int32_t original_field_card_count = 0;
+  int32_t bot_combo_card_count = 0, bot_combo_wild_card_count = 0;
+  int32_t bot_field_card_count = 0, bot_field_wild_card_count = 0;
+  int32_t last_combo_id = 0;
+  int32_t star_score_count = 0, star_score_1 = 0, star_score_2 = 0, star_score_3 = 0;
+
+  // Generator and streak bookkeeping.
+  int32_t use_deck_count = 0, use_deck_count_from = 0, use_deck_count_to = 0;
+  int32_t user_chain_card_count = 0;
+  int32_t num_card_streak = 0;
+  int32_t streak_delta_wait = 0;
+  bool is_bot_assist_streak_last_card = false;
+  sPoolInfo<SteakCardFieldInfo> streak_cards_info;
+  sPoolInfo<SteakCardFieldBreakInfo> streak_block_cards;
+  std::map<CardType, int32_t> card_count_dict;
+  std::array<CardType, 13> cardorder{};
+  std::array<SuitType, 4> suitarr{};
+
+  // Rule values (SetConfig).
+  int32_t score_card = -1, score_add_card = 0;
+  int32_t coins_crad = -1, coins_add_crad = 0;
+  int32_t coins_deck_card = 0, coins_deck_card_add = 0;
+  int32_t coins_combo_add_gold_200 = 0, coins_combo_jackpot_gold = 0;
+  int32_t coins_combo_jackpot_500_gold = 0, coins_combo_jackpot_1000_gold = 0, coins_combo_jackpot_1500_gold = 0;
+  bool combo_enabled = false, wild_enabled = false, undo_enabled = false;
+  bool undo_tips_enabled = false, plus5_tips_enabled = false, streak_tips_enabled = false;
+  int32_t total_level_coins = 0;
+  bool bot_no_editor_view = false, bot_streak_fist = false, bot_streak_and_coins = false;
+  int32_t level_complete_star_count_coins_0 = 0, level_complete_star_count_coins_1 = 0;
+  int32_t level_complete_star_count_coins_2 = 0, level_complete_star_count_coins_3 = 0;
+  std::vector<StreakCard> streak_arr;
+  bool is_assis_streak_wild = false, is_assis_streak_no_wild = false;
+
+  // Level data, snapshots and tutorial steps.
+  std::shared_ptr<GameWrapData> originaldata;
+  std::vector<std::shared_ptr<GameWrapData>> data_change_save_array;
+  int32_t selected_change_save_index = 0;
+  bool field_changed = false;
+  FieldMode field_mode = FieldMode::edit;
+  std::vector<GameTipsWrapData> originaltipsdata;                // the steps in force
+  std::optional<std::vector<GameTipsWrapData>> level_tips_data;  // the level's own steps
+  GameTipsWrapData undo_tips_data, plus5_tips_data, streak_tips_data;
+
+  lPoolInfo<ComboInfo> combo_arr;
+  XorShift128 random;
+
+ private:
+  template <class T>
+  void NotifyUndo(const T* r) {
+    if (undo_append_listener) undo_append_listener(std::type_index(typeid(T)), r);
+  }
+  template <class T>
+  static void DropView(T* v) {
+    v->active = false;
+    v->init = false;
+    v->OnClearView();
+    v->OnRemove();
+  }
+  void GetInitCardHand();
+  void GetInitCardDeck();
+  void CorrectDeckPosDepth();
+  bool IsInLayerFilter(const Cell* card) const;
+  int32_t DeckInsertSlot(int32_t deck_count);
+  // The deck cards left to draw, next draw first, in a list of its own.
+  CardList BorrowDeckSortDown();
+  void RemoveCardFromList(Cell* card);
+  CardList SnapshotCards();
+  bool DeckDraw(Cell* card, bool& show_plus5_tips);
+  bool FieldTap(Cell* card);
+
+  ViewTables table_view_dic;
+  UndoTables table_undo_dic;
+  std::vector<IlPoolView*> view_table_order;
+  std::vector<IlPool*> undo_table_order;
+};

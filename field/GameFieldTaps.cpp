@@ -1,0 +1,492 @@
+// The player's move: deck draws, field taps, the legality rule and the per-move modifier step.
+// Undo records are appended in a fixed order per move kind; the journal reverts them newest first.
+#include "field/GameFieldInfo.h"
+#include "match/MatchMgr.h"
+
+using engine::Vector2;
+using Velk::Utilites::MatchMgr;
+
+namespace {
+
+bool IsBomb(CardModifier m) {
+  return m == CardModifier::bomb_9 || m == CardModifier::bomb_8 || m == CardModifier::bomb_7;
+}
+
+}  // namespace
+
+void GameFieldInfo::OnCardTap(int32_t card_id) {
+  if (IsCompleteViewExists() || IsTipsActWait() || !IsGameFieldCardExists()) return;
+
+  if (const GameTipsWrapData* step = GetCurrentTips()) {
+    if (step->dc == 1) {
+      ShowNextTips();
+      return;
+    }
+    if (step->cls.empty()) {
+      if (step->gcb == static_cast<int32_t>(TipsGCBtnType::none) || IsBtnDefaultClickTips()) ShowNextTips();
+      return;
+    }
+  }
+  const bool card_step = IsCardTapTips();
+
+  Cell* card = GetCard(card_id);
+  if (!card) {
+    if (card_step) CreateCardTipsClick();
+    return;
+  }
+  if (IsHandCard(card)) {
+    if (!card_step || IsCardTips(card->card_id))
+      CreateEmptyMoveView(card);
+    else
+      CreateCardTipsClick();
+    return;
+  }
+  if (card->place == StartCardPlace::add_deck) {
+    // Any deck card stands for the top of the deck.
+    card = GetTopDeckCard();
+    if (!card || IsDeckWaitViewCard(card->card_id)) return;
+  } else if (!card->is_up) {
+    if (card_step) CreateCardTipsClick();
+    return;
+  }
+  if (card_step && !IsCardTips(card->card_id)) {
+    CreateCardTipsClick();
+    return;
+  }
+
+  bool show_plus5_tips = false;
+  bool ended = false;
+  if (card->place == StartCardPlace::add_deck)
+    ended = DeckDraw(card, show_plus5_tips);
+  else if (card->place == StartCardPlace::field)
+    ended = FieldTap(card);
+  if (ended) return;
+
+  ClearViewTable<TipsTimerView>();
+  if (show_plus5_tips && plus5_tips_enabled)
+    ShowTipsPlus5();
+  else
+    ShowNextTips();
+}
+
+// Returns true when the draw ended the tap (the undo tip was shown instead of the next step).
+bool GameFieldInfo::DeckDraw(Cell* card, bool& show_plus5_tips) {
+  user_move_index += 1;
+
+  ComboInfo* combo = GetComboInfo();
+  std::vector<SuitType> suits = user_combo_card_suit_table;
+  AddComboActInfo(card->card_id, ComboActType::reset_by_deck, combo ? combo->type : ComboType::add_gold_200,
+                  user_combo_card_count, user_combo_index, suits);
+  AddCardActInfo(card, CardActType::to_hand);
+  AddUserChainActInfo(user_chain_count);
+  if (!streak_arr.empty()) AddActStreactActInfo(card, streak_index);
+
+  bool show_undo_tips = false;
+  if (Cell* top = GetUpHandCard()) {
+    if (ViewNoChainCard(top, show_undo_tips))
+      user_card_lose += 1;
+    else
+      user_card_lose = 0;
+  }
+
+  const int32_t step_reached = user_combo_card_count;
+  user_chain_count = 0;
+  user_combo_card_suit_table.clear();
+
+  ChangeUpDownMod(card);
+  ResetCardComboCount(card);
+  PlaceDeckCardToHand(card, show_plus5_tips);
+
+  // Pending combo animations are dropped.
+  ClearViewTable<WildCardComboMove>();
+  ClearViewTable<ComboPointView>();
+  ClearViewTable<FlyComboSuitView>();
+
+  combo = GetComboInfo();
+  if (step_reached > 0) {
+    CreateViewNextCombo(0.0f, 0.0f, false);
+    CreateComboFUAnalytic(combo ? combo->card_count : 0, step_reached, user_combo_wild_card_count);
+  }
+  SetLoseStreak();
+  ClearViewTable<TipsTimerView>();
+
+  if (show_undo_tips && undo_enabled && undo_tips_enabled) {
+    ShowTipsUndo();
+    return true;
+  }
+  return false;
+}
+
+// Returns true when the tap ended without touching the tutorial (no hand card).
+bool GameFieldInfo::FieldTap(Cell* card) {
+  Cell* top = GetUpHandCard();
+  if (!top) return true;
+  if (!IsPutCard(card, top)) {
+    CreateEmptyMoveView(card);
+    return false;
+  }
+
+  user_move_index += 1;
+  user_field_card_count += 1;
+  user_card_lose = 0;
+  ChangeUpDownMod(card);
+
+  const CardModifier mod = card->modifier;
+  switch (mod) {
+    case CardModifier::ice: {
+      AddModActInfo(card, CardActModType::destroy);
+      AddUserChainActInfo(user_chain_count);
+      // The hand card leaves the list inside; keep what its break record needs.
+      Cell hand = *top;
+      PutFieldCardToHand_MoveMod(card);
+      MoveIceBreakFromHand(&hand, card);
+      break;
+    }
+    case CardModifier::coins: {
+      const int32_t coins = MatchMgr::GetCoinsModCount(mod);
+      AddModActInfo(card, CardActModType::destroy);
+      AddUserChainActInfo(user_chain_count);
+      AddCoinsActInfo(CoinsActType::coins_mod, card->card_id, coins);
+      card->modifier = CardModifier::none;
+      ChangeUserCoinsCount(coins);
+      MoveCoinsBreak(card, coins);
+      PutFieldCardToHand(card);
+      CreateCoinsAnalytic(coins, CoinsAnalyticType::card);
+      CreateCoinsAnalytic(coins, CoinsAnalyticType::coins_mod_card);
+      break;
+    }
+    case CardModifier::color_ice_black:
+    case CardModifier::color_ice_red:
+    case CardModifier::color_ice: {
+      AddModActInfo(card, CardActModType::destroy);
+      AddUserChainActInfo(user_chain_count);
+      Cell hand = *top;
+      PutFieldCardToHand_MoveMod(card);
+      MoveColorIceBreakFromHand(&hand, card, mod);
+      break;
+    }
+    default:
+      if (mod != CardModifier::none) AddModActInfo(card, CardActModType::destroy);
+      AddUserChainActInfo(user_chain_count);
+      ClearCardModView(card, mod);
+      card->modifier = CardModifier::none;
+      PutFieldCardToHand(card);
+      break;
+  }
+  AddComboWildCardShow();
+  return false;
+}
+
+bool GameFieldInfo::IsPutCard(const Cell* card) const { return IsPutCard(card, GetUpHandCard()); }
+
+bool GameFieldInfo::IsPutCard(const Cell* card, const Cell* hand_card) const {
+  if (!hand_card) return false;
+  const int32_t kind = static_cast<int32_t>(card->card);
+  if (kind >= 14 && kind <= 26 && card->card != CardType::wild_black && card->card != CardType::wild_red)
+    return false;
+  if (hand_card->card == CardType::wild) return true;
+  switch (card->modifier) {
+    case CardModifier::color_ice_black:
+      return MatchMgr::IsBlack(hand_card->suit);
+    case CardModifier::color_ice_red:
+      return !MatchMgr::IsBlack(hand_card->suit);
+    case CardModifier::color_ice:
+      return true;
+    default: {
+      CardType prev, next;
+      GetNextChainCard(hand_card->card, prev, next);
+      return card->card == prev || card->card == next;
+    }
+  }
+}
+
+void GameFieldInfo::GetNextChainCard(CardType card, CardType& prew_card, CardType& next_card) const {
+  int32_t i = 0;  // a kind that is not a rank counts as a two
+  for (int32_t k = 0; k < static_cast<int32_t>(cardorder.size()); ++k)
+    if (cardorder[k] == card) i = k;
+  const int32_t last = static_cast<int32_t>(cardorder.size()) - 1;
+  prew_card = i == 0 ? CardType::c_a : cardorder[i - 1];
+  next_card = i == last ? CardType::c_2 : cardorder[i + 1];
+}
+
+bool GameFieldInfo::IsNextChainCard(CardType card, CardType check_card) const {
+  CardType prev, next;
+  GetNextChainCard(card, prev, next);
+  return check_card == prev || check_card == next;
+}
+
+cPoolInfo<Cell>& GameFieldInfo::GetNextChainCard(const Cell* hand_card) {
+  tmp_card_arr.Clear();
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    Cell* c = cardarr.arr[i].get();
+    if (!c->is_up || c->place == StartCardPlace::add_deck || IsHandCard(c)) continue;
+    if (IsPutCard(c, hand_card)) tmp_card_arr.AddItem(c);
+  }
+  return tmp_card_arr;
+}
+
+void GameFieldInfo::ChangeUpDownMod(const Cell* tap_card) {
+  // A bomb going off re-sorts the card list; walk a copy so every card is visited once.
+  CardList cards = SnapshotCards();
+  const int32_t tap_id = tap_card->card_id;
+  for (int32_t i = 0; i < cards->Count(); ++i) {
+    Cell* c = cards->arr[i];
+    if (c->card_id == tap_id || !c->is_up) continue;
+    if (IsBomb(c->modifier)) {
+      AddModActInfo(c, CardActModType::change);
+      c->mod_count += 1;
+      CreateBombChangeCount(c);
+      if (c->mod_count >= MatchMgr::GetBombModCoint(c->modifier)) CreateCardFall();
+    } else if (c->modifier == CardModifier::c_up || c->modifier == CardModifier::c_down) {
+      AddModActInfo(c, CardActModType::change);
+      CardType prev, next;
+      GetNextChainCard(c->card, prev, next);
+      c->card = c->modifier == CardModifier::c_up ? next : prev;
+      CreateUpDownChangeView(c, c->card);
+    }
+  }
+  card_pool.Recycle(cards);
+}
+
+void GameFieldInfo::PlaceDeckCardToHand(Cell* card, bool& show_plus5_tips) {
+  show_plus5_tips = false;
+  user_deck_card_count += 1;
+  hand_card_arr.AddItem(card);
+  card->is_up = true;
+
+  if (card->card == CardType::none) {
+    CardType kind;
+    if (IsChainCard()) {
+      if (IsStreakWildBlock()) GetStreakBreakCard();
+      RemoveRandomChainBreakCard();
+      kind = GetRandomNextChainCardDeck();
+      user_chain_card_count += 1;
+    } else {
+      kind = GetFieldAndHandBreakCardType();
+    }
+    card->card = kind;
+    AddChainCardCount(kind);
+    AddDeckUseCard(card);
+  }
+  if (card->suit == SuitType::none) card->suit = GetRandomSuitType(card->card);
+  if (IsCompleteDeckControl()) chain_break_cardarr.Clear();
+
+  MoveDeckCardToHand(card, 0.3f);
+  MoveCardDeckQueryForward();
+
+  if (GetDeckCardCount() == 0 && IsGameFieldCardExists() && !IsPlusCardShow()) {
+    EnableBoosterView(PlayerItemType::plus5, true);
+    show_plus5_tips = true;
+  }
+  EnableBoosterView(PlayerItemType::undo, true);
+  user_total_field_card_count = 0;
+}
+
+void GameFieldInfo::PutFieldCardToHand(Cell* card) {
+  const float start_x = card->x, start_y = card->y;
+  AddCardActInfo(card, CardActType::to_hand);
+  hand_card_arr.AddItem(card);
+
+  ActivateUpFieldCards();
+
+  if (!streak_arr.empty() && !IsStreakComplete()) {
+    AddActStreactActInfo(card, streak_index);
+    if (IsCardToStreak(card)) {
+      SetCardToStreak(card);
+    } else {
+      SetLoseStreak();
+      // A breaking card may start the next attempt.
+      if (IsCardToStreak(card)) SetCardToStreak(card);
+    }
+  }
+
+  MoveCardToHand(card, 0.35f);
+  AddCardChainReward(card, 0.35f);
+  EnableBoosterView(PlayerItemType::undo, true);
+  if (combo_enabled) AddCardCombo(card, start_x, start_y, 0.35f);
+  user_total_field_card_count += 1;
+  streak_delta_wait -= 1;
+  AddFieldUseCard(card);
+}
+
+void GameFieldInfo::PutFieldCardToHand_MoveMod(Cell* card) {
+  card->modifier = CardModifier::none;
+
+  if (Cell* top = GetUpHandCard()) {
+    AddCardActInfo(top, CardActType::destroy_from_hand);
+    RemoveFromHand(top);
+    RemoveCardFromList(top);
+  }
+
+  if (hand_card_arr.Count() > 0) {
+    if (disabled_hand_card_arr.Count() == hand_card_arr.Count())
+      disabled_hand_card_arr.RemoveItem(disabled_hand_card_arr.Count() - 1);
+  } else if (Cell* deck = GetTopDeckCard()) {
+    // The pile must never stay empty while the deck has cards; this draw is not a move.
+    AddCardActInfo(deck, CardActType::to_hand);
+    bool ignored = false;
+    PlaceDeckCardToHand(deck, ignored);
+  }
+
+  if (hand_card_arr.Count() - disabled_hand_card_arr.Count() > 1) EnableBoosterView(PlayerItemType::undo, true);
+}
+
+void GameFieldInfo::MoveCardToHand(Cell* card, float tmmove) {
+  MoveHandView* v = AddView<MoveHandView>(card->card_id);
+  v->card_type = card->card;
+  v->from_pos = Vector2(card->x, card->y);
+  v->field_to_pos = GetHandCardPos();
+  v->tmmove = tmmove;
+  v->curtmmove = 0.0f;
+  v->depth = GetCardHandDepth(card);
+  v->total_field_card_count = user_total_field_card_count;
+  v->is_complete_card = !IsGameFieldCardExists();
+
+  Vector2 hand = GetHandCardPos();
+  card->x = hand.x;
+  card->y = hand.y;
+  card->angle = 0.0f;
+  card->depth = v->depth;
+  card->InitCornerPoints(card_width_half, card_heigth_half);
+}
+
+void GameFieldInfo::MoveDeckCardToHand(Cell* card, float tmmove) { MoveDeckCardToHand(card, card->x, card->y, tmmove); }
+
+void GameFieldInfo::MoveDeckCardToHand(Cell* card, float from_x, float from_y, float tmmove) {
+  MoveDeckHandView* v = AddView<MoveDeckHandView>(card->card_id);
+  v->from_pos = Vector2(from_x, from_y);
+  v->field_to_pos = GetHandCardPos();
+  v->tmmove = tmmove;
+  v->curtmmove = 0.0f;
+  v->tmupdown = tmmove * 0.5f - 0.03f;
+  v->curtmupdown = 0.0f;
+  v->depth = GetCardHandDepth(card);
+  v->init_place = card->place;
+  v->init_card = card->card;
+  v->init_suit = card->suit;
+  v->is_up = card->is_up;
+
+  Vector2 hand = GetHandCardPos();
+  card->x = hand.x;
+  card->y = hand.y;
+  card->depth = v->depth;
+  card->InitCornerPoints(card_width_half, card_heigth_half);
+}
+
+void GameFieldInfo::MoveCardDeckQueryForward() {
+  CardList deck = BorrowDeckSortDown();
+  for (int32_t i = 0; i < deck->Count(); ++i) {
+    Cell* c = deck->arr[i];
+    Vector2 pos = GetDeckCardPos(i);
+    c->x = pos.x;
+    c->y = pos.y;
+    c->depth = max_deck_card - i + 1;
+    c->InitCornerPoints(card_width_half, card_heigth_half);
+    MoveCardView* v = AddView<MoveCardView>(c->card_id);
+    v->from = GetDeckCardPos(i + 1);
+    v->to = pos;
+    v->card_type = c->card;
+    v->tmwait = 0.0f;
+    v->curtmwait = 0.0f;
+    v->tmmove = 0.25f;
+    v->curtmmove = 0.0f;
+    v->start_depth = c->depth;
+  }
+  card_pool.Recycle(deck);
+}
+
+void GameFieldInfo::MoveIceBreakFromHand(const Cell* hand_card, const Cell* field_card) {
+  MoveIceBreakCard* v = AddView<MoveIceBreakCard>(hand_card->card_id);
+  v->hand_card_type = hand_card->card;
+  v->ice_card_id = field_card->card_id;
+  v->from_pos = GetHandCardPos();
+  v->field_to_pos = Vector2(field_card->x, field_card->y);
+  v->tmmove = 0.5f;
+  v->curtmmove = 0.0f;
+  v->curtmwait = 0.0f;
+  v->state = 0;
+}
+
+void GameFieldInfo::MoveColorIceBreakFromHand(const Cell* hand_card, const Cell* field_card,
+                                              CardModifier field_card_modifier) {
+  MoveColorIceBreakCard* v = AddView<MoveColorIceBreakCard>(hand_card->card_id);
+  v->mod_type = field_card_modifier;
+  v->hand_card_type = hand_card->card;
+  v->ice_card_id = field_card->card_id;
+  v->from_pos = GetHandCardPos();
+  v->field_to_pos = Vector2(field_card->x, field_card->y);
+  v->field_angle = field_card->angle;
+  v->tmmove = 0.5f;
+  v->curtmmove = 0.0f;
+  v->curtmwait = 0.0f;
+  v->state = 0;
+}
+
+void GameFieldInfo::MoveCoinsBreak(const Cell* card, int32_t coins) {
+  MoveCoinsBreakCard* v = AddView<MoveCoinsBreakCard>(card->card_id);
+  v->coins_count = coins;
+  v->init_x = card->x;
+  v->init_y = card->y;
+  v->tmmove = 0.0f;
+  v->curtmmove = 0.0f;
+}
+
+void GameFieldInfo::ClearCardModView(const Cell* card, CardModifier old_mod) {
+  if (old_mod == CardModifier::c_up || old_mod == CardModifier::c_down) {
+    RemoveView<CardUpDownModifierView>(card->card_id);
+  } else if (IsBomb(old_mod)) {
+    CardBombModBreakView* v = AddView<CardBombModBreakView>(card->card_id);
+    v->tmmove = 1.5f;
+    v->curtmmove = 0.0f;
+  }
+}
+
+void GameFieldInfo::CreateEmptyMoveView(const Cell* card) {
+  EmptyMoveView* v = AddView<EmptyMoveView>(card->card_id);
+  v->card_type = card->card;
+  v->init_x = card->x;
+  v->init_y = card->y;
+  v->init_angle = card->angle;
+  v->tmmove = 0.15f;
+  v->curtmmove = 0.0f;
+}
+
+void GameFieldInfo::CreateUndoEmptyMoveView(const Cell* card) {
+  UndoCardEmptyMove* v = AddView<UndoCardEmptyMove>(card->card_id);
+  v->card_type = card->card;
+  v->init_x = card->x;
+  v->init_y = card->y;
+  v->init_angle = card->angle;
+  v->tmmove = 0.15f;
+  v->curtmmove = 0.0f;
+  v->tmscale = 0.15f;
+  v->curtmscale = 0.0f;
+  v->scale_dir = 1.0f;
+}
+
+bool GameFieldInfo::ViewNoChainCard(const Cell* hand_card, bool& show_undo_tips) {
+  cPoolInfo<Cell>& missed = GetNextChainCard(hand_card);
+  for (int32_t i = 0; i < missed.Count(); ++i) CreateUndoEmptyMoveView(missed.arr[i]);
+  show_undo_tips = missed.Count() > 0;
+  return show_undo_tips;
+}
+
+void GameFieldInfo::CreateBombChangeCount(const Cell* card) {
+  RemoveView<CardBombChangeCount>(card->card_id);
+  CardBombChangeCount* v = AddView<CardBombChangeCount>(card->card_id);
+  v->newcount = MatchMgr::GetBombModCoint(card->modifier) - card->mod_count;
+}
+
+void GameFieldInfo::CreateUpDownChangeView(const Cell* card, CardType newcard_type) {
+  float elapsed = 0.0f;
+  if (CardUpDownChangeView* old = GetView<CardUpDownChangeView>(card->card_id)) elapsed = old->curtmmove;
+  RemoveView<CardUpDownChangeView>(card->card_id);
+  CardUpDownChangeView* v = AddView<CardUpDownChangeView>(card->card_id);
+  v->card_type = newcard_type;
+  v->tmmove = 0.3f;
+  v->curtmmove = elapsed;
+}
+
+void GameFieldInfo::AddFieldUseCard(Cell* card) {
+  if (!IsFieldUseCardExists(card)) use_field_cardarr.AddItem(card);
+}

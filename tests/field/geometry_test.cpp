@@ -1,0 +1,114 @@
+// Card geometry: corners, overlap, touch and openness.
+#include <gtest/gtest.h>
+
+#include "FieldTestLevel.h"
+
+using namespace fieldtest;
+
+namespace {
+
+using CT = CardType;
+using ST = SuitType;
+
+TEST(Corners, QuarterTurnLaysTheLongSideAlongX) {
+  Cell c;
+  c.x = 10.0f;
+  c.y = 20.0f;
+  c.angle = 90.0f;
+  c.InitCornerPoints(60.0f, 91.0f);
+  EXPECT_NEAR(c.up_left.x, 10.0f - 91.0f, 1e-4f);
+  EXPECT_NEAR(c.up_left.y, 20.0f - 60.0f, 1e-4f);
+  EXPECT_NEAR(c.low_right.x, 10.0f + 91.0f, 1e-4f);
+  EXPECT_NEAR(c.low_right.y, 20.0f + 60.0f, 1e-4f);
+}
+
+struct OverlapCase {
+  const char* name;
+  float bx, by, b_angle;
+  int32_t a_depth, b_depth;
+  bool a_open, b_open;
+};
+
+class Openness : public ::testing::TestWithParam<OverlapCase> {};
+
+// Card A at the origin, card B placed by the case.
+TEST_P(Openness, ByOverlapAndDepth) {
+  const OverlapCase& c = GetParam();
+  auto f = Play(Level()
+                    .Hand(1, CT::c_2)
+                    .Field(2, CT::c_9, ST::heart, 0.0f, 0.0f, c.a_depth)
+                    .Add(3, StartCardPlace::field, CT::c_9, ST::heart, c.bx, c.by, c.b_depth, CardModifier::none,
+                         c.b_angle));
+  EXPECT_EQ(f->GetCard(2)->is_up, c.a_open) << c.name;
+  EXPECT_EQ(f->GetCard(3)->is_up, c.b_open) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Openness,
+    ::testing::Values(OverlapCase{"apart", 200.0f, 0.0f, 0.0f, 1, 2, true, true},
+                      OverlapCase{"edges_touch", 120.0f, 0.0f, 0.0f, 1, 2, false, true},
+                      OverlapCase{"just_apart", 120.5f, 0.0f, 0.0f, 1, 2, true, true},
+                      OverlapCase{"top_edges_touch", 0.0f, 182.0f, 0.0f, 2, 1, true, false},
+                      OverlapCase{"same_depth_both_closed", 50.0f, 50.0f, 0.0f, 1, 1, false, false},
+                      OverlapCase{"turned_corner_reaches", 150.0f, 0.0f, 45.0f, 1, 2, false, true},
+                      OverlapCase{"turned_clear", 200.0f, 0.0f, 90.0f, 1, 2, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TouchCase {
+  const char* name;
+  float x, y;
+  bool hit;
+};
+
+class Touch : public ::testing::TestWithParam<TouchCase> {};
+
+// The upper, left and lower edges belong to the card; the right edge does not.
+TEST_P(Touch, Edges) {
+  const TouchCase& c = GetParam();
+  GameFieldInfo f;
+  f.Init(120.0f, 182.0f, 800.0f);
+  Cell card;
+  EXPECT_EQ(f.PointInRectangle(&card, c.x, c.y), c.hit) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Touch,
+                         ::testing::Values(TouchCase{"centre", 0.0f, 0.0f, true},
+                                           TouchCase{"right_edge", 60.0f, 0.0f, false},
+                                           TouchCase{"lower_right_corner", 60.0f, -91.0f, false},
+                                           TouchCase{"left_edge", -60.0f, 0.0f, true},
+                                           TouchCase{"upper_edge", 0.0f, 91.0f, true},
+                                           TouchCase{"lower_edge", 0.0f, -91.0f, true},
+                                           TouchCase{"outside", 0.0f, 92.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TopCard, GreatestDepthUnderThePointWins) {
+  auto f = Play(Level().Hand(1, CT::c_2).Field(2, CT::c_9, ST::heart, 0.0f).Deck(10, {CT::c_5, CT::c_6}));
+  // Deck slot 0 and slot 1 overlap; slot 0 lies on top.
+  const engine::Vector2 p = f->GetDeckCardPos(1);
+  EXPECT_EQ(f->GetTopCard(p.x, p.y)->card_id, 10);
+  f->OnCardTap(10);
+  // The drawn card lies at the hand position, over the hand card, with the greater depth.
+  const engine::Vector2 h = f->GetHandCardPos();
+  f->GetCard(1)->x = h.x;
+  f->GetCard(1)->y = h.y;
+  EXPECT_EQ(f->GetTopCard(h.x, h.y)->card_id, 10);
+  EXPECT_EQ(f->GetCards(h.x, h.y).size(), 2u);
+  // A card in the editor's layer filter is invisible to taps.
+  f->disabled_depth_card_arr.AddItem(f->GetCard(10));
+  EXPECT_EQ(f->GetTopCard(h.x, h.y)->card_id, 1);
+  EXPECT_EQ(f->GetCard(h.x, h.y)->card_id, 10);
+}
+
+TEST(Openness, OnlyFieldCardsCover) {
+  auto f = Play(Level()
+                    .Add(1, StartCardPlace::hand, CT::c_2, ST::spades, 0.0f, 0.0f, 9)
+                    .Field(2, CT::c_9, ST::heart, 0.0f, 0.0f, 1)
+                    .Deck(10, {CT::c_5}));
+  EXPECT_TRUE(f->GetCard(2)->is_up);  // the hand card above it is no field card
+  EXPECT_FALSE(f->GetCard(10)->is_up);
+  EXPECT_FALSE(f->IsCardDepthTop(f->GetCard(10)));
+  f->OnCardTap(10);
+  EXPECT_TRUE(f->IsCardDepthTop(f->GetCard(10)));
+}
+
+}  // namespace

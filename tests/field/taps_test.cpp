@@ -1,0 +1,375 @@
+// Taps and moves: legality, counters, the per-move modifier step and the undo journal's order.
+#include <gtest/gtest.h>
+
+#include "FieldTestLevel.h"
+
+using namespace fieldtest;
+using Velk::Utilites::PlayerItemType;
+
+namespace {
+
+using CT = CardType;
+using ST = SuitType;
+using CM = CardModifier;
+
+struct LegalCase {
+  const char* name;
+  CT field;
+  CM mod;
+  CT hand;
+  ST hand_suit;
+  bool playable;
+};
+
+class Legality : public ::testing::TestWithParam<LegalCase> {};
+
+TEST_P(Legality, IsPutCard) {
+  const LegalCase& c = GetParam();
+  GameFieldInfo f;
+  Cell field, hand;
+  field.card = c.field;
+  field.modifier = c.mod;
+  field.suit = ST::heart;
+  hand.card = c.hand;
+  hand.suit = c.hand_suit;
+  EXPECT_EQ(f.IsPutCard(&field, &hand), c.playable) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, Legality,
+    ::testing::Values(
+        LegalCase{"ace_takes_two", CT::c_2, CM::none, CT::c_a, ST::spades, true},
+        LegalCase{"ace_takes_king", CT::c_k, CM::none, CT::c_a, ST::spades, true},
+        LegalCase{"ace_not_queen", CT::c_q, CM::none, CT::c_a, ST::spades, false},
+        LegalCase{"two_takes_ace", CT::c_a, CM::none, CT::c_2, ST::spades, true},
+        LegalCase{"two_takes_three", CT::c_3, CM::none, CT::c_2, ST::spades, true},
+        LegalCase{"two_not_two", CT::c_2, CM::none, CT::c_2, ST::spades, false},
+        LegalCase{"king_takes_queen", CT::c_q, CM::none, CT::c_k, ST::spades, true},
+        LegalCase{"ice_still_by_rank", CT::c_9, CM::ice, CT::c_2, ST::spades, false},
+        LegalCase{"wild_takes_any_rank", CT::c_7, CM::none, CT::wild, ST::none, true},
+        LegalCase{"wild_takes_colour_ice", CT::c_7, CM::color_ice_black, CT::wild, ST::heart, true},
+        LegalCase{"wild_takes_wild_red", CT::wild_red, CM::none, CT::wild, ST::none, true},
+        LegalCase{"wild_not_jackpot", CT::jackpot, CM::none, CT::wild, ST::none, false},
+        LegalCase{"black_ice_on_black", CT::c_9, CM::color_ice_black, CT::c_2, ST::clubs, true},
+        LegalCase{"black_ice_not_on_red", CT::c_3, CM::color_ice_black, CT::c_2, ST::diamonds, false},
+        LegalCase{"black_ice_not_on_suitless", CT::c_9, CM::color_ice_black, CT::c_2, ST::none, false},
+        LegalCase{"red_ice_on_red", CT::c_9, CM::color_ice_red, CT::c_2, ST::heart, true},
+        LegalCase{"red_ice_on_suitless", CT::c_9, CM::color_ice_red, CT::c_2, ST::none, true},
+        LegalCase{"red_ice_not_on_black", CT::c_3, CM::color_ice_red, CT::c_2, ST::spades, false},
+        LegalCase{"colour_ice_on_anything", CT::c_9, CM::color_ice, CT::c_2, ST::spades, true},
+        LegalCase{"wild_black_by_colour_ice", CT::wild_black, CM::color_ice, CT::c_2, ST::spades, true},
+        LegalCase{"wild_black_never_by_rank", CT::wild_black, CM::none, CT::c_2, ST::spades, false},
+        LegalCase{"never_wild", CT::wild, CM::none, CT::c_a, ST::spades, false},
+        LegalCase{"never_jackpot_tier", CT::jackpot_500, CM::color_ice, CT::c_a, ST::spades, false},
+        LegalCase{"never_plus", CT::plus, CM::none, CT::c_a, ST::spades, false},
+        LegalCase{"never_plus_2", CT::plus_2, CM::color_ice, CT::c_a, ST::spades, false},
+        LegalCase{"never_rabbit", CT::rabbit, CM::none, CT::c_a, ST::spades, false},
+        LegalCase{"never_carrot", CT::carrot, CM::color_ice, CT::c_a, ST::spades, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Legality, NoHandCardNothingIsPlayable) {
+  auto f = Play(Level().Field(1, CT::c_3, ST::heart, 0.0f));
+  ASSERT_EQ(f->GetUpHandCard(), nullptr);
+  EXPECT_FALSE(f->IsPutCard(f->GetCard(1)));
+}
+
+TEST(DeckDraw, DrawsTheTopCardAndCountsAMove) {
+  auto f = Play(Level().Hand(1, CT::c_2).Field(2, CT::c_9, ST::heart, 0.0f).Deck(10, {CT::c_5, CT::c_6, CT::c_7}));
+  const engine::Vector2 slot0 = f->GetDeckCardPos(0);
+  // Any deck card stands for the top of the deck.
+  f->OnCardTap(12);
+  Cell* top = f->GetUpHandCard();
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->card_id, 10);
+  EXPECT_TRUE(top->is_up);
+  EXPECT_EQ(f->user_move_index, 1);
+  EXPECT_EQ(f->user_deck_card_count, 1);
+  EXPECT_EQ(f->user_field_card_count, 0);
+  EXPECT_EQ(f->GetDeckCardCount(), 2);
+  EXPECT_EQ(top->depth, 1);  // its index in the hand pile
+  EXPECT_FLOAT_EQ(top->y, f->GetHandCardPos().y);
+
+  MoveDeckHandView* fly = Last<MoveDeckHandView>(*f);
+  ASSERT_NE(fly, nullptr);
+  EXPECT_EQ(fly->card_id, 10);
+  EXPECT_FLOAT_EQ(fly->from_pos.x, slot0.x);
+  EXPECT_FLOAT_EQ(fly->tmmove, 0.3f);
+  EXPECT_FLOAT_EQ(fly->tmupdown, 0.3f * 0.5f - 0.03f);
+  // The deck moves forward one slot.
+  Cell* next = f->GetTopDeckCard();
+  EXPECT_EQ(next->card_id, 11);
+  EXPECT_FLOAT_EQ(next->x, slot0.x);
+  EXPECT_EQ(next->depth, 18);
+  EXPECT_EQ(Count<MoveCardView>(*f), 2);
+}
+
+TEST(DeckDraw, MissedPlayableCardsShakeAndCountAsLost) {
+  auto f = Play(Level().Hand(1, CT::c_2).Field(2, CT::c_3, ST::heart, 0.0f).Deck(10, {CT::c_9, CT::c_j}));
+  f->OnCardTap(10);
+  EXPECT_EQ(f->user_card_lose, 1);
+  ASSERT_EQ(Count<UndoCardEmptyMove>(*f), 1);
+  EXPECT_EQ(Last<UndoCardEmptyMove>(*f)->card_id, 2);
+  // Hand c_9: nothing playable now; the run of lost draws ends.
+  f->OnCardTap(11);
+  EXPECT_EQ(f->user_card_lose, 0);
+}
+
+TEST(DeckDraw, LastDrawWithFieldCardsLeftOffersPlusFive) {
+  auto f = Play(Level().Hand(1, CT::c_2).Field(2, CT::c_9, ST::heart, 0.0f).Deck(10, {CT::c_5}));
+  f->OnCardTap(10);
+  bool offered = false;
+  auto& t = f->GetViewTable<EnableBoosterView>();
+  for (int32_t i = 0; i < t.Count(); ++i)
+    if (t.arr[i]->booster_type == PlayerItemType::plus5) offered = t.arr[i]->enable;
+  EXPECT_TRUE(offered);
+  // The drawn card now lies on the hand pile: tapping it is no move.
+  f->OnCardTap(10);
+  EXPECT_EQ(f->user_move_index, 1);
+}
+
+TEST(FieldTap, ChainCoinsGrowAndADrawResetsTheChain) {
+  auto f = Play(Level()
+                    .Hand(1, CT::c_2)
+                    .Field(2, CT::c_3, ST::heart, -300.0f)
+                    .Field(3, CT::c_4, ST::heart, 0.0f)
+                    .Field(4, CT::c_j, ST::heart, 300.0f)
+                    .Deck(10, {CT::c_10, CT::c_2}));
+  f->OnCardTap(2);
+  f->OnCardTap(3);
+  EXPECT_EQ(f->user_chain_count, 2);
+  EXPECT_EQ(f->user_coins_count, 10 + 15);
+  EXPECT_EQ(Last<MoveHandView>(*f)->total_field_card_count, 1);
+  f->OnCardTap(10);
+  EXPECT_EQ(f->user_chain_count, 0);
+  EXPECT_EQ(f->user_total_field_card_count, 0);
+  f->OnCardTap(4);
+  EXPECT_EQ(f->user_coins_count, 10 + 15 + 10);
+  EXPECT_EQ(f->user_move_index, 4);
+  EXPECT_EQ(f->user_field_card_count, 3);
+  EXPECT_EQ(f->user_deck_card_count, 1);
+  MoveHandView* last = Last<MoveHandView>(*f);
+  EXPECT_EQ(last->card_id, 4);
+  EXPECT_TRUE(last->is_complete_card);
+  EXPECT_EQ(f->GetUpHandCard()->card_id, 4);
+  EXPECT_FLOAT_EQ(f->GetCard(4)->angle, 0.0f);
+}
+
+TEST(FieldTap, IllegalTapsAndHandTapsAreNoMoves) {
+  auto f = Play(Level()
+                    .Hand(1, CT::c_2)
+                    .Field(2, CT::c_9, ST::heart, -300.0f)
+                    .Field(3, CT::c_8, ST::heart, 300.0f, 0.0f, 1)
+                    .Field(4, CT::c_3, ST::heart, 300.0f, 0.0f, 2)  // covers card 3
+                    .Deck(10, {CT::c_10}));
+  f->OnCardTap(2);  // not playable: shakes
+  ASSERT_EQ(Count<EmptyMoveView>(*f), 1);
+  EXPECT_EQ(Last<EmptyMoveView>(*f)->card_id, 2);
+  EXPECT_FLOAT_EQ(Last<EmptyMoveView>(*f)->tmmove, 0.15f);
+  f->OnCardTap(1);  // the hand card shakes too
+  EXPECT_EQ(Last<EmptyMoveView>(*f)->card_id, 1);
+  f->OnCardTap(3);  // face down: nothing
+  f->OnCardTap(99);  // unknown id: nothing
+  EXPECT_EQ(Count<EmptyMoveView>(*f), 2);
+  EXPECT_EQ(f->user_move_index, 0);
+  EXPECT_EQ(f->GetFieldCardCount(), 3);
+}
+
+// The journal's order for each move kind.
+TEST(UndoOrder, DeckDraw) {
+  auto level = Level()
+                   .Hand(1, CT::c_2)
+                   .Field(2, CT::c_7, ST::heart, -300.0f, 0.0f, 1, CM::c_up)
+                   .Field(3, CT::c_9, ST::heart, 300.0f, 0.0f, 1, CM::bomb_9)
+                   .Deck(10, {CT::c_j});
+  auto f = Play(level);
+  Journal j(*f);
+  f->OnCardTap(10);
+  EXPECT_EQ(j.lines, (std::vector<std::string>{"combo:reset_by_deck", "card:to_hand:10", "chain:0", "mod:change:2",
+                                               "mod:change:3", "score"}));
+
+  auto cfg = TestConfig();
+  cfg.streak_arr = {{ST::any, CT::any}};
+  auto g = Play(level, cfg);
+  Journal k(*g);
+  g->OnCardTap(10);
+  EXPECT_EQ(k.lines, (std::vector<std::string>{"combo:reset_by_deck", "card:to_hand:10", "chain:0", "streak",
+                                               "mod:change:2", "mod:change:3", "score"}));
+}
+
+TEST(UndoOrder, PlainFieldCardWithModifier) {
+  auto f = Play(Level()
+                    .Hand(1, CT::c_2)
+                    .Field(2, CT::c_7, ST::heart, -300.0f, 0.0f, 1, CM::c_up)
+                    .Field(3, CT::c_3, ST::heart, 300.0f, 0.0f, 2, CM::c_down)
+                    .Field(4, CT::c_9, ST::heart, 300.0f, 0.0f, 1)  // under card 3
+                    .Deck(10, {CT::c_j}));
+  Journal j(*f);
+  f->OnCardTap(3);
+  EXPECT_EQ(j.lines, (std::vector<std::string>{"mod:change:2", "mod:destroy:3", "chain:0", "card:to_hand:3",
+                                               "card:face_up:4", "coins:chain:10", "analytic:combo_progress:10"}));
+  EXPECT_EQ(f->GetCard(3)->modifier, CM::none);
+}
+
+TEST(UndoOrder, CoinsModifier) {
+  auto f = Play(Level()
+                    .Hand(1, CT::c_2)
+                    .Field(2, CT::c_7, ST::heart, -300.0f, 0.0f, 1, CM::c_up)
+                    .Field(3, CT::c_3, ST::heart, 300.0f, 0.0f, 1, CM::coins)
+                    .Deck(10, {CT::c_j}));
+  Journal j(*f);
+  f->OnCardTap(3);
+  EXPECT_EQ(j.lines,
+            (std::vector<std::string>{"mod:change:2", "mod:destroy:3", "chain:0", "coins:coins_mod:50",
+                                      "card:to_hand:3", "coins:chain:10", "analytic:combo_progress:10",
+                                      "analytic:card:50", "analytic:coins_mod_card:50"}));
+  EXPECT_EQ(f->user_coins_count, 60);
+  ASSERT_EQ(Count<MoveCoinsBreakCard>(*f), 1);
+  EXPECT_EQ(Last<MoveCoinsBreakCard>(*f)->coins_count, 50);
+}
+
+struct IceCase {
+  CM mod;
+  ST hand_suit;
+};
+
+class IceBreak : public ::testing::TestWithParam<IceCase> {};
+
+// With a one-card hand pile the broken hand card empties the pile and the top deck card follows,
+// without counting a move.
+TEST_P(IceBreak, OneCardPileDrawsFromTheDeck) {
+  const IceCase c = GetParam();
+  auto f = Play(Level()
+                    .Hand(1, CT::c_2, c.hand_suit)
+                    .Field(2, CT::c_3, ST::heart, 0.0f, 0.0f, 1, c.mod)
+                    .Deck(10, {CT::c_j, CT::c_q}));
+  Journal j(*f);
+  f->OnCardTap(2);
+  EXPECT_EQ(j.lines,
+            (std::vector<std::string>{"mod:destroy:2", "chain:0", "card:destroy_from_hand:1", "card:to_hand:10"}));
+  EXPECT_EQ(f->GetCard(1), nullptr);
+  Cell* ice = f->GetCard(2);
+  ASSERT_NE(ice, nullptr);
+  EXPECT_TRUE(f->IsFieldCard(ice));
+  EXPECT_TRUE(ice->is_up);
+  EXPECT_EQ(ice->modifier, CM::none);
+  EXPECT_EQ(f->user_move_index, 1);
+  EXPECT_EQ(f->user_deck_card_count, 1);
+  EXPECT_EQ(f->user_chain_count, 0);
+  EXPECT_EQ(f->GetUpHandCard()->card_id, 10);
+  EXPECT_EQ(f->hand_card_arr.Count(), 1);
+}
+
+TEST_P(IceBreak, LongerPileKeepsTheCardBelow) {
+  const IceCase c = GetParam();
+  auto f = Play(Level()
+                    .Hand(1, CT::c_2, c.hand_suit)
+                    .Field(2, CT::c_5, ST::heart, 0.0f, 0.0f, 1, c.mod)
+                    .Deck(10, {CT::c_4, CT::c_q}));
+  f->GetCard(10)->suit = c.hand_suit;
+  f->OnCardTap(10);  // the pile is now the hand card and a four
+  Journal j(*f);
+  f->OnCardTap(2);
+  EXPECT_EQ(j.lines, (std::vector<std::string>{"mod:destroy:2", "chain:0", "card:destroy_from_hand:10"}));
+  EXPECT_EQ(f->GetUpHandCard()->card_id, 1);
+  EXPECT_EQ(f->user_deck_card_count, 1);
+  if (c.mod == CM::ice) {
+    ASSERT_EQ(Count<MoveIceBreakCard>(*f), 1);
+    EXPECT_EQ(Last<MoveIceBreakCard>(*f)->card_id, 10);
+    EXPECT_EQ(Last<MoveIceBreakCard>(*f)->ice_card_id, 2);
+    EXPECT_EQ(Last<MoveIceBreakCard>(*f)->hand_card_type, CT::c_4);
+  } else {
+    ASSERT_EQ(Count<MoveColorIceBreakCard>(*f), 1);
+    EXPECT_EQ(Last<MoveColorIceBreakCard>(*f)->mod_type, c.mod);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, IceBreak,
+                         ::testing::Values(IceCase{CM::ice, ST::spades}, IceCase{CM::color_ice_black, ST::clubs},
+                                           IceCase{CM::color_ice_red, ST::heart},
+                                           IceCase{CM::color_ice, ST::spades}));
+
+class BombCountdown : public ::testing::TestWithParam<CM> {};
+
+// The bomb goes off on the 9th, 8th or 7th move made while it is face up; illegal taps do not count.
+TEST_P(BombCountdown, LosesOnTheLastMove) {
+  const CM mod = GetParam();
+  const int32_t moves = 17 - static_cast<int32_t>(mod);
+  auto f = Play(Level()
+                    .Hand(1, CT::c_2)
+                    .Field(2, CT::c_k, ST::heart, -300.0f, 0.0f, 1, mod)
+                    .Field(3, CT::c_9, ST::heart, 300.0f)
+                    .Deck(10, std::vector<CT>(12, CT::c_5)));
+  f->OnCardTap(3);  // illegal
+  for (int32_t k = 1; k < moves; ++k) {
+    f->OnCardTap(21);  // the last deck card stands for the top
+    ASSERT_FALSE(f->IsCompleteViewExists()) << "move " << k;
+    ASSERT_EQ(Count<CardBombChangeCount>(*f), 1);
+    EXPECT_EQ(Last<CardBombChangeCount>(*f)->newcount, moves - k);
+  }
+  f->OnCardTap(21);  // the last deck card stands for the top
+  ASSERT_TRUE(f->IsCompleteViewExists());
+  GameCompleteView* end = Last<GameCompleteView>(*f);
+  EXPECT_EQ(end->state, GameCompleteState::startlose);
+  EXPECT_FLOAT_EQ(end->tmwait, 2.0f);
+  EXPECT_EQ(Count<CardFallView>(*f), 2);
+  // The level is over: taps are ignored.
+  f->OnCardTap(21);  // the last deck card stands for the top
+  EXPECT_EQ(f->user_move_index, moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BombCountdown, ::testing::Values(CM::bomb_9, CM::bomb_8, CM::bomb_7));
+
+TEST(BombCountdown, PlayingTheBombDefusesIt) {
+  auto f = Play(Level().Hand(1, CT::c_2).Field(2, CT::c_3, ST::heart, 0.0f, 0.0f, 1, CM::bomb_7).Deck(10, {CT::c_5}));
+  f->OnCardTap(2);
+  EXPECT_EQ(f->GetCard(2)->modifier, CM::none);
+  ASSERT_EQ(Count<CardBombModBreakView>(*f), 1);
+  EXPECT_FLOAT_EQ(Last<CardBombModBreakView>(*f)->tmmove, 1.5f);
+}
+
+// The explosion re-sorts the card list in the middle of the modifier pass; every card must still be
+// stepped exactly once.
+TEST(BombCountdown, ExplosionDoesNotSkipOrRepeatCards) {
+  auto f = Play(Level()
+                    .Field(2, CT::c_5, ST::heart, -300.0f, 300.0f, 1, CM::c_up)
+                    .Field(3, CT::c_k, ST::heart, 0.0f, 0.0f, 1, CM::bomb_7)
+                    .Field(4, CT::c_5, ST::heart, 300.0f, -300.0f, 1, CM::c_up)
+                    .Hand(1, CT::c_9)
+                    .Deck(10, std::vector<CT>(8, CT::c_9)));
+  for (int32_t k = 0; k < 6; ++k) f->OnCardTap(17);
+  Journal j(*f);
+  f->OnCardTap(17);
+  ASSERT_TRUE(f->IsCompleteViewExists());
+  int32_t changes = 0;
+  for (const std::string& l : j.lines)
+    if (l.rfind("mod:change:", 0) == 0) ++changes;
+  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(f->GetCard(2)->card, CT::c_q);  // c_5 stepped up seven times
+  EXPECT_EQ(f->GetCard(4)->card, CT::c_q);
+  EXPECT_EQ(f->GetCard(3)->mod_count, 7);
+}
+
+TEST(UpDown, OtherFaceUpCardsStepOnEveryMove) {
+  auto f = Play(Level()
+                    .Hand(1, CT::c_2)
+                    .Field(2, CT::c_3, ST::heart, -400.0f, 0.0f, 1, CM::c_up)  // tapped: does not step
+                    .Field(3, CT::c_k, ST::heart, 0.0f, 0.0f, 1, CM::c_up)
+                    .Field(4, CT::c_2, ST::heart, 400.0f, 0.0f, 1, CM::c_down)
+                    .Deck(10, {CT::c_j}));
+  f->OnCardTap(2);
+  EXPECT_EQ(f->GetCard(2)->card, CT::c_3);
+  EXPECT_EQ(f->GetCard(3)->card, CT::c_a);
+  EXPECT_EQ(f->GetCard(4)->card, CT::c_a);
+  CardUpDownChangeView* v = f->GetView<CardUpDownChangeView>(3);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->card_type, CT::c_a);
+  EXPECT_FLOAT_EQ(v->tmmove, 0.3f);
+  EXPECT_FALSE(f->IsViewExists<CardUpDownModifierView>(2));  // the taken card's modifier object goes
+  // A draw is a move too; ace and two wrap both ways.
+  f->OnCardTap(10);
+  EXPECT_EQ(f->GetCard(3)->card, CT::c_2);
+  EXPECT_EQ(f->GetCard(4)->card, CT::c_k);
+  EXPECT_EQ(Count<CardUpDownChangeView>(*f), 2);  // one per card: the earlier one is replaced
+}
+
+}  // namespace
