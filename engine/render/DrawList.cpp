@@ -1,0 +1,82 @@
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+void DrawList::Clear() {
+  vertices.clear();
+  indices.clear();
+  commands.clear();
+}
+
+void DrawList::AddClear(Rect viewport, Color color) {
+  DrawCommand c;
+  c.type = DrawCommandType::Clear;
+  c.viewport = viewport;
+  c.color = color;
+  commands.push_back(c);
+}
+
+void DrawList::AddBlur(Rect viewport, float amount, int32_t downsample, int32_t passes, const Object* source) {
+  DrawCommand c;
+  c.type = DrawCommandType::Blur;
+  c.viewport = viewport;
+  c.amount = amount;
+  c.downsample = downsample;
+  c.passes = passes;
+  c.source = source;
+  commands.push_back(c);
+}
+
+void DrawList::BeginGeometry(const Texture2D* texture, BlendMode blend, const Rect* clip, const Object* source,
+                             int32_t sortingOrder) {
+  DrawCommand c;
+  c.texture = texture;
+  c.blend = blend;
+  if (clip != nullptr) {
+    c.clipped = true;
+    c.clip = *clip;
+  }
+  c.firstVertex = static_cast<int32_t>(vertices.size());
+  c.firstIndex = static_cast<int32_t>(indices.size());
+  c.source = source;
+  c.sortingOrder = sortingOrder;
+  commands.push_back(c);
+}
+
+int32_t DrawList::AddVertex(Vector2 position, Color32 color, Vector2 uv) {
+  vertices.push_back(DrawVertex{position, color, uv});
+  return commands.back().vertexCount++;
+}
+
+void DrawList::AddTriangle(int32_t a, int32_t b, int32_t c) {
+  indices.push_back(a);
+  indices.push_back(b);
+  indices.push_back(c);
+  commands.back().indexCount += 3;
+}
+
+void DrawList::AddQuad(const Vector2 positions[4], const Color32 colors[4], const Vector2 uvs[4]) {
+  int32_t base = commands.back().vertexCount;
+  for (int i = 0; i < 4; ++i) AddVertex(positions[i], colors[i], uvs[i]);
+  AddTriangle(base, base + 1, base + 2);
+  AddTriangle(base + 2, base + 3, base);
+}
+
+void DrawList::EndGeometry() {
+  if (commands.empty() || commands.back().type != DrawCommandType::Geometry) return;
+  DrawCommand& c = commands.back();
+  if (c.indexCount == 0) {
+    vertices.resize(c.firstVertex);
+    indices.resize(c.firstIndex);
+    commands.pop_back();
+  }
+}
+
+std::vector<const Object*> DrawList::GeometrySources() const {
+  std::vector<const Object*> out;
+  for (const DrawCommand& c : commands)
+    if (c.type == DrawCommandType::Geometry) out.push_back(c.source);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/render/RenderPipeline.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/device/Screen.h"
+#include "engine/render/BlurEffect.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasUpdate.h"
+
+namespace engine {
+
+namespace {
+
+bool InMask(const Camera& cam, const GameObject& g) {
+  int layer = g.layer;
+  if (layer < 0 || layer > 31) return false;
+  return (static_cast<uint32_t>(cam.cullingMask) & (1u << layer)) != 0;
+}
+
+struct SortEntry {
+  int32_t order;
+  float distance;
+  uint64_t created;
+  Renderer* renderer;
+};
+
+DrawList& FrameList() {
+  static DrawList list;
+  return list;
+}
+
+}  // namespace
+
+void RenderPipeline::CollectRenderers(const Camera& cam, std::vector<Renderer*>& out) {
+  out.clear();
+  RenderView view = RenderView::ForCamera(cam);
+  std::vector<SortEntry> entries;
+  for (Renderer* r : Renderer::all()) {
+    if (!r->isActiveAndEnabled() || !InMask(cam, r->gameObject())) continue;
+    entries.push_back({r->sortingOrder, view.Distance(r->transform().position()), r->InstanceId(), r});
+  }
+  std::sort(entries.begin(), entries.end(), [](const SortEntry& a, const SortEntry& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.created < b.created;
+  });
+  for (const SortEntry& e : entries) out.push_back(e.renderer);
+}
+
+void RenderPipeline::BuildFrame(DrawList& out) {
+  out.Clear();
+  out.screenWidth = Screen::width();
+  out.screenHeight = Screen::height();
+  CanvasUpdate::Run();
+  std::vector<Renderer*> renderers;
+  for (Camera* cam : Camera::allCameras()) {
+    RenderView view = RenderView::ForCamera(*cam);
+    if (cam->clearFlags == CameraClearFlags::SolidColor || cam->clearFlags == CameraClearFlags::Skybox)
+      out.AddClear(view.viewport, cam->backgroundColor);
+    if (auto* blur = cam->GetComponent<BlurEffect>(); blur && blur->isActiveAndEnabled() && blur->interpolation > 0.0f)
+      out.AddBlur(view.viewport, Mathf::Clamp01(blur->interpolation), blur->downsample, blur->passes, blur);
+    CollectRenderers(*cam, renderers);
+    for (Renderer* r : renderers) r->Draw(out, view);
+    CanvasUpdate::Emit(cam, out, view);
+  }
+  CanvasUpdate::Emit(nullptr, out, RenderView::Overlay());
+}
+
+void RenderSystem::RunFrame() { RenderPipeline::BuildFrame(FrameList()); }
+
+int RenderSystem::Install() { return Engine::Instance().AddHook(FramePhase::Render, RunFrame, -100); }
+
+const DrawList& RenderSystem::lastFrame() { return FrameList(); }
+
+}  // namespace engine

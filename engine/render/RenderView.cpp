@@ -1,0 +1,52 @@
+#include "engine/render/RenderView.h"
+
+#include "engine/device/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+RenderView RenderView::ForCamera(const Camera& cam) {
+  RenderView v;
+  v.camera = &cam;
+  v.worldToScreen = cam.WorldToScreenMatrix();
+  v.perspective = !cam.orthographic;
+  v.screenHeight = static_cast<float>(Screen::height());
+  Rect r = cam.pixelRect();
+  v.viewport = Rect(r.x, v.screenHeight - r.y - r.height, r.width, r.height);
+  v.cameraPosition = cam.transform().position();
+  v.cameraForward = cam.transform().forward();
+  return v;
+}
+
+RenderView RenderView::Overlay() {
+  RenderView v;
+  v.screenHeight = static_cast<float>(Screen::height());
+  v.viewport = Rect(0.0f, 0.0f, static_cast<float>(Screen::width()), v.screenHeight);
+  v.cameraPosition = Vector3(0.0f, 0.0f, -1000.0f);
+  return v;
+}
+
+float RenderView::PixelsPerUnit() const {
+  if (camera == nullptr) return 1.0f;
+  Vector3 centre = cameraPosition + cameraForward * 10.0f;
+  Vector2 a = ToPixels(centre);
+  Vector2 b = ToPixels(centre + camera->transform().up());
+  return (b - a).magnitude();
+}
+
+bool RenderView::Outside(const Vector2* corners, int count, const Rect* clip) const {
+  Rect r = viewport;
+  if (clip != nullptr) r = Rect::MinMaxRect(Mathf::Max(r.xMin(), clip->xMin()), Mathf::Max(r.yMin(), clip->yMin()),
+                                            Mathf::Min(r.xMax(), clip->xMax()), Mathf::Min(r.yMax(), clip->yMax()));
+  bool left = true, right = true, above = true, below = true;
+  for (int i = 0; i < count; ++i) {
+    left = left && corners[i].x < r.xMin();
+    right = right && corners[i].x > r.xMax();
+    above = above && corners[i].y < r.yMin();
+    below = below && corners[i].y > r.yMax();
+  }
+  return left || right || above || below;
+}
+
+}  // namespace engine

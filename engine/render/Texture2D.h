@@ -1,0 +1,61 @@
+#pragma once
+// Texture2D: an image the renderer draws from. Either a file the window backend decodes (atlas pages,
+// plain sprites; only its size is read here) or a pixel buffer made at run time (glyph atlases, copies).
+// Pixel coordinates start at the lower-left corner (row 0 is the bottom row), as everywhere in the
+// engine; the draw list converts to the backend's top-left convention.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/scene/Object.h"
+#include "engine/util/Enum.h"
+
+namespace engine {
+
+#define ENGINE_FILTER_MODE(X) X(Point, 0) X(Bilinear, 1)
+ENGINE_ENUM(FilterMode, int32_t, ENGINE_FILTER_MODE);
+
+class Texture2D : public Object {
+ public:
+  // A readable texture of the given size, transparent black.
+  Texture2D(int32_t width, int32_t height);
+  // A texture backed by an image file of the given size (not readable).
+  static std::unique_ptr<Texture2D> FromFile(std::string filePath, int32_t width, int32_t height);
+
+  int32_t width() const { return width_; }
+  int32_t height() const { return height_; }
+  FilterMode filterMode = FilterMode::Bilinear;
+
+  // The image file the backend decodes; empty for a pixel-buffer texture.
+  const std::string& filePath() const { return filePath_; }
+  bool isReadable() const { return filePath_.empty(); }
+
+  // Pixel access (readable textures only; others log an error and give transparent black).
+  Color GetPixel(int32_t x, int32_t y) const;
+  void SetPixel(int32_t x, int32_t y, Color c);
+  // The block (x, y, w, h), row by row from the bottom; out-of-range blocks are a logged error.
+  std::vector<Color> GetPixels(int32_t x, int32_t y, int32_t w, int32_t h) const;
+  std::vector<Color> GetPixels() const { return GetPixels(0, 0, width_, height_); }
+  void SetPixels(int32_t x, int32_t y, int32_t w, int32_t h, const std::vector<Color>& colors);
+  void SetPixels(const std::vector<Color>& colors) { SetPixels(0, 0, width_, height_, colors); }
+  const std::vector<Color32>& pixels32() const { return pixels_; }
+  // Publishes pixel changes to the backend (which re-uploads when the version moved).
+  void Apply() { ++version_; }
+  uint32_t version() const { return version_; }
+
+ private:
+  Texture2D() = default;
+  bool CheckReadable(const char* op) const;
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  std::string filePath_;
+  std::vector<Color32> pixels_;
+  uint32_t version_ = 1;
+};
+
+// Width and height of a PNG or JPEG file from its header; false when the file is not one of those.
+bool ReadImageSize(const std::string& filePath, int32_t& width, int32_t& height);
+
+}  // namespace engine

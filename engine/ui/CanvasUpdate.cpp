@@ -1,0 +1,283 @@
+#include "engine/ui/CanvasUpdate.h"
+
+#include <algorithm>
+
+#include "engine/device/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/SafeArea.h"
+
+namespace engine {
+
+struct CanvasUpdateAccess {
+  static void Set(Graphic& g, int32_t depth, int32_t order) {
+    g.depth_ = depth;
+    g.sortingOrder_ = order;
+  }
+};
+
+namespace {
+
+struct Item {
+  Ref<Graphic> graphic;
+  float alpha = 1.0f;
+  bool clipped = false;
+  Rect clip;  // pixels, top-left origin
+};
+
+struct Batch {
+  Ref<Canvas> canvas;
+  Ref<Camera> camera;      // null: overlay
+  bool everyCamera = false;  // a world-space canvas without a camera
+  int32_t layer = 0;
+  int32_t rank = 0;
+  int32_t order = 0;
+  int32_t seq = 0;
+  std::vector<Item> items;
+};
+
+struct State {
+  std::vector<Batch> batches;
+  std::vector<int> drawOrder;  // batch indices in draw order
+  // Scratch of Emit, kept between frames.
+  UiMesh mesh;
+  std::vector<Vector2> pixels;
+  std::vector<int32_t> remap;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+struct WalkState {
+  float alpha = 1.0f;
+  bool clipped = false;
+  Rect clip;
+};
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = Mathf::Max(a.xMin(), b.xMin()), y0 = Mathf::Max(a.yMin(), b.yMin());
+  float x1 = Mathf::Min(a.xMax(), b.xMax()), y1 = Mathf::Min(a.yMax(), b.yMax());
+  return Rect::MinMaxRect(x0, y0, Mathf::Max(x0, x1), Mathf::Max(y0, y1));
+}
+
+// The screen rectangle (pixels, top-left origin) a rect transform covers.
+Rect PixelBounds(const RectTransform& rt, const RenderView& view) {
+  Vector3 c[4];
+  rt.GetWorldCorners(c);
+  Vector2 p = view.ToPixels(c[0]);
+  float x0 = p.x, x1 = p.x, y0 = p.y, y1 = p.y;
+  for (int i = 1; i < 4; ++i) {
+    p = view.ToPixels(c[i]);
+    x0 = Mathf::Min(x0, p.x);
+    x1 = Mathf::Max(x1, p.x);
+    y0 = Mathf::Min(y0, p.y);
+    y1 = Mathf::Max(y1, p.y);
+  }
+  return Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+void PlaceRoot(Canvas& c) {
+  auto* rt = dynamic_cast<RectTransform*>(&c.transform());
+  if (rt == nullptr || c.renderMode == RenderMode::WorldSpace) return;
+  if (auto* scaler = c.GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+    c.scaleFactor = scaler->ComputeScaleFactor(c.pixelRect().size());
+  float s = c.scaleFactor > 0.0f ? c.scaleFactor : 1.0f;
+  Rect px = c.pixelRect();
+  rt->pivot = {0.5f, 0.5f};
+  rt->sizeDelta = px.size() / s;
+  Camera* cam = c.renderCamera();
+  if (cam == nullptr) {
+    Vector3 pos(px.center().x, px.center().y, 0.0f);
+    rt->SetWorldPose(Matrix4x4::TRS(pos, Quaternion::identity, Vector3(s, s, s)), Quaternion::identity);
+    return;
+  }
+  Transform& ct = cam->transform();
+  float d = c.planeDistance;
+  float unitsPerPixel = cam->orthographic ? 2.0f * cam->orthographicSize / Mathf::Max(px.height, 1.0f)
+                                          : 2.0f * d * Mathf::Tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad) /
+                                                Mathf::Max(px.height, 1.0f);
+  float k = unitsPerPixel * s;
+  Quaternion rot = ct.rotation();
+  rt->SetWorldPose(Matrix4x4::TRS(ct.position() + ct.forward() * d, rot, Vector3(k, k, k)), rot);
+}
+
+void Walk(GameObject& g, WalkState st, int batch, const RenderView& view, bool isRoot) {
+  State& s = S();
+  // One pass over the components: this runs for every interface object twice a frame.
+  Canvas* overriding = nullptr;
+  bool masked = false, hideOwnGraphic = false;
+  for (auto& comp : g.components()) {
+    Component* c = comp.get();
+    if (auto* cv = dynamic_cast<Canvas*>(c)) {
+      if (!isRoot && overriding == nullptr && cv->enabled() && cv->overrideSorting) overriding = cv;
+    } else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
+      if (cg->enabled()) st.alpha = cg->ignoreParentGroups ? cg->alpha : st.alpha * cg->alpha;
+    } else if (auto* m = dynamic_cast<Mask*>(c)) {
+      if (m->enabled()) {
+        masked = true;
+        hideOwnGraphic = hideOwnGraphic || !m->showMaskGraphic;
+      }
+    } else if (auto* rm = dynamic_cast<RectMask2D*>(c)) {
+      masked = masked || rm->enabled();
+    }
+  }
+  if (overriding != nullptr) {
+    Batch b;
+    const Batch& parent = s.batches[batch];
+    b.canvas = overriding;
+    b.camera = parent.camera;
+    b.everyCamera = parent.everyCamera;
+    b.layer = parent.layer;
+    b.rank = parent.rank;
+    b.order = overriding->sortingOrder;
+    b.seq = static_cast<int32_t>(s.batches.size());
+    s.batches.push_back(std::move(b));
+    batch = static_cast<int>(s.batches.size()) - 1;
+  }
+  if (masked) {
+    if (auto* rt = dynamic_cast<RectTransform*>(&g.transform())) {
+      Rect r = PixelBounds(*rt, view);
+      st.clip = st.clipped ? Intersect(st.clip, r) : r;
+      st.clipped = true;
+    }
+  }
+  if (!hideOwnGraphic) {
+    for (auto& comp : g.components()) {
+      auto* gr = dynamic_cast<Graphic*>(comp.get());
+      if (gr != nullptr && gr->isActiveAndEnabled()) s.batches[batch].items.push_back(Item{gr, st.alpha, st.clipped, st.clip});
+    }
+  }
+  for (Transform* child : g.transform().children()) {
+    GameObject& cg = child->gameObject();
+    if (cg.activeSelf()) Walk(cg, st, batch, view, false);
+  }
+}
+
+RenderView ViewOf(const Canvas& root) {
+  Camera* cam = root.renderCamera();
+  return cam ? RenderView::ForCamera(*cam) : RenderView::Overlay();
+}
+
+}  // namespace
+
+void CanvasUpdate::Run() {
+  State& s = S();
+  s.batches.clear();
+  s.drawOrder.clear();
+  std::vector<Canvas*> roots;
+  for (Canvas* c : Canvas::all())
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+  std::sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->InstanceId() < b->InstanceId(); });
+
+  for (Canvas* root : roots) PlaceRoot(*root);
+  SafeArea::ApplyAll();
+  for (Canvas* root : roots) LayoutRebuilder::RebuildTree(root->gameObject());
+
+  std::vector<Camera*> cams = Camera::allCameras();
+  auto rankOf = [&](const Camera* cam, int32_t layer) -> int32_t {
+    for (size_t i = 0; i < cams.size(); ++i) {
+      bool seen = (static_cast<uint32_t>(cams[i]->cullingMask) & (1u << (layer & 31))) != 0;
+      if ((cam == nullptr && seen) || cams[i] == cam) return static_cast<int32_t>(i);
+    }
+    return static_cast<int32_t>(cams.size());
+  };
+  for (Canvas* root : roots) {
+    Batch b;
+    b.canvas = root;
+    Camera* cam = root->renderCamera();
+    b.camera = cam;
+    b.everyCamera = root->renderMode == RenderMode::WorldSpace && cam == nullptr;
+    b.layer = root->gameObject().layer;
+    b.rank = (cam == nullptr && !b.everyCamera) ? static_cast<int32_t>(cams.size()) : rankOf(cam, b.layer);
+    b.order = root->sortingOrder;
+    b.seq = static_cast<int32_t>(s.batches.size());
+    s.batches.push_back(std::move(b));
+    Walk(root->gameObject(), WalkState{}, static_cast<int>(s.batches.size()) - 1, ViewOf(*root), true);
+  }
+
+  for (size_t i = 0; i < s.batches.size(); ++i) s.drawOrder.push_back(static_cast<int>(i));
+  std::sort(s.drawOrder.begin(), s.drawOrder.end(), [&](int a, int b) {
+    const Batch& x = s.batches[a];
+    const Batch& y = s.batches[b];
+    if (x.rank != y.rank) return x.rank < y.rank;
+    if (x.order != y.order) return x.order < y.order;
+    return x.seq < y.seq;
+  });
+  int32_t depth = 0;
+  for (int bi : s.drawOrder) {
+    for (Item& it : s.batches[bi].items)
+      if (Graphic* g = it.graphic.get()) CanvasUpdateAccess::Set(*g, depth++, s.batches[bi].order);
+  }
+}
+
+void CanvasUpdate::Emit(const Camera* camera, DrawList& list, const RenderView& view) {
+  State& s = S();
+  for (int bi : s.drawOrder) {
+    const Batch& b = s.batches[bi];
+    if (!b.canvas) continue;
+    if (b.everyCamera) {
+      if (camera == nullptr || (static_cast<uint32_t>(camera->cullingMask) & (1u << (b.layer & 31))) == 0) continue;
+    } else if (b.camera.get() != camera) {
+      continue;
+    } else if (camera != nullptr && (static_cast<uint32_t>(camera->cullingMask) & (1u << (b.layer & 31))) == 0) {
+      continue;
+    }
+    for (const Item& it : b.items) {
+      const Graphic* g = it.graphic.get();
+      if (g == nullptr || !g->isActiveAndEnabled()) continue;
+      Color tint = g->tint();
+      float alpha = it.alpha * g->canvasAlpha() * tint.a;
+      if (alpha <= 0.0f) continue;
+      UiMesh& mesh = s.mesh;
+      mesh.Clear();
+      g->PopulateMesh(mesh);
+      if (mesh.indices.empty()) continue;
+      Matrix4x4 m = g->transform().localToWorldMatrix();
+      std::vector<Vector2>& px = s.pixels;
+      px.resize(mesh.vertices.size());
+      float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+      for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        px[i] = view.ToPixels(m.MultiplyPoint3x4(mesh.vertices[i].position));
+        x0 = Mathf::Min(x0, px[i].x);
+        y0 = Mathf::Min(y0, px[i].y);
+        x1 = Mathf::Max(x1, px[i].x);
+        y1 = Mathf::Max(y1, px[i].y);
+      }
+      Vector2 box[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+      if (view.Outside(box, 4, it.clipped ? &it.clip : nullptr)) continue;
+      const Material* mat = g->material.get();
+      BlendMode blend = mat ? mat->blendMode() : BlendMode::Alpha;
+      Color mul(tint.r, tint.g, tint.b, alpha);
+      if (mat) mul = mul * mat->color;
+      for (const UiMesh::Section& sec : mesh.sections) {
+        if (sec.indexCount == 0) continue;
+        list.BeginGeometry(sec.texture, blend, it.clipped ? &it.clip : nullptr, g, b.order);
+        // Vertices used by this section, in first-use order.
+        std::vector<int32_t>& remap = s.remap;
+        remap.assign(mesh.vertices.size(), -1);
+        for (int32_t k = sec.firstIndex; k < sec.firstIndex + sec.indexCount; k += 3) {
+          int32_t tri[3];
+          for (int j = 0; j < 3; ++j) {
+            int32_t vi = mesh.indices[k + j];
+            if (remap[vi] < 0) {
+              const UiVertex& v = mesh.vertices[vi];
+              remap[vi] = list.AddVertex(px[vi], Color32(v.color * mul), {v.uv.x, 1.0f - v.uv.y});
+            }
+            tri[j] = remap[vi];
+          }
+          list.AddTriangle(tri[0], tri[1], tri[2]);
+        }
+        list.EndGeometry();
+      }
+    }
+  }
+}
+
+}  // namespace engine
