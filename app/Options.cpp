@@ -50,6 +50,6 @@ std::string GameUsage() {
          "  --frames N         stop after N frames\n"
          "  --data-dir DIR     the player's data folder (default $XDG_DATA_HOME/cardgame)\n"
          "  --resources DIR    the content folder (default the source tree's resources/)\n"
-         "  --screenshot FILE  write the last frame as PNG\n"
+         "  --screenshot FILE  render offscreen (no display needed) and write the last frame as PNG\n"
          "  --help             this text\n";
 }

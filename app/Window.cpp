@@ -1,13 +1,30 @@
 #include "app/Window.h"
 
-#include <SDL2/SDL.h>
-
-#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/device/Application.h"
+#include "engine/backend/SampleScene.h"
+#include "engine/backend/null/NullBackend.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/SceneSystem.h"
+
+namespace {
+
+constexpr int kScreenshotFrames = 3;
+
+// Until the game's own start-up scene exists, both backends show the engine's sample scene.
+bool LoadStartScene() { return engine::LoadSampleScene() != nullptr; }
+
+// Scene objects and loaded assets go before main returns, while every registry they leave still
+// exists (static destruction order is not theirs to rely on).
+void FreeContent() {
+  engine::SceneSystem::Reset();
+  engine::Resources::Reset();
+}
+
+}  // namespace
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -16,43 +33,42 @@ bool HasDisplay() {
 }
 
 int RunWindowed(const GameOptions& opt) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    engine::Log::Error(std::string("SDL_Init failed: ") + SDL_GetError());
+  const bool screenshot = !opt.screenshot.empty();
+  engine::SdlOptions so;
+  so.offscreen = screenshot;
+  so.audio = !screenshot;
+  engine::SdlBackend backend;
+  if (!backend.Open(so)) return 1;
+  if (!LoadStartScene()) {
+    FreeContent();
     return 1;
   }
-  SDL_Window* win = SDL_CreateWindow("Card game", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 450, 800,
-                                     SDL_WINDOW_RESIZABLE);
-  if (!win) {
-    engine::Log::Error(std::string("SDL_CreateWindow failed: ") + SDL_GetError());
-    SDL_Quit();
-    return 1;
+  int frames = opt.frames >= 0 ? opt.frames : (screenshot ? kScreenshotFrames : -1);
+  backend.Run(frames, screenshot);
+  engine::SceneSystem::ApplicationQuit();
+  int rc = 0;
+  if (screenshot) {
+    if (backend.SaveScreenshot(opt.screenshot)) {
+      std::printf("game: wrote %s\n", opt.screenshot.c_str());
+    } else {
+      rc = 1;
+    }
   }
-  SDL_Renderer* ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+  FreeContent();
+  backend.Close();
+  return rc;
+}
 
-  engine::Engine& eng = engine::Engine::Instance();
-  eng.UseSteadyClock();
-  int frames = 0;
-  const Uint32 frameMs = 1000u / static_cast<Uint32>(std::max(1, engine::Application::targetFrameRate()));
-  while (!engine::Application::quitRequested() && (opt.frames < 0 || frames < opt.frames)) {
-    Uint32 start = SDL_GetTicks();
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-      if (ev.type == SDL_QUIT) engine::Application::Quit();
-      if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE) engine::Application::Quit();
-    }
-    eng.Step(-1.0f);
-    if (ren) {
-      SDL_SetRenderDrawColor(ren, 24, 64, 40, 255);
-      SDL_RenderClear(ren);
-      SDL_RenderPresent(ren);
-    }
-    ++frames;
-    Uint32 spent = SDL_GetTicks() - start;
-    if (spent < frameMs) SDL_Delay(frameMs - spent);
+int RunHeadless(const GameOptions& opt) {
+  engine::NullBackend::Open();
+  if (!LoadStartScene()) {
+    FreeContent();
+    return 1;
   }
-  if (ren) SDL_DestroyRenderer(ren);
-  SDL_DestroyWindow(win);
-  SDL_Quit();
+  int frames = opt.frames < 0 ? std::numeric_limits<int>::max() : opt.frames;
+  int ran = engine::NullBackend::Run(frames);
+  engine::SceneSystem::ApplicationQuit();
+  FreeContent();
+  std::printf("game: ran %d frames headless\n", ran);
   return 0;
 }

@@ -1,13 +1,11 @@
 // The game program: parses flags, picks the backend (a window or headless) and runs the frame loop.
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
 #include "app/Window.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
 
@@ -26,20 +24,16 @@ int main(int argc, char** argv) {
   if (!opt.resourcesDir.empty()) engine::Application::SetResourcesPath(opt.resourcesDir);
   engine::Application::SetHeadless(opt.headless);
 
-  engine::Engine& eng = engine::Engine::Instance();
-  if (opt.headless) {
-    eng.UseManualClock();
-    int frames = opt.frames < 0 ? std::numeric_limits<int>::max() : opt.frames;
-    int ran = eng.RunFrames(frames, 1.0f / 60.0f);
-    std::printf("game: ran %d frames headless\n", ran);
-    return 0;
-  }
+  // A screenshot renders offscreen: it needs no display, with or without --headless.
+  if (!opt.screenshot.empty()) return RunWindowed(opt);
+  if (opt.headless) return RunHeadless(opt);
 
   if (!HasDisplay()) {
     std::fprintf(stderr,
                  "game: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"
                  "Run headless instead:  ./play --headless --frames 120\n"
-                 "or under a virtual display:  xvfb-run -a ./play\n");
+                 "or under a virtual display:  xvfb-run -a ./play\n"
+                 "or render one frame to a file:  ./play --screenshot shot.png\n");
     return 1;
   }
   return RunWindowed(opt);

@@ -1,0 +1,60 @@
+#include "engine/anim/AnimTypes.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/device/Time.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/ClassRegistry.h"
+
+namespace engine {
+
+namespace {
+
+template <class T>
+LoadedAsset Owned(std::unique_ptr<T> obj) {
+  LoadedAsset a;
+  a.main = obj.get();
+  a.owner = std::move(obj);
+  return a;
+}
+
+// Steps a snapshot: a step may create or destroy others of the kind.
+template <class T>
+void StepAll(const std::vector<T*>& live, float dt) {
+  std::vector<Ref<T>> list(live.begin(), live.end());
+  for (auto& r : list)
+    if (T* t = r.get(); t && t->isActiveAndEnabled()) t->Step(dt);
+}
+
+}  // namespace
+
+void RegisterAnimTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterAnimatable<Animator>("Animator");
+  RegisterAnimatable<Animation>("Animation");
+  RegisterAnimatable<ParticleSystem>("ParticleSystem");
+  RegisterAnimatable<ParticleSystemRenderer>("ParticleSystemRenderer");
+  Resources::RegisterLoader(".clip.json", [](const std::string& file, const std::string& source) {
+    return Owned(AnimationClip::LoadFile(file, source));
+  });
+  Resources::RegisterLoader(".controller.json", [](const std::string& file, const std::string& source) {
+    return Owned(RuntimeAnimatorController::LoadFile(file, source));
+  });
+}
+
+void AnimationSystem::Step(float dt) {
+  StepAll(Animator::all(), dt);
+  StepAll(Animation::all(), dt);
+  StepAll(ParticleSystem::all(), dt);
+}
+
+int AnimationSystem::Install() {
+  RegisterAnimTypes();
+  return Engine::Instance().AddHook(FramePhase::Animation, [] { Step(Time::deltaTime()); });
+}
+
+}  // namespace engine

@@ -1,0 +1,188 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/backend/EngineSystems.h"
+#include "engine/backend/sdl/SdlMixerDevice.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/TtfFont.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/device/Application.h"
+#include "engine/device/Screen.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/ui/Font.h"
+
+namespace engine {
+
+namespace {
+
+// The default font lives for the program: text layouts keep pointers to its glyph pages.
+void InstallFonts() {
+  if (!TtfFont::InstallFactory()) return;
+  static Font* font = [] {
+    std::unique_ptr<TtfFont> f = TtfFont::Open(TtfFont::kDefaultFontFile);
+    if (!f) Log::Warning("no default font; texts are drawn as boxes");
+    return static_cast<Font*>(f.release());
+  }();
+  if (font != nullptr) Font::SetDefault(font);
+}
+
+class FrameLimiter {
+ public:
+  void Wait() {
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const uint64_t period = freq / static_cast<uint64_t>(Mathf::Max(Application::targetFrameRate(), 1));
+    uint64_t now = SDL_GetPerformanceCounter();
+    next_ = next_ == 0 ? now + period : next_ + period;
+    if (next_ > now) {
+      SDL_Delay(static_cast<Uint32>((next_ - now) * 1000 / freq));
+    } else if (now - next_ > period) {
+      next_ = now;  // fell behind (a stall): don't rush to catch up
+    }
+  }
+
+ private:
+  uint64_t next_ = 0;
+};
+
+}  // namespace
+
+SdlBackend::SdlBackend() = default;
+SdlBackend::~SdlBackend() { Close(); }
+
+bool SdlBackend::Open(const SdlOptions& options) {
+  if (isOpen()) return true;
+  if (options.offscreen) {
+    // Over whatever the environment names: an offscreen frame must not need a display.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+  } else {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Error(std::string("SDL_Init failed: ") + SDL_GetError());
+    return false;
+  }
+  ownsSdl_ = true;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.offscreen ? SDL_WINDOW_HIDDEN : 0);
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                             options.height, flags);
+  if (window_ == nullptr) {
+    Log::Error(std::string("SDL_CreateWindow failed: ") + SDL_GetError());
+    Close();
+    return false;
+  }
+  if (!options.offscreen) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ == nullptr) {
+    Log::Error(std::string("SDL_CreateRenderer failed: ") + SDL_GetError());
+    Close();
+    return false;
+  }
+  draw_ = std::make_unique<SdlRenderer>(renderer_);
+  SDL_StartTextInput();
+  UpdateScreenSize();
+  previousFont_ = Font::GetDefault();
+  InstallFonts();
+  if (options.audio) {
+    if (auto mixer = SdlMixerDevice::Open()) {
+      AudioDevice::Set(std::move(mixer));
+      audioOpened_ = true;
+    }
+  }
+  EngineSystems::Install();
+  Engine& eng = Engine::Instance();
+  hooks_ = {eng.AddHook(FramePhase::Events, [this] { Pump(); }, -100),
+            eng.AddHook(FramePhase::Render, [this] { Draw(); }, 100)};
+  return true;
+}
+
+void SdlBackend::Close() {
+  for (int id : hooks_) Engine::Instance().RemoveHook(id);
+  hooks_.clear();
+  if (audioOpened_) {
+    AudioDevice::Set(nullptr);
+    audioOpened_ = false;
+  }
+  if (previousFont_ != nullptr) {
+    // Back to the headless fonts, so that later runs in this process measure texts alike.
+    Font::SetDefault(previousFont_);
+    Font::SetFileFactory(nullptr);
+    previousFont_ = nullptr;
+  }
+  draw_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (ownsSdl_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    ownsSdl_ = false;
+  }
+}
+
+void SdlBackend::UpdateScreenSize() {
+  int ww = 0, wh = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0 || pw <= 0 || ph <= 0) {
+    pw = ww;
+    ph = wh;
+  }
+  events_.pixelScaleX = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+  events_.pixelScaleY = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
+  events_.heightPixels = ph;
+  Screen::SetSize(pw, ph);
+}
+
+void SdlBackend::Pump() {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    HandleSdlEvent(ev, events_);
+    if (events_.resized) {
+      events_.resized = false;
+      UpdateScreenSize();
+    }
+  }
+}
+
+void SdlBackend::Draw() {
+  if (!draw_) return;
+  draw_->DrawFrame(RenderSystem::lastFrame(), Screen::width(), Screen::height());
+  draw_->Present();
+}
+
+int SdlBackend::Run(int frames, bool fixedStep) {
+  if (!isOpen()) return 0;
+  Engine& eng = Engine::Instance();
+  if (fixedStep) {
+    eng.UseManualClock();
+  } else {
+    eng.UseSteadyClock();
+  }
+  FrameLimiter limiter;
+  int done = 0;
+  while (!Application::quitRequested() && (frames < 0 || done < frames)) {
+    eng.Step(fixedStep ? 1.0f / 60.0f : -1.0f);
+    ++done;
+    if (!fixedStep) limiter.Wait();
+  }
+  return done;
+}
+
+bool SdlBackend::ReadFrame(std::vector<Color32>& out, int32_t& width, int32_t& height) {
+  return draw_ && draw_->ReadFrame(out, width, height);
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& pngPath) {
+  if (!draw_) {
+    Log::Error("no frame to save: the window is not open");
+    return false;
+  }
+  return draw_->SaveFrame(pngPath);
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// SdlBackend: the game in a window. Opens SDL2 (video, events, audio unless asked not to), a window and
+// an SDL_Renderer, installs the engine's systems, SDL2_ttf fonts (the system's DejaVu Sans as the default
+// font) and the SDL2_mixer device, then hooks into the frame loop: SDL events are pumped in the events
+// phase, the draw list is drawn and shown in the render phase. The backend only draws and feeds input;
+// it never changes game state.
+//
+// Offscreen (screenshots, tests, CI): SDL's "offscreen" video driver with the software renderer, no
+// X server and no audio needed; frames are drawn all the same and can be read back or saved as PNG.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/SdlEvents.h"
+#include "engine/math/Color.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Font;
+class SdlRenderer;
+
+struct SdlOptions {
+  std::string title = "Card game";
+  int32_t width = 450;  // window points
+  int32_t height = 800;
+  bool offscreen = false;
+  bool audio = true;
+};
+
+class SdlBackend {
+ public:
+  SdlBackend();
+  ~SdlBackend();
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // False (logged) when SDL, the window or the renderer can't be had; nothing stays open then.
+  bool Open(const SdlOptions& options);
+  void Close();
+  bool isOpen() const { return window_ != nullptr; }
+
+  // Runs frames until the application quits, or `frames` of them (< 0: no limit). With `fixedStep` each
+  // frame is 1/60 s of game time (screenshots, tests); otherwise time is real and the loop keeps to
+  // Application::targetFrameRate(). Returns the number of frames run.
+  int Run(int frames, bool fixedStep);
+
+  // The last drawn frame: pixels row by row from the top, or a PNG file.
+  bool ReadFrame(std::vector<Color32>& out, int32_t& width, int32_t& height);
+  bool SaveScreenshot(const std::string& pngPath);
+
+  SdlEventState& events() { return events_; }
+
+ private:
+  void Pump();
+  void Draw();
+  void UpdateScreenSize();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlRenderer> draw_;
+  std::vector<int> hooks_;
+  SdlEventState events_;
+  Font* previousFont_ = nullptr;
+  bool audioOpened_ = false;
+  bool ownsSdl_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,241 @@
+#include "engine/backend/sdl/SdlRenderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
+
+namespace engine {
+
+static_assert(sizeof(SDL_Vertex) == sizeof(DrawVertex), "draw-list vertices are handed to SDL as they are");
+static_assert(sizeof(int) == sizeof(int32_t), "draw-list indices are handed to SDL as they are");
+
+namespace {
+
+SDL_Rect ToSdl(const Rect& r) {
+  int x0 = static_cast<int>(std::floor(r.x + 0.5f)), y0 = static_cast<int>(std::floor(r.y + 0.5f));
+  int x1 = static_cast<int>(std::floor(r.x + r.width + 0.5f)), y1 = static_cast<int>(std::floor(r.y + r.height + 0.5f));
+  return SDL_Rect{x0, y0, Mathf::Max(x1 - x0, 0), Mathf::Max(y1 - y0, 0)};
+}
+
+SDL_BlendMode ToSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+}  // namespace
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [k, c] : textures_)
+    if (c.texture) SDL_DestroyTexture(c.texture);
+  for (auto& s : scratch_)
+    if (s.texture) SDL_DestroyTexture(s.texture);
+  if (frame_) SDL_DestroyTexture(frame_);
+}
+
+bool SdlRenderer::EnsureFrame(int32_t w, int32_t h) {
+  if (frame_ && frameW_ == w && frameH_ == h) return true;
+  if (frame_) SDL_DestroyTexture(frame_);
+  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (frame_ == nullptr) {
+    Log::Error(std::string("SDL: can't make the frame texture: ") + SDL_GetError());
+    return false;
+  }
+  frameW_ = w;
+  frameH_ = h;
+  return true;
+}
+
+void SdlRenderer::Upload(Cached& c, const Texture2D& t) {
+  const int32_t w = t.width(), h = t.height();
+  if (c.texture == nullptr) {
+    c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (c.texture == nullptr) {
+      Log::Error("SDL: can't make a texture for \"" + t.name + "\": " + SDL_GetError());
+      c.failed = true;
+      return;
+    }
+  }
+  // Pixel buffers keep row 0 at the bottom; SDL's first row is the top.
+  const std::vector<Color32>& px = t.pixels32();
+  std::vector<Color32> flipped(px.size());
+  for (int32_t row = 0; row < h; ++row)
+    std::copy_n(&px[static_cast<size_t>(row) * w], w, &flipped[static_cast<size_t>(h - 1 - row) * w]);
+  SDL_UpdateTexture(c.texture, nullptr, flipped.data(), w * 4);
+  c.version = t.version();
+}
+
+SDL_Texture* SdlRenderer::Lookup(const Texture2D* t) {
+  if (t == nullptr) return nullptr;
+  Cached& c = textures_[t];
+  if (c.ref.get() != t) {
+    // New, or a freed texture's address reused.
+    if (c.texture) SDL_DestroyTexture(c.texture);
+    c = Cached{};
+    c.ref = const_cast<Texture2D*>(t);
+  }
+  if (c.failed) return nullptr;
+  if (!t->isReadable()) {
+    if (c.texture == nullptr) {
+      c.texture = IMG_LoadTexture(renderer_, t->filePath().c_str());
+      if (c.texture == nullptr) {
+        Log::Error("SDL: can't load the image " + t->filePath() + ": " + IMG_GetError());
+        c.failed = true;
+        return nullptr;
+      }
+    }
+  } else if (c.texture == nullptr || c.version != t->version()) {
+    Upload(c, *t);
+    if (c.failed) return nullptr;
+  }
+  SDL_SetTextureScaleMode(c.texture, t->filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  return c.texture;
+}
+
+void SdlRenderer::DropStale() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.ref.get() == nullptr) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+SDL_Texture* SdlRenderer::Scratch(int index, int32_t w, int32_t h) {
+  ScratchTex& s = scratch_[index];
+  if (s.texture && s.w == w && s.h == h) return s.texture;
+  if (s.texture) SDL_DestroyTexture(s.texture);
+  s.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  s.w = w;
+  s.h = h;
+  if (s.texture) SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
+  return s.texture;
+}
+
+void SdlRenderer::Blur(const DrawCommand& cmd) {
+  SDL_Rect v = ToSdl(cmd.viewport);
+  SDL_Rect frame{0, 0, frameW_, frameH_};
+  if (!SDL_IntersectRect(&v, &frame, &v) || cmd.amount <= 0.0f) return;
+  int32_t ds = Mathf::Max(cmd.downsample, 1);
+  int32_t w = Mathf::Max(v.w / ds, 1), h = Mathf::Max(v.h / ds, 1);
+  SDL_Texture* small = Scratch(0, w, h);
+  SDL_Texture* smaller = Scratch(1, Mathf::Max(w / 2, 1), Mathf::Max(h / 2, 1));
+  if (small == nullptr || smaller == nullptr) return;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  // Reduce, then go down and up again per pass: linear filtering at each step spreads the picture.
+  SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureBlendMode(small, SDL_BLENDMODE_NONE);
+  SDL_SetTextureBlendMode(smaller, SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(small, 255);
+  SDL_SetRenderTarget(renderer_, small);
+  SDL_RenderCopy(renderer_, frame_, &v, nullptr);
+  for (int32_t p = 0; p < Mathf::Max(cmd.passes, 0); ++p) {
+    SDL_SetRenderTarget(renderer_, smaller);
+    SDL_RenderCopy(renderer_, small, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, small);
+    SDL_RenderCopy(renderer_, smaller, nullptr, nullptr);
+  }
+  SDL_SetRenderTarget(renderer_, frame_);
+  SDL_SetTextureBlendMode(small, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(small, static_cast<Uint8>(Mathf::Round(Mathf::Clamp01(cmd.amount) * 255.0f)));
+  SDL_RenderCopy(renderer_, small, nullptr, &v);
+}
+
+void SdlRenderer::DrawFrame(const DrawList& list, int32_t width, int32_t height) {
+  DropStale();
+  if (!EnsureFrame(Mathf::Max(width, 1), Mathf::Max(height, 1))) return;
+  SDL_SetRenderTarget(renderer_, frame_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const auto* verts = reinterpret_cast<const SDL_Vertex*>(list.vertices.data());
+  for (const DrawCommand& cmd : list.commands) {
+    switch (cmd.type) {
+      case DrawCommandType::Clear: {
+        SDL_Rect r = ToSdl(cmd.viewport);
+        Color32 c = cmd.color;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        // The frame stays opaque: a clear colour's alpha only matters to blending, not to the picture.
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_RenderFillRect(renderer_, &r);
+        break;
+      }
+      case DrawCommandType::Blur: Blur(cmd); break;
+      case DrawCommandType::Geometry: {
+        if (cmd.vertexCount <= 0 || cmd.indexCount <= 0) break;
+        if (cmd.firstVertex + cmd.vertexCount > static_cast<int32_t>(list.vertices.size()) ||
+            cmd.firstIndex + cmd.indexCount > static_cast<int32_t>(list.indices.size()))
+          break;
+        SDL_Texture* tex = Lookup(cmd.texture);
+        if (cmd.texture != nullptr && tex == nullptr) break;  // its image failed to load (logged once)
+        if (cmd.clipped) {
+          SDL_Rect clip = ToSdl(cmd.clip);
+          if (clip.w <= 0 || clip.h <= 0) break;
+          SDL_RenderSetClipRect(renderer_, &clip);
+        } else {
+          SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+        if (tex) {
+          SDL_SetTextureBlendMode(tex, ToSdl(cmd.blend));
+        } else {
+          SDL_SetRenderDrawBlendMode(renderer_, ToSdl(cmd.blend));
+        }
+        SDL_RenderGeometry(renderer_, tex, verts + cmd.firstVertex, cmd.vertexCount,
+                           list.indices.data() + cmd.firstIndex, cmd.indexCount);
+        break;
+      }
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void SdlRenderer::Present() {
+  if (frame_ == nullptr) return;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::ReadFrame(std::vector<Color32>& out, int32_t& width, int32_t& height) {
+  if (frame_ == nullptr) return false;
+  out.assign(static_cast<size_t>(frameW_) * frameH_, Color32{});
+  SDL_SetRenderTarget(renderer_, frame_);
+  int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), frameW_ * 4);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (rc != 0) {
+    Log::Error(std::string("SDL: can't read the frame: ") + SDL_GetError());
+    return false;
+  }
+  width = frameW_;
+  height = frameH_;
+  return true;
+}
+
+bool SdlRenderer::SaveFrame(const std::string& pngPath) {
+  std::vector<Color32> px;
+  int32_t w = 0, h = 0;
+  if (!ReadFrame(px, w, h)) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (s == nullptr) {
+    Log::Error(std::string("SDL: can't wrap the frame: ") + SDL_GetError());
+    return false;
+  }
+  int rc = IMG_SavePNG(s, pngPath.c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) {
+    Log::Error("can't write the screenshot " + pngPath + ": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// SdlRenderer: draws a frame's draw list with an SDL_Renderer into an offscreen frame texture (so a
+// blur can read what was drawn so far and a screenshot can read the finished frame), then shows it.
+// Textures: image files through SDL2_image, pixel buffers uploaded again whenever their version moves.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/render/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class SdlRenderer {
+ public:
+  explicit SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~SdlRenderer();
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  // Draws `list` into the frame texture (sized `width` x `height` pixels) and copies it to the output.
+  void DrawFrame(const DrawList& list, int32_t width, int32_t height);
+  void Present();
+  // The last frame's pixels, row by row from the top.
+  bool ReadFrame(std::vector<Color32>& out, int32_t& width, int32_t& height);
+  // Writes the last frame as PNG; false (logged) on failure.
+  bool SaveFrame(const std::string& pngPath);
+
+  size_t textureCount() const { return textures_.size(); }
+
+ private:
+  struct Cached {
+    Ref<Texture2D> ref;
+    SDL_Texture* texture = nullptr;
+    uint32_t version = 0;
+    bool failed = false;
+  };
+  SDL_Texture* Lookup(const Texture2D* t);
+  void Upload(Cached& c, const Texture2D& t);
+  void DropStale();
+  void Blur(const DrawCommand& cmd);
+  SDL_Texture* Scratch(int index, int32_t w, int32_t h);
+  bool EnsureFrame(int32_t w, int32_t h);
+
+  SDL_Renderer* renderer_;
+  SDL_Texture* frame_ = nullptr;
+  int32_t frameW_ = 0, frameH_ = 0;
+  std::map<const Texture2D*, Cached> textures_;
+  struct ScratchTex {
+    SDL_Texture* texture = nullptr;
+    int32_t w = 0, h = 0;
+  };
+  ScratchTex scratch_[2];
+};
+
+}  // namespace engine

@@ -1,0 +1,145 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "engine/backend/EngineSystems.h"
+#include "engine/backend/SampleScene.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/device/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneSystem.h"
+
+namespace engine {
+namespace {
+
+// The sample scene drawn offscreen (SDL's offscreen video driver, software renderer): what a player
+// would see, without a display.
+class SdlRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SceneSystem::Reset();
+    EngineSystems::Uninstall();
+    Engine::Instance().Reset();
+    Input::Reset();
+    SdlOptions o;
+    o.offscreen = true;
+    o.audio = false;
+    ASSERT_TRUE(backend.Open(o));
+    ASSERT_EQ(Screen::width(), 450);
+    ASSERT_EQ(Screen::height(), 800);
+    root = LoadSampleScene();
+    ASSERT_NE(root, nullptr);
+    backend.Run(3, true);
+    ASSERT_TRUE(backend.ReadFrame(pixels, width, height));
+  }
+  void TearDown() override {
+    SceneSystem::Reset();
+    Resources::Reset();  // the sample's template goes while the interface's registries still exist
+    backend.Close();
+    EngineSystems::Uninstall();
+    Engine::Instance().Reset();
+    Input::Reset();
+  }
+  // Pixel at (x, y) with y counted from the top.
+  Color32 At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  static bool Near(Color32 a, Color32 b, int tol = 10) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+  }
+  // The object's rectangle on screen in pixels, top-left origin (overlay canvas: world units are pixels).
+  SDL_Rect ScreenRect(const char* path) const {
+    auto* rt = dynamic_cast<RectTransform*>(root->transform().Find(path));
+    EXPECT_NE(rt, nullptr) << path;
+    Vector3 c[4];
+    rt->GetWorldCorners(c);
+    return SDL_Rect{static_cast<int>(c[0].x), height - static_cast<int>(c[1].y), static_cast<int>(c[2].x - c[0].x),
+                    static_cast<int>(c[1].y - c[0].y)};
+  }
+  void Click(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+    backend.Run(1, true);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    backend.Run(2, true);
+    ASSERT_TRUE(backend.ReadFrame(pixels, width, height));
+  }
+
+  SdlBackend backend;
+  GameObject* root = nullptr;
+  std::vector<Color32> pixels;
+  int32_t width = 0, height = 0;
+};
+
+const Color32 kBackground{0x1F, 0x4A, 0x35, 255};
+const Color32 kButton{0xE8, 0xA3, 0x17, 255};
+const Color32 kPressed{0x4F, 0xA3, 0xE8, 255};
+const Color32 kDiamond{214, 40, 52, 255};
+
+TEST_F(SdlRenderTest, SampleSceneDrawsItsImageTextAndButtonWhereTheLayoutPutsThem) {
+  ASSERT_EQ(width, 450);
+  ASSERT_EQ(height, 800);
+  std::set<uint32_t> colours;
+  for (Color32 c : pixels) colours.insert(static_cast<uint32_t>(c.r) << 16 | c.g << 8 | c.b);
+  EXPECT_GT(colours.size(), 8u) << "the frame is blank";
+  EXPECT_TRUE(Near(At(5, 5), kBackground));
+
+  SDL_Rect b = ScreenRect("Canvas/Button");
+  EXPECT_EQ(b.w, 240);
+  EXPECT_EQ(b.h, 72);
+  EXPECT_EQ(b.x + b.w / 2, 225);                 // centred
+  EXPECT_EQ(b.y + b.h / 2, 400 + 120);           // 120 below the centre
+  for (auto [x, y] : {std::pair{b.x + 4, b.y + 4}, std::pair{b.x + b.w - 5, b.y + b.h - 5}, std::pair{b.x + 6, b.y + b.h / 2}})
+    EXPECT_TRUE(Near(At(x, y), kButton)) << x << "," << y;
+  EXPECT_TRUE(Near(At(b.x - 4, b.y + b.h / 2), kBackground));
+  EXPECT_TRUE(Near(At(b.x + b.w / 2, b.y + b.h + 4), kBackground));
+  int dark = 0;  // the label's glyphs
+  for (int y = b.y; y < b.y + b.h; ++y)
+    for (int x = b.x; x < b.x + b.w; ++x) dark += At(x, y).r < 100 && At(x, y).g < 100;
+  EXPECT_GT(dark, 50);
+
+  SDL_Rect logo = ScreenRect("Canvas/Logo");
+  EXPECT_TRUE(Near(At(logo.x + logo.w / 2, logo.y + logo.h / 2), kDiamond, 16));
+  SDL_Rect title = ScreenRect("Canvas/Title");
+  int white = 0;
+  for (int y = title.y; y < title.y + title.h; ++y)
+    for (int x = title.x; x < title.x + title.w; ++x) white += At(x, y).r > 200 && At(x, y).g > 200 && At(x, y).b > 200;
+  EXPECT_GT(white, 100);
+
+  std::string png = (std::filesystem::temp_directory_path() / "sdl_sample_shot.png").string();
+  ASSERT_TRUE(backend.SaveScreenshot(png));
+  SDL_Surface* back = IMG_Load(png.c_str());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->w, 450);
+  EXPECT_EQ(back->h, 800);
+  SDL_FreeSurface(back);
+  std::remove(png.c_str());
+}
+
+TEST_F(SdlRenderTest, AMouseClickOnTheButtonReachesItThroughTheWindowEvents) {
+  SDL_Rect b = ScreenRect("Canvas/Button");
+  auto* counter = root->GetComponentInChildren<SampleClickCounter>();
+  ASSERT_NE(counter, nullptr);
+  Click(b.x - 20, b.y - 20);  // beside it: nothing
+  EXPECT_EQ(counter->clicks(), 0);
+  Click(b.x + b.w / 2, b.y + b.h / 2);
+  EXPECT_EQ(counter->clicks(), 1);
+  EXPECT_EQ(counter->label->text, "Clicks: 1");
+  EXPECT_TRUE(Near(At(b.x + 4, b.y + 4), kPressed));
+}
+
+}  // namespace
+}  // namespace engine

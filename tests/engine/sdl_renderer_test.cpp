@@ -1,0 +1,102 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+namespace {
+
+// Draw lists drawn by the software renderer into a surface: no window, no video driver.
+class SdlRendererTest : public ::testing::Test {
+ protected:
+  static constexpr int kSize = 64;
+  void SetUp() override {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+    renderer = std::make_unique<SdlRenderer>(sdl);
+    list.screenWidth = list.screenHeight = kSize;
+  }
+  void TearDown() override {
+    renderer.reset();
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+  }
+  void Draw() {
+    renderer->DrawFrame(list, kSize, kSize);
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->ReadFrame(pixels, w, h));
+  }
+  Color32 At(int x, int y) const { return pixels[static_cast<size_t>(y) * kSize + x]; }
+  // A quad over the pixel rectangle (top-left origin), uv over the whole texture.
+  void Quad(const Texture2D* tex, Rect r, Color32 c, const Rect* clip = nullptr, BlendMode blend = BlendMode::Alpha) {
+    list.BeginGeometry(tex, blend, clip, nullptr, 0);
+    Vector2 p[4] = {{r.xMin(), r.yMax()}, {r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}};
+    Color32 cols[4] = {c, c, c, c};
+    Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    list.AddQuad(p, cols, uv);
+    list.EndGeometry();
+  }
+
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<SdlRenderer> renderer;
+  DrawList list;
+  std::vector<Color32> pixels;
+};
+
+TEST_F(SdlRendererTest, ClearsClipsAndBlendsAsTheListSays) {
+  const Color32 grey{40, 40, 40, 255}, red{255, 0, 0, 255}, halfGreen{0, 255, 0, 128};
+  list.AddClear(Rect(0, 0, 32, 64), grey);
+  Rect clip(0, 0, 64, 16);
+  Quad(nullptr, Rect(0, 0, 64, 64), red, &clip);
+  Quad(nullptr, Rect(32, 32, 32, 32), halfGreen);
+  Quad(nullptr, Rect(0, 48, 16, 16), Color32{0, 0, 200, 255}, nullptr, BlendMode::Additive);
+  Draw();
+  EXPECT_EQ(At(4, 4).r, 255);   // inside the clip
+  EXPECT_EQ(At(4, 20).r, 40);   // the clear, below the clip
+  EXPECT_EQ(At(40, 20).r, 0);   // neither: the frame's black
+  EXPECT_NEAR(At(40, 40).g, 128, 2);  // green over black at half alpha
+  Color32 added = At(4, 56);     // blue added onto the grey clear
+  EXPECT_EQ(added.r, 40);
+  EXPECT_NEAR(added.b, 240, 2);
+}
+
+TEST_F(SdlRendererTest, PixelTexturesKeepTheirBottomRowAtTheBottomAndReuploadWhenChanged) {
+  Texture2D tex(2, 2);
+  tex.filterMode = FilterMode::Point;
+  tex.SetPixel(0, 0, Color::red);   // bottom-left
+  tex.SetPixel(0, 1, Color::blue);  // top-left
+  tex.SetPixel(1, 0, Color::green);
+  tex.SetPixel(1, 1, Color::white);
+  tex.Apply();
+  Quad(&tex, Rect(0, 0, 64, 64), Color32{255, 255, 255, 255});
+  Draw();
+  EXPECT_EQ(At(4, 4).b, 255);    // top-left shows the top row
+  EXPECT_EQ(At(4, 60).r, 255);   // bottom-left the bottom row
+  EXPECT_EQ(At(60, 60).g, 255);
+  tex.SetPixel(0, 1, Color::black);
+  tex.Apply();
+  Draw();
+  EXPECT_EQ(At(4, 4).b, 0);
+  EXPECT_EQ(renderer->textureCount(), 1u);
+}
+
+TEST_F(SdlRendererTest, BlurSoftensWhatWasDrawnBeforeIt) {
+  Quad(nullptr, Rect(0, 0, 32, 64), Color32{255, 255, 255, 255});
+  list.AddBlur(Rect(0, 0, 64, 64), 1.0f, 4, 2, nullptr);
+  Draw();
+  Color32 edgeIn = At(30, 32), edgeOut = At(34, 32);
+  EXPECT_LT(edgeIn.r, 250);   // the hard edge at x = 32 is spread both ways
+  EXPECT_GT(edgeOut.r, 5);
+  EXPECT_GT(At(4, 32).r, 200);  // far from the edge the picture stays
+  EXPECT_LT(At(60, 32).r, 50);
+}
+
+}  // namespace
+}  // namespace engine
