@@ -23,11 +23,13 @@ void SampleClickCounter::OnClick() {
   ++clicks_;
   if (Text* t = label.get()) t->text = Format(format, clicks_);
   if (Image* img = image.get()) img->color = clicks_ % 2 == 1 ? pressedColor : normalColor_;
+  if (AudioSource* s = sound.get()) s->PlayOneShot(s->clip.get());
 }
 
 void RegisterSampleTypes() {
   RegisterUiTypes();
   RegisterAnimTypes();
+  RegisterAudioTypes();
   ClassRegistry<Component>::Register<SampleClickCounter>("SampleClickCounter");
 }
 

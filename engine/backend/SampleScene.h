@@ -1,12 +1,13 @@
 #pragma once
-// The backend's sample scene (the template "Samples/SdlSample": a camera, a canvas with an image, a
-// text and a button, an event system) and the one
-// behaviour it needs: SampleClickCounter counts the clicks of its button, writes the count into its
-// label with `format` ("{0}" is the count) and swaps the button's colour with `pressedColor` at each
-// click. It shows that a window draws, lays out and answers the mouse; the game does not use it.
+// The backend's sample scene (the template "Samples/SdlSample": a camera, a canvas with an image,
+// texts and a button, an event system) and the one behaviour it needs: SampleClickCounter counts the
+// clicks of its button, writes the count into its label with `format` ("{0}" is the count), swaps the
+// button's colour with `pressedColor` and plays the clip of its `sound` source once at each click. It
+// shows that a window draws, lays out, sounds and answers the mouse; the game does not use it.
 #include <cstdint>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/Button.h"
@@ -23,6 +24,7 @@ class SampleClickCounter : public Behaviour {
   Ref<Button> button;
   Ref<Text> label;
   Ref<Image> image;
+  Ref<AudioSource> sound;
   std::string format = "Clicks: {0}";
   Color pressedColor = Color::white;
 
@@ -38,7 +40,7 @@ class SampleClickCounter : public Behaviour {
   Color normalColor_;
 };
 
-FIELDS(SampleClickCounter, F(button), F(label), F(image), F(format), F(pressedColor));
+FIELDS(SampleClickCounter, F(button), F(label), F(image), F(sound), F(format), F(pressedColor));
 
 void RegisterSampleTypes();
 // Registers the sample's types and puts a copy of the sample into the active scene; its root, or

@@ -84,9 +84,21 @@ Matrix4x4 Camera::WorldToScreenMatrix() const {
   return p * view;
 }
 
+namespace {
+// Every camera in creation order; the frame asks for them twice, and a search of the scene for them
+// would look at every component.
+std::vector<Camera*>& Registry() {
+  static std::vector<Camera*> r;
+  return r;
+}
+}  // namespace
+
+Camera::Camera() { Registry().push_back(this); }
+Camera::~Camera() { std::erase(Registry(), this); }
+
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
-  for (Camera* c : FindObjectsOfType<Camera>())
+  for (Camera* c : Registry())
     if (c->isActiveAndEnabled()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   return out;

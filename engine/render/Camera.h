@@ -27,6 +27,11 @@ ENGINE_ENUM(CameraClearFlags, int32_t, ENGINE_CAMERA_CLEAR_FLAGS);
 
 class Camera : public Behaviour {
  public:
+  Camera();
+  ~Camera() override;
+  Camera(const Camera&) = delete;
+  Camera& operator=(const Camera&) = delete;
+
   bool orthographic = true;
   float orthographicSize = 5.0f;
   float fieldOfView = 60.0f;  // vertical, degrees

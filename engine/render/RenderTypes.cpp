@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/res/FileRequest.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/ClassRegistry.h"
 
@@ -61,6 +62,12 @@ void RegisterRenderTypes() {
   Resources::RegisterLoader(".mat.json", LoadMaterial);
   Resources::RegisterLoader(".png", LoadImageSprite);
   Resources::RegisterLoader(".jpg", LoadImageSprite);
+  FileRequest::RegisterDecoder(FileRequest::Kind::Texture,
+                               [](const std::string& path, const std::string& bytes, std::string& error) {
+                                 std::unique_ptr<Texture2D> t = Texture2D::Decode(bytes, error);
+                                 if (t) t->name = std::filesystem::path(path).stem().string();
+                                 return std::unique_ptr<Object>(std::move(t));
+                               });
 }
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #include "engine/render/Texture2D.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cmath>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -16,6 +20,27 @@ std::unique_ptr<Texture2D> Texture2D::FromFile(std::string filePath, int32_t wid
   t->width_ = width;
   t->height_ = height;
   t->filePath_ = std::move(filePath);
+  return t;
+}
+
+std::unique_ptr<Texture2D> Texture2D::Decode(const std::string& bytes, std::string& error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  if (raw) SDL_FreeSurface(raw);
+  if (s == nullptr) {
+    error = std::string("not a PNG or JPEG image: ") + IMG_GetError();
+    return nullptr;
+  }
+  auto t = std::make_unique<Texture2D>(s->w, s->h);
+  SDL_LockSurface(s);
+  for (int32_t row = 0; row < s->h; ++row) {  // the image's first row is the top
+    const auto* src = reinterpret_cast<const Color32*>(static_cast<const uint8_t*>(s->pixels) +
+                                                       static_cast<size_t>(row) * s->pitch);
+    std::copy_n(src, s->w, &t->pixels_[static_cast<size_t>(s->h - 1 - row) * s->w]);
+  }
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
   return t;
 }
 
@@ -60,6 +85,82 @@ void Texture2D::SetPixels(int32_t x, int32_t y, int32_t w, int32_t h, const std:
   size_t i = 0;
   for (int32_t row = y; row < y + h; ++row)
     for (int32_t col = x; col < x + w; ++col) pixels_[static_cast<size_t>(row) * width_ + col] = Color32(colors[i++]);
+}
+
+namespace {
+
+Texture2D::FrameReader& Reader() {
+  static Texture2D::FrameReader reader;
+  return reader;
+}
+
+}  // namespace
+
+void Texture2D::SetFrameReader(FrameReader reader) { Reader() = std::move(reader); }
+
+void Texture2D::ReadPixels(Rect source, int32_t destX, int32_t destY) {
+  if (!CheckReadable("ReadPixels")) return;
+  std::vector<Color32> frame;
+  int32_t fw = 0, fh = 0;
+  if (!Reader() || !Reader()(frame, fw, fh) || frame.size() < static_cast<size_t>(fw) * fh) {
+    Log::Error("Texture2D.ReadPixels: there is no drawn frame to read");
+    return;
+  }
+  const int32_t sx = static_cast<int32_t>(std::floor(source.x)), sy = static_cast<int32_t>(std::floor(source.y));
+  const int32_t w = static_cast<int32_t>(source.width), h = static_cast<int32_t>(source.height);
+  for (int32_t row = 0; row < h; ++row) {
+    const int32_t fy = sy + row, ty = destY + row;  // both counted from the bottom
+    if (fy < 0 || fy >= fh || ty < 0 || ty >= height_) continue;
+    const Color32* src = &frame[static_cast<size_t>(fh - 1 - fy) * fw];
+    for (int32_t col = 0; col < w; ++col) {
+      const int32_t fx = sx + col, tx = destX + col;
+      if (fx < 0 || fx >= fw || tx < 0 || tx >= width_) continue;
+      pixels_[static_cast<size_t>(ty) * width_ + tx] = src[fx];
+    }
+  }
+}
+
+std::vector<uint8_t> Texture2D::EncodeToJPG(int32_t quality) const {
+  std::vector<uint8_t> out;
+  if (!CheckReadable("EncodeToJPG")) return out;
+  // JPEG rows run from the top.
+  std::vector<Color32> rows(pixels_.size());
+  for (int32_t y = 0; y < height_; ++y)
+    std::copy_n(&pixels_[static_cast<size_t>(y) * width_], width_, &rows[static_cast<size_t>(height_ - 1 - y) * width_]);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_RWops* rw = SDL_AllocRW();
+  if (s == nullptr || rw == nullptr) {
+    Log::Error(std::string("Texture2D.EncodeToJPG: ") + SDL_GetError());
+    if (s) SDL_FreeSurface(s);
+    if (rw) SDL_FreeRW(rw);
+    return out;
+  }
+  // A write-only stream that appends to `out`.
+  rw->hidden.unknown.data1 = &out;
+  rw->write = [](SDL_RWops* ctx, const void* ptr, size_t size, size_t num) -> size_t {
+    auto* v = static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1);
+    const auto* b = static_cast<const uint8_t*>(ptr);
+    v->insert(v->end(), b, b + size * num);
+    return num;
+  };
+  rw->size = [](SDL_RWops* ctx) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1)->size());
+  };
+  rw->seek = [](SDL_RWops* ctx, Sint64, int) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1)->size());
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->close = [](SDL_RWops* ctx) -> int {
+    SDL_FreeRW(ctx);
+    return 0;
+  };
+  const int rc = IMG_SaveJPG_RW(s, rw, 1, quality < 1 ? 1 : quality > 100 ? 100 : quality);
+  SDL_FreeSurface(s);
+  if (rc != 0) {
+    Log::Error("Texture2D.EncodeToJPG: can't encode \"" + name + "\": " + IMG_GetError());
+    out.clear();
+  }
+  return out;
 }
 
 namespace {

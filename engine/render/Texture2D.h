@@ -4,11 +4,13 @@
 // Pixel coordinates start at the lower-left corner (row 0 is the bottom row), as everywhere in the
 // engine; the draw list converts to the backend's top-left convention.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/scene/Object.h"
 #include "engine/util/Enum.h"
 
@@ -23,6 +25,9 @@ class Texture2D : public Object {
   Texture2D(int32_t width, int32_t height);
   // A texture backed by an image file of the given size (not readable).
   static std::unique_ptr<Texture2D> FromFile(std::string filePath, int32_t width, int32_t height);
+  // A readable texture decoded from a PNG or JPEG file's bytes; nullptr with `error` set when the bytes
+  // are not such an image.
+  static std::unique_ptr<Texture2D> Decode(const std::string& bytes, std::string& error);
 
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }
@@ -41,6 +46,18 @@ class Texture2D : public Object {
   void SetPixels(int32_t x, int32_t y, int32_t w, int32_t h, const std::vector<Color>& colors);
   void SetPixels(const std::vector<Color>& colors) { SetPixels(0, 0, width_, height_, colors); }
   const std::vector<Color32>& pixels32() const { return pixels_; }
+  // Copies the block `source` of the last drawn frame (screen pixels, origin at the bottom-left) into
+  // this texture at (destX, destY); the part outside the frame or the texture is left as it was. Without
+  // a frame (headless, nothing drawn yet) it logs an error and changes nothing. Call Apply() after.
+  void ReadPixels(Rect source, int32_t destX, int32_t destY);
+  // The pixels as a JPEG file's bytes (quality 1..100); empty (logged) for an unreadable texture.
+  std::vector<uint8_t> EncodeToJPG(int32_t quality = 75) const;
+
+  // Where ReadPixels reads the frame: the window backend sets it while it is open. The reader gives
+  // the frame's pixels row by row from the top.
+  using FrameReader = std::function<bool(std::vector<Color32>& pixels, int32_t& width, int32_t& height)>;
+  static void SetFrameReader(FrameReader reader);
+
   // Publishes pixel changes to the backend (which re-uploads when the version moved).
   void Apply() { ++version_; }
   uint32_t version() const { return version_; }

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/device/Application.h"
 #include "engine/render/BlurEffect.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/res/FileRequest.h"
 #include "tests/engine/ui_fixture.h"
 
 namespace engine::test {
@@ -209,6 +214,96 @@ TEST_F(RenderSortTest, ASharedMaterialFadesEveryRendererThatUsesIt) {
   Frame();
   EXPECT_EQ(alphaOf(a), -1);
   EXPECT_EQ(alphaOf(b), -1);
+}
+
+TEST_F(RenderSortTest, LinesAndVertexColouredMeshesDrawTheirGeometry) {
+  auto commandOf = [](const Object* src) -> const DrawCommand* {
+    for (const DrawCommand& c : RenderSystem::lastFrame().commands)
+      if (c.source == src) return &c;
+    return nullptr;
+  };
+  MakeSprite("Card", 5, 0);
+  auto* line = GameObject::Create("Frame")->AddComponent<LineRenderer>();
+  line->SetPositions({{-100, -50, 0}, {100, -50, 0}, {100, 50, 0}});
+  line->loop = true;
+  line->startWidth = line->endWidth = 2;
+  line->widthMultiplier = 2;
+  line->startColor = Color::red;
+  line->endColor = Color::blue;
+  line->sortingOrder = 170;
+  Mesh mesh;
+  mesh.vertices = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  mesh.colors = {Color::white, Color::white, Color::red, Color::red};
+  mesh.triangles = {0, 1, 2, 2, 3, 0, 0, 1, 7};
+  GameObject* shape = GameObject::Create("Shape");
+  shape->AddComponent<MeshFilter>()->mesh = &mesh;
+  auto* mr = shape->AddComponent<MeshRenderer>();
+  mr->sortingOrder = -1;
+  Frame();
+  EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"Shape", "Card", "Frame"}));
+
+  const DrawList& dl = RenderSystem::lastFrame();
+  const DrawCommand* l = commandOf(line);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->vertexCount, 12) << "the loop closes: three segments";
+  // The first segment lies on y = -50 (pixel row 350), 2 x 2 pixels wide, red at its start.
+  const DrawVertex* v = &dl.vertices[l->firstVertex];
+  EXPECT_NEAR(std::abs(v[0].position.y - v[1].position.y), 4.0f, 1e-3f);
+  EXPECT_NEAR((v[0].position.y + v[1].position.y) / 2, 350.0f, 1e-3f);
+  EXPECT_EQ(v[0].color.r, 255);
+  EXPECT_EQ(v[0].color.b, 0);
+  EXPECT_EQ(v[10].color.b, 255) << "blue where the loop ends";
+
+  const DrawCommand* m = commandOf(mr);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->vertexCount, 4);
+  EXPECT_EQ(m->indexCount, 6) << "the triangle with a broken index is left out";
+  const DrawVertex& top = dl.vertices[m->firstVertex + 2];
+  EXPECT_EQ(top.color.g, 0);
+  EXPECT_EQ(top.color.r, 255);
+  EXPECT_NEAR(top.position.x, 410.0f, 1e-3f);
+  EXPECT_NEAR(top.position.y, 290.0f, 1e-3f);
+}
+
+TEST_F(RenderSortTest, ImageFilesDecodeIntoReadableTexturesAndRoundTripThroughJpeg) {
+  auto req = FileRequest::Get("Samples/SdlLogo.png", FileRequest::Kind::Texture);
+  for (int i = 0; i < 5 && !req->isDone(); ++i) Frame();
+  ASSERT_TRUE(req->ok()) << req->error();
+  auto* tex = dynamic_cast<Texture2D*>(req->asset());
+  ASSERT_NE(tex, nullptr);
+  int32_t w = 0, h = 0;
+  ASSERT_TRUE(ReadImageSize(Application::streamingAssetsPath() + "/Samples/SdlLogo.png", w, h));
+  EXPECT_EQ(tex->width(), w);
+  EXPECT_EQ(tex->height(), h);
+  EXPECT_TRUE(tex->isReadable());
+  EXPECT_EQ(tex->name, "SdlLogo");
+  const Color32 centre = tex->GetPixel(w / 2, h / 2);  // the red diamond
+  EXPECT_GT(centre.r, 150);
+  EXPECT_LT(centre.g, 100);
+
+  std::vector<uint8_t> jpg = tex->EncodeToJPG(100);
+  std::string error;
+  std::unique_ptr<Texture2D> back = Texture2D::Decode(std::string(jpg.begin(), jpg.end()), error);
+  ASSERT_NE(back, nullptr) << error;
+  EXPECT_EQ(back->width(), w);
+  EXPECT_EQ(back->height(), h);
+  const Color32 again = back->GetPixel(w / 2, h / 2);
+  EXPECT_NEAR(again.r, centre.r, 6);
+  EXPECT_NEAR(again.g, centre.g, 6);
+
+  EXPECT_EQ(Texture2D::Decode("not an image", error), nullptr);
+  EXPECT_FALSE(error.empty());
+  auto broken = FileRequest::Get("Samples/Text/Hello.txt", FileRequest::Kind::Texture);
+  for (int i = 0; i < 5 && !broken->isDone(); ++i) Frame();
+  EXPECT_TRUE(broken->isDone());
+  EXPECT_FALSE(broken->ok());
+  EXPECT_EQ(broken->asset(), nullptr);
+  {
+    LogCapture log;  // headless: there is no frame to read back
+    Texture2D copy(4, 4);
+    copy.ReadPixels(Rect(0, 0, 4, 4), 0, 0);
+    EXPECT_TRUE(log.Contains("no drawn frame"));
+  }
 }
 
 TEST_F(RenderSortTest, ABlurCameraBlursWhatIsBelowBeforeItsOwnContent) {

@@ -257,7 +257,10 @@ TEST_F(ResTest, FileRequestsCompleteOnALaterFrame) {
   EXPECT_NE(missing->error().find("Nope.ogg"), std::string::npos);
   auto clip = FileRequest::Get("Samples/Text/Hello.txt", FileRequest::Kind::AudioClip);
   Frame(2);
-  EXPECT_NE(clip->error().find("no decoder"), std::string::npos);
+  // "no decoder" alone, or a decode failure once the audio types are registered in this process.
+  EXPECT_TRUE(clip->isDone());
+  EXPECT_FALSE(clip->ok());
+  EXPECT_FALSE(clip->error().empty());
 }
 
 }  // namespace

@@ -8,12 +8,16 @@
 #include <set>
 #include <vector>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/backend/EngineSystems.h"
 #include "engine/backend/SampleScene.h"
+#include "engine/backend/null/NullBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/TtfFont.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/render/Texture2D.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -127,6 +131,42 @@ TEST_F(SdlRenderTest, SampleSceneDrawsItsImageTextAndButtonWhereTheLayoutPutsThe
   EXPECT_EQ(back->h, 800);
   SDL_FreeSurface(back);
   std::remove(png.c_str());
+
+  // The button's pixels read back from the frame (screen coordinates from the bottom) and as a JPEG.
+  Texture2D copy(b.w, b.h);
+  copy.ReadPixels(Rect(static_cast<float>(b.x), static_cast<float>(height - b.y - b.h), static_cast<float>(b.w),
+                       static_cast<float>(b.h)),
+                  0, 0);
+  for (auto [x, y] : {std::pair{4, 4}, std::pair{b.w - 5, b.h - 5}}) EXPECT_TRUE(Near(Color32(copy.GetPixel(x, y)), kButton));
+  std::vector<uint8_t> jpg = copy.EncodeToJPG(100);
+  ASSERT_GT(jpg.size(), 100u);
+  EXPECT_EQ(jpg[0], 0xFF);
+  EXPECT_EQ(jpg[1], 0xD8);
+  SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(jpg.data(), static_cast<int>(jpg.size())), 1);
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_EQ(decoded->w, b.w);
+  EXPECT_EQ(decoded->h, b.h);
+  SDL_FreeSurface(decoded);
+}
+
+TEST_F(SdlRenderTest, TheWindowFontDrawsInfinityCyrillicAndCjkThroughItsFallback) {
+  Font* font = Font::GetDefault();
+  ASSERT_NE(dynamic_cast<TtfFont*>(font), nullptr);
+  for (char32_t cp : {U'\u221E', U'\u0416'}) EXPECT_EQ(font->FontFor(cp), font) << static_cast<uint32_t>(cp);
+  bool cjkInstalled = false;
+  for (const char* file : TtfFont::kFallbackFontFiles) cjkInstalled = cjkInstalled || std::filesystem::exists(file);
+  if (!cjkInstalled) GTEST_SKIP() << "no CJK font installed (scripts/setup-deps installs fonts-noto-cjk)";
+  for (char32_t cp : {U'\u65E5', U'\uD55C', U'\u4E2D'}) {  // Japanese, Korean, Chinese
+    Font* used = font->FontFor(cp);
+    EXPECT_NE(used, font) << static_cast<uint32_t>(cp);
+    EXPECT_TRUE(used->HasCharacter(cp)) << static_cast<uint32_t>(cp);
+  }
+  // The sample's line of scripts: its right half (the CJK and Cyrillic words) is drawn, not left blank.
+  SDL_Rect r = ScreenRect("Canvas/Languages");
+  int lit = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x + r.w / 2; x < r.x + r.w; ++x) lit += At(x, y).r > 200 && At(x, y).g > 200 && At(x, y).b > 200;
+  EXPECT_GT(lit, 60);
 }
 
 TEST_F(SdlRenderTest, AMouseClickOnTheButtonReachesItThroughTheWindowEvents) {
@@ -139,6 +179,49 @@ TEST_F(SdlRenderTest, AMouseClickOnTheButtonReachesItThroughTheWindowEvents) {
   EXPECT_EQ(counter->clicks(), 1);
   EXPECT_EQ(counter->label->text, "Clicks: 1");
   EXPECT_TRUE(Near(At(b.x + 4, b.y + 4), kPressed));
+}
+
+TEST_F(SdlRenderTest, HeadlessRunsOfTheSameClicksReachTheSameState) {
+  SDL_Rect b = ScreenRect("Canvas/Button");
+  const std::pair<int, int> clicks[] = {{b.x + b.w / 2, b.y + b.h / 2}, {b.x - 20, b.y + 10}, {b.x + 10, b.y + 10}};
+  struct State {
+    int clicks;
+    std::string label;
+    Color32 colour;
+  };
+  auto stateOf = [](GameObject* r) {
+    auto* c = r->GetComponentInChildren<SampleClickCounter>();
+    return State{c->clicks(), c->label->text, Color32(c->image->color)};
+  };
+  for (auto [x, y] : clicks) Click(x, y);
+  const State windowed = stateOf(root);
+  EXPECT_EQ(windowed.clicks, 2);
+
+  SceneSystem::Reset();
+  Resources::Reset();
+  backend.Close();
+  EngineSystems::Uninstall();
+  Engine::Instance().Reset();
+  Input::Reset();
+  Screen::SetSize(450, 800);
+  NullBackend::Open();
+  GameObject* headless = LoadSampleScene();
+  ASSERT_NE(headless, nullptr);
+  NullBackend::Run(3);
+  for (auto [x, y] : clicks) {  // the same pixels, in the engine's bottom-up screen coordinates
+    InputInjector::Press(Vector2(static_cast<float>(x), static_cast<float>(800 - y)));
+    NullBackend::Run(1);
+    InputInjector::Release();
+    NullBackend::Run(2);
+  }
+  int beeps = 0;
+  if (auto* rec = dynamic_cast<RecordingAudioDevice*>(&AudioDevice::Get()))
+    for (const auto& call : rec->calls()) beeps += call.kind == RecordingAudioDevice::Kind::Play && call.clip == "AudioBeep";
+  EXPECT_EQ(beeps, 2) << "each click plays the sample's sound once";
+  const State h = stateOf(headless);
+  EXPECT_EQ(h.clicks, windowed.clicks);
+  EXPECT_EQ(h.label, windowed.label);
+  EXPECT_TRUE(Near(h.colour, windowed.colour, 0));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <filesystem>
+
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/EngineSystems.h"
 #include "engine/backend/sdl/SdlMixerDevice.h"
@@ -13,6 +15,7 @@
 #include "engine/device/Screen.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Font.h"
 
 namespace engine {
@@ -24,7 +27,21 @@ void InstallFonts() {
   if (!TtfFont::InstallFactory()) return;
   static Font* font = [] {
     std::unique_ptr<TtfFont> f = TtfFont::Open(TtfFont::kDefaultFontFile);
-    if (!f) Log::Warning("no default font; texts are drawn as boxes");
+    if (!f) {
+      Log::Warning("no default font; texts are drawn as boxes");
+      return static_cast<Font*>(nullptr);
+    }
+    // Japanese, Korean and Chinese texts take their glyphs from a CJK font behind the Latin one.
+    bool cjk = false;
+    for (const char* file : TtfFont::kFallbackFontFiles) {
+      if (!std::filesystem::exists(file)) continue;
+      if (std::unique_ptr<TtfFont> fb = TtfFont::Open(file)) {
+        f->fallbacks.emplace_back(fb.release());
+        cjk = true;
+        break;
+      }
+    }
+    if (!cjk) Log::Warning("no CJK font found; Japanese, Korean and Chinese texts lack their glyphs");
     return static_cast<Font*>(f.release());
   }();
   if (font != nullptr) Font::SetDefault(font);
@@ -59,9 +76,14 @@ bool SdlBackend::Open(const SdlOptions& options) {
     // Over whatever the environment names: an offscreen frame must not need a display.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    // The software renderer draws into the window's own surface. Left to itself SDL would show that
+    // surface through an accelerated renderer, loading EGL and the Mesa driver (and unloading them at
+    // exit with allocations they never free), all for a window nobody sees.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   } else {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(std::string("SDL_Init failed: ") + SDL_GetError());
@@ -69,8 +91,17 @@ bool SdlBackend::Open(const SdlOptions& options) {
   }
   ownsSdl_ = true;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.offscreen ? SDL_WINDOW_HIDDEN : 0);
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                             options.height, flags);
+  int32_t width = options.width, height = options.height;
+  SDL_Rect usable{};
+  if (!options.offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
+    // A portrait window taller than the screen (a laptop's 768 rows) shrinks to fit, keeping its shape.
+    float fit = Mathf::Min(1.0f, Mathf::Min(0.95f * static_cast<float>(usable.h) / static_cast<float>(height),
+                                            0.95f * static_cast<float>(usable.w) / static_cast<float>(width)));
+    width = Mathf::Max(1, static_cast<int32_t>(static_cast<float>(width) * fit));
+    height = Mathf::Max(1, static_cast<int32_t>(static_cast<float>(height) * fit));
+  }
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             flags);
   if (window_ == nullptr) {
     Log::Error(std::string("SDL_CreateWindow failed: ") + SDL_GetError());
     Close();
@@ -94,6 +125,7 @@ bool SdlBackend::Open(const SdlOptions& options) {
       audioOpened_ = true;
     }
   }
+  Texture2D::SetFrameReader([this](std::vector<Color32>& px, int32_t& w, int32_t& h) { return ReadFrame(px, w, h); });
   EngineSystems::Install();
   Engine& eng = Engine::Instance();
   hooks_ = {eng.AddHook(FramePhase::Events, [this] { Pump(); }, -100),
@@ -114,6 +146,7 @@ void SdlBackend::Close() {
     Font::SetFileFactory(nullptr);
     previousFont_ = nullptr;
   }
+  if (isOpen()) Texture2D::SetFrameReader(nullptr);
   draw_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;

@@ -1,12 +1,14 @@
 #pragma once
 // SdlBackend: the game in a window. Opens SDL2 (video, events, audio unless asked not to), a window and
 // an SDL_Renderer, installs the engine's systems, SDL2_ttf fonts (the system's DejaVu Sans as the default
-// font) and the SDL2_mixer device, then hooks into the frame loop: SDL events are pumped in the events
-// phase, the draw list is drawn and shown in the render phase. The backend only draws and feeds input;
-// it never changes game state.
+// font, a CJK font behind it when one is installed) and the SDL2_mixer device, then hooks into the frame
+// loop: SDL events are pumped in the events phase, the draw list is drawn and shown in the render phase.
+// The backend only draws and feeds input; it never changes game state. A window taller or wider than the
+// screen's usable area is made smaller, keeping its shape.
 //
 // Offscreen (screenshots, tests, CI): SDL's "offscreen" video driver with the software renderer, no
 // X server and no audio needed; frames are drawn all the same and can be read back or saved as PNG.
+// While open, the backend is where Texture2D::ReadPixels reads the last frame.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -25,6 +25,11 @@ SDL_BlendMode ToSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMO
 
 }  // namespace
 
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 SdlRenderer::~SdlRenderer() {
   for (auto& [k, c] : textures_)
     if (c.texture) SDL_DestroyTexture(c.texture);
@@ -48,8 +53,11 @@ bool SdlRenderer::EnsureFrame(int32_t w, int32_t h) {
 
 void SdlRenderer::Upload(Cached& c, const Texture2D& t) {
   const int32_t w = t.width(), h = t.height();
+  // SDL 2.26's software triangle filler draws a texture two texels wide or high as its first texel
+  // only; on that renderer narrow textures go up with each texel repeated 4 times along the narrow side.
+  const int32_t kx = software_ && w < 4 ? 4 : 1, ky = software_ && h < 4 ? 4 : 1;
   if (c.texture == nullptr) {
-    c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w * kx, h * ky);
     if (c.texture == nullptr) {
       Log::Error("SDL: can't make a texture for \"" + t.name + "\": " + SDL_GetError());
       c.failed = true;
@@ -58,10 +66,18 @@ void SdlRenderer::Upload(Cached& c, const Texture2D& t) {
   }
   // Pixel buffers keep row 0 at the bottom; SDL's first row is the top.
   const std::vector<Color32>& px = t.pixels32();
-  std::vector<Color32> flipped(px.size());
-  for (int32_t row = 0; row < h; ++row)
-    std::copy_n(&px[static_cast<size_t>(row) * w], w, &flipped[static_cast<size_t>(h - 1 - row) * w]);
-  SDL_UpdateTexture(c.texture, nullptr, flipped.data(), w * 4);
+  const int32_t sw = w * kx, sh = h * ky;
+  std::vector<Color32> flipped(static_cast<size_t>(sw) * sh);
+  for (int32_t row = 0; row < sh; ++row) {
+    const Color32* src = &px[static_cast<size_t>(h - 1 - row / ky) * w];
+    Color32* dst = &flipped[static_cast<size_t>(row) * sw];
+    if (kx == 1) {
+      std::copy_n(src, w, dst);
+    } else {
+      for (int32_t col = 0; col < sw; ++col) dst[col] = src[col / kx];
+    }
+  }
+  SDL_UpdateTexture(c.texture, nullptr, flipped.data(), sw * 4);
   c.version = t.version();
 }
 

@@ -17,7 +17,7 @@ namespace engine {
 
 class SdlRenderer {
  public:
-  explicit SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit SdlRenderer(SDL_Renderer* renderer);
   ~SdlRenderer();
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -47,6 +47,7 @@ class SdlRenderer {
   bool EnsureFrame(int32_t w, int32_t h);
 
   SDL_Renderer* renderer_;
+  bool software_ = false;
   SDL_Texture* frame_ = nullptr;
   int32_t frameW_ = 0, frameH_ = 0;
   std::map<const Texture2D*, Cached> textures_;

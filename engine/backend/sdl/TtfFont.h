@@ -32,6 +32,10 @@ class TtfFont : public Font {
   static bool InstallFactory();
   // The system font used when the content names none.
   static constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  // CJK fonts tried in turn as the default font's fallback (Debian's fonts-noto-cjk, then WenQuanYi).
+  static constexpr const char* kFallbackFontFiles[] = {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                                                       "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                                                       "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"};
 
  private:
   explicit TtfFont(std::string file) : file_(std::move(file)) {}
