@@ -12,14 +12,6 @@ namespace engine {
 
 namespace {
 
-template <class T>
-LoadedAsset Owned(std::unique_ptr<T> obj) {
-  LoadedAsset a;
-  a.main = obj.get();
-  a.owner = std::move(obj);
-  return a;
-}
-
 // Steps a snapshot: a step may create or destroy others of the kind.
 template <class T>
 void StepAll(const std::vector<T*>& live, float dt) {
@@ -39,10 +31,10 @@ void RegisterAnimTypes() {
   RegisterAnimatable<ParticleSystem>("ParticleSystem");
   RegisterAnimatable<ParticleSystemRenderer>("ParticleSystemRenderer");
   Resources::RegisterLoader(".clip.json", [](const std::string& file, const std::string& source) {
-    return Owned(AnimationClip::LoadFile(file, source));
+    return LoadedAsset::Owning(AnimationClip::LoadFile(file, source));
   });
   Resources::RegisterLoader(".controller.json", [](const std::string& file, const std::string& source) {
-    return Owned(RuntimeAnimatorController::LoadFile(file, source));
+    return LoadedAsset::Owning(RuntimeAnimatorController::LoadFile(file, source));
   });
 }
 

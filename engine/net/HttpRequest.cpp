@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/util/Strings.h"
 
 namespace engine {
 
@@ -60,23 +61,6 @@ std::string FormEncode(std::string_view text) {
   return out;
 }
 
-std::string Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) ++b;
-  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
-  return std::string(s.substr(b, e - b));
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   static_cast<std::string*>(user)->append(data, size * count);
@@ -131,7 +115,7 @@ HttpRequest::~HttpRequest() {
 
 void HttpRequest::SetRequestHeader(std::string name, std::string value) {
   for (auto& [n, v] : requestHeaders_) {
-    if (SameName(n, name)) {
+    if (EqualsIgnoreCaseAscii(n, name)) {
       v = std::move(value);
       return;
     }
@@ -142,7 +126,7 @@ void HttpRequest::SetRequestHeader(std::string name, std::string value) {
 std::optional<std::string> HttpRequest::GetResponseHeader(std::string_view name) const {
   std::optional<std::string> out;
   for (const auto& [n, v] : responseHeaders_) {
-    if (!SameName(n, name)) continue;
+    if (!EqualsIgnoreCaseAscii(n, name)) continue;
     if (out) {
       *out += ", " + v;
     } else {
@@ -158,10 +142,11 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   std::string_view line(data, size * count);
   if (line.substr(0, 5) == "HTTP/") {
     // A new reply (after an interim one): its headers replace what came before.
-    *headers->first = Trim(line);
+    *headers->first = std::string(Trim(line));
     headers->second->clear();
   } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
-    headers->second->emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+    headers->second->emplace_back(std::string(Trim(line.substr(0, colon))),
+                                  std::string(Trim(line.substr(colon + 1))));
   }
   return size * count;
 }

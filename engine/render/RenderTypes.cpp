@@ -17,20 +17,12 @@ namespace engine {
 
 namespace {
 
-template <class T>
-LoadedAsset Owned(std::unique_ptr<T> obj) {
-  LoadedAsset a;
-  a.main = obj.get();
-  a.owner = std::move(obj);
-  return a;
-}
-
 LoadedAsset LoadAtlas(const std::string& file, const std::string& source) {
-  return Owned(SpriteAtlas::LoadFile(file, source));
+  return LoadedAsset::Owning(SpriteAtlas::LoadFile(file, source));
 }
 
 LoadedAsset LoadMaterial(const std::string& file, const std::string& source) {
-  return Owned(Material::LoadFile(file, source));
+  return LoadedAsset::Owning(Material::LoadFile(file, source));
 }
 
 LoadedAsset LoadImageSprite(const std::string& file, const std::string& source) {
@@ -44,7 +36,7 @@ LoadedAsset LoadImageSprite(const std::string& file, const std::string& source) 
   auto sprite = Sprite::Create(tex.get(), Rect(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)),
                                {0.5f, 0.5f}, 1.0f);
   sprite->AdoptTexture(std::move(tex));
-  return Owned(std::move(sprite));
+  return LoadedAsset::Owning(std::move(sprite));
 }
 
 }  // namespace

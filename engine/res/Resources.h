@@ -41,6 +41,15 @@ class ResourceRequest : public AsyncOperation {
 struct LoadedAsset {
   std::unique_ptr<Object> owner;
   Object* main = nullptr;
+
+  // A loader's result that owns one object, which is also the main asset.
+  template <class T>
+  static LoadedAsset Owning(std::unique_ptr<T> obj) {
+    LoadedAsset a;
+    a.main = obj.get();
+    a.owner = std::move(obj);
+    return a;
+  }
 };
 
 class Resources {
