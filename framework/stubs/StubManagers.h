@@ -6,13 +6,11 @@
 #include "framework/core/BaseMgr.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
+// Real managers that replaced their stubs.
+#include "data/manager/DataMgr.h"
+#include "framework/load/LoadMgr.h"
 
 namespace Velk::Utilites {
-
-class LoadMgr : public BaseMgr {
- public:
-  using BaseMgr::BaseMgr;
-};
 
 class WindowMgr : public BaseMgr {
  public:
@@ -34,18 +32,6 @@ class SoundMgr : public BaseMgr {
   using BaseMgr::BaseMgr;
   void GetBroadCastMgr() override { loadMgr = WorldModelLocator::InitModelInstance<LoadMgr>(_world); }
   LoadMgr* loadMgr = nullptr;
-};
-
-class DataMgr : public BaseMgr {
- public:
-  using BaseMgr::BaseMgr;
-  void GetBroadCastMgr() override {
-    localizationMgr = WorldModelLocator::InitModelInstance<LocalizationMgr>(_world);
-    eventMgr = WorldModelLocator::InitModelInstance<EventMgr>(_world);
-  }
-  void AfterInit() override {}
-  LocalizationMgr* localizationMgr = nullptr;
-  EventMgr* eventMgr = nullptr;
 };
 
 class LocationMgr : public BaseMgr {

@@ -9,6 +9,9 @@
 #include "framework/core/IEcsChildRunSystem.h"
 #include "framework/core/TypeNames.h"
 #include "framework/stubs/StubTrace.h"
+// Real systems that replaced their stubs.
+#include "data/system/DataProcessing.h"
+#include "framework/load/LoadProcessing.h"
 
 // An empty init, run and destroy system that reports its run.
 template <class Self>
@@ -77,7 +80,5 @@ class LocalizationProcessing : public StubProcessing<LocalizationProcessing> {};
 class WndProcessing : public StubProcessing<WndProcessing> {};
 class SoundProcessing : public StubProcessing<SoundProcessing> {};
 class TweenProcessing : public StubProcessing<TweenProcessing> {};
-class LoadProcessing : public StubProcessing<LoadProcessing> {};
-class DataProcessing : public StubProcessing<DataProcessing> {};
 
 }  // namespace Velk::Utilites

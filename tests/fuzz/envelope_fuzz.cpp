@@ -11,6 +11,7 @@
 #include "data/local/Lz4Block.h"
 #include "data/records/SettingsData.h"
 #include "data/records/WrapData.h"
+#include "data/system/ParseJobs.h"
 #include "engine/core/Log.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -30,6 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     body.ToJson();
     SettingsData settings;
     settings.FromJson(json);
+  }
+
+  // The same bytes as a level text (an envelope whose payload may also be enciphered).
+  std::string payload;
+  if (ParseJobsDetail::LevelPayload(std::string(text), payload, error)) {
+    SettingsData level;
+    level.FromJson(payload);
   }
 
   // The decoders on their own, so raw bytes reach LZ4 and the cipher directly.

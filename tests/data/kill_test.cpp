@@ -1,0 +1,100 @@
+// A child process saves the progress in a loop and is killed (SIGKILL) at random moments; after each
+// kill the player file, or its backup, must load and hold at least the progress of the last save that
+// was reported complete.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+
+#include "data/local/LocalFileJobs.h"
+#include "tests/data/world_fixture.h"
+
+using namespace datatest;
+using namespace Velk::Utilites;
+
+namespace {
+
+class KillTest : public WorldTest {
+ protected:
+  // Child: load the file, then forever: one more coin, save, wait for the write, report the count.
+  [[noreturn]] void SaveLoop(int out) {
+    StartWorld();
+    data->StartLoadSettings();
+    data->StartLoadLocalData();
+    if (!FramesUntil([&] { return data->IsLocalDataLoadComplete(); }, 20000)) _exit(3);
+    int32_t written = -1;
+    events->AddReceiver(nullptr, EventMsgType::LocalSaveComplete, [&](engine::GameObject*, const std::any& d) {
+      auto* r = std::any_cast<LocalSaveResult>(&d);
+      if (r && r->success) written = data->GetPlayerItemCount(PlayerItemType::coins);
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+      data->AddPlayerItem(PlayerItemType::coins, 1, false, false, false);
+      written = -1;
+      data->SaveData();
+      if (!FramesUntil([&] { return written >= 0; }, 20000)) _exit(4);
+      if (::write(out, &written, sizeof written) != sizeof written) _exit(5);
+    }
+    _exit(6);
+  }
+
+  // Coins of the player file as the game would read it (main file, else backup); -1 when neither reads.
+  int32_t LoadCoins() {
+    LocalLoadFileJobItem<WrapData> job;
+    job.path = PlayerFile().string();
+    job.DoWork();
+    if (!job.success || !job.data) return -1;
+    for (const auto& i : job.data->pi)
+      if (i.playerType() == PlayerItemType::coins) return i.count();
+    return 0;
+  }
+};
+
+TEST_F(KillTest, ProgressSurvivesKillsAtRandomMoments) {
+  const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> delayUs(0, 40000);
+  int32_t reported = 0;  // highest count any child reported written
+  int rounds = 0, reports = 0;
+  for (; rounds < 25; ++rounds) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      SaveLoop(fds[1]);
+    }
+    ::close(fds[1]);
+    // Wait for the child's first completed save, then kill it a random while later.
+    int32_t v = 0;
+    if (::read(fds[0], &v, sizeof v) == sizeof v) {
+      reported = std::max(reported, v);
+      ++reports;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself with " << WEXITSTATUS(status);
+    // Every count the child reported before it died.
+    ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    while (::read(fds[0], &v, sizeof v) == sizeof v) {
+      reported = std::max(reported, v);
+      ++reports;
+    }
+    ::close(fds[0]);
+
+    const int32_t onDisk = LoadCoins();
+    ASSERT_GE(onDisk, reported) << "round " << rounds;
+  }
+  EXPECT_GT(reports, rounds);  // the children did save, most of them more than once
+}
+
+}  // namespace
