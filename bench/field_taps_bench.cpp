@@ -61,7 +61,8 @@ void BM_FieldTaps60(benchmark::State& state) {
   int64_t taps = 0, games = 0;
   for (auto _ : state) {
     Cell* card = PickCard(f);
-    if (!card || f.IsCompleteViewExists()) {
+    // A cleared field ignores taps: rebuild rather than count them.
+    if (!card || f.IsGameComplete() || !f.IsGameFieldCardExists()) {
       f.RestartField();
       ++games;
       continue;

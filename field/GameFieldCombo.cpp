@@ -44,10 +44,96 @@ void GameFieldInfo::SwitchComboInfo() {
     second->type = second->type == ComboType::add_card_2 ? ComboType::add_wild_card : ComboType::add_card_2;
   }
   for (int32_t i = 0; i < combo_arr.Count(); ++i) combo_arr.arr[i]->id = ++last_card_id;
+  combo_wrap_count += 1;
 }
 
-// Not built yet (does nothing): a taken card counting for the combo, and the completion rewards.
-void GameFieldInfo::AddCardCombo(Cell* /*card*/, float /*card_start_x*/, float /*card_start_y*/, float /*tmwait*/) {}
+// Takes back one wrap: the second target's toggle is its own inverse; the entries keep new ids.
+void GameFieldInfo::UnSwitchComboInfo() {
+  if (combo_arr.Count() >= 2) {
+    ComboInfo* second = combo_arr.arr[1].get();
+    second->type = second->type == ComboType::add_card_2 ? ComboType::add_wild_card : ComboType::add_card_2;
+  }
+  combo_wrap_count -= 1;
+}
+
+void GameFieldInfo::AddCardCombo(Cell* card, float card_start_x, float card_start_y, float tmwait) {
+  ComboInfo* combo = GetComboInfo();
+  if (!combo) return;
+  AddComboActInfo(card->card_id, ComboActType::add_field_card, combo->type, user_combo_card_count, user_combo_index,
+                  user_combo_card_suit_table);
+  user_combo_card_suit_table.push_back(card->suit);
+  user_combo_card_count += 1;
+  AddComboPointView(combo->id, combo->card_count, user_combo_card_count, combo->type, card, card_start_x,
+                    card_start_y, tmwait);
+  const float a = GetCardComboScore(*combo);
+
+  if (user_combo_card_count < combo->card_count) {
+    if (user_star_count <= 2) {
+      ChangeUserScoreCount(a);
+      CreateConsoleScoreView(a, tmwait, card->card_id);
+      AddScoreActInfo(card, a);
+    }
+    return;
+  }
+
+  // The combo is complete: its reward, maybe a star, and the next target.
+  const int32_t wild_count = user_combo_wild_card_count;
+  const int32_t count = combo->card_count;
+  const int32_t reached = user_combo_card_count;
+  const float t = tmwait + 0.5f;
+  float d = t + 2.3f;
+  switch (combo->type) {
+    case ComboType::add_gold_200:
+      ChangeUserCoinsCount(coins_combo_add_gold_200);
+      AddCoinsActInfo(CoinsActType::combo, -1, coins_combo_add_gold_200);
+      CreateComboCoinsView(t, false, false, false, false);
+      CreateConsoleCoinsView(coins_combo_add_gold_200, 2.0f * tmwait + 0.5f);
+      CreateConsoleChest(2.0f * tmwait + 0.9f);
+      CreateCoinsAnalytic(coins_combo_add_gold_200, CoinsAnalyticType::combo_200);
+      d = t + 1.3f - 0.3f;
+      break;
+    case ComboType::add_card_2: {
+      std::vector<int32_t> ids = CreateNewCardIdArr(2);
+      CreatePlusCardCombo(-1, ids, 0.0f, 0.0f, true, t);
+      AddPlusCardActInfo(-1, ids, PlusCardActType::combo);
+      CreateCardAnalytic(2, CardType::plus_2);
+      bot_combo_card_count += 2;
+      break;
+    }
+    case ComboType::add_wild_card:
+      CreateWildCombo(-1, 0.0f, 0.0f, true, t);
+      CreateCardAnalytic(1, CardType::wild);
+      bot_combo_wild_card_count += 1;
+      break;
+    case ComboType::add_jackpot:
+      ChangeUserCoinsCount(coins_combo_jackpot_gold);
+      AddCoinsActInfo(CoinsActType::combo, -1, coins_combo_jackpot_gold);
+      CreateJackpotCombo(-1, coins_combo_jackpot_gold, 0.0f, 0.0f, true, t);
+      CreateCoinsAnalytic(coins_combo_jackpot_gold, CoinsAnalyticType::combo_jackpot);
+      break;
+    default:
+      d = 1.0f;
+      break;
+  }
+  user_combo_card_count = 0;
+  user_combo_wild_card_count = 0;
+  user_combo_card_suit_table.clear();
+  user_combo_index += 1;
+  if (user_star_count < user_combo_index && user_star_count <= 2) {
+    user_star_count = user_combo_index;
+    ChangeUserScoreCount(a);
+    CreateConsoleScoreView(a, tmwait, card->card_id);
+    AddStarCoins();
+    AddScoreActInfo(card, a);
+  }
+  // Takes the running entry, so the cycle wraps at once after its last target.
+  CreateViewNextCombo(0.65f, d, true);
+  CreateComboFUAnalytic(count, reached, wild_count);
+}
+
+float GameFieldInfo::GetCardComboScore(const ComboInfo& info) {
+  return info.card_count > 0 ? 0.33f / static_cast<float>(info.card_count) : 0.33f;
+}
 
 void GameFieldInfo::ResetCardComboCount(const Cell* card) {
   if (user_star_count <= 2) {
@@ -62,8 +148,189 @@ void GameFieldInfo::ResetCardComboCount(const Cell* card) {
   user_combo_card_suit_table.clear();
 }
 
-// Not built yet (does nothing): the hint to use a wild card when the combo is one card short.
-void GameFieldInfo::AddComboWildCardShow() {}
+// One card short of the combo with no playable card left: point the console at the wild booster.
+void GameFieldInfo::AddComboWildCardShow() {
+  ComboInfo* combo = GetComboInfo();
+  if (!combo) return;
+  const int32_t f = GetFieldCardCount();
+  const int32_t n = combo->card_count;
+  const int32_t p = user_combo_card_count;
+  if (p < n - 1 || f < n - p || IsForHandCardExists()) return;
+  auto& table = GetViewTable<WildCardComboMove>();
+  WildCardComboMove* v = table.Count() > 0 ? table.arr[0].get() : AddView<WildCardComboMove>(-1);
+  v->tmwait = 1.5f;
+  v->curtmwait = 0.0f;
+}
+
+void GameFieldInfo::AddStarCoins() {
+  int32_t amount;
+  CoinsActType source;
+  switch (user_star_count) {
+    case 1:
+      amount = level_complete_star_count_coins_1;
+      source = CoinsActType::star_1;
+      break;
+    case 2:
+      amount = level_complete_star_count_coins_2 - level_complete_star_count_coins_1;
+      source = CoinsActType::star_2;
+      break;
+    case 3:
+      amount = level_complete_star_count_coins_3 - level_complete_star_count_coins_2;
+      source = CoinsActType::star_3;
+      break;
+    default:
+      return;
+  }
+  AddCoinsActInfo(source, -1, amount);
+  ChangeUserCoinsCount(amount);
+}
+
+void GameFieldInfo::MoveStartGameCoins(int32_t coins_cont, float tmwait) {
+  ChangeUserCoinsCount(coins_cont);
+  CreateConsoleCoinsView(coins_cont, tmwait);
+}
+
+// The star coins were counted by AddStarCoins; these only show them.
+void GameFieldInfo::MoveStar1Coins(int32_t coins_cont, float tmwait) {
+  if (!combo_enabled) return;
+  CreateComboCoinsView(tmwait, false, true, false, false);
+  CreateConsoleCoinsView(coins_cont, tmwait + 0.6f);
+  CreateConsoleChest(tmwait + 0.6f);
+  CreateCoinsAnalytic(coins_cont, CoinsAnalyticType::stars);
+}
+
+void GameFieldInfo::MoveStar2Coins(int32_t coins_cont, float tmwait) {
+  if (!combo_enabled) return;
+  CreateComboCoinsView(tmwait, false, false, true, false);
+  CreateConsoleCoinsView(coins_cont, tmwait + 0.6f);
+  CreateConsoleChest(tmwait + 0.6f);
+  CreateCoinsAnalytic(coins_cont, CoinsAnalyticType::stars);
+}
+
+void GameFieldInfo::MoveStar3Coins(int32_t coins_cont, float tmwait) {
+  if (!combo_enabled) return;
+  CreateComboCoinsView(tmwait, false, false, false, true);
+  CreateConsoleCoinsView(coins_cont, tmwait + 0.6f);
+  CreateConsoleChest(tmwait + 0.6f);
+  CreateCoinsAnalytic(coins_cont, CoinsAnalyticType::stars);
+}
+
+namespace {
+
+template <class V>
+void SetCoinTimers(V* v, float tmwait) {
+  v->tmwait = tmwait;
+  v->tmcoins = 0.04f;
+  v->curtmcoins = 0.0f;
+  v->curtmwait = 0.0f;
+  v->tmmove = 0.8f;
+  v->curtmmove = 0.0f;
+  v->tmscale = 0.25f;
+  v->curtmscale = 0.0f;
+}
+
+}  // namespace
+
+void GameFieldInfo::CreateComboCoinsView(float tmwait, bool is_start_move, bool is_star1_move, bool is_star2_move,
+                                         bool is_star3_move) {
+  for (int32_t i = 0; i < 5; ++i) {
+    CoinsMoveComboView* v = AddView<CoinsMoveComboView>(-1);
+    SetCoinTimers(v, tmwait + 0.1f * static_cast<float>(i));
+    v->coins_index = 1 + random.Index(15);
+    const float g = random.Range(0.3f, 0.5f);
+    v->start_scale = engine::Vector3(g, g, 1.0f);
+    v->offset_pos = engine::Vector2(0.0f, 0.0f);
+    v->is_start_move = is_start_move;
+    v->is_star1_move = is_star1_move;
+    v->is_star2_move = is_star2_move;
+    v->is_star3_move = is_star3_move;
+    v->custom_move = false;
+  }
+}
+
+void GameFieldInfo::CreateCoinsModView(float start_pos_x, float start_pos_y, float tmwait) {
+  for (int32_t i = 0; i < 3; ++i) {
+    CoinsMoveComboView* v = AddView<CoinsMoveComboView>(-1);
+    SetCoinTimers(v, tmwait + 0.1f * static_cast<float>(i));
+    v->coins_index = 1 + random.Index(15);
+    const float g = random.Range(0.3f, 0.5f);
+    v->start_scale = engine::Vector3(g, g, 1.0f);
+    v->start_pos = engine::Vector3(start_pos_x, start_pos_y, 0.0f);
+    v->offset_pos = engine::Vector2(0.0f, 0.0f);
+    v->is_start_move = v->is_star1_move = v->is_star2_move = v->is_star3_move = false;
+    v->custom_move = true;
+  }
+}
+
+void GameFieldInfo::CreateComboCoinsWnd(float start_pos_x, float start_pos_y, float tm_delay) {
+  for (int32_t i = 0; i < 5; ++i) {
+    CoinsMoveComboWndView* v = AddView<CoinsMoveComboWndView>(-1);
+    SetCoinTimers(v, tm_delay + 0.1f * static_cast<float>(i));
+    v->coins_index = 1 + random.Index(15);
+    const float g = random.Range(0.3f, 0.5f);
+    v->start_scale = engine::Vector2(g, g);
+    v->start_pos = engine::Vector2(start_pos_x, start_pos_y);
+  }
+}
+
+void GameFieldInfo::CreateConsoleChest(float tmwait) {
+  ConsoleChestAnimView* v = AddView<ConsoleChestAnimView>(-1);
+  v->tmwait = tmwait;
+  v->curtmwait = 0.0f;
+}
+
+void GameFieldInfo::AddComboPointView(int32_t combo_id, int32_t combo_count, int32_t point_count,
+                                      ComboType combo_type, const Cell* card, float card_start_x, float card_start_y,
+                                      float /*tmwait*/) {
+  ComboPointView* p = AddView<ComboPointView>(card->card_id);
+  p->combo_id = combo_id;
+  p->combo_type = combo_type;
+  p->combo_count = combo_count;
+  p->point_count = point_count;
+  p->suit_type = card->suit;
+  p->tmwait = 0.5f;
+  p->curtmwait = 0.0f;
+  FlyComboSuitView* f = AddView<FlyComboSuitView>(card->card_id);
+  f->suit_type = card->suit;
+  f->field_pos = engine::Vector2(card_start_x, card_start_y);
+  f->combo_count = combo_count;
+  f->point_count = point_count;
+  f->tmwait = 0.0f;
+  f->curtmwait = 0.0f;
+  f->tmmove = 0.5f;
+  f->curtmmove = 0.0f;
+  f->iswait_end = false;
+}
+
+void GameFieldInfo::CreateUndoCoinsAnalytic(int32_t count, CoinsAnalyticType type) {
+  CoinsAnalyticView* v = AddView<CoinsAnalyticView>(-1);
+  v->coins_type = type;
+  v->coins = -count;
+}
+
+void GameFieldInfo::CreateComboWildAnalytic(int32_t combo, int32_t step) {
+  ComboWildAnalyticView* v = AddView<ComboWildAnalyticView>(-1);
+  v->combo = combo;
+  v->step = step;
+}
+
+void GameFieldInfo::EditorCreateCoins200Combo() {
+  ChangeUserCoinsCount(coins_combo_add_gold_200);
+  CreateComboCoinsView(0.0f, false, false, false, false);
+  CreateConsoleCoinsView(coins_combo_add_gold_200, 0.1f);
+  CreateConsoleChest(1.0f);
+}
+
+void GameFieldInfo::EditorCreatePlusCardCombo(int32_t card_count) {
+  CreatePlusCardCombo(-1, CreateNewCardIdArr(card_count), 0.0f, 0.0f, true, 0.0f);
+}
+
+void GameFieldInfo::EditorCreateWildCardCombo() { CreateWildCombo(-1, 0.0f, 0.0f, true, 0.0f); }
+
+void GameFieldInfo::EditorCreateJackpotCombo() {
+  ChangeUserCoinsCount(coins_combo_jackpot_gold);
+  CreateJackpotCombo(-1, coins_combo_jackpot_gold, 0.0f, 0.0f, true, 0.0f);
+}
 
 void GameFieldInfo::AddCardChainReward(const Cell* card, float tmmove) {
   const int32_t coins = coins_crad + coins_add_crad * user_chain_count;

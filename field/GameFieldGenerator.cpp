@@ -1,24 +1,134 @@
-// Card-value generator: ranks and suits of the cards a level leaves open.
+// Card-value generator: the plan of chains and breaks, the ready chains on the field, and the choice
+// of rank and suit for every card a level leaves open. Every draw comes from the model's one
+// generator, in a fixed order, so a seed replays a level exactly.
+#include <algorithm>
+
+#include "engine/core/Log.h"
 #include "field/GameFieldInfo.h"
 
-// Not built yet: no plan; every dealt card counts as a chain card.
-void GameFieldInfo::CreateGamePlan() {}
-bool GameFieldInfo::IsChainCard() { return true; }
+namespace {
 
-// Not built yet: the start deal only gives the open cards a random rank and suit.
-void GameFieldInfo::InitCardChain() {
-  for (int32_t i = 0; i < cardarr.Count(); ++i) {
-    Cell* c = cardarr.arr[i].get();
-    if (!c->is_up) continue;
-    if (c->card == CardType::none) {
-      c->card = GetRandomCard();
-      AddChainCardCount(c->card);
-    }
-    if (c->suit == SuitType::none) c->suit = GetRandomSuitType(c->card);
+bool IsRank(CardType c) {
+  const auto v = static_cast<int32_t>(c);
+  return v >= static_cast<int32_t>(CardType::c_2) && v <= static_cast<int32_t>(CardType::c_a);
+}
+
+}  // namespace
+
+// ---- Terms ----
+
+bool GameFieldInfo::IsLiveFieldCard(const Cell* card) const {
+  return card->place == StartCardPlace::field && card->is_up && card->card != CardType::none && !IsHandCard(card);
+}
+
+bool GameFieldInfo::IsNeighbour(CardType rank, CardType of) const {
+  CardType prev, next;
+  GetNextChainCard(of, prev, next);
+  return rank == prev || rank == next;
+}
+
+// ---- Plan ----
+
+void GameFieldInfo::CreateGamePlan() {
+  chain_length.clear();
+  tmp_chain_length.clear();
+  if (use_deck_count <= 0) {
+    chain_length.push_back(original_field_card_count);
+    return;
+  }
+  // The lengths cover the field and may pass it by up to 4.
+  for (int32_t n = original_field_card_count; n > 0;) {
+    const int32_t len = 3 + random.Index(3);
+    tmp_chain_length.push_back(len);
+    n -= len;
+  }
+  while (static_cast<int32_t>(tmp_chain_length.size()) < use_deck_count) tmp_chain_length.push_back(0);
+  while (!tmp_chain_length.empty()) {
+    const int32_t i = random.Index(static_cast<int32_t>(tmp_chain_length.size()));
+    chain_length.push_back(tmp_chain_length[i]);
+    tmp_chain_length.erase(tmp_chain_length.begin() + i);
   }
 }
 
-void GameFieldInfo::InitStreak() {}
+bool GameFieldInfo::IsChainCard() {
+  if (chain_length.empty()) return true;
+  const std::vector<Chain>& chains = GetReadyChains();
+  if (total_level_coins > 0) {
+    if (is_plus_5_chain) {
+      // A five-extra-cards use gives a short extra chain (or, the first time, maybe a break).
+      user_chain_card_count = 0;
+      is_plus_5_chain = false;
+      if (user_plus_5_level_count == 1) {
+        if (random.Index(100) >= 50) return false;
+        chain_length.push_back(1);
+      } else if (user_plus_5_level_count == 2) {
+        chain_length.push_back(1 + random.Index(2));
+      } else {
+        chain_length.push_back(2 + random.Index(2));
+      }
+      for (int32_t zeros = random.Index(3); zeros > 0; --zeros) chain_length.push_back(0);
+    } else {
+      int32_t field_left = 0;
+      for (int32_t i = 0; i < cardarr.Count(); ++i) {
+        const Cell* c = cardarr.arr[i].get();
+        if (c->place == StartCardPlace::field && !IsHandCard(c)) ++field_left;
+      }
+      if (field_left <= 5 && !chains.empty() && static_cast<int32_t>(chains.front().size()) <= field_left)
+        return false;
+    }
+  }
+  if (user_chain_card_count < chain_length.front()) return true;
+  chain_length.erase(chain_length.begin());
+  if (chain_length.empty()) chain_length.push_back(3 + random.Index(3));
+  user_chain_card_count = 0;
+  return false;
+}
+
+void GameFieldInfo::InitCardChain() {
+  auto pick = [this]() -> Cell* {
+    tmp_card_arr.Clear();
+    for (int32_t i = 0; i < cardarr.Count(); ++i) {
+      Cell* c = cardarr.arr[i].get();
+      if (c->place == StartCardPlace::field && c->is_up && !IsHandCard(c) && c->card == CardType::none)
+        tmp_card_arr.AddItem(c);
+    }
+    if (tmp_card_arr.Count() == 0) return nullptr;
+    if (tmp_card_arr.Count() == 1) return tmp_card_arr.arr[0];
+    return tmp_card_arr.arr[random.Index(tmp_card_arr.Count())];
+  };
+
+  Cell* card = pick();
+  Cell* previous = GetUpHandCard();
+  if (previous) {
+    if (previous->suit == SuitType::none) previous->suit = suitarr[random.Index(4)];
+    if (previous->card == CardType::none) previous->card = GetRandomCard();
+  }
+  while (card) {
+    if (IsChainCard()) {
+      card->card = GetRandomNextChainCardField();
+      // At the start each chain card advances the counter by two.
+      user_chain_card_count += 1;
+    } else {
+      if (previous) AddChainBreakCard(previous);
+      card->card = GetRandomBreakChainCard(previous ? previous->card : CardType::none);
+    }
+    if (card->suit == SuitType::none) card->suit = GetRandomSuitType(card->card);
+    AddChainCardCount(card->card);
+    previous = card;
+    card = pick();
+  }
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    Cell* c = cardarr.arr[i].get();
+    if (c->is_up && c->suit == SuitType::none) c->suit = GetRandomSuitType(c->card);
+  }
+}
+
+void GameFieldInfo::InitStreak() {
+  num_card_streak = 0;
+  streak_delta_wait = random.Index(2);
+}
+
+// ---- Bookkeeping ----
 
 void GameFieldInfo::AddChainBreakCard(Cell* card) {
   if (!IsChainBreakCard(card)) chain_break_cardarr.AddItem(card);
@@ -63,19 +173,595 @@ bool GameFieldInfo::IsFieldUseCardExists(const Cell* card) const {
 
 bool GameFieldInfo::IsCompleteDeckControl() const { return use_deck_count - use_deck_cardarr.Count() <= 0; }
 
-// Not built yet: chain and break cards are uniform random ranks.
-CardType GameFieldInfo::GetRandomNextChainCardField() { return GetRandomCard(); }
-CardType GameFieldInfo::GetRandomNextChainCardDeck() { return GetRandomCard(); }
-CardType GameFieldInfo::GetFieldAndHandBreakCardType() { return GetRandomCard(); }
-CardType GameFieldInfo::GetRandomCard() { return cardorder[random.Index(static_cast<int32_t>(cardorder.size()))]; }
-SuitType GameFieldInfo::GetRandomSuitType(CardType /*card*/) { return suitarr[random.Index(4)]; }
+void GameFieldInfo::AddLevelUseCoins(int32_t coins) { total_level_coins = std::max(0, total_level_coins - coins); }
 
-// Not built yet: no streak assistance.
-bool GameFieldInfo::IsStreakCard() const { return false; }
-bool GameFieldInfo::GetRandomNextCardStreak(StreakCard& card) {
-  card = StreakCard{};
+// ---- Ready chains ----
+
+namespace {
+
+void CollectChains(const GameFieldInfo& f, std::vector<GameFieldInfo::Chain>& out) {
+  out.clear();
+  const auto& cards = f.cardarr;
+  for (int32_t i = 0; i < cards.Count(); ++i) {
+    Cell* start = cards.arr[i].get();
+    if (!f.IsLiveFieldCard(start) || f.IsChainStreakBreakCard(start->card_id)) continue;
+    GameFieldInfo::Chain chain{start};
+    Cell* last = start;
+    for (int32_t j = 0; j < cards.Count(); ++j) {
+      Cell* d = cards.arr[j].get();
+      if (d == start || !f.IsLiveFieldCard(d) || !f.IsNeighbour(d->card, last->card)) continue;
+      chain.push_back(d);
+      last = d;
+    }
+    out.push_back(std::move(chain));
+  }
+}
+
+}  // namespace
+
+const std::vector<GameFieldInfo::Chain>& GameFieldInfo::GetReadyChains() {
+  CollectChains(*this, match_card_chain);
+  return match_card_chain;
+}
+
+const std::vector<GameFieldInfo::Chain>& GameFieldInfo::GetControlReadyChains() {
+  CollectChains(*this, control_match_card_chain);
+  return control_match_card_chain;
+}
+
+int32_t GameFieldInfo::GetReadyChainsLength(const Cell* card) {
+  CardList chain = card_pool.Get();
+  chain->Clear();
+  chain->AddItem(const_cast<Cell*>(card));
+  const Cell* last = card;
+  for (bool added = true; added;) {
+    added = false;
+    for (int32_t i = 0; i < cardarr.Count(); ++i) {
+      Cell* d = cardarr.arr[i].get();
+      if (!IsLiveFieldCard(d) || !IsNeighbour(d->card, last->card)) continue;
+      bool in_chain = false;
+      for (int32_t k = 0; k < chain->Count() && !in_chain; ++k) in_chain = chain->arr[k]->card_id == d->card_id;
+      if (in_chain) continue;
+      chain->AddItem(d);
+      last = d;
+      added = true;
+    }
+  }
+  const int32_t n = std::max(1, chain->Count());
+  card_pool.Recycle(chain);
+  return n;
+}
+
+bool GameFieldInfo::IsForHandCardExists() const {
+  const Cell* top = GetUpHandCard();
+  if (!top) return false;
+  if (top->card == CardType::wild) return true;
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    if (IsLiveFieldCard(c) && IsNeighbour(c->card, top->card)) return true;
+  }
   return false;
 }
-bool GameFieldInfo::IsStreakWildBlock() const { return false; }
-void GameFieldInfo::GetStreakBreakCard() { streak_block_cards.Clear(); }
-bool GameFieldInfo::IsStreakFieldCardsReady() const { return false; }
+
+int32_t GameFieldInfo::GetMaxChain() {
+  int32_t best = 0;
+  for (const Chain& c : GetReadyChains()) best = std::max(best, static_cast<int32_t>(c.size()));
+  return best;
+}
+
+int32_t GameFieldInfo::GetFieldChainLength(Cell* card, CardType rank) {
+  card->card = rank;
+  int32_t best = 0;
+  for (const Chain& c : GetControlReadyChains())
+    if (std::find(c.begin(), c.end(), card) != c.end()) best = std::max(best, static_cast<int32_t>(c.size()));
+  card->card = CardType::none;
+  return best;
+}
+
+int32_t GameFieldInfo::GetFieldChainLengthFromCard(Cell* card, CardType rank) {
+  card->card = rank;
+  int32_t best = 0;
+  for (const Chain& c : GetControlReadyChains())
+    if (!c.empty() && (c.front() == card || c.back() == card)) best = std::max(best, static_cast<int32_t>(c.size()));
+  card->card = CardType::none;
+  return best;
+}
+
+// ---- Weighing ----
+
+void GameFieldInfo::ColleckChainWeigth(const std::vector<Chain>& chains) {
+  weigth_arr.clear();
+  pool_info_arr.clear();
+  for (const Chain& chain : chains) {
+    if (chain.empty()) {
+      engine::Log::Error("assist problem: empty chain");
+      continue;
+    }
+    SetCardWeigth(chain.front(), chain);
+    if (chain.size() > 1) SetCardWeigth(chain.back(), chain);
+  }
+}
+
+void GameFieldInfo::SetCardWeigth(const Cell* end, const Chain& chain) {
+  CardType prev, next;
+  GetNextChainCard(end->card, prev, next);
+  if (!IsChainStreakBreakCard(prev)) SetCardWeigth(prev, chain);
+  if (!IsChainStreakBreakCard(next)) SetCardWeigth(next, chain);
+}
+
+void GameFieldInfo::SetCardWeigth(CardType rank, const Chain& chain) {
+  const int32_t a = GetChainLenth();
+  const int32_t k = user_chain_card_count;
+  const int32_t n = static_cast<int32_t>(chain.size());
+  CardWeigthInfo* info = nullptr;
+  if (!GetWeigthInfo(rank, info)) {
+    weigth_arr.push_back({rank, 0});
+    info = &weigth_arr.back();
+  }
+  const int32_t dealt = GetGameCardCount(rank);
+  int32_t w = dealt < 4 ? dealt : 1000;
+  const int32_t p = GetMaxPoolLength(rank);
+  if (a >= 0) {
+    if (n >= a - k) w += 10;
+    if (n + p >= a - k) w += 10;
+  }
+  pool_info_arr.push_back({rank, p + n});
+  if (!IsChainBreakCard(chain.front()) && IsNextChainCardBreak(rank)) w += 100;
+  info->weigth = std::max(info->weigth, w);
+}
+
+bool GameFieldInfo::GetWeigthInfo(CardType card, CardWeigthInfo*& info) {
+  for (CardWeigthInfo& w : weigth_arr)
+    if (w.card_type == card) {
+      info = &w;
+      return true;
+    }
+  info = nullptr;
+  return false;
+}
+
+int32_t GameFieldInfo::GetMaxPoolLength(CardType card) const {
+  int32_t best = 0;
+  for (const CardPoolInfo& p : pool_info_arr)
+    if (p.card_type == card) best = std::max(best, p.pool_length);
+  return best;
+}
+
+std::vector<CardType> GameFieldInfo::GetCardPoolWeigthLimit(int32_t limit) const {
+  std::vector<CardType> out;
+  for (const CardWeigthInfo& w : weigth_arr)
+    if (w.weigth <= limit) out.push_back(w.card_type);
+  return out;
+}
+
+// ---- Rank choice ----
+
+CardType GameFieldInfo::GetRandomNextChainCardField() {
+  const std::vector<Chain>& chains = GetReadyChains();
+  CardType rank;
+  if (chains.empty()) {
+    rank = GetRandomCard();
+  } else {
+    const int32_t chain_count = static_cast<int32_t>(chains.size());
+    ColleckChainWeigth(chains);
+    bool good = false;
+    for (const CardWeigthInfo& w : weigth_arr) good = good || w.weigth <= 7;
+    // Deck draws still planned beyond the breaks already open.
+    const int32_t planned = use_deck_count - use_deck_cardarr.Count() - chain_break_cardarr.Count();
+    if (chain_count - 1 >= planned || IsCompleteDeckControl()) {
+      std::vector<CardType> pool = GetCardPoolWeigthLimit(100);
+      if (!pool.empty())
+        rank = pool[random.Index(static_cast<int32_t>(pool.size()))];
+      else if (!weigth_arr.empty())
+        rank = weigth_arr[random.Index(static_cast<int32_t>(weigth_arr.size()))].card_type;
+      else
+        rank = GetRandomCard();
+    } else {
+      rank = good ? GetRandomCard() : GetFieldAndHandBreakCardType();
+    }
+    rank = GetUniqueUpCardType(rank);
+  }
+  user_chain_card_count += 1;
+  return rank;
+}
+
+CardType GameFieldInfo::GetRandomNextChainCardDeck() {
+  const std::vector<Chain>& chains = GetReadyChains();
+  if (chains.empty()) return GetRandomCard();
+  const int32_t chain_count = static_cast<int32_t>(chains.size());
+  ColleckChainWeigth(chains);
+  std::vector<CardType> pool = GetCardPoolWeigthLimit(20);
+  if (!pool.empty()) return pool[random.Index(static_cast<int32_t>(pool.size()))];
+  if (weigth_arr.empty()) return GetRandomCard();
+  const int32_t planned = use_deck_count - use_deck_cardarr.Count() - chain_break_cardarr.Count();
+  if (chain_count - 1 < planned && !IsCompleteDeckControl()) return GetRandomCard();
+  return weigth_arr[random.Index(static_cast<int32_t>(weigth_arr.size()))].card_type;
+}
+
+CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
+  std::vector<CardType> pool = GetFieldBreakTapePool();
+  const Cell* top = GetUpHandCard();
+  for (int32_t i = static_cast<int32_t>(pool.size()) - 1; i >= 0; --i) {
+    const CardType r = pool[i];
+    if ((top && IsNeighbour(r, top->card)) || IsNextChainCardBreak(r) || GetUpCardCount(r) > 4 ||
+        IsChainStreakBreakCard(r))
+      pool.erase(pool.begin() + i);
+  }
+  if (!pool.empty()) return GetUniqueUpCardType(GetLowUseCardType(pool));
+  return GetUniqueUpCardType(GetRandomCard());
+}
+
+CardType GameFieldInfo::GetRandomBreakChainCard(CardType previous) {
+  std::vector<CardType> pool;
+  for (CardType r : cardorder)
+    if (!IsNeighbour(r, previous)) pool.push_back(r);
+  return GetUniqueUpCardType(pool[random.Index(static_cast<int32_t>(pool.size()))]);
+}
+
+CardType GameFieldInfo::GetRandomCard() {
+  weigth_arr.clear();
+  for (const auto& [rank, count] : card_count_dict) weigth_arr.push_back({rank, count < 4 ? count : 100});
+  for (int32_t limit : {1, 2, 3, 20}) {
+    std::vector<CardType> pool = GetCardPoolWeigthLimit(limit);
+    if (!pool.empty()) return pool[random.Index(static_cast<int32_t>(pool.size()))];
+  }
+  return cardorder[random.Index(static_cast<int32_t>(cardorder.size()))];
+}
+
+CardType GameFieldInfo::GetUniqueUpCardType(CardType card) {
+  if (GetUpCardCount(card) < 5) return card;
+  CardType rank = card;
+  for (int32_t tries = 0; tries < 5; ++tries) {
+    rank = GetRandomCard();
+    if (GetUpCardCount(rank) < 5) break;
+  }
+  return rank;
+}
+
+std::vector<CardType> GameFieldInfo::GetFieldBreakTapePool() const {
+  std::vector<CardType> pool(cardorder.begin(), cardorder.end());
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    if (!IsLiveFieldCard(c)) continue;
+    CardType prev, next;
+    GetNextChainCard(c->card, prev, next);
+    std::erase(pool, prev);
+    std::erase(pool, next);
+  }
+  return pool;
+}
+
+std::vector<CardType> GameFieldInfo::GetFieldChainTapePool() const {
+  std::vector<CardType> pool;
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    if (!IsLiveFieldCard(c)) continue;
+    CardType prev, next;
+    GetNextChainCard(c->card, prev, next);
+    for (CardType r : {prev, next})
+      if (std::find(pool.begin(), pool.end(), r) == pool.end()) pool.push_back(r);
+  }
+  return pool;
+}
+
+CardType GameFieldInfo::GetLowUseCardType(const std::vector<CardType>& pool) const {
+  CardType best = pool.empty() ? CardType::none : pool.front();
+  int32_t low = GetGameCardCount(best);
+  for (CardType r : pool) {
+    const int32_t n = GetGameCardCount(r);
+    if (n < low) {
+      low = n;
+      best = r;
+    }
+  }
+  return best;
+}
+
+bool GameFieldInfo::IsNextChainCardBreak(CardType card) const {
+  for (int32_t i = 0; i < chain_break_cardarr.Count(); ++i)
+    if (IsNeighbour(card, chain_break_cardarr.arr[i]->card)) return true;
+  return false;
+}
+
+bool GameFieldInfo::IsFieldAndHandBreakCardType(CardType card) const {
+  if (GetUpCardCount(card) > 4) return false;
+  if (const Cell* top = GetUpHandCard(); top && IsNeighbour(card, top->card)) return false;
+  return !IsNextChainCardBreak(card);
+}
+
+int32_t GameFieldInfo::GetUpCardCount(CardType card) const {
+  int32_t n = 0;
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    if (IsLiveFieldCard(c) && c->card == card) ++n;
+  }
+  if (const Cell* top = GetUpHandCard(); top && top->card == card) ++n;
+  return n;
+}
+
+int32_t GameFieldInfo::GetUpCardCount(CardType card, SuitType suit) const {
+  int32_t n = 0;
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    if (IsLiveFieldCard(c) && c->card == card && c->suit == suit) ++n;
+  }
+  if (const Cell* top = GetUpHandCard(); top && top->card == card && top->suit == suit) ++n;
+  return n;
+}
+
+int32_t GameFieldInfo::GetCardCount(CardType card, SuitType suit) const {
+  int32_t n = 0;
+  for (int32_t i = 0; i < cardarr.Count(); ++i)
+    if (cardarr.arr[i]->card == card && cardarr.arr[i]->suit == suit) ++n;
+  return n;
+}
+
+int32_t GameFieldInfo::GetUpCardId(CardType card, SuitType suit) const {
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    if (IsLiveFieldCard(c) && c->card == card && c->suit == suit) return c->card_id;
+  }
+  return -1;
+}
+
+// ---- Suit choice ----
+
+SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
+  std::vector<SuitType> free = GetFreeCardSuit(card);
+  SuitType suit = free.empty() ? suitarr[random.Index(4)] : free[random.Index(static_cast<int32_t>(free.size()))];
+  // Rarely the same card open twice; after the fourth suit of the list the suit stands.
+  for (SuitType next : suitarr) {
+    if (GetUpCardCount(card, suit) < 2) break;
+    suit = next;
+  }
+  return suit;
+}
+
+SuitType GameFieldInfo::GetRandomSuitType() { return suitarr[random.Index(4)]; }
+
+std::vector<SuitType> GameFieldInfo::GetFreeCardSuit(CardType card) const {
+  std::vector<SuitType> free = {SuitType::heart, SuitType::diamonds, SuitType::clubs, SuitType::spades};
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    if (!c->is_up || c->card != card) continue;
+    const int32_t depth = GetHandDepth(c);
+    if (depth <= 2) std::erase(free, c->suit);  // outside the pile (-1) or among its top three
+  }
+  return free;
+}
+
+int32_t GameFieldInfo::GetHandDepth(const Cell* card) const {
+  const int32_t n = hand_card_arr.Count();
+  for (int32_t i = n - 1; i >= 0; --i)
+    if (hand_card_arr.arr[i]->card_id == card->card_id) return n - 1 - i;
+  return -1;
+}
+
+void GameFieldInfo::CreateRandomForCard(Cell* card) {
+  if (card->suit == SuitType::none) card->suit = GetRandomSuitType();
+  if (card->card == CardType::none) card->card = GetRandomCard();
+}
+
+void GameFieldInfo::ChackCardSuit(Cell* card) {
+  if (card->suit == SuitType::none) card->suit = GetRandomSuitType();
+}
+
+// ---- Streak assist ----
+
+void GameFieldInfo::AssistInfo::CheckValues() {
+  no_mach_count = std::max(0, no_mach_count);
+  low_mach_count = std::max(0, low_mach_count);
+  nobonus_mach_count = std::max(0, nobonus_mach_count);
+  bonus_mach_count = std::max(0, bonus_mach_count);
+  mach_min = std::clamp(mach_min, 2, 4);
+  mach_max = std::clamp(mach_max, 3, 5);
+  if (mach_max <= mach_min) mach_max = mach_min + 1;
+  bonus_min = std::clamp(bonus_min, 5, 9);
+  bonus_max = std::min(bonus_max, 10);
+  if (bonus_max <= bonus_min) bonus_max = bonus_min + 1;
+}
+
+namespace {
+
+bool StepSuitMatches(SuitType step, SuitType suit) {
+  switch (step) {
+    case SuitType::none:
+    case SuitType::any: return true;
+    case SuitType::red: return suit == SuitType::heart || suit == SuitType::diamonds;
+    case SuitType::black: return suit == SuitType::spades || suit == SuitType::clubs;
+    default: return step == suit;
+  }
+}
+
+bool StepRankMatches(CardType step, CardType card) {
+  return step == CardType::none || step == CardType::any || step == card;
+}
+
+}  // namespace
+
+bool GameFieldInfo::IsStreakCard() const {
+  const auto steps = static_cast<int32_t>(streak_arr.size());
+  return (is_assis_streak_no_wild || is_assis_streak_wild) && streak_delta_wait <= 0 && steps > 0 &&
+         streak_index < steps && num_card_streak < steps && IsComplexStreak();
+}
+
+bool GameFieldInfo::GetRandomNextCardStreak(StreakCard& card) {
+  if (is_assis_streak_no_wild)
+    card = GetRandomNextCardStreakNoWild();
+  else if (is_assis_streak_wild)
+    card = GetRandomNextCardStreakWild();
+  else
+    card = StreakCard{};
+  return card.card != CardType::none && card.suit != SuitType::none;
+}
+
+namespace {
+
+// A suit for the step from its pool, avoiding a third open copy of the card; none when every suit
+// of the pool has two.
+template <class CountFn>
+SuitType StreakSuit(SuitType step, CardType rank, XorShift128& random, CountFn open_copies) {
+  std::vector<SuitType> pool;
+  switch (step) {
+    case SuitType::none:
+    case SuitType::any: pool = {SuitType::heart, SuitType::diamonds, SuitType::clubs, SuitType::spades}; break;
+    case SuitType::red: pool = {SuitType::heart, SuitType::diamonds}; break;
+    case SuitType::black: pool = {SuitType::clubs, SuitType::spades}; break;
+    default: return step;
+  }
+  while (!pool.empty()) {
+    const int32_t i = random.Index(static_cast<int32_t>(pool.size()));
+    if (open_copies(rank, pool[i]) < 2) return pool[i];
+    pool.erase(pool.begin() + i);
+  }
+  return SuitType::none;
+}
+
+}  // namespace
+
+GameFieldInfo::StreakCard GameFieldInfo::GetRandomNextCardStreakNoWild() {
+  GetStreakFieldCards();
+  const auto steps = static_cast<int32_t>(streak_arr.size());
+  int32_t step = -1;
+  for (int32_t s = std::max(0, streak_index); s < steps && step < 0; ++s)
+    if (GetStreakIndexReadyCard(s) <= 0) step = s;
+  if (step < 0) return {};
+  const StreakCard& goal = streak_arr[step];
+  CardType rank;
+  if (IsRank(goal.card)) {
+    rank = goal.card;
+  } else if (step == 0) {
+    const Cell* top = GetUpHandCard();
+    rank = top ? GetRandomNextCard(top->card) : CardType::none;
+  } else {
+    const Cell* before = GetCard(GetStreakIndexReadyCard(step - 1));
+    rank = before ? GetRandomNextCard(before->card) : GetFieldAndHandBreakCardType();
+  }
+  auto copies = [this](CardType r, SuitType s) { return GetUpCardCount(r, s); };
+  return {StreakSuit(goal.suit, rank, random, copies), rank};
+}
+
+GameFieldInfo::StreakCard GameFieldInfo::GetRandomNextCardStreakWild() {
+  GetStreakFieldCards();
+  const auto steps = static_cast<int32_t>(streak_arr.size());
+  int32_t step = -1;
+  for (int32_t s = std::max(0, streak_index); s < steps && step < 0; ++s)
+    if (GetStreakIndexReadyCard(s) <= 0) step = s;
+  if (step < 0) return {};
+  const StreakCard& goal = streak_arr[step];
+  CardType rank;
+  if (IsRank(goal.card)) {
+    // Not now when the hand could take it at once: the streak is meant to start from a wild card.
+    const Cell* top = GetUpHandCard();
+    rank = top && IsNeighbour(goal.card, top->card) ? CardType::none : goal.card;
+  } else if (num_card_streak > 0) {
+    const Cell* before = step > 0 ? GetCard(GetStreakIndexReadyCard(step - 1)) : nullptr;
+    rank = before ? GetRandomNextCard(before->card) : GetFieldAndHandBreakCardType();
+  } else {
+    rank = GetFieldAndHandBreakCardType();
+  }
+  auto copies = [this](CardType r, SuitType s) { return GetUpCardCount(r, s); };
+  return {StreakSuit(goal.suit, rank, random, copies), rank};
+}
+
+void GameFieldInfo::GetStreakFieldCards() {
+  const auto steps = static_cast<int32_t>(streak_arr.size());
+  if (steps == 0) return;
+  streak_cards_info.Clear();
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    if (!IsLiveFieldCard(c)) continue;
+    for (int32_t s = 0; s < steps; ++s) {
+      if (GetStreakIndexReadyCard(s) > 0) continue;
+      if (!StepRankMatches(streak_arr[s].card, c->card) || !StepSuitMatches(streak_arr[s].suit, c->suit)) continue;
+      streak_cards_info.AddItem({c->card_id, c->card, s, -1});
+      break;
+    }
+  }
+  streak_cards_info.Sort(SortStreakInfo);
+  const int32_t n = streak_cards_info.Count();
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = i + 1; j < n; ++j) {
+      SteakCardFieldInfo& a = streak_cards_info.GetByRefItem(i);
+      SteakCardFieldInfo& b = streak_cards_info.GetByRefItem(j);
+      if (!IsNeighbour(b.card, a.card)) continue;
+      a.chain_card_id = b.card_id;
+      b.chain_card_id = a.card_id;
+    }
+  // The first entry always stays; the others only when they link to a neighbour.
+  for (int32_t i = n - 1; i >= 1; --i)
+    if (streak_cards_info.GetItem(i).chain_card_id < 0) streak_cards_info.RemoveItem(i);
+}
+
+int32_t GameFieldInfo::GetStreakIndexReadyCard(int32_t step) const {
+  for (int32_t i = 0; i < streak_cards_info.Count(); ++i)
+    if (streak_cards_info.arr[i].streak_index == step) return streak_cards_info.arr[i].card_id;
+  return -1;
+}
+
+int32_t GameFieldInfo::GetStreakFieldCardsReadyIndex() const {
+  int32_t last = -1;
+  for (int32_t s = 0; s < static_cast<int32_t>(streak_arr.size()); ++s) {
+    if (GetStreakIndexReadyCard(s) <= 0) break;
+    last = s;
+  }
+  return last;
+}
+
+bool GameFieldInfo::IsStreakFieldCardsReady() const {
+  for (int32_t s = 0; s < static_cast<int32_t>(streak_arr.size()); ++s)
+    if (GetStreakIndexReadyCard(s) < 0) return false;
+  return true;
+}
+
+void GameFieldInfo::GetStreakBreakCard() {
+  streak_block_cards.Clear();
+  GetStreakFieldCards();
+  for (int32_t i = 0; i < streak_cards_info.Count(); ++i) {
+    const SteakCardFieldInfo& e = streak_cards_info.arr[i];
+    if (e.streak_index == 0) streak_block_cards.AddItem({e.card_id, e.card});
+  }
+}
+
+bool GameFieldInfo::IsStreakWildBlock() const {
+  if (is_assis_streak_no_wild) return false;
+  return !streak_arr.empty() && !IsStreakComplete() && IsComplexStreak();
+}
+
+bool GameFieldInfo::IsComplexStreak() const {
+  for (const StreakCard& s : streak_arr)
+    if ((s.card != CardType::none && s.card != CardType::any) || (s.suit != SuitType::none && s.suit != SuitType::any))
+      return true;
+  return false;
+}
+
+bool GameFieldInfo::IsChainStreakBreakCard(int32_t card_id) const {
+  for (int32_t i = 0; i < streak_block_cards.Count(); ++i)
+    if (streak_block_cards.arr[i].card_id == card_id) return true;
+  return false;
+}
+
+bool GameFieldInfo::IsChainStreakBreakCard(CardType card) const {
+  for (int32_t i = 0; i < streak_block_cards.Count(); ++i)
+    if (IsNeighbour(card, streak_block_cards.arr[i].card)) return true;
+  return false;
+}
+
+bool GameFieldInfo::IsChainStreakFistCardChain(CardType card) const {
+  for (int32_t i = 0; i < streak_cards_info.Count(); ++i) {
+    const SteakCardFieldInfo& e = streak_cards_info.arr[i];
+    if (e.streak_index == streak_index && IsNeighbour(e.card, card)) return true;
+  }
+  return false;
+}
+
+CardType GameFieldInfo::GetRandomNextCard(CardType card) {
+  CardType prev, next;
+  GetNextChainCard(card, prev, next);
+  const bool low_ok = GetUpCardCount(prev) < 3;
+  const bool high_ok = GetUpCardCount(next) < 3;
+  if (low_ok && high_ok) return random.Index(2) == 0 ? prev : next;
+  if (low_ok) return prev;
+  if (high_ok) return next;
+  return CardType::none;
+}

@@ -101,6 +101,13 @@ void GameFieldInfo::Init(float width, float heigth, float size) {
   chain_break_cardarr.Clear();
   streak_cards_info.Clear();
   streak_block_cards.Clear();
+  chain_length.clear();
+  tmp_chain_length.clear();
+  match_card_chain.clear();
+  control_match_card_chain.clear();
+  weigth_arr.clear();
+  pool_info_arr.clear();
+  end_state = EndState::none;
 
   use_deck_count = 0;
   star_score_count = star_score_1 = star_score_2 = star_score_3 = 0;
@@ -115,6 +122,7 @@ void GameFieldInfo::Init(float width, float heigth, float size) {
   user_move_index = 0;
   field_changed = false;
   last_combo_id = 0;
+  combo_wrap_count = 0;
   original_field_card_count = 0;
   num_card_streak = 0;
   is_bot_assist_streak_last_card = false;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <typeindex>
@@ -56,6 +57,39 @@ class GameFieldInfo {
     int32_t card_id = 0;
     CardType card = CardType::none;
   };
+
+  // The value generator's weighing: a candidate rank and its weight (lower is preferred), and the
+  // chain length a candidate would extend.
+  struct CardWeigthInfo {
+    CardType card_type = CardType::none;
+    int32_t weigth = 0;
+  };
+  struct CardPoolInfo {
+    CardType card_type = CardType::none;
+    int32_t pool_length = 0;
+  };
+  // A plan record nothing fills or reads (kept for the level checker's reports).
+  struct GamePlanInfo {
+    int32_t chain_count = 0;
+    int32_t deck_count = 0;
+    int32_t card_in_hand = 0;
+    Cell* last_card = nullptr;
+    int32_t GetCardCount() const { return chain_count - card_in_hand > 0 ? chain_count - card_in_hand : 0; }
+  };
+  // Assistance settings nothing creates; CheckValues clamps them into their ranges.
+  struct AssistInfo {
+    int32_t no_mach_count = 0, low_mach_count = 0, nobonus_mach_count = 0, bonus_mach_count = 0;
+    int32_t mach_min = 0, mach_max = 0, bonus_min = 0, bonus_max = 0;
+    void CheckValues();
+    AssistInfo GetCopy() const { return *this; }
+  };
+
+  // How the level ended, kept beside the GameCompleteView record so that emptying the view tables
+  // does not forget it.
+  enum class EndState : int32_t { none = 0, won = 1, lost = 2 };
+
+  // A ready chain: live field cards in dealing order (pointers into cardarr).
+  using Chain = std::vector<Cell*>;
 
   // The per-level rule values, filled by the match manager and the level checker.
   struct Config {
@@ -107,6 +141,7 @@ class GameFieldInfo {
     int32_t user_combo_card_count = 0;
     int32_t user_combo_index = 0;
     std::vector<SuitType> suit_arr;
+    int32_t combo_wrap_count = 0;  // wraps of the combo cycle so far, so undo can take one back
   };
   struct UserActStarInfo {
     int32_t move_index = 0;
@@ -398,6 +433,9 @@ class GameFieldInfo {
   static int32_t SortCardDepthUp(const Cell* a, const Cell* b);
   static int32_t SortCardPos(const Cell* a, const Cell* b);
   static int32_t SortCardPosByY(const Cell* a, const Cell* b);
+  static int32_t SortStreakInfo(const SteakCardFieldInfo& a, const SteakCardFieldInfo& b) {
+    return a.streak_index < b.streak_index ? -1 : (a.streak_index > b.streak_index ? 1 : 0);
+  }
 
   // ---- Geometry and openness ----
   engine::Vector2 UpperLeftCorner(float x, float y, float angle) const;
@@ -505,6 +543,53 @@ class GameFieldInfo {
   void AddActCoinsAnalyticActInfo(int32_t coins, CoinsAnalyticType type);
   void AddActStreactActInfo(const Cell* card, int32_t index);
 
+  // ---- Streak bot ----
+  struct BotCardWeigth {
+    Cell* card = nullptr;
+    int32_t weigth = 0;
+  };
+  // One move of the bot. Without views (bot_no_editor_view) it empties the view tables first and
+  // reads the level's end from the model.
+  BotResult OnBotCardTap();
+  Cell* GetBotTapCard();
+  CardList GetBotPutCardPool();
+  int32_t GetPutCardWeigth(const Cell* card);
+  Cell* GetPutCardTips();
+  bool IsBotBombAlarm() const;
+  bool GetBotStreakTapCard();
+  int32_t GetUsedDeckCardCount() const;
+  void CreateBotTapView(const Cell* card, engine::Vector2 point);
+  void StartStreakView(float wait);
+  void ClearStreakCheck(int32_t index);
+  bool IsStreakCardType(CardType card) const;
+  const std::vector<StreakCard>& GetStreakArr() const { return streak_arr; }
+  bool IsStreakWithCard() const;
+  std::string GetStreakInfoStr() const;
+  int32_t GetBotComboCardCount() const { return bot_combo_card_count; }
+  int32_t GetBotComboWildCardCount() const { return bot_combo_wild_card_count; }
+  int32_t GetBotFiledCardCount() const { return bot_field_card_count; }
+  int32_t GetBotFiledWildCardCount() const { return bot_field_wild_card_count; }
+  std::vector<BotCardWeigth> bot_weigth_arr;
+
+  // ---- Undo journal ----
+  void CardPlayUndo();
+  bool IsLastMoveDestroyFromHandExists() const;
+  std::optional<CellData> GetOriginalCardData(int32_t card_id) const;
+  bool IsCardUndoExists() const { return hand_card_arr.Count() > 1; }
+  void UndoCardMod();
+  void MoveCardToHandUndo(const Cell* card, float tmmove);
+  void MoveDeckCardToHandUndo(Cell* card, float tmmove);
+  void MoveDestroyCardToHandUndo(const Cell* card, float tmmove);
+  void MoveDestroyCardBackOnUndo(const Cell* card, float tmmove);
+  void MoveDestroyCardFromDeckOnUndo(const Cell* card, float tmmove);
+  void MoveCardModUndo(const Cell* card, float tmwait, float tmmove);
+  void MoveDeckAfterUndo();
+  void CreateViewNextComboUndo(const ComboInfo* combo, const std::vector<SuitType>& suits);
+  void CreateConsoleCoinsUndoViewWnd(int32_t value, float tmwait);
+  void CreateComboCoinsUndoWnd(float x, float y, float tm_delay);
+  void CreateComboCoinsUndoView(float tmwait, bool is_start_move, bool is_star1_move, bool is_star2_move,
+                                bool is_star3_move);
+
   // ---- Chains, combos, stars and coins ----
   void PrepareComboInfo();
   ComboInfo* GetComboInfo();
@@ -518,6 +603,32 @@ class GameFieldInfo {
   void ChangeUserCoinsCount(int32_t value);
   void AddCoinsActInfo(CoinsActType source_type, int32_t card_id, int32_t count);
   void PrepareScoreStarCount();
+  void AddStarCoins();
+  void MoveStartGameCoins(int32_t coins_cont, float tmwait);
+  void MoveStar1Coins(int32_t coins_cont, float tmwait);
+  void MoveStar2Coins(int32_t coins_cont, float tmwait);
+  void MoveStar3Coins(int32_t coins_cont, float tmwait);
+  void CreateComboCoinsView(float tmwait, bool is_start_move, bool is_star1_move, bool is_star2_move,
+                            bool is_star3_move);
+  void CreateCoinsModView(float start_pos_x, float start_pos_y, float tmwait);
+  void CreateComboCoinsWnd(float start_pos_x, float start_pos_y, float tm_delay);
+  void CreateConsoleCoinsViewWnd(int32_t value, float tmwait) { CreateConsoleCoinsView(value, tmwait); }
+  void CreateConsoleChest(float tmwait);
+  void AddComboPointView(int32_t combo_id, int32_t combo_count, int32_t point_count, ComboType combo_type,
+                         const Cell* card, float card_start_x, float card_start_y, float tmwait);
+  void CreateUndoCoinsAnalytic(int32_t count, CoinsAnalyticType type);
+  void CreateComboWildAnalytic(int32_t combo, int32_t step);
+  int32_t GetUserStarCount() const { return user_star_count; }
+  int32_t GetStarScoreCount() const { return star_score_count; }
+  float GetUserScoreStar() const { return user_score_count; }
+  int32_t GetUserCoinsCount() const { return user_coins_count; }
+  int32_t GetCoinsChainAdd() const { return coins_crad + coins_add_crad * user_chain_count; }
+  int32_t GetScoreChainAdd() const { return score_card + score_add_card * user_chain_count; }
+  static float GetCardComboScore(const ComboInfo& info);
+  void EditorCreateCoins200Combo();
+  void EditorCreatePlusCardCombo(int32_t card_count);
+  void EditorCreateWildCardCombo();
+  void EditorCreateJackpotCombo();
   void CreateConsoleCoinsView(int32_t value, float tmwait);
   void CreateConsoleScoreView(float value, float tmwait, int32_t card_id);
   void CreateConsoleScoreUndoView(float value, float tmwait, int32_t card_id);
@@ -532,19 +643,38 @@ class GameFieldInfo {
   void SetCardToStreak(const Cell* card);
   void SetLoseStreak();
   void SetStreacCompleteView(bool complete, float tmwait);
+  void SetStreakItemCheckView(int32_t index, bool is_up, float tmwait);
   bool IsStreakComplete() const;
+  bool IsStreak() const { return !streak_arr.empty(); }
 
   // ---- Level end ----
   void CreateGameComplete();
-  bool IsGameComplete() const { return IsCompleteViewExists(); }
+  // The level has ended: the model's own end state, or an end record made before it existed.
+  bool IsGameComplete() const { return end_state != EndState::none || IsCompleteViewExists(); }
+  bool IsGameWon() const { return end_state == EndState::won; }
+  bool IsGameLost() const { return end_state == EndState::lost; }
+  void CreateDeckToCoins();
+  bool IsMoveToScoreExists(int32_t card_id) const { return IsViewExists<MoveToScoreView>(card_id); }
   void CreateGameLose() { CreateGameLose(0.0f); }
   void CreateGameLose(float tmwait);
   void CreateCardFall();
   void ViewCardDepth(const Cell* card);
+  void MoveHandDeckCardDown();
+  void MoveHandDeckCardUp();
+  void SetEditLevelComplete();
+  void ShowCompleteLog() const;
 
   // ---- Boosters ----
+  void AddWildCard();
+  void AddPlus5Cards();
+  void DisableGameUndo();
   void EnableBoosterView(PlayerItemType type, bool enable);
   bool IsBoosterPermEnable(PlayerItemType type) const;
+  // False (after logging) on an empty hand pile: a wild card there is a sound use of the booster.
+  bool IsHandWild() const;
+  bool IsWaitTipsTimerExists() const { return GetViewTable<TipsTimerView>().Count() > 0; }
+  void ClearWaitTipsTimer();
+  bool IsWaitEnableBooster(PlayerItemType type) const;
 
   // ---- Card-value generator ----
   void CreateGamePlan();
@@ -560,16 +690,66 @@ class GameFieldInfo {
   bool IsDeckUseCardExists(const Cell* card) const;
   bool IsFieldUseCardExists(const Cell* card) const;
   bool IsCompleteDeckControl() const;
+  int32_t GetChainLenth() const { return chain_length.empty() ? -1 : chain_length.front(); }
+  // The ready chains; the result is the model's own list and stays valid until the next call.
+  const std::vector<Chain>& GetReadyChains();
+  const std::vector<Chain>& GetControlReadyChains();
+  int32_t GetReadyChainsLength(const Cell* card);
+  bool IsForHandCardExists() const;
+  void AddLevelUseCoins(int32_t coins);
+  int32_t GetMaxChain();
+  int32_t GetFieldChainLength(Cell* card, CardType rank);
+  int32_t GetFieldChainLengthFromCard(Cell* card, CardType rank);
+  bool IsLiveFieldCard(const Cell* card) const;
+  // `rank` is one of the two neighbours of `of` in the rank cycle.
+  bool IsNeighbour(CardType rank, CardType of) const;
+
+  // Rank and suit choice. Pools are returned by value: no result aliases a later call's.
   CardType GetRandomNextChainCardField();
   CardType GetRandomNextChainCardDeck();
   CardType GetFieldAndHandBreakCardType();
+  CardType GetRandomBreakChainCard(CardType previous);
   CardType GetRandomCard();
+  CardType GetUniqueUpCardType(CardType card);
+  void ColleckChainWeigth(const std::vector<Chain>& chains);
+  void SetCardWeigth(const Cell* end, const Chain& chain);
+  void SetCardWeigth(CardType rank, const Chain& chain);
+  bool GetWeigthInfo(CardType card, CardWeigthInfo*& info);
+  int32_t GetMaxPoolLength(CardType card) const;
+  std::vector<CardType> GetCardPoolWeigthLimit(int32_t limit) const;
+  std::vector<CardType> GetFieldBreakTapePool() const;
+  std::vector<CardType> GetFieldChainTapePool() const;
+  CardType GetLowUseCardType(const std::vector<CardType>& pool) const;
+  bool IsNextChainCardBreak(CardType card) const;
+  bool IsFieldAndHandBreakCardType(CardType card) const;
+  int32_t GetUpCardCount(CardType card) const;
+  int32_t GetUpCardCount(CardType card, SuitType suit) const;
+  int32_t GetCardCount(CardType card, SuitType suit) const;
+  int32_t GetUpCardId(CardType card, SuitType suit) const;
+  static bool IsReadyChainCard(const Cell* card) { return card->is_up && card->card != CardType::none; }
   SuitType GetRandomSuitType(CardType card);
+  SuitType GetRandomSuitType();
+  std::vector<SuitType> GetFreeCardSuit(CardType card) const;
+  int32_t GetHandDepth(const Cell* card) const;
+  void CreateRandomForCard(Cell* card);
+  void ChackCardSuit(Cell* card);
+
+  // Streak assist.
   bool IsStreakCard() const;
   bool GetRandomNextCardStreak(StreakCard& card);
-  bool IsStreakWildBlock() const;
-  void GetStreakBreakCard();
+  StreakCard GetRandomNextCardStreakNoWild();
+  StreakCard GetRandomNextCardStreakWild();
+  void GetStreakFieldCards();
+  int32_t GetStreakIndexReadyCard(int32_t step) const;
+  int32_t GetStreakFieldCardsReadyIndex() const;
   bool IsStreakFieldCardsReady() const;
+  void GetStreakBreakCard();
+  bool IsStreakWildBlock() const;
+  bool IsComplexStreak() const;
+  bool IsChainStreakBreakCard(int32_t card_id) const;
+  bool IsChainStreakBreakCard(CardType card) const;
+  bool IsChainStreakFistCardChain(CardType card) const;
+  CardType GetRandomNextCard(CardType card);
 
   // ---- Tutorial steps ----
   const GameTipsWrapData* GetCurrentTips() const;
@@ -586,6 +766,30 @@ class GameFieldInfo {
   void CreateCardTipsClick();
   void ShowTipsUndo();
   void ShowTipsPlus5();
+  void OnBtnTipsClick(TipsGCBtnType button);
+  void EditorShowTips(int32_t index);
+  bool IsBaloonTips() const;
+  const GameTipsWrapData* GetTipsData(int32_t index) const;
+  float GetTipsActTime(const GameTipsWrapData& step) const;
+  bool IsBaloonTipsExists() const { return GetViewTable<BaloonTipsView>().Count() > 0; }
+  bool IsBaloonTipsExists(int32_t id) const { return IsViewExists<BaloonTipsView>(id); }
+  bool IsDefaultBaloonTipsExists() const { return IsBaloonTipsExists(-1) || IsBaloonTipsExists(-2); }
+  bool IsCardTipsViewExists(int32_t card_id) const { return IsViewExists<CardTipsView>(card_id); }
+  bool IsArrowTipsViewExists(int32_t id) const { return IsViewExists<ArrowTipsView>(id); }
+  CardTipsDepthMove* GetCardTipsDepth(int32_t card_id) { return GetView<CardTipsDepthMove>(card_id); }
+  CardTipsDepthBackMove* GetCardBackTipsDepth(int32_t card_id) { return GetView<CardTipsDepthBackMove>(card_id); }
+  bool IsBtnTipsExists(TipsGCBtnType button) const;
+  bool IsBoosterFreeTips(PlayerItemType type) const;
+  void CreateBaloonTips(int32_t id, const GameTipsWrapData& step);
+  void CreateArrowTips(const GameTipsWrapData& step);
+  TipsBtnView* AddTipsBtnView(const GameTipsWrapData& step);
+  void AddTipsActView(const GameTipsWrapData& step);
+  void AddTipsNoClick(const GameTipsWrapData& step);
+  void StartCardTipsTimer();
+  void AddCloseTipsBtnView(int32_t index);
+  void CreateCardBackTipsView(int32_t index);
+  void CreateBackAlpha(float from, float to, bool remove_back);
+  void ShowComboView(float wait);
   const std::vector<GameTipsWrapData>& GetTipsArr() const { return originaltipsdata; }
   void SetEditorTipsData(const std::vector<GameTipsWrapData>& tips);
 
@@ -643,7 +847,9 @@ class GameFieldInfo {
   int32_t bot_combo_card_count = 0, bot_combo_wild_card_count = 0;
   int32_t bot_field_card_count = 0, bot_field_wild_card_count = 0;
   int32_t last_combo_id = 0;
+  int32_t combo_wrap_count = 0;  // SwitchComboInfo calls in this field
   int32_t star_score_count = 0, star_score_1 = 0, star_score_2 = 0, star_score_3 = 0;
+  EndState end_state = EndState::none;
 
   // Generator and streak bookkeeping.
   int32_t use_deck_count = 0, use_deck_count_from = 0, use_deck_count_to = 0;
@@ -651,6 +857,12 @@ class GameFieldInfo {
   int32_t num_card_streak = 0;
   int32_t streak_delta_wait = 0;
   bool is_bot_assist_streak_last_card = false;
+  std::vector<int32_t> chain_length;      // the plan: the current chain's length first, 0 = a break
+  std::vector<int32_t> tmp_chain_length;  // scratch while the plan is built
+  std::vector<Chain> match_card_chain, control_match_card_chain;
+  std::vector<CardWeigthInfo> weigth_arr;
+  std::vector<CardPoolInfo> pool_info_arr;
+  std::vector<GamePlanInfo> plan_arr;
   sPoolInfo<SteakCardFieldInfo> streak_cards_info;
   sPoolInfo<SteakCardFieldBreakInfo> streak_block_cards;
   std::map<CardType, int32_t> card_count_dict;
@@ -707,6 +919,18 @@ class GameFieldInfo {
   void RemoveCardFromList(Cell* card);
   CardList SnapshotCards();
   bool DeckDraw(Cell* card, bool& show_plus5_tips);
+  std::vector<Cell*> UndoDestroyCardInfo();
+  void UndoCardInfo();
+  void UndoModInfo();
+  void UndoComboPointInfo();
+  void UndoPlusCardInfo();
+  void UndoWildCardInfo();
+  void UndoCoins();
+  void UndoScore();
+  void UndoUserChainCount();
+  void UndoUserAnalyticCoins();
+  void UndoStreak();
+  void UnSwitchComboInfo();
   bool FieldTap(Cell* card);
 
   ViewTables table_view_dic;

@@ -204,6 +204,11 @@ void GameFieldInfo::CreatePlusCardCombo(int32_t field_card_id, const std::vector
   v->field_card_id = field_card_id;
   v->move_from_top = move_from_top;
   v->disable_deck_card = false;
+  // Without a presentation nobody reaches the deal of the record: deal at once, as the rabbit does.
+  if (bot_no_editor_view) {
+    RemoveView(v);
+    AddDecCard(field_card_id, create_card_arr, CardType::none, 0.0f);
+  }
 }
 
 void GameFieldInfo::CreateWildCombo(int32_t field_card_id, float from_x, float from_y, bool move_from_top,

@@ -15,7 +15,8 @@ bool IsBomb(CardModifier m) {
 }  // namespace
 
 void GameFieldInfo::OnCardTap(int32_t card_id) {
-  if (IsCompleteViewExists() || IsTipsActWait() || !IsGameFieldCardExists()) return;
+  // The model's end state, not only its record: emptied view tables must not reopen the level.
+  if (IsGameComplete() || IsTipsActWait() || !IsGameFieldCardExists()) return;
 
   if (const GameTipsWrapData* step = GetCurrentTips()) {
     if (step->dc == 1) {

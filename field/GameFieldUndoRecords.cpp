@@ -37,6 +37,7 @@ void GameFieldInfo::AddComboActInfo(int32_t card_id, ComboActType act_type, Comb
   r->user_combo_card_count = combo_card_count;
   r->user_combo_index = combo_index;
   r->suit_arr = suit_arr;
+  r->combo_wrap_count = combo_wrap_count;
   NotifyUndo(r);
 }
 

@@ -3,8 +3,18 @@
 #include <algorithm>
 
 #include "engine/util/Strings.h"
+#include "framework/core/WorldModelLocator.h"
+#include "framework/stubs/StubManagers.h"
 
 namespace Velk::Utilites {
+
+void MatchMgr::GetBroadCastMgr() {
+  loadMgr = WorldModelLocator::InitModelInstance<LoadMgr>(_world);
+  wndMgr = WorldModelLocator::InitModelInstance<WindowMgr>(_world);
+  locMgr = WorldModelLocator::InitModelInstance<LocationMgr>(_world);
+  dataMgr = WorldModelLocator::InitModelInstance<DataMgr>(_world);
+  eventMgr = WorldModelLocator::InitModelInstance<EventMgr>(_world);
+}
 
 std::string MatchMgr::GetLevelName(int32_t number) {
   std::string digits = std::to_string(number);

@@ -1,6 +1,7 @@
 #pragma once
-// The match manager. For now only its static card rules, level names and field geometry, which the
-// field model, the level checker and the editor ask for.
+// The match manager: a manager of the world (the last one made). For now its peers and its static
+// card rules, level names and field geometry, which the field model, the level checker and the
+// editor ask for; the match operations come with the match flow.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,11 +11,28 @@
 #include "engine/math/Vector2.h"
 #include "field/GameFieldInfo.h"
 #include "field/records/FieldEnums.h"
+#include "framework/core/BaseMgr.h"
 
 namespace Velk::Utilites {
 
-class MatchMgr {
+class LoadMgr;
+class WindowMgr;
+class LocationMgr;
+class DataMgr;
+class EventMgr;
+
+class MatchMgr : public BaseMgr {
  public:
+  using BaseMgr::BaseMgr;
+  // Asks for its peers in this order: LoadMgr, WindowMgr, LocationMgr, DataMgr, EventMgr.
+  void GetBroadCastMgr() override;
+
+  LoadMgr* loadMgr = nullptr;
+  WindowMgr* wndMgr = nullptr;
+  LocationMgr* locMgr = nullptr;
+  DataMgr* dataMgr = nullptr;
+  EventMgr* eventMgr = nullptr;
+
   // "gl_" and the number padded with zeros to four digits (7 -> gl_0007; 12345 stays whole).
   static std::string GetLevelName(int32_t number);
   // The number of a "gl_" name, or -1 (no "gl_", or the piece after the first '_' does not parse

@@ -9,6 +9,7 @@
 // Real managers that replaced their stubs.
 #include "data/manager/DataMgr.h"
 #include "framework/load/LoadMgr.h"
+#include "match/MatchMgr.h"  // the real match manager; WorldMgr makes it last
 
 namespace Velk::Utilites {
 
@@ -53,21 +54,5 @@ class LocationMgr : public BaseMgr {
   LocationMgr* locMgr = nullptr;
 };
 
-class MatchMgr : public BaseMgr {
- public:
-  using BaseMgr::BaseMgr;
-  void GetBroadCastMgr() override {
-    loadMgr = WorldModelLocator::InitModelInstance<LoadMgr>(_world);
-    wndMgr = WorldModelLocator::InitModelInstance<WindowMgr>(_world);
-    locMgr = WorldModelLocator::InitModelInstance<LocationMgr>(_world);
-    dataMgr = WorldModelLocator::InitModelInstance<DataMgr>(_world);
-    eventMgr = WorldModelLocator::InitModelInstance<EventMgr>(_world);
-  }
-  LoadMgr* loadMgr = nullptr;
-  WindowMgr* wndMgr = nullptr;
-  LocationMgr* locMgr = nullptr;
-  DataMgr* dataMgr = nullptr;
-  EventMgr* eventMgr = nullptr;
-};
 
 }  // namespace Velk::Utilites

@@ -1,0 +1,210 @@
+// The streak bot: one move per call, reported as a BotResult. With bot_no_editor_view it plays
+// without a presentation: the view tables are emptied before each move and the level's end is
+// read from the model, not from its (emptied) end record.
+#include "field/GameFieldInfo.h"
+#include "match/MatchMgr.h"
+
+using engine::Vector2;
+using Velk::Utilites::MatchMgr;
+
+namespace {
+
+bool IsBomb(CardModifier m) {
+  return m == CardModifier::bomb_9 || m == CardModifier::bomb_8 || m == CardModifier::bomb_7;
+}
+
+}  // namespace
+
+BotResult GameFieldInfo::OnBotCardTap() {
+  if (bot_no_editor_view) {
+    ClearViewTables();
+  } else if (IsCompleteViewExists() || IsTipsActWait() || GetViewTable<BotTapWait>().Count() > 0) {
+    return BotResult::wait_field_active;
+  }
+  if (IsGameLost()) return BotResult::game_lose;
+  if (IsGameWon()) return BotResult::game_complete;
+
+  const bool streak_open = !streak_arr.empty() && !IsStreakComplete();
+  if (bot_streak_and_coins && streak_open && (!IsGameDeckCardExists() || !IsGameFieldCardExists()))
+    return BotResult::game_lose;
+  if (!IsGameFieldCardExists()) {
+    // A cleared field with the streak unfinished is a loss by the rules; let the model decide.
+    CreateGameComplete();
+    return IsGameLost() ? BotResult::game_lose : BotResult::game_complete;
+  }
+
+  if (const GameTipsWrapData* step = GetCurrentTips()) {
+    if (step->cls.empty() || step->dc == 1 || step->gcb != static_cast<int32_t>(TipsGCBtnType::none)) {
+      ShowNextTips();
+      return BotResult::default_tips_click;
+    }
+  }
+
+  Cell* card = GetBotTapCard();
+  Cell* deck = GetTopDeckCard();
+  auto wait = [this]() {
+    if (bot_no_editor_view) return;
+    BotTapWait* w = AddView<BotTapWait>(-1);
+    w->tmmove = 1.2f;
+    w->curtmmove = 0.0f;
+  };
+  if (IsBotBombAlarm()) {
+    AddWildCard();
+    wait();
+    return BotResult::card_bomb_wild_click;
+  }
+  if (is_bot_assist_streak_last_card && is_assis_streak_wild && GetBotStreakTapCard()) {
+    AddWildCard();
+    wait();
+    is_bot_assist_streak_last_card = false;
+    return BotResult::card_streak_wild_click;
+  }
+  if (card) {
+    is_bot_assist_streak_last_card = false;
+    const int32_t id = card->card_id;
+    const Vector2 pos(card->x, card->y);
+    OnCardTap(id);
+    CreateBotTapView(GetCard(id), pos);
+    return BotResult::card_field_click;
+  }
+  if (deck) {
+    const int32_t id = deck->card_id;
+    const Vector2 pos(deck->x, deck->y);
+    OnCardTap(id);
+    CreateBotTapView(GetCard(id), pos);
+    return BotResult::card_deck_click;
+  }
+  if (GetUsedDeckCardCount() > 100) return BotResult::tap_count_error;
+  wait();
+  AddPlus5Cards();
+  return BotResult::card_plus5_click;
+}
+
+Cell* GameFieldInfo::GetBotTapCard() {
+  if (IsCardTapTips()) return GetPutCardTips();
+  CardList pool = GetBotPutCardPool();
+  bot_weigth_arr.clear();
+  Cell* best = nullptr;
+  int32_t best_weigth = 0;
+  for (int32_t i = 0; i < pool->Count(); ++i) {
+    Cell* c = pool->arr[i];
+    const int32_t w = GetPutCardWeigth(c);
+    bot_weigth_arr.push_back({c, w});
+    if (!best || w > best_weigth) {
+      best = c;
+      best_weigth = w;
+    }
+  }
+  card_pool.Recycle(pool);
+  return best;
+}
+
+GameFieldInfo::CardList GameFieldInfo::GetBotPutCardPool() {
+  CardList pool = card_pool.Get();
+  pool->Clear();
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    Cell* c = cardarr.arr[i].get();
+    if (c->is_up && IsFieldCard(c) && IsPutCard(c)) pool->AddItem(c);
+  }
+  return pool;
+}
+
+int32_t GameFieldInfo::GetPutCardWeigth(const Cell* card) {
+  int32_t w = GetReadyChainsLength(card);
+  if (!streak_arr.empty() && IsCardToStreak(card)) w += 25;
+  switch (card->modifier) {
+    case CardModifier::none: break;
+    case CardModifier::ice:
+    case CardModifier::c_up:
+    case CardModifier::c_down: w += 10; break;
+    default:
+      if (IsBomb(card->modifier))
+        w += MatchMgr::GetBombModCoint(card->modifier) - card->mod_count < 3 ? 61 : 11;
+      else
+        w += 1;
+      break;
+  }
+  return w;
+}
+
+Cell* GameFieldInfo::GetPutCardTips() {
+  const GameTipsWrapData* step = GetCurrentTips();
+  if (!step) return nullptr;
+  for (const CellTipsData& t : step->cls)
+    if (Cell* c = GetCard(t.id); c && IsPutCard(c)) return c;
+  return nullptr;
+}
+
+bool GameFieldInfo::IsBotBombAlarm() const {
+  const Cell* top = GetUpHandCard();
+  if (top && top->card == CardType::wild) return false;
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    if (c->is_up && IsFieldCard(c) && IsBomb(c->modifier) &&
+        MatchMgr::GetBombModCoint(c->modifier) - c->mod_count < 2)
+      return true;
+  }
+  return false;
+}
+
+bool GameFieldInfo::GetBotStreakTapCard() {
+  if (streak_arr.empty() || IsStreakComplete() || IsCardTapTips()) return false;
+  const Cell* top = GetUpHandCard();
+  if (!top || top->card == CardType::wild) return false;
+  GetStreakFieldCards();
+  if (GetStreakFieldCardsReadyIndex() < 2) return false;
+  for (int32_t i = 0; i < streak_cards_info.Count(); ++i) {
+    const SteakCardFieldInfo& e = streak_cards_info.arr[i];
+    if (e.streak_index == streak_index && IsNeighbour(e.card, top->card)) return false;
+  }
+  return true;
+}
+
+int32_t GameFieldInfo::GetUsedDeckCardCount() const {
+  int32_t n = 0;
+  for (int32_t i = 0; i < hand_card_arr.Count(); ++i)
+    if (hand_card_arr.arr[i]->place == StartCardPlace::add_deck) ++n;
+  return n;
+}
+
+void GameFieldInfo::CreateBotTapView(const Cell* card, Vector2 point) {
+  if (bot_no_editor_view) return;
+  BotCardTapView* v = AddView<BotCardTapView>(card ? card->card_id : -1);
+  v->pos = point;
+  v->tmmove = 0.5f;
+  v->curtmmove = 0.0f;
+  BotTapWait* w = AddView<BotTapWait>(-1);
+  w->tmmove = 1.2f;
+  w->curtmmove = 0.0f;
+}
+
+void GameFieldInfo::StartStreakView(float wait) {
+  if (streak_arr.empty()) return;
+  StreakStartView* v = AddView<StreakStartView>(-1);
+  v->tmwait = wait;
+  v->curtmwait = 0.0f;
+}
+
+void GameFieldInfo::ClearStreakCheck(int32_t index) {
+  auto& table = GetViewTable<StreakItemCheckView>();
+  for (int32_t i = table.Count() - 1; i >= 0; --i)
+    if (table.arr[i]->index == index) RemoveView(table.arr[i].get());
+}
+
+bool GameFieldInfo::IsStreakCardType(CardType card) const {
+  for (CardType r : cardorder)
+    if (r == card) return true;
+  return false;
+}
+
+bool GameFieldInfo::IsStreakWithCard() const {
+  for (const StreakCard& s : streak_arr)
+    if (IsStreakCardType(s.card)) return true;
+  return false;
+}
+
+std::string GameFieldInfo::GetStreakInfoStr() const {
+  if (is_assis_streak_no_wild) return "str_limit";
+  if (is_assis_streak_wild) return "str_wild";
+  return "none";
+}

@@ -1,0 +1,207 @@
+// The card-value generator: its plan, chains and breaks, the copy cap, suits, reproducibility and
+// the streak assist.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "FieldTestLevel.h"
+
+using namespace fieldtest;
+
+namespace {
+
+using CT = CardType;
+using ST = SuitType;
+
+// `n` open field cards of open rank and suit side by side, a hand card and a deck of open cards.
+Level OpenRow(int32_t n, int32_t deck, int32_t udc, int32_t udcto) {
+  Level l;
+  l.Hand(1, CT::none, ST::none);
+  for (int32_t i = 0; i < n; ++i) l.Field(2 + i, CT::none, ST::none, -2000.0f + 200.0f * static_cast<float>(i));
+  l.Deck(100, std::vector<CT>(deck, CT::none), ST::none);
+  l.data.udc = udc;
+  l.data.udcto = udcto;
+  return l;
+}
+
+TEST(GamePlan, LengthsCoverTheFieldBetweenPlannedBreaks) {
+  for (int32_t seed = 1; seed <= 30; ++seed) {
+    auto g = Play(OpenRow(10, 8, 6, 6), TestConfig(), seed);
+    // The start deal may have consumed the first entries; rebuild the plan as it was.
+    g->CreateGamePlan();
+    ASSERT_EQ(g->chain_length.size(), 6u) << seed;
+    int32_t chains = 0, sum = 0;
+    for (int32_t len : g->chain_length) {
+      if (len == 0) continue;
+      EXPECT_GE(len, 3);
+      EXPECT_LE(len, 5);
+      ++chains;
+      sum += len;
+    }
+    EXPECT_GE(chains, 2);
+    EXPECT_LE(chains, 4);
+    EXPECT_GE(sum, 10);
+    EXPECT_LE(sum, 14);
+
+    g->use_deck_count = 2;
+    g->CreateGamePlan();
+    EXPECT_GE(g->chain_length.size(), 2u);
+    EXPECT_EQ(std::count(g->chain_length.begin(), g->chain_length.end(), 0), 0);
+
+    g->use_deck_count = 0;
+    g->CreateGamePlan();
+    EXPECT_EQ(g->chain_length, std::vector<int32_t>{10});
+  }
+}
+
+// Plan [3] at the start: two chain cards (each advancing the counter by two), then a break that
+// does not neighbour the card dealt before it, which goes to the break list.
+TEST(GamePlan, StartDealFollowsTheChainThenBreaks) {
+  for (int32_t seed = 1; seed <= 40; ++seed) {
+    auto f = Play(OpenRow(3, 2, 0, 0), TestConfig(), seed);
+    ASSERT_EQ(f->chain_break_cardarr.Count(), 1) << seed;
+    const Cell* breaker = f->chain_break_cardarr.arr[0];
+    int32_t neighbours = 0;
+    for (int32_t id = 2; id <= 4; ++id) {
+      const Cell* c = f->GetCard(id);
+      ASSERT_NE(c->card, CT::none);
+      ASSERT_NE(c->suit, ST::none);
+      if (c != breaker && f->IsNeighbour(c->card, breaker->card)) ++neighbours;
+    }
+    EXPECT_EQ(neighbours, 1) << seed;  // its chain partner, never the break after it
+    EXPECT_EQ(f->user_chain_card_count, 0);
+  }
+}
+
+TEST(Generator, SameSeedDealsTheSameLevel) {
+  auto play = [](int32_t seed) {
+    auto f = Play(OpenRow(6, 6, 2, 4), TestConfig(), seed);
+    std::vector<int32_t> dealt;
+    for (int32_t k = 0; k < 6; ++k) {
+      f->OnCardTap(100);
+      const Cell* top = f->GetUpHandCard();
+      dealt.push_back(static_cast<int32_t>(top->card) * 10 + static_cast<int32_t>(top->suit));
+    }
+    for (int32_t id = 1; id <= 7; ++id)
+      dealt.push_back(static_cast<int32_t>(f->GetCard(id)->card) * 10 + static_cast<int32_t>(f->GetCard(id)->suit));
+    return dealt;
+  };
+  for (int32_t seed : {3, 77, 1234}) EXPECT_EQ(play(seed), play(seed)) << seed;
+}
+
+TEST(Generator, CopyCapAndLeastDealtRanks) {
+  Level l;
+  l.Hand(1, CT::c_2, ST::spades);
+  for (int32_t i = 0; i < 5; ++i) l.Field(2 + i, CT::c_7, ST::heart, 200.0f * static_cast<float>(i));
+  for (int32_t seed = 1; seed <= 20; ++seed) {
+    auto f = Play(l, TestConfig(), seed);
+    EXPECT_NE(f->GetUniqueUpCardType(CT::c_7), CT::c_7) << seed;
+    EXPECT_EQ(f->GetUniqueUpCardType(CT::c_8), CT::c_8);
+    // Every rank dealt four times but the king: the king is the least dealt.
+    for (auto& [rank, count] : f->card_count_dict) count = rank == CT::c_k ? 0 : 4;
+    EXPECT_EQ(f->GetRandomCard(), CT::c_k);
+    for (auto& [rank, count] : f->card_count_dict) count = 4;
+    EXPECT_NE(f->GetRandomCard(), CT::none);
+  }
+}
+
+TEST(Generator, BreakCardAvoidsTheHandAndTheOpenCards) {
+  Level l;
+  l.Hand(1, CT::c_7, ST::spades).Field(2, CT::c_q, ST::heart, 0.0f);
+  for (int32_t seed = 1; seed <= 20; ++seed) {
+    auto f = Play(l, TestConfig(), seed);
+    const CT r = f->GetFieldAndHandBreakCardType();
+    EXPECT_FALSE(f->IsNeighbour(r, CT::c_7)) << seed;  // the hand cannot take it
+    EXPECT_FALSE(f->IsNeighbour(r, CT::c_q)) << seed;  // no open card can be played on it
+    const std::vector<CT> pool = f->GetFieldBreakTapePool();
+    EXPECT_EQ(pool.size(), 11u);  // the results are values of their own
+  }
+}
+
+TEST(Generator, SuitsAvoidAThirdOpenCopy) {
+  Level l;
+  l.Hand(1, CT::c_2, ST::spades);
+  const ST suits[] = {ST::spades, ST::spades, ST::clubs, ST::clubs, ST::diamonds, ST::diamonds};
+  for (int32_t i = 0; i < 6; ++i) l.Field(2 + i, CT::c_7, suits[i], 200.0f * static_cast<float>(i));
+  for (int32_t seed = 1; seed <= 10; ++seed) {
+    auto f = Play(l, TestConfig(), seed);
+    EXPECT_EQ(f->GetRandomSuitType(CT::c_7), ST::heart);
+    const ST s = f->GetRandomSuitType(CT::c_9);
+    EXPECT_TRUE(s == ST::heart || s == ST::diamonds || s == ST::clubs || s == ST::spades);
+  }
+}
+
+TEST(StreakAssist, CyclesOfAssistedCardsAndWaits) {
+  // Twelve fixed cards climbing from the hand, each covering an open card that it uncovers.
+  Level l;
+  l.Hand(1, CT::c_2, ST::spades);
+  for (int32_t i = 0; i < 12; ++i) {
+    const float x = -2400.0f + 400.0f * static_cast<float>(i);
+    l.Field(2 + i, static_cast<CT>(2 + i), ST::spades, x, 0.0f, 5);
+    l.Field(50 + i, CT::none, ST::none, x, 60.0f, 1);
+  }
+  l.Deck(100, {CT::c_k, CT::c_k});
+  GameFieldInfo::Config cfg = TestConfig();
+  cfg.streak_arr = {{ST::heart, CT::c_9}, {ST::clubs, CT::c_10}};
+  cfg.is_assis_streak_no_wild = true;
+  for (int32_t seed = 1; seed <= 10; ++seed) {
+    auto f = Play(l, cfg, seed);
+    const int32_t first_wait = f->streak_delta_wait;
+    ASSERT_TRUE(first_wait == 0 || first_wait == 1);
+    std::vector<int32_t> assisted;  // taps whose uncovered card was an assisted one
+    std::vector<int32_t> wait_after;
+    for (int32_t i = 0; i < 12; ++i) {
+      f->is_bot_assist_streak_last_card = false;
+      f->OnCardTap(2 + i);
+      if (f->is_bot_assist_streak_last_card) assisted.push_back(i);
+      wait_after.push_back(f->streak_delta_wait);
+      if (assisted.size() == 2 && assisted.back() == i) {
+        // The pair leaves play, so the next cycle has steps to help with again.
+        f->GetCard(50 + assisted[0])->place = StartCardPlace::hand;
+        f->GetCard(50 + assisted[1])->place = StartCardPlace::hand;
+      }
+    }
+    ASSERT_GE(assisted.size(), 3u) << seed;
+    EXPECT_EQ(assisted[0], first_wait);
+    const Cell* first = f->GetCard(50 + assisted[0]);
+    const Cell* second = f->GetCard(50 + assisted[1]);
+    EXPECT_EQ(first->card, CT::c_9);
+    EXPECT_EQ(first->suit, ST::heart);
+    EXPECT_EQ(second->card, CT::c_10);
+    EXPECT_EQ(second->suit, ST::clubs);
+    EXPECT_EQ(assisted[1], assisted[0] + 1);
+    // After a cycle of two the assist waits 5 to 7 field plays.
+    const int32_t pause = wait_after[assisted[1]] + 1;
+    EXPECT_GE(pause, 5);
+    EXPECT_LE(pause, 7);
+    EXPECT_EQ(assisted[2], assisted[1] + pause) << seed;
+    EXPECT_EQ(f->GetCard(50 + assisted[2])->card, CT::c_9);
+  }
+}
+
+TEST(StreakAssist, PatternsOfAnyCardAreNeverAssisted) {
+  auto f = Play(OpenRow(2, 2, 0, 0));
+  f->streak_arr = {{ST::any, CT::any}, {ST::none, CT::any}, {ST::any, CT::none}};
+  f->is_assis_streak_no_wild = true;
+  f->streak_delta_wait = 0;
+  EXPECT_FALSE(f->IsComplexStreak());
+  EXPECT_FALSE(f->IsStreakCard());
+}
+
+TEST(StreakAssist, AssistInfoClamps) {
+  GameFieldInfo::AssistInfo a;
+  a.mach_min = 4;
+  a.mach_max = 3;
+  a.bonus_min = 9;
+  a.bonus_max = 20;
+  a.no_mach_count = -3;
+  a.CheckValues();
+  EXPECT_EQ(a.mach_min, 4);
+  EXPECT_EQ(a.mach_max, 5);
+  EXPECT_EQ(a.bonus_min, 9);
+  EXPECT_EQ(a.bonus_max, 10);
+  EXPECT_EQ(a.no_mach_count, 0);
+  EXPECT_EQ(a.GetCopy().mach_max, 5);
+}
+
+}  // namespace
