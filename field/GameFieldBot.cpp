@@ -7,14 +7,6 @@
 using engine::Vector2;
 using Velk::Utilites::MatchMgr;
 
-namespace {
-
-bool IsBomb(CardModifier m) {
-  return m == CardModifier::bomb_9 || m == CardModifier::bomb_8 || m == CardModifier::bomb_7;
-}
-
-}  // namespace
-
 BotResult GameFieldInfo::OnBotCardTap() {
   if (bot_no_editor_view) {
     ClearViewTables();

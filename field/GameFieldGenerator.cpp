@@ -617,14 +617,19 @@ SuitType StreakSuit(SuitType step, CardType rank, XorShift128& random, CountFn o
   return SuitType::none;
 }
 
+// The first streak step from the current one that no field card is ready for yet, or -1.
+int32_t FirstOpenStreakStep(const GameFieldInfo& f) {
+  const auto steps = static_cast<int32_t>(f.streak_arr.size());
+  for (int32_t s = std::max(0, f.streak_index); s < steps; ++s)
+    if (f.GetStreakIndexReadyCard(s) <= 0) return s;
+  return -1;
+}
+
 }  // namespace
 
 GameFieldInfo::StreakCard GameFieldInfo::GetRandomNextCardStreakNoWild() {
   GetStreakFieldCards();
-  const auto steps = static_cast<int32_t>(streak_arr.size());
-  int32_t step = -1;
-  for (int32_t s = std::max(0, streak_index); s < steps && step < 0; ++s)
-    if (GetStreakIndexReadyCard(s) <= 0) step = s;
+  const int32_t step = FirstOpenStreakStep(*this);
   if (step < 0) return {};
   const StreakCard& goal = streak_arr[step];
   CardType rank;
@@ -643,10 +648,7 @@ GameFieldInfo::StreakCard GameFieldInfo::GetRandomNextCardStreakNoWild() {
 
 GameFieldInfo::StreakCard GameFieldInfo::GetRandomNextCardStreakWild() {
   GetStreakFieldCards();
-  const auto steps = static_cast<int32_t>(streak_arr.size());
-  int32_t step = -1;
-  for (int32_t s = std::max(0, streak_index); s < steps && step < 0; ++s)
-    if (GetStreakIndexReadyCard(s) <= 0) step = s;
+  const int32_t step = FirstOpenStreakStep(*this);
   if (step < 0) return {};
   const StreakCard& goal = streak_arr[step];
   CardType rank;

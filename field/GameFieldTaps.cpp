@@ -6,14 +6,6 @@
 using engine::Vector2;
 using Velk::Utilites::MatchMgr;
 
-namespace {
-
-bool IsBomb(CardModifier m) {
-  return m == CardModifier::bomb_9 || m == CardModifier::bomb_8 || m == CardModifier::bomb_7;
-}
-
-}  // namespace
-
 void GameFieldInfo::OnCardTap(int32_t card_id) {
   // The model's end state, not only its record: emptied view tables must not reopen the level.
   if (IsGameComplete() || IsTipsActWait() || !IsGameFieldCardExists()) return;

@@ -14,10 +14,6 @@ using Velk::Utilites::MatchMgr;
 
 namespace {
 
-bool IsBomb(CardModifier m) {
-  return m == CardModifier::bomb_9 || m == CardModifier::bomb_8 || m == CardModifier::bomb_7;
-}
-
 // Walks a journal table newest first over the records of one move; `handle` answers whether the
 // record is done with (and so removed).
 template <class T, class Fn>

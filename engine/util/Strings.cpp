@@ -103,17 +103,7 @@ std::string FractionDigits(const Decimal& d, int fracDigits) {
 // ---- splitting, trimming, case ----
 
 std::vector<std::string> Split(std::string_view text, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (true) {
-    size_t at = text.find(sep, start);
-    if (at == std::string_view::npos) {
-      out.emplace_back(text.substr(start));
-      return out;
-    }
-    out.emplace_back(text.substr(start, at - start));
-    start = at + 1;
-  }
+  return Split(text, std::string_view(&sep, 1));
 }
 
 std::vector<std::string> Split(std::string_view text, std::string_view sep) {

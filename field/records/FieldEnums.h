@@ -20,6 +20,11 @@ ENGINE_ENUM(CardType, int32_t, CARD_TYPE_VALUES);
   X(color_ice, 7) X(bomb_9, 8) X(bomb_8, 9) X(bomb_7, 10)
 ENGINE_ENUM(CardModifier, int32_t, CARD_MODIFIER_VALUES);
 
+// The three bomb modifiers, one per countdown start.
+inline bool IsBomb(CardModifier m) {
+  return m == CardModifier::bomb_9 || m == CardModifier::bomb_8 || m == CardModifier::bomb_7;
+}
+
 #define START_CARD_PLACE_VALUES(X) X(field, 0) X(hand, 1) X(add_deck, 2) X(combo, 3)
 ENGINE_ENUM(StartCardPlace, int32_t, START_CARD_PLACE_VALUES);
 
