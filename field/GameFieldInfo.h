@@ -20,7 +20,7 @@
 #include "field/records/Cell.h"
 #include "field/records/FieldEnums.h"
 #include "field/records/LevelData.h"
-#include "field/views/FieldViews.h"
+#include "field/views/FieldViewList.h"
 #include "framework/pools/Pools.h"
 
 // True when the tuple of tables holds a pool of exactly that type.
@@ -28,6 +28,16 @@ template <class Pool, class Tuple>
 inline constexpr bool kHasTable = false;
 template <class Pool, class... Tables>
 inline constexpr bool kHasTable<Pool, std::tuple<Tables...>> = (std::is_same_v<Pool, Tables> || ...);
+
+namespace fieldtables {
+// std::tuple of the view pools of a list that starts with a void placeholder (so a macro can
+// put a comma before every type).
+template <class Placeholder, class... Views>
+struct PoolTuple {
+  using type = std::tuple<lPoolInfoView<Views>...>;
+};
+}  // namespace fieldtables
+#define FIELD_VIEW_ARG(T) , T
 
 class GameFieldInfo {
  public:
@@ -200,45 +210,7 @@ class GameFieldInfo {
   };
 
   // The view tables in registration order (the order every all-table operation walks).
-  using ViewTables = std::tuple<
-      lPoolInfoView<CardView>, lPoolInfoView<WildCardView>, lPoolInfoView<JackpotCardView>,
-      lPoolInfoView<PlusCardView>, lPoolInfoView<CardCarrotView>, lPoolInfoView<CardRabbitView>,
-      lPoolInfoView<CardChangeView>, lPoolInfoView<CardChangeDownView>, lPoolInfoView<EmptyMoveView>,
-      lPoolInfoView<UndoCardEmptyMove>, lPoolInfoView<CardToPosHoverView>, lPoolInfoView<SetCardPosView>,
-      lPoolInfoView<CardSelectView>, lPoolInfoView<CardSelectPosView>, lPoolInfoView<BoxSelectView>,
-      lPoolInfoView<BoxSelectPosView>, lPoolInfoView<CardDisabledDepthView>, lPoolInfoView<MoveHandView>,
-      lPoolInfoView<MoveDeckHandView>, lPoolInfoView<WildCardMoveView>, lPoolInfoView<MoveDeckHandUndoView>,
-      lPoolInfoView<MoveDestroyCardFromDeck>, lPoolInfoView<MoveDestroyCardToHandView>,
-      lPoolInfoView<MoveDestroyCardBack>, lPoolInfoView<MoveHandUndoView>, lPoolInfoView<FieldBoundsView>,
-      lPoolInfoView<GameBlurShow>, lPoolInfoView<GameBlurHide>, lPoolInfoView<MoveToScoreView>,
-      lPoolInfoView<FieldCoinsChainView>, lPoolInfoView<ConsoleCoinsChainView>,
-      lPoolInfoView<ConsoleCoinsChainUndoView>, lPoolInfoView<ConsoleCoinsChainSyncView>,
-      lPoolInfoView<ConsoleScoreChainSyncView>, lPoolInfoView<ConsoleChestAnimView>,
-      lPoolInfoView<ConsoleScoreChainView>, lPoolInfoView<ConsoleScoreChainUndoView>,
-      lPoolInfoView<::EnableBoosterView>, lPoolInfoView<CorrectBottomView>, lPoolInfoView<ComboPointView>,
-      lPoolInfoView<ComboPointUndoView>, lPoolInfoView<FlyComboSuitUndoView>, lPoolInfoView<ComboNextView>,
-      lPoolInfoView<ComboNextUndoView>, lPoolInfoView<AddJackpotComboView>, lPoolInfoView<ShowCombo>,
-      lPoolInfoView<FlyComboSuitView>, lPoolInfoView<CoinsMoveComboView>, lPoolInfoView<CoinsMoveComboUndoView>,
-      lPoolInfoView<CoinsMoveComboWndView>, lPoolInfoView<CoinsMoveUndoWndView>,
-      lPoolInfoView<EditorUpdateInfoView>, lPoolInfoView<CardIceModifierView>,
-      lPoolInfoView<CardCoinsModifierView>, lPoolInfoView<CardUpDownModifierView>,
-      lPoolInfoView<MoveCoinsBreakCard>, lPoolInfoView<MoveIceBreakCard>, lPoolInfoView<CardColorIceModifierView>,
-      lPoolInfoView<MoveColorIceBreakCard>, lPoolInfoView<EditorModSuitColor>, lPoolInfoView<CardBombModifierView>,
-      lPoolInfoView<CardModUndoView>, lPoolInfoView<MoveHandDeckUpDown>, lPoolInfoView<TipsBtnView>,
-      lPoolInfoView<TipsCellsView>, lPoolInfoView<CardTipsDepthMove>, lPoolInfoView<CardTipsDepthBackMove>,
-      lPoolInfoView<ArrowTipsMoveView>, lPoolInfoView<SetCardDepthView>, lPoolInfoView<CloseTipsBtnView>,
-      lPoolInfoView<ShowNextTipsView>, lPoolInfoView<CardBombModBreakView>, lPoolInfoView<CardFallView>,
-      lPoolInfoView<StreakStartView>, lPoolInfoView<StreakCompleteView>, lPoolInfoView<ShowFieldMoveView>,
-      lPoolInfoView<ShowDeckMoveView>, lPoolInfoView<CoinsAnalyticView>, lPoolInfoView<CardAnalyticView>,
-      lPoolInfoView<ComboAnalyticView>, lPoolInfoView<ComboWildAnalyticView>, lPoolInfoView<UndoAnalyticView>,
-      lPoolInfoView<BotCardTapView>, lPoolInfoView<MoveCardView>, lPoolInfoView<AddComboDeckCardView>,
-      lPoolInfoView<ShowWildCardView>, lPoolInfoView<ShowPlusCardView>, lPoolInfoView<ShowJackpotCardView>,
-      lPoolInfoView<GameCompleteView>, lPoolInfoView<CardUpDownChangeView>, lPoolInfoView<CardBombChangeCount>,
-      lPoolInfoView<CardTipsView>, lPoolInfoView<BackTipsView>, lPoolInfoView<BaloonTipsView>,
-      lPoolInfoView<ArrowTipsView>, lPoolInfoView<BackTipsAlphaMove>, lPoolInfoView<TipsTimerView>,
-      lPoolInfoView<TipsActWaitView>, lPoolInfoView<TipsNoClickWaitView>, lPoolInfoView<BaloonTipsMoveView>,
-      lPoolInfoView<MoveCarrotBreakView>, lPoolInfoView<MoveRabbitBreakView>, lPoolInfoView<Plus5AddMoveCardView>,
-      lPoolInfoView<WildCardComboMove>, lPoolInfoView<BotTapWait>, lPoolInfoView<StreakItemCheckView>>;
+  using ViewTables = fieldtables::PoolTuple<void FIELD_VIEW_TYPES(FIELD_VIEW_ARG)>::type;
 
   using UndoTables = std::tuple<
       lPoolInfo<UserActCardInfo>, lPoolInfo<UserActComboInfo>, lPoolInfo<UserActStarInfo>,
@@ -250,6 +222,7 @@ class GameFieldInfo {
   using CardList = std::shared_ptr<cPoolInfo<Cell>>;
 
   GameFieldInfo();
+  ~GameFieldInfo();
   GameFieldInfo(const GameFieldInfo&) = delete;
   GameFieldInfo& operator=(const GameFieldInfo&) = delete;
 
@@ -938,3 +911,27 @@ class GameFieldInfo {
   std::vector<IlPoolView*> view_table_order;
   std::vector<IlPool*> undo_table_order;
 };
+
+// The pools are instantiated once, in FieldViewPools*.cpp; every other file only refers to them.
+#define FIELD_EXTERN_VIEW_POOL(T) \
+  extern template class lPoolInfo<T>; \
+  extern template class lPoolInfoView<T>;
+FIELD_VIEW_TYPES(FIELD_EXTERN_VIEW_POOL)
+#undef FIELD_EXTERN_VIEW_POOL
+
+#define FIELD_UNDO_TYPES(X) \
+  X(GameFieldInfo::UserActCardInfo) \
+  X(GameFieldInfo::UserActComboInfo) \
+  X(GameFieldInfo::UserActStarInfo) \
+  X(GameFieldInfo::UserActCoinsInfo) \
+  X(GameFieldInfo::UserActScoreInfo) \
+  X(GameFieldInfo::UserActPlusCardInfo) \
+  X(GameFieldInfo::UserActPlusWildCardInfo) \
+  X(GameFieldInfo::UserActChainCountInfo) \
+  X(GameFieldInfo::UserActChainCardCountInfo) \
+  X(GameFieldInfo::UserActModInfo) \
+  X(GameFieldInfo::UndoCoinsAnalyticView) \
+  X(GameFieldInfo::UserActStreakInfo)
+#define FIELD_EXTERN_UNDO_POOL(T) extern template class lPoolInfo<T>;
+FIELD_UNDO_TYPES(FIELD_EXTERN_UNDO_POOL)
+#undef FIELD_EXTERN_UNDO_POOL

@@ -1,0 +1,7 @@
+// Explicit instantiations of the field model's view pools (part 1 of 3, split for build parallelism).
+#include "field/GameFieldInfo.h"
+
+#define FIELD_INSTANTIATE_VIEW_POOL(T) \
+  template class lPoolInfo<T>; \
+  template class lPoolInfoView<T>;
+FIELD_VIEW_TYPES_A(FIELD_INSTANTIATE_VIEW_POOL)

@@ -1,0 +1,10 @@
+// Explicit instantiations of the field model's view pools (part 3 of 3, split for build parallelism).
+#include "field/GameFieldInfo.h"
+
+#define FIELD_INSTANTIATE_VIEW_POOL(T) \
+  template class lPoolInfo<T>; \
+  template class lPoolInfoView<T>;
+FIELD_VIEW_TYPES_C(FIELD_INSTANTIATE_VIEW_POOL)
+
+#define FIELD_INSTANTIATE_UNDO_POOL(T) template class lPoolInfo<T>;
+FIELD_UNDO_TYPES(FIELD_INSTANTIATE_UNDO_POOL)
