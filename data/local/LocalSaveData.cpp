@@ -59,3 +59,5 @@ bool LocalSaveData::Unwrap(std::string_view envelopeText, LocalSaveData& envelop
   }
   return envelope.DecodePayload(json, error);
 }
+
+RECORD_INSTANTIATE_JSON(LocalSaveData)

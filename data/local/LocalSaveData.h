@@ -44,3 +44,5 @@ class LocalSaveData : public JsonRecord<LocalSaveData> {
   std::string dt;
   FIELDS_FRIEND(LocalSaveData, F(v), F(si), F(cmp), F(en), F(dt));
 };
+
+RECORD_EXTERN_JSON(LocalSaveData)

@@ -77,3 +77,15 @@ class BaseDataT : public JsonRecord<T> {
 #define RECORD_ENUM(prop, key, E) \
   E prop() const { return static_cast<E>(key); } \
   void set_##prop(E v) { key = static_cast<int32_t>(v); }
+
+// Each records header ends with the explicit instantiation declarations of its records' JSON code and
+// a .cpp beside it instantiates them, so the field-table code is compiled once per record instead of
+// in every file that uses the record.
+#define RECORD_EXTERN_JSON(T) extern template class JsonRecord<T>;
+#define RECORD_EXTERN(T) \
+  RECORD_EXTERN_JSON(T) \
+  extern template class BaseDataT<T>;
+#define RECORD_INSTANTIATE_JSON(T) template class JsonRecord<T>;
+#define RECORD_INSTANTIATE(T) \
+  RECORD_INSTANTIATE_JSON(T) \
+  template class BaseDataT<T>;

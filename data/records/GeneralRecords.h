@@ -249,3 +249,8 @@ class PlayerAttributionData : public BaseDataT<PlayerAttributionData> {
   FIELDS_FRIEND(PlayerAttributionData, F(sd), F(sts), F(slt), F(fbwc), F(fbuc), F(fbrc), F(fbp5c), F(fbwr), F(fbur),
                 F(fbp5r), F(fblr), F(gfjc));
 };
+
+RECORD_EXTERN(PlayerGeneralInfo)
+RECORD_EXTERN(PlayerStatisticInfo)
+RECORD_EXTERN(PlayerAdsInfo)
+RECORD_EXTERN(PlayerAttributionData)

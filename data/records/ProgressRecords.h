@@ -247,3 +247,20 @@ class EnableJemData : public JsonRecord<EnableJemData> {
   int32_t rjc = 0;
   FIELDS_FRIEND(EnableJemData, F(jt), F(mc), F(rjc));
 };
+
+RECORD_EXTERN(PlayerItemInfo)
+RECORD_EXTERN(PlayerLevelInfo)
+RECORD_EXTERN(PlayerEntityInfo)
+RECORD_EXTERN(PlayerLocInfo)
+RECORD_EXTERN(PlayerLocScheme)
+RECORD_EXTERN(PlayerTaskInfo)
+RECORD_EXTERN(PlayerLevelTaskInfo)
+RECORD_EXTERN(PlayerFogInfo)
+RECORD_EXTERN(PlayerPurchaseInfo)
+RECORD_EXTERN(PlayerPurchasePackInfo)
+RECORD_EXTERN(PlayerLocSurpriceInfo)
+RECORD_EXTERN(PlayerBankItem)
+RECORD_EXTERN(PlayerAchievInfo)
+RECORD_EXTERN(PlayerCustomTipsInfo)
+RECORD_EXTERN_JSON(TaskData)
+RECORD_EXTERN_JSON(EnableJemData)

@@ -312,3 +312,18 @@ class PlayerResTaskInfo : public BaseDataT<PlayerResTaskInfo> {
   int32_t _scorecount = 0;
   FIELDS_FRIEND(PlayerResTaskInfo, F(lc), F(ie), F(se), F(tr), F(rc), F(cmp), F(ml), F(num));
 };
+
+RECORD_EXTERN(PlayerStarChestInfo)
+RECORD_EXTERN(PlayerLevelChestInfo)
+RECORD_EXTERN(PlayerFreeCoinsInfo)
+RECORD_EXTERN(PlayerChallengeInfo)
+RECORD_EXTERN(PlayerChallengeSetLevel)
+RECORD_EXTERN(PlayerContestInfo)
+RECORD_EXTERN(PlayerContestReward)
+RECORD_EXTERN(PlayerTotalStat)
+RECORD_EXTERN(PlayerLevelStat)
+RECORD_EXTERN_JSON(WrapLocalStat)
+RECORD_EXTERN(PlayerEntityTaskInfo)
+RECORD_EXTERN(PlayerObstacleInfo)
+RECORD_EXTERN(PlayerPathTaskInfo)
+RECORD_EXTERN(PlayerResTaskInfo)

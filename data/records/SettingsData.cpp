@@ -16,3 +16,5 @@ SettingsData SettingsData::CreateCopy() const {
   copy.le = le;
   return copy;
 }
+
+RECORD_INSTANTIATE(SettingsData)

@@ -42,3 +42,5 @@ class SettingsData : public BaseDataT<SettingsData> {
   FIELDS_FRIEND(SettingsData, F(se), F(me), F(eng), F(ne), F(sl), F(or_).Name("or"), F(gc), F(idfa), F(gcc), F(lel),
                 F(lee), F(le));
 };
+
+RECORD_EXTERN(SettingsData)

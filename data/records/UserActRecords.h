@@ -53,3 +53,6 @@ class TimeActInfo : public BaseDataT<TimeActInfo> {
   float dtTime = 0;
   FIELDS_FRIEND(TimeActInfo, F(cycle), F(dtTime));
 };
+
+RECORD_EXTERN(CellActInfo)
+RECORD_EXTERN(TimeActInfo)

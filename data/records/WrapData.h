@@ -43,3 +43,5 @@ class WrapData : public JsonRecord<WrapData> {
                 F(pads), F(pafa), F(si), F(bi), F(ai), F(ct), F(psi), F(pci), F(pcr), F(psc), F(plc), F(pfc),
                 F(pcli), F(pcll));
 };
+
+RECORD_EXTERN_JSON(WrapData)

@@ -15,3 +15,5 @@ class WrapUserAction : public JsonRecord<WrapUserAction> {
   std::vector<TimeActInfo> ti;
   FIELDS_FRIEND(WrapUserAction, F(date_time), F(level), F(ai), F(ti));
 };
+
+RECORD_EXTERN_JSON(WrapUserAction)

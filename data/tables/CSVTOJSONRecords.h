@@ -18,3 +18,5 @@ class CSVTOJSONLocStructure : public JsonRecord<CSVTOJSONLocStructure> {
   std::vector<CSVTOJSONEntityInfo> entities;
   FIELDS_FRIEND(CSVTOJSONLocStructure, F(structure), F(entities));
 };
+
+RECORD_EXTERN_JSON(CSVTOJSONLocStructure)

@@ -1,0 +1,4 @@
+// The records' JSON code, compiled once here (see RECORD_EXTERN in data/records/BaseData.h).
+#include "data/tables/CSVTOJSONRecords.h"
+
+RECORD_INSTANTIATE_JSON(CSVTOJSONLocStructure)
