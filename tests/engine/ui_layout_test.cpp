@@ -185,7 +185,9 @@ TEST_F(UiLayoutTest, RadialFillCoversItsShareOfTheRect) {
     circle->PopulateMesh(m);
     float cx = 0;
     EXPECT_NEAR(area(m, &cx), 100.0f * p, 1e-2f);
-    if (p == 25 || p == 50) EXPECT_GT(cx, 0.0f) << "clockwise from the top fills the right side first";
+    if (p == 25 || p == 50) {
+      EXPECT_GT(cx, 0.0f) << "clockwise from the top fills the right side first";
+    }
   }
   circle->fillPercent = 25;
   circle->clockwise = false;
