@@ -1,4 +1,5 @@
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -85,6 +86,33 @@ TEST_F(SdlRendererTest, PixelTexturesKeepTheirBottomRowAtTheBottomAndReuploadWhe
   Draw();
   EXPECT_EQ(At(4, 4).b, 0);
   EXPECT_EQ(renderer->textureCount(), 1u);
+}
+
+TEST_F(SdlRendererTest, NarrowImageFilesShowEveryTexel) {
+  // A 2x2 PNG: red, green over blue, white (first row is the top in image files).
+  SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(img, nullptr);
+  auto* px = static_cast<uint32_t*>(img->pixels);
+  const int stride = img->pitch / 4;
+  px[0] = SDL_MapRGBA(img->format, 255, 0, 0, 255);
+  px[1] = SDL_MapRGBA(img->format, 0, 255, 0, 255);
+  px[stride] = SDL_MapRGBA(img->format, 0, 0, 255, 255);
+  px[stride + 1] = SDL_MapRGBA(img->format, 255, 255, 255, 255);
+  const std::string path = ::testing::TempDir() + "narrow_2x2.png";
+  ASSERT_EQ(IMG_SavePNG(img, path.c_str()), 0);
+  SDL_FreeSurface(img);
+  auto tex = Texture2D::FromFile(path, 2, 2);
+  tex->filterMode = FilterMode::Point;
+  Quad(tex.get(), Rect(0, 0, 64, 64), Color32{255, 255, 255, 255});
+  Draw();
+  EXPECT_EQ(At(4, 4).r, 255);
+  EXPECT_EQ(At(4, 4).g, 0);
+  EXPECT_EQ(At(60, 4).g, 255);
+  EXPECT_EQ(At(60, 4).r, 0);
+  EXPECT_EQ(At(4, 60).b, 255);
+  EXPECT_EQ(At(4, 60).r, 0);
+  EXPECT_EQ(At(60, 60).r, 255);
+  EXPECT_EQ(At(60, 60).b, 255);
 }
 
 TEST_F(SdlRendererTest, BlurSoftensWhatWasDrawnBeforeIt) {

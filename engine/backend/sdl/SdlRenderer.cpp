@@ -81,6 +81,40 @@ void SdlRenderer::Upload(Cached& c, const Texture2D& t) {
   c.version = t.version();
 }
 
+SDL_Texture* SdlRenderer::LoadImage(const std::string& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (loaded == nullptr) return nullptr;
+  const int32_t w = loaded->w, h = loaded->h;
+  const int32_t kx = software_ && w < 4 ? 4 : 1, ky = software_ && h < 4 ? 4 : 1;
+  if (kx == 1 && ky == 1) {
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, loaded);
+    SDL_FreeSurface(loaded);
+    return tex;
+  }
+  // The same widening as pixel uploads (see Upload), for image files.
+  SDL_Surface* src = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (src == nullptr) return nullptr;
+  SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, w * kx, h * ky, 32, SDL_PIXELFORMAT_RGBA32);
+  if (wide == nullptr) {
+    SDL_FreeSurface(src);
+    return nullptr;
+  }
+  SDL_LockSurface(src);
+  SDL_LockSurface(wide);
+  for (int32_t row = 0; row < h * ky; ++row) {
+    const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + (row / ky) * src->pitch);
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(wide->pixels) + row * wide->pitch);
+    for (int32_t col = 0; col < w * kx; ++col) out[col] = in[col / kx];
+  }
+  SDL_UnlockSurface(wide);
+  SDL_UnlockSurface(src);
+  SDL_FreeSurface(src);
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, wide);
+  SDL_FreeSurface(wide);
+  return tex;
+}
+
 SDL_Texture* SdlRenderer::Lookup(const Texture2D* t) {
   if (t == nullptr) return nullptr;
   Cached& c = textures_[t];
@@ -93,7 +127,7 @@ SDL_Texture* SdlRenderer::Lookup(const Texture2D* t) {
   if (c.failed) return nullptr;
   if (!t->isReadable()) {
     if (c.texture == nullptr) {
-      c.texture = IMG_LoadTexture(renderer_, t->filePath().c_str());
+      c.texture = LoadImage(t->filePath());
       if (c.texture == nullptr) {
         Log::Error("SDL: can't load the image " + t->filePath() + ": " + IMG_GetError());
         c.failed = true;

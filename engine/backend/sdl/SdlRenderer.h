@@ -41,6 +41,8 @@ class SdlRenderer {
   };
   SDL_Texture* Lookup(const Texture2D* t);
   void Upload(Cached& c, const Texture2D& t);
+  // An image file as a texture; narrow ones widened on the software renderer as Upload does.
+  SDL_Texture* LoadImage(const std::string& path);
   void DropStale();
   void Blur(const DrawCommand& cmd);
   SDL_Texture* Scratch(int index, int32_t w, int32_t h);
