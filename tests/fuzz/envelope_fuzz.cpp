@@ -16,7 +16,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetEcho(false);
-  Cipher::SetKey("4&kP8w!Rz2#mT6", "Kr!9w^5*Zd");
+  Cipher::LoadSettings(CARDGAME_SOURCE_DIR "/resources");
   return 0;
 }
 
