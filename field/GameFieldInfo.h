@@ -30,14 +30,29 @@ template <class Pool, class... Tables>
 inline constexpr bool kHasTable<Pool, std::tuple<Tables...>> = (std::is_same_v<Pool, Tables> || ...);
 
 namespace fieldtables {
-// std::tuple of the view pools of a list that starts with a void placeholder (so a macro can
-// put a comma before every type).
-template <class Placeholder, class... Views>
+// std::tuple of one pool per type of a list that starts with a void placeholder (so a macro can put
+// a comma before every type).
+template <template <class> class Pool, class Placeholder, class... Records>
 struct PoolTuple {
-  using type = std::tuple<lPoolInfoView<Views>...>;
+  using type = std::tuple<Pool<Records>...>;
 };
 }  // namespace fieldtables
-#define FIELD_VIEW_ARG(T) , T
+#define FIELD_LIST_ARG(T) , T
+
+// The undo record types, in registration order (declared inside GameFieldInfo).
+#define FIELD_UNDO_TYPES(X) \
+  X(GameFieldInfo::UserActCardInfo) \
+  X(GameFieldInfo::UserActComboInfo) \
+  X(GameFieldInfo::UserActStarInfo) \
+  X(GameFieldInfo::UserActCoinsInfo) \
+  X(GameFieldInfo::UserActScoreInfo) \
+  X(GameFieldInfo::UserActPlusCardInfo) \
+  X(GameFieldInfo::UserActPlusWildCardInfo) \
+  X(GameFieldInfo::UserActChainCountInfo) \
+  X(GameFieldInfo::UserActChainCardCountInfo) \
+  X(GameFieldInfo::UserActModInfo) \
+  X(GameFieldInfo::UndoCoinsAnalyticView) \
+  X(GameFieldInfo::UserActStreakInfo)
 
 class GameFieldInfo {
  public:
@@ -210,13 +225,8 @@ class GameFieldInfo {
   };
 
   // The view tables in registration order (the order every all-table operation walks).
-  using ViewTables = fieldtables::PoolTuple<void FIELD_VIEW_TYPES(FIELD_VIEW_ARG)>::type;
-
-  using UndoTables = std::tuple<
-      lPoolInfo<UserActCardInfo>, lPoolInfo<UserActComboInfo>, lPoolInfo<UserActStarInfo>,
-      lPoolInfo<UserActCoinsInfo>, lPoolInfo<UserActScoreInfo>, lPoolInfo<UserActPlusCardInfo>,
-      lPoolInfo<UserActPlusWildCardInfo>, lPoolInfo<UserActChainCountInfo>, lPoolInfo<UserActChainCardCountInfo>,
-      lPoolInfo<UserActModInfo>, lPoolInfo<UndoCoinsAnalyticView>, lPoolInfo<UserActStreakInfo>>;
+  using ViewTables = fieldtables::PoolTuple<lPoolInfoView, void FIELD_VIEW_TYPES(FIELD_LIST_ARG)>::type;
+  using UndoTables = fieldtables::PoolTuple<lPoolInfo, void FIELD_UNDO_TYPES(FIELD_LIST_ARG)>::type;
 
   // A pooled scratch list of cards, handed back with card_pool.Recycle.
   using CardList = std::shared_ptr<cPoolInfo<Cell>>;
@@ -919,19 +929,6 @@ class GameFieldInfo {
 FIELD_VIEW_TYPES(FIELD_EXTERN_VIEW_POOL)
 #undef FIELD_EXTERN_VIEW_POOL
 
-#define FIELD_UNDO_TYPES(X) \
-  X(GameFieldInfo::UserActCardInfo) \
-  X(GameFieldInfo::UserActComboInfo) \
-  X(GameFieldInfo::UserActStarInfo) \
-  X(GameFieldInfo::UserActCoinsInfo) \
-  X(GameFieldInfo::UserActScoreInfo) \
-  X(GameFieldInfo::UserActPlusCardInfo) \
-  X(GameFieldInfo::UserActPlusWildCardInfo) \
-  X(GameFieldInfo::UserActChainCountInfo) \
-  X(GameFieldInfo::UserActChainCardCountInfo) \
-  X(GameFieldInfo::UserActModInfo) \
-  X(GameFieldInfo::UndoCoinsAnalyticView) \
-  X(GameFieldInfo::UserActStreakInfo)
 #define FIELD_EXTERN_UNDO_POOL(T) extern template class lPoolInfo<T>;
 FIELD_UNDO_TYPES(FIELD_EXTERN_UNDO_POOL)
 #undef FIELD_EXTERN_UNDO_POOL

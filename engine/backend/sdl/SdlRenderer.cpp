@@ -12,6 +12,7 @@ namespace engine {
 
 static_assert(sizeof(SDL_Vertex) == sizeof(DrawVertex), "draw-list vertices are handed to SDL as they are");
 static_assert(sizeof(int) == sizeof(int32_t), "draw-list indices are handed to SDL as they are");
+static_assert(sizeof(Color32) == 4, "texel buffers are handed to SDL as RGBA32");
 
 namespace {
 
@@ -51,11 +52,36 @@ bool SdlRenderer::EnsureFrame(int32_t w, int32_t h) {
   return true;
 }
 
-void SdlRenderer::Upload(Cached& c, const Texture2D& t) {
-  const int32_t w = t.width(), h = t.height();
+namespace {
+
+// The pixels of `rows` (`pitch` bytes apart, top row first unless `bottomUp`) as a top-first RGBA32
+// buffer, each texel repeated kx times across and ky times down.
+std::vector<Color32> Repeated(const uint8_t* rows, int32_t pitch, int32_t w, int32_t h, int32_t kx, int32_t ky,
+                              bool bottomUp) {
+  const int32_t sw = w * kx, sh = h * ky;
+  std::vector<Color32> out(static_cast<size_t>(sw) * sh);
+  for (int32_t row = 0; row < sh; ++row) {
+    const int32_t srcRow = bottomUp ? h - 1 - row / ky : row / ky;
+    const auto* src = reinterpret_cast<const Color32*>(rows + static_cast<size_t>(srcRow) * pitch);
+    Color32* dst = &out[static_cast<size_t>(row) * sw];
+    for (int32_t col = 0; col < sw; ++col) dst[col] = src[col / kx];
+  }
+  return out;
+}
+
+}  // namespace
+
+void SdlRenderer::Widening(int32_t w, int32_t h, int32_t& kx, int32_t& ky) const {
   // SDL 2.26's software triangle filler draws a texture two texels wide or high as its first texel
   // only; on that renderer narrow textures go up with each texel repeated 4 times along the narrow side.
-  const int32_t kx = software_ && w < 4 ? 4 : 1, ky = software_ && h < 4 ? 4 : 1;
+  kx = software_ && w < 4 ? 4 : 1;
+  ky = software_ && h < 4 ? 4 : 1;
+}
+
+void SdlRenderer::Upload(Cached& c, const Texture2D& t) {
+  const int32_t w = t.width(), h = t.height();
+  int32_t kx = 1, ky = 1;
+  Widening(w, h, kx, ky);
   if (c.texture == nullptr) {
     c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w * kx, h * ky);
     if (c.texture == nullptr) {
@@ -65,53 +91,35 @@ void SdlRenderer::Upload(Cached& c, const Texture2D& t) {
     }
   }
   // Pixel buffers keep row 0 at the bottom; SDL's first row is the top.
-  const std::vector<Color32>& px = t.pixels32();
-  const int32_t sw = w * kx, sh = h * ky;
-  std::vector<Color32> flipped(static_cast<size_t>(sw) * sh);
-  for (int32_t row = 0; row < sh; ++row) {
-    const Color32* src = &px[static_cast<size_t>(h - 1 - row / ky) * w];
-    Color32* dst = &flipped[static_cast<size_t>(row) * sw];
-    if (kx == 1) {
-      std::copy_n(src, w, dst);
-    } else {
-      for (int32_t col = 0; col < sw; ++col) dst[col] = src[col / kx];
-    }
-  }
-  SDL_UpdateTexture(c.texture, nullptr, flipped.data(), sw * 4);
+  const std::vector<Color32> px = Repeated(reinterpret_cast<const uint8_t*>(t.pixels32().data()), w * 4, w, h, kx, ky,
+                                           true);
+  SDL_UpdateTexture(c.texture, nullptr, px.data(), w * kx * 4);
   c.version = t.version();
 }
 
 SDL_Texture* SdlRenderer::LoadImage(const std::string& path) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (loaded == nullptr) return nullptr;
-  const int32_t w = loaded->w, h = loaded->h;
-  const int32_t kx = software_ && w < 4 ? 4 : 1, ky = software_ && h < 4 ? 4 : 1;
+  int32_t kx = 1, ky = 1;
+  Widening(loaded->w, loaded->h, kx, ky);
   if (kx == 1 && ky == 1) {
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, loaded);
     SDL_FreeSurface(loaded);
     return tex;
   }
-  // The same widening as pixel uploads (see Upload), for image files.
   SDL_Surface* src = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   if (src == nullptr) return nullptr;
-  SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, w * kx, h * ky, 32, SDL_PIXELFORMAT_RGBA32);
-  if (wide == nullptr) {
-    SDL_FreeSurface(src);
-    return nullptr;
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, src->w * kx, src->h * ky);
+  if (tex != nullptr) {
+    SDL_LockSurface(src);
+    const std::vector<Color32> px =
+        Repeated(static_cast<const uint8_t*>(src->pixels), src->pitch, src->w, src->h, kx, ky, false);
+    SDL_UnlockSurface(src);
+    SDL_UpdateTexture(tex, nullptr, px.data(), src->w * kx * 4);
   }
-  SDL_LockSurface(src);
-  SDL_LockSurface(wide);
-  for (int32_t row = 0; row < h * ky; ++row) {
-    const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + (row / ky) * src->pitch);
-    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(wide->pixels) + row * wide->pitch);
-    for (int32_t col = 0; col < w * kx; ++col) out[col] = in[col / kx];
-  }
-  SDL_UnlockSurface(wide);
-  SDL_UnlockSurface(src);
   SDL_FreeSurface(src);
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, wide);
-  SDL_FreeSurface(wide);
   return tex;
 }
 

@@ -40,8 +40,10 @@ class SdlRenderer {
     bool failed = false;
   };
   SDL_Texture* Lookup(const Texture2D* t);
+  // How many times each texel is repeated across and down (see Upload).
+  void Widening(int32_t w, int32_t h, int32_t& kx, int32_t& ky) const;
   void Upload(Cached& c, const Texture2D& t);
-  // An image file as a texture; narrow ones widened on the software renderer as Upload does.
+  // An image file as a texture, widened as Upload widens pixel textures.
   SDL_Texture* LoadImage(const std::string& path);
   void DropStale();
   void Blur(const DrawCommand& cmd);
