@@ -210,7 +210,8 @@ void GameFieldInfo::CreateField(std::shared_ptr<GameWrapData> data, FieldMode mo
   switch (mode) {
     case FieldMode::edit:
       originaldata = data;
-      data_change_save_array.push_back(data);
+      // Snapshot 0 is a copy of its own: the caller's record and later edits never reach it.
+      data_change_save_array.push_back(std::make_shared<GameWrapData>(*data));
       break;
     case FieldMode::play:
       originaldata = data;
@@ -362,6 +363,8 @@ void GameFieldInfo::SetCardData(Cell* cell, const CellData& data) {
 void GameFieldInfo::SetEditorTipsData(const std::vector<GameTipsWrapData>& tips) {
   originaltipsdata = tips;
   level_tips_data = tips;
+  // A tips edit is a level edit: the next snapshot records it, so editor undo takes it back.
+  field_changed = true;
 }
 
 void GameFieldInfo::OnUpdate(float /*dtTime*/) { CreateGameComplete(); }

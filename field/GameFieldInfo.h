@@ -776,6 +776,127 @@ class GameFieldInfo {
   const std::vector<GameTipsWrapData>& GetTipsArr() const { return originaltipsdata; }
   void SetEditorTipsData(const std::vector<GameTipsWrapData>& tips);
 
+  // ---- Edit mode: card operations, depth rules and selection (field/editor/) ----
+  // Records of single editor actions; kept for the editor's history, never filled.
+  enum class EditAct : int32_t { get_card = 0, set_card = 1, create_card = 2, delete_card = 3 };
+  struct EditActionInfo {
+    EditAct act_type = EditAct::get_card;
+    int32_t card_id = 0;
+    float x = 0.0f, y = 0.0f, angle = 0.0f;
+    int32_t depth = 0;
+    std::vector<int32_t> child, parent;
+  };
+  static EditActionInfo& CardToEditAction(const Cell* card, EditActionInfo& info);
+
+  Cell* CreateCard();
+  engine::Vector2 GetNewCardPos() const { return {-865.0f, 0.0f}; }
+  Cell* AddCard(int32_t card_id, float x, float y, float angle);
+  void RemoveCard(int32_t card_id);
+  void RemoveSelectedCards();
+  void SetEditCardSuit(int32_t id, SuitType suit);
+  void SetEditCardType(int32_t id, CardType card);
+  void SetEditCardMod(int32_t id, CardModifier mod);
+  void SetEditCardPos(int32_t id, float x, float y, float angle, int32_t depth);
+  void SetNewCardPos(int32_t card_id, float x, float y);
+  void SetNewCardPos(Cell* card, float x, float y);
+  void SetNewCardDeltaAngle(int32_t card_id, float delta);
+  void SetNewCardDeltaAngle(Cell* card, float delta);
+  void SetNewCardAngle(Cell* card, float angle);
+  engine::Vector2 GetCardPos(int32_t card_id) const;
+  float GetCardAngle(int32_t card_id) const;
+  bool IsDeckCard(const Cell* card) const;
+  bool IsTopDeck(const Cell* card) const;
+  int32_t GetDeckCount() const;
+  static bool IsCardExists(const Cell* card, const std::vector<Cell*>& arr);
+  static bool IsPoolCardExists(const Cell* card, const cPoolInfo<Cell>& list);
+  bool IsDisabledDepthCard(const Cell* card) const { return IsInLayerFilter(card); }
+  // Angle reduced to (-180, 180] and then folded into -90..90 (a card turned upside down reads the same).
+  static float ReduceAngle(float angle);
+  static float FoldAngle(float angle);
+
+  void SetSingleSelectCard(int32_t card_id);
+  void AddSingleSelectCard(int32_t card_id);
+  void RemoveSingleSelectCard(int32_t card_id);
+  void RemoveSelectedCard(const Cell* card);
+  void ClearCardSelected();
+  bool IsSelectedCard(const Cell* card) const;
+  bool IsSelectedCard(int32_t card_id) const;
+  bool IsSelectedCard() const { return select_card_arr.Count() > 0; }
+  bool IsMultiplyCardSelected() const { return select_card_arr.Count() > 1; }
+  bool IsSingleCardSelected() const { return select_card_arr.Count() == 1; }
+  cPoolInfo<Cell>& GetSelectedCards() { return select_card_arr; }
+  bool IsSelectedMoveTopCard(const Cell* card) const;
+  bool GetSelecetdVertCoord(float& y) const;
+  bool GetSelecetdHorCoord(float& x) const;
+  void SetSingleSelectCardView(int32_t card_id);
+  void AddSingleSelectCardView(int32_t card_id);
+  CardSelectView* AddSelectCardView(const Cell* card, SelectType type);
+  CardSelectPosView* AddSelectCardPosView(const Cell* card);
+  void AddSelectBoxView(float up_left_x, float up_left_y, float low_right_x, float low_right_y);
+  void AddSelectBoxPosView(float first_x, float first_y, float last_x, float last_y, int32_t top_depth);
+  void ClearBoxSelectView();
+
+  void CopySelected();
+  void CopySelected(float dx, float dy);
+  void CopySelectedLocal();
+  void RotateByHorizont();
+  void RotateByVertical();
+  void CheckSelectedMoveTop();
+  void SetNewCardDeltaPosHover(float dx, float dy);
+  void SetNewCardDeltaPosHover(Cell* card, float dx, float dy);
+  void SetSelectedCardDeltaAngle(float delta);
+  void SetSelectedSingleCardDeltaAngle(float delta);
+  void SetSelectedCardAngle(float angle);
+  void SetCardDepthDown();
+  void SetCardDepthUp();
+  void AppSelectedCards();
+  void SetAllCardCenter();
+  engine::Vector2 GetFieldCenter() const;
+
+  // Depth rules over the visible field cards (the layer filter's hidden cards take no part).
+  void CheckCardDepthRecursive(Cell* card);
+  void CheckCardDepth(Cell* card);
+  void CheckAllCardDepth();
+  Cell* GetPrewIntersectCard(const Cell* card);
+  int32_t GetTotalTopDepth() const;
+  Cell* GetTopIntersectCardExceptPool(const Cell* card, const cPoolInfo<Cell>& except);
+  std::vector<Cell*> GetIntersectCards(const Cell* card);
+  int32_t GetIntersectCardsUpDepth(const Cell* card);
+  std::vector<Cell*> GetIntersectCardsNextDepth(const Cell* card, int32_t depth);
+
+  SetCardPosView* ViewCardPos(const Cell* card);
+  void ViewAllCardPos();
+  EditorUpdateInfoView* CreateEditorUpdateInfoView();
+  void ChackAllCardsUpView();
+
+  // ---- Field error checks (field/editor/) ----
+  std::vector<std::string> GetFieldErrors();
+  std::vector<int32_t> GetDepthError();
+  std::vector<int32_t> GetOutFieldError();
+  std::vector<int32_t> GetAngleErro();
+  std::vector<int32_t> GetDistError();
+  std::vector<int32_t> GetFieldCards() const;
+  static bool IsCardInRectangle(const Cell* card, engine::Vector2 up_left, engine::Vector2 low_left,
+                                engine::Vector2 up_right, engine::Vector2 low_right);
+
+  // ---- Editor layers, deck and snapshots (field/editor/) ----
+  std::vector<int32_t> GetDepthNumArr();
+  int32_t GetDepthNumberToVal(int32_t n);
+  void SetSelectedDepth(int32_t layer);
+  void CreateDeck(int32_t deck_count);
+  void SetUseDeckCountFrom(int32_t n);
+  void SetUseDeckCountTo(int32_t n);
+  int32_t GetUseDeckCount() const { return use_deck_count; }
+  int32_t GetUseDeckCountFrom() const { return use_deck_count_from; }
+  int32_t GetUseDeckCountTo() const { return use_deck_count_to; }
+  void SetCorrectCardPos(int32_t card_id, float x, float y);
+  void AddEditorUndo();
+  void EditorUndo();
+  void EditorRedo();
+
+  std::vector<std::vector<EditActionInfo>> edit_actions;
+  std::vector<GameWrapData> edit_actions_data;
+
   // ---- Level-state queries ----
   bool IsCompleteViewExists() const;
   bool IsGameFieldCardExists() const;
@@ -896,6 +1017,9 @@ class GameFieldInfo {
   void GetInitCardDeck();
   void CorrectDeckPosDepth();
   bool IsInLayerFilter(const Cell* card) const;
+  // Drops every list's reference to a card that leaves the card list.
+  void ForgetCard(const Cell* card);
+  bool IsEditOverlapCandidate(const Cell* card, const Cell* other) const;
   int32_t DeckInsertSlot(int32_t deck_count);
   // The deck cards left to draw, next draw first, in a list of its own.
   CardList BorrowDeckSortDown();

@@ -169,7 +169,7 @@ void GameFieldInfo::ShowTipsPlus5() {
   AddTipsNoClick(plus5_tips_data);
 }
 
-// TODO(editor): the preview does not re-place every card yet (the editor's card records).
+// The preview may follow a drag or a rebuilt field: every card is put back at its position first.
 void GameFieldInfo::EditorShowTips(int32_t index) {
   ClearViewTable<BaloonTipsView>();
   ClearViewTable<ArrowTipsView>();
@@ -178,6 +178,7 @@ void GameFieldInfo::EditorShowTips(int32_t index) {
   ClearViewTable<BackTipsView>();
   ClearViewTable<CardTipsView>();
   ClearViewTable<BackTipsAlphaMove>();
+  ViewAllCardPos();
   user_tips_index = index;
   ShowTips();
 }

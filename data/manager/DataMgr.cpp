@@ -557,6 +557,12 @@ const CSVCostsData* DataMgr::GetCostsData(int32_t playerLevel) const {
     engine::Log::Error("CSVCostsData is empty");
     return nullptr;
   }
+  return SelectCostsRow(rows, playerLevel);
+}
+
+// The first row whose band reaches the player level; beyond the last band, the last row.
+const CSVCostsData* DataMgr::SelectCostsRow(const std::vector<CSVCostsData>& rows, int32_t playerLevel) {
+  if (rows.empty()) return nullptr;
   for (const CSVCostsData& r : rows)
     if (r.level >= playerLevel) return &r;
   return &rows.back();

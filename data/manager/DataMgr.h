@@ -261,6 +261,8 @@ class DataMgr : public BaseMgr {
   const std::vector<CSVConstData>& GetSyncConstData() const { return GetCSVTable<CSVConstData>(); }
   const CSVCostsData* GetCostsData(int32_t playerLevel) const;
   const CSVCostsData* GetCostsData();
+  // The row of a player level in a costs table (the level checker prices with the same rule).
+  static const CSVCostsData* SelectCostsRow(const std::vector<CSVCostsData>& rows, int32_t playerLevel);
   int32_t GetCostLevel() { return Cost(&CSVCostsData::cost_level); }
   int32_t GetCostCardPlus5_1() { return Cost(&CSVCostsData::card_plus5_1); }
   int32_t GetCostCardPlus5_2() { return Cost(&CSVCostsData::card_plus5_2); }
