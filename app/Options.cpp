@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "app/Cli.h"
+
 namespace {
 bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& out, GameOptions& o) {
   if (i + 1 >= args.size()) {
@@ -37,6 +39,10 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
       TakeValue(args, i, o.resourcesDir, o);
     } else if (a == "--screenshot") {
       TakeValue(args, i, o.screenshot, o);
+    } else if (IsCliTool(a)) {
+      o.tool = a;
+      o.toolArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      break;
     } else {
       o.error = "unknown option " + a;
     }
@@ -51,5 +57,6 @@ std::string GameUsage() {
          "  --data-dir DIR     the player's data folder (default $XDG_DATA_HOME/cardgame)\n"
          "  --resources DIR    the content folder (default the source tree's resources/)\n"
          "  --screenshot FILE  render offscreen (no display needed) and write the last frame as PNG\n"
-         "  --help             this text\n";
+         "  --help             this text\n" +
+         CliUsage();
 }

@@ -12,6 +12,9 @@ struct GameOptions {
   std::string resourcesDir;
   std::string screenshot;
   std::string error;  // set when the command line is invalid
+  // A designer tool (--check-levels, --bot-run) and the arguments after it (app/Cli.h).
+  std::string tool;
+  std::vector<std::string> toolArgs;
 };
 
 GameOptions ParseGameOptions(const std::vector<std::string>& args);

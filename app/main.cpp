@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <iostream>
+
+#include "app/Cli.h"
 #include "app/Options.h"
 #include "app/Window.h"
 #include "engine/core/Log.h"
@@ -23,6 +26,7 @@ int main(int argc, char** argv) {
   if (!opt.dataDir.empty()) engine::Application::SetPersistentDataPath(opt.dataDir);
   if (!opt.resourcesDir.empty()) engine::Application::SetResourcesPath(opt.resourcesDir);
   engine::Application::SetHeadless(opt.headless);
+  if (!opt.tool.empty()) return RunCliTool(opt, std::cout, std::cerr);
 
   // A screenshot renders offscreen: it needs no display, with or without --headless.
   if (!opt.screenshot.empty()) return RunWindowed(opt);

@@ -17,29 +17,6 @@ struct LevelCheckHelper::GameOutcome {
   int32_t bomb_wild = 0, streak_wild = 0, packs = 0;
 };
 
-// When the wild and the limit streak assists fall, game by game, for one level.
-struct LevelCheckHelper::AssistSchedule {
-  int32_t mn, mx, lim;
-  int32_t wild_target, limit_mark, window_end;
-  AssistSchedule(const CSVChallengeSet& row, XorShift128& random)
-      : mn(row.streak_min), mx(row.streak_max), lim(row.streak_limit) {
-    wild_target = mx + 1 > mn ? mn + mn + static_cast<int32_t>(random.Value() * (mx + 1 - mn)) : 2 * mn;
-    limit_mark = mn + lim;
-    window_end = mn + mx + 1;
-  }
-  // The assists of game g (from 0), advancing the schedule.
-  void Next(int32_t g, XorShift128& random, bool& limit, bool& wild) {
-    limit = g >= limit_mark;
-    if (limit) limit_mark += lim;
-    wild = wild_target >= 0 && g >= wild_target;
-    if (wild) wild_target = -1;
-    if (g > window_end) {
-      wild_target = window_end + (mx + 1 < 1 ? 0 : static_cast<int32_t>(random.Value() * (mx + 1)));
-      window_end += mx + 1;
-    }
-  }
-};
-
 namespace {
 
 GameFieldInfo::Config BaseConfig() {

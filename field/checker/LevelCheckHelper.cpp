@@ -26,12 +26,14 @@ using Velk::Utilites::MatchMgr;
 
 namespace {
 
-// The folder's files in listing order (the file system's; nothing sorts it).
+// The folder's files sorted by name: the file system's own order differs between machines, and the
+// reports and messages should not.
 std::vector<fs::path> ListFiles(const std::string& dir) {
   std::vector<fs::path> out;
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
     if (it->is_regular_file(ec)) out.push_back(it->path());
+  std::sort(out.begin(), out.end());
   return out;
 }
 
