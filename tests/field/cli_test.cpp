@@ -1,6 +1,9 @@
 // The designer tools of the game program, end to end from the command line to the files.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <sstream>
 
 #include "app/Cli.h"
@@ -65,4 +68,28 @@ TEST(CliBotRun, RefusesAnUnknownKindOrOption) {
   EXPECT_EQ(RunTool({"--bot-run", "levels", "--games", "0"}).code, 2);
   EXPECT_NE(GameUsage().find("--check-levels"), std::string::npos);
   EXPECT_NE(GameUsage().find("--bot-run"), std::string::npos);
+}
+
+// The real program, when the build tree has it next to the test programs.
+TEST(CliProgram, CheckLevelsAndBotRunThroughTheGameBinary) {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const auto game = self.parent_path().parent_path() / "game";
+  if (ec || !std::filesystem::exists(game)) GTEST_SKIP() << "no game program beside " << self;
+  ScratchDir out;
+  const std::string check = game.string() + " --check-levels " + SourcePath("tests/field/fixtures/check") + " > " +
+                            (out / "check.txt") + " 2>&1";
+  const int check_status = std::system(check.c_str());
+  ASSERT_TRUE(WIFEXITED(check_status));
+  EXPECT_EQ(WEXITSTATUS(check_status), 1);
+  EXPECT_NE(ReadFile(out / "check.txt").find("gl_0002: index:2 карты за пределами поля [9]"), std::string::npos);
+
+  const std::string run = game.string() + " --data-dir " + out.str() + " --bot-run levels --games 3 --seed 1 --project " +
+                          SourcePath("tests/field/fixtures/botrun") + " > " + (out / "run.txt") + " 2>&1";
+  const int run_status = std::system(run.c_str());
+  ASSERT_TRUE(WIFEXITED(run_status));
+  EXPECT_EQ(WEXITSTATUS(run_status), 0) << ReadFile(out / "run.txt");
+  const std::string report = ReadFile(out / "Bot/bot_act.csv");
+  EXPECT_NE(report.find("\r\ngl_0001,"), std::string::npos) << report;
+  EXPECT_NE(report.find("\r\ngl_0002,"), std::string::npos);
 }
