@@ -384,3 +384,28 @@ TEST(FieldErrors, FieldCardsAreListedOnceInListOrder) {
   EXPECT_EQ(f->GetFieldCards(), (std::vector<int32_t>{7, 3}));
   EXPECT_TRUE(f->GetDistError().empty());
 }
+
+TEST(EditorCards, LocalCopiesLieAboveWhatTheyCoverAndRowsAreRecognised) {
+  auto f = Edit(Level()
+                    .Field(1, CT::c_5, ST::heart, 0.0f, 0.0f, 0)
+                    .Field(2, CT::c_6, ST::heart, -100.0f, -100.0f, 0)
+                    .Field(3, CT::c_7, ST::heart, 300.0f, 0.0f, 0));
+  f->SetSingleSelectCard(1);
+  f->AddSingleSelectCard(3);
+  float y = -1.0f, x = -1.0f;
+  EXPECT_TRUE(f->GetSelecetdVertCoord(y));
+  EXPECT_FLOAT_EQ(y, 0.0f);
+  EXPECT_FALSE(f->GetSelecetdHorCoord(x));
+  EXPECT_FLOAT_EQ(x, 0.0f);
+
+  f->SetSingleSelectCard(1);
+  f->CopySelectedLocal();
+  ASSERT_EQ(f->GetSelectedCards().Count(), 1);
+  const Cell* copy = f->GetSelectedCards().arr[0];
+  EXPECT_FLOAT_EQ(copy->x, -100.0f);
+  EXPECT_FLOAT_EQ(copy->y, -100.0f);
+  EXPECT_GT(copy->depth, f->GetCard(2)->depth);  // on top of the card it landed on
+  EXPECT_EQ(f->cardarr.Count(), 4);
+  EXPECT_FALSE(f->field_changed);  // the copy was recorded as a snapshot
+  EXPECT_GE(f->data_change_save_array.size(), 2u);
+}
