@@ -1,10 +1,9 @@
 // The game program: parses flags, picks the backend (a window or headless) and runs the frame loop.
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
-
-#include <iostream>
 
 #include "app/Cli.h"
 #include "app/Options.h"
