@@ -128,12 +128,7 @@ std::string ParseFloating(std::string_view text, Num& out) {
 // Cells lose Unicode white space at both ends; numbers only accept ASCII white space around them.
 std::string CSVUtillity::Trim(std::string_view s) { return std::string(engine::Trim(s)); }
 
-std::string CSVUtillity::ToLowerInvariant(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return out;
-}
+std::string CSVUtillity::ToLowerInvariant(std::string_view s) { return engine::AsciiToLower(s); }
 
 std::vector<CSVUtillity::Row> CSVUtillity::Parse(std::string_view text) {
   std::vector<Row> table;
