@@ -23,7 +23,7 @@ struct Sleeping {};
 void Fill(World& world) {
   for (int i = 0; i < kEntities; ++i) {
     Entity e = world.NewEntity();
-    world.Add<Position>(e).x = static_cast<float>(i);
+    world.Add<Position>(e)->x = static_cast<float>(i);
     world.Add<Velocity>(e);
     if (i % 10 == 0) world.Add<Sleeping>(e);
   }

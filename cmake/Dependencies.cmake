@@ -6,14 +6,17 @@ find_package(OpenSSL REQUIRED)
 find_package(CURL REQUIRED)
 pkg_check_modules(LZ4 REQUIRED IMPORTED_TARGET liblz4)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
+pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 
 add_library(cardgame_deps INTERFACE)
 add_library(cardgame::deps ALIAS cardgame_deps)
 target_link_libraries(cardgame_deps INTERFACE
-  nlohmann_json::nlohmann_json OpenSSL::Crypto CURL::libcurl PkgConfig::LZ4 PkgConfig::SDL2)
+  nlohmann_json::nlohmann_json OpenSSL::Crypto CURL::libcurl PkgConfig::LZ4 PkgConfig::SDL2 PkgConfig::UTF8PROC)
 
 if(CARDGAME_TESTS)
   find_package(GTest REQUIRED)
+  # A real HTTP server for the tests of the network clients (never linked into the game).
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(CARDGAME_BENCH)
   find_package(benchmark REQUIRED)

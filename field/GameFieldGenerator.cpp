@@ -684,8 +684,8 @@ void GameFieldInfo::GetStreakFieldCards() {
   const int32_t n = streak_cards_info.Count();
   for (int32_t i = 0; i < n; ++i)
     for (int32_t j = i + 1; j < n; ++j) {
-      SteakCardFieldInfo& a = streak_cards_info.GetByRefItem(i);
-      SteakCardFieldInfo& b = streak_cards_info.GetByRefItem(j);
+      SteakCardFieldInfo& a = *streak_cards_info.GetByRefItem(i);
+      SteakCardFieldInfo& b = *streak_cards_info.GetByRefItem(j);
       if (!IsNeighbour(b.card, a.card)) continue;
       a.chain_card_id = b.card_id;
       b.chain_card_id = a.card_id;

@@ -17,17 +17,6 @@ std::string_view TrimView(std::string_view s) {
   return s.substr(b, e - b);
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 const char* kFormatMsg = "Input string was not in a correct format.";
@@ -65,11 +54,11 @@ std::string ParseFloating(std::string_view text, Num& out) {
     neg = body[0] == '-';
     body.remove_prefix(1);
   }
-  if (EqualsIgnoreCase(body, "infinity") || body == "\xE2\x88\x9E") {
+  if (engine::EqualsIgnoreCaseAscii(body, "infinity") || body == "\xE2\x88\x9E") {
     out = neg ? -std::numeric_limits<Num>::infinity() : std::numeric_limits<Num>::infinity();
     return {};
   }
-  if (EqualsIgnoreCase(body, "nan")) {
+  if (engine::EqualsIgnoreCaseAscii(body, "nan")) {
     out = std::numeric_limits<Num>::quiet_NaN();
     return {};
   }
@@ -128,12 +117,7 @@ std::string ParseFloating(std::string_view text, Num& out) {
 // Cells lose Unicode white space at both ends; numbers only accept ASCII white space around them.
 std::string CSVUtillity::Trim(std::string_view s) { return std::string(engine::Trim(s)); }
 
-std::string CSVUtillity::ToLowerInvariant(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return out;
-}
+std::string CSVUtillity::ToLowerInvariant(std::string_view s) { return engine::AsciiToLower(s); }
 
 std::vector<CSVUtillity::Row> CSVUtillity::Parse(std::string_view text) {
   std::vector<Row> table;
@@ -198,8 +182,8 @@ double CSVUtillity::ObjectToDouble(std::string_view value) {
 
 bool CSVUtillity::ObjectToBool(std::string_view value) {
   std::string_view s = TrimView(value);
-  if (EqualsIgnoreCase(s, "true")) return true;
-  if (EqualsIgnoreCase(s, "false")) return false;
+  if (engine::EqualsIgnoreCaseAscii(s, "true")) return true;
+  if (engine::EqualsIgnoreCaseAscii(s, "false")) return false;
   int32_t v = 0;
   return TryParseInt(s, v) && v == 1;
 }

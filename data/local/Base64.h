@@ -1,11 +1,8 @@
 #pragma once
-// Standard Base64 (RFC 4648 alphabet, '=' padding), as stored in the envelope's payload.
-#include <string>
-#include <string_view>
+// Standard Base64, as stored in the envelope's payload: the engine's codec.
+#include "engine/util/Base64.h"
 
 namespace Base64 {
-std::string Encode(std::string_view bytes);
-// Strict: whole quanta with correct padding; white space between characters is skipped.
-// False with `error` on any other character or a bad length.
-bool Decode(std::string_view text, std::string& out, std::string& error);
+using engine::base64::Decode;
+using engine::base64::Encode;
 }  // namespace Base64

@@ -10,6 +10,7 @@
 #include "engine/device/Random.h"
 #include "engine/device/SystemClock.h"
 #include "engine/device/Time.h"
+#include "engine/util/Strings.h"
 #include "framework/core/WorldMgr.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
@@ -204,7 +205,7 @@ int32_t DataMgr::GetPlayerItemCount(PlayerItemType type) { return GetPlayerItemI
 void DataMgr::SetPlayerItemCount(PlayerItemType type, int32_t count) { GetPlayerItemInfo(type).set_count(count); }
 
 void DataMgr::SendRefresh(PlayerItemType type) {
-  _world->Add<UIDataRefreshComponent>(_world->NewEntity()).itemtype = type;
+  _world->Add<UIDataRefreshComponent>(_world->NewEntity())->itemtype = type;
 }
 
 void DataMgr::AddPlayerItem(PlayerItemType type, int32_t count, bool, bool, bool senduirefresh) {
@@ -244,13 +245,8 @@ void DataMgr::SetGift() {
 }
 
 PlayerItemType DataMgr::StrToPlayerItem(const std::string& text) {
-  auto lower = [](std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-  };
-  const std::string want = lower(text);
   for (const auto& entry : engine::EnumEntries<PlayerItemType>())
-    if (lower(std::string(entry.name)) == want) return entry.value;
+    if (engine::EqualsIgnoreCaseAscii(entry.name, text)) return entry.value;
   return PlayerItemType::none;
 }
 

@@ -449,7 +449,7 @@ void DataMgr::StartLoadCSVTable(const std::string& path) {
   auto job = std::make_shared<ParseCSVTableJobItem<T>>();
   job->callback = [this, path](std::optional<std::vector<T>> rows) { OnParseCSVTableComplete<T>(path, std::move(rows)); };
   auto e = _world->NewEntity();
-  auto& req = _world->Add<LoadingCSVTableComponent>(e);
+  auto& req = *_world->Add<LoadingCSVTableComponent>(e);
   req.job = job;
   req.path = path;
   _world->ProcessDelayedUpdates();
@@ -472,7 +472,7 @@ void DataMgr::StartLoadJsonTable(const std::string& path, std::function<void(std
     if (callback) callback(std::move(data));
   };
   auto e = _world->NewEntity();
-  auto& req = _world->Add<LoadingJsonDataComponent>(e);
+  auto& req = *_world->Add<LoadingJsonDataComponent>(e);
   req.job = job;
   req.path = path;
   CreateParseCSVJob();

@@ -17,7 +17,7 @@ uint32_t NextCounter(uint32_t counter) { return (counter >= DataMgr::kCounterWra
 
 void DataMgr::StartLoadSettings() {
   auto e = _world->NewEntity();
-  _world->Add<LoadSettingsComponent>(e).callback = [this](std::shared_ptr<SettingsData> d, uint32_t it, bool ok) {
+  _world->Add<LoadSettingsComponent>(e)->callback = [this](std::shared_ptr<SettingsData> d, uint32_t it, bool ok) {
     OnLoadSettings(std::move(d), it, ok);
   };
 }
@@ -94,7 +94,7 @@ JobCSVParseComponent& DataMgr::CreateParseCSVJob() {
     if (auto* holder = _world->TryGet<JobCSVParseComponent>(f.GetEntity(i)); holder && holder->parseQueue)
       return *holder;
   auto e = _world->NewEntity();
-  JobCSVParseComponent& holder = _world->Add<JobCSVParseComponent>(e);
+  JobCSVParseComponent& holder = *_world->Add<JobCSVParseComponent>(e);
   holder.parseQueue = std::make_shared<ThreadJob::JobQueue>(1);
   _world->ProcessDelayedUpdates();
   return holder;
@@ -103,7 +103,7 @@ JobCSVParseComponent& DataMgr::CreateParseCSVJob() {
 void DataMgr::StartLoadLocalData() {
   CDebug::Log(LogColor::green, "StartLoadLocalData");
   auto e = _world->NewEntity();
-  _world->Add<LoadLocalDataComponent>(e).callback = [this](std::shared_ptr<WrapData> d, uint32_t it, bool ok) {
+  _world->Add<LoadLocalDataComponent>(e)->callback = [this](std::shared_ptr<WrapData> d, uint32_t it, bool ok) {
     OnLoadLocalData(std::move(d), it, ok);
   };
 }
@@ -213,7 +213,7 @@ void DataMgr::SaveLocalData(std::shared_ptr<WrapData> body) {
   }
   savedataiter = NextCounter(savedataiter);
   auto e = _world->NewEntity();
-  SaveDataComponent& req = _world->Add<SaveDataComponent>(e);
+  SaveDataComponent& req = *_world->Add<SaveDataComponent>(e);
   req.data = std::move(body);
   req.compress = false;
   req.encrypt = true;
@@ -228,7 +228,7 @@ void DataMgr::SaveSettings() {
                     copy->soundEnable() ? "True" : "False", copy->musicEnable() ? "True" : "False",
                     settings.soundEnable() ? "True" : "False", settings.musicEnable() ? "True" : "False");
   auto e = _world->NewEntity();
-  SaveSettingsComponent& req = _world->Add<SaveSettingsComponent>(e);
+  SaveSettingsComponent& req = *_world->Add<SaveSettingsComponent>(e);
   req.data = std::move(copy);
   req.iteration = savesetiter;
   req.compress = false;

@@ -1,13 +1,11 @@
 #pragma once
 // The records' side of the engine's JSON layer (field tables, overwrite reading; see engine/util/Json.h).
-#include <cstdlib>
-#include <cxxabi.h>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 
 #include "engine/util/Json.h"
+#include "engine/util/TypeName.h"
 
 namespace RecordJson {
 
@@ -16,9 +14,7 @@ using Json = engine::json::Json;
 // The plain class name, for error logs ("WrapData").
 template <class T>
 std::string TypeNameOf() {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
-  return status == 0 && d ? std::string(d.get()) : std::string(typeid(T).name());
+  return engine::TypeNameOf<T>();
 }
 
 template <class T>

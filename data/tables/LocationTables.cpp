@@ -15,7 +15,7 @@ void RequestCSVTable(engine::ecs::World& world, DataMgr* dataMgr, const std::str
   if (createParseQueue && dataMgr) dataMgr->CreateParseCSVJob();
   auto job = std::make_shared<ParseCSVTableJobItem<T>>();
   job->callback = std::move(callback);
-  auto& req = world.Add<LoadingCSVTableComponent>(world.NewEntity());
+  auto& req = *world.Add<LoadingCSVTableComponent>(world.NewEntity());
   req.job = job;
   req.path = path;
 }

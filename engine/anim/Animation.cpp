@@ -5,20 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LiveInstances.h"
 
 namespace engine {
 
-namespace {
-// Never freed: components may be destroyed by other statics at exit.
-std::vector<Animation*>& Registry() {
-  static auto* all = new std::vector<Animation*>();
-  return *all;
-}
-}  // namespace
-
-Animation::Animation() { Registry().push_back(this); }
-Animation::~Animation() { std::erase(Registry(), this); }
-const std::vector<Animation*>& Animation::all() { return Registry(); }
+Animation::Animation() { LiveInstances<Animation>().push_back(this); }
+Animation::~Animation() { std::erase(LiveInstances<Animation>(), this); }
+const std::vector<Animation*>& Animation::all() { return LiveInstances<Animation>(); }
 
 void Animation::EnsureStates() {
   if (statesBuilt_) return;

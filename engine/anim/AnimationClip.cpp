@@ -108,44 +108,20 @@ std::unique_ptr<AnimationClip> AnimationClip::Parse(const Json& doc, ContentRead
     ok = ReadContentValue(clip->loop, doc["loop"], r) && ok;
   }
   float last = 0.0f;
-  if (doc.contains("curves")) {
-    ContentReader::Scope s(r, "curves");
-    const Json& list = doc["curves"];
-    if (!list.is_array()) {
-      r.Error("expected a list, got " + detail::JsonKind(list));
-      ok = false;
-    } else {
-      for (size_t i = 0; i < list.size(); ++i) {
-        ContentReader::Scope item(r, "[" + std::to_string(i) + "]");
-        ClipCurve c;
-        if (ReadCurve(list[i], c, r)) {
-          last = Mathf::Max(last, c.curve.keys.back().time);
-          clip->curves.push_back(std::move(c));
-        } else {
-          ok = false;
-        }
-      }
-    }
-  }
-  if (doc.contains("events")) {
-    ContentReader::Scope s(r, "events");
-    const Json& list = doc["events"];
-    if (!list.is_array()) {
-      r.Error("expected a list, got " + detail::JsonKind(list));
-      ok = false;
-    } else {
-      for (size_t i = 0; i < list.size(); ++i) {
-        ContentReader::Scope item(r, "[" + std::to_string(i) + "]");
-        AnimationEvent e;
-        if (ReadEvent(list[i], e, r)) {
-          last = Mathf::Max(last, e.time);
-          clip->events.push_back(std::move(e));
-        } else {
-          ok = false;
-        }
-      }
-    }
-  }
+  ok = r.ReadList(doc, "curves", [&](const Json& j) {
+    ClipCurve c;
+    if (!ReadCurve(j, c, r)) return false;
+    last = Mathf::Max(last, c.curve.keys.back().time);
+    clip->curves.push_back(std::move(c));
+    return true;
+  }) && ok;
+  ok = r.ReadList(doc, "events", [&](const Json& j) {
+    AnimationEvent e;
+    if (!ReadEvent(j, e, r)) return false;
+    last = Mathf::Max(last, e.time);
+    clip->events.push_back(std::move(e));
+    return true;
+  }) && ok;
   std::stable_sort(clip->events.begin(), clip->events.end(),
                    [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
   if (!hasLength) clip->length = last;

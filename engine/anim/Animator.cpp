@@ -5,20 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LiveInstances.h"
 
 namespace engine {
 
-namespace {
-// Never freed: components may be destroyed by other statics at exit.
-std::vector<Animator*>& Registry() {
-  static auto* all = new std::vector<Animator*>();
-  return *all;
-}
-}  // namespace
-
-Animator::Animator() { Registry().push_back(this); }
-Animator::~Animator() { std::erase(Registry(), this); }
-const std::vector<Animator*>& Animator::all() { return Registry(); }
+Animator::Animator() { LiveInstances<Animator>().push_back(this); }
+Animator::~Animator() { std::erase(LiveInstances<Animator>(), this); }
+const std::vector<Animator*>& Animator::all() { return LiveInstances<Animator>(); }
 
 void Animator::SyncController() {
   RuntimeAnimatorController* ctl = controller.get();

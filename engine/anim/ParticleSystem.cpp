@@ -6,23 +6,19 @@
 #include "engine/device/Random.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LiveInstances.h"
 
 namespace engine {
 
 namespace {
-// Never freed: components may be destroyed by other statics at exit.
-std::vector<ParticleSystem*>& Registry() {
-  static auto* all = new std::vector<ParticleSystem*>();
-  return *all;
-}
 constexpr float kGravity = 9.81f;
 // Simulate() takes long spans in steps no longer than this, so bursts and lives stay in order.
 constexpr float kSimulateStep = 1.0f / 30.0f;
 }  // namespace
 
-ParticleSystem::ParticleSystem() { Registry().push_back(this); }
-ParticleSystem::~ParticleSystem() { std::erase(Registry(), this); }
-const std::vector<ParticleSystem*>& ParticleSystem::all() { return Registry(); }
+ParticleSystem::ParticleSystem() { LiveInstances<ParticleSystem>().push_back(this); }
+ParticleSystem::~ParticleSystem() { std::erase(LiveInstances<ParticleSystem>(), this); }
+const std::vector<ParticleSystem*>& ParticleSystem::all() { return LiveInstances<ParticleSystem>(); }
 
 void ParticleSystem::ForEach(bool withChildren, void (ParticleSystem::*fn)()) {
   if (!withChildren) {

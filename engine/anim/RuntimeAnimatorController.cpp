@@ -81,36 +81,23 @@ std::unique_ptr<RuntimeAnimatorController> RuntimeAnimatorController::LoadFile(c
   ContentReader r(source);
   auto ctl = std::make_unique<RuntimeAnimatorController>();
   bool ok = r.CheckKeys(doc, {"format", "parameters", "clips", "layers"});
-  if (doc.contains("parameters")) {
-    ContentReader::Scope s(r, "parameters");
-    const Json& params = doc["parameters"];
-    if (!params.is_array()) {
-      r.Error("expected a list, got " + detail::JsonKind(params));
-      ok = false;
-    } else {
-      for (size_t i = 0; i < params.size(); ++i) {
-        ContentReader::Scope item(r, "[" + std::to_string(i) + "]");
-        const Json& pj = params[i];
-        if (!CheckObject(pj, r)) {
-          ok = false;
-          continue;
-        }
-        ok = r.CheckKeys(pj, {"name", "type"}) && ok;
-        std::string name, type = "trigger";
-        ok = ReadKey(pj, "name", name, r, true) && ok;
-        ok = ReadKey(pj, "type", type, r, false) && ok;
-        if (type != "trigger") {
-          r.Error("parameter type \"" + type + "\": only triggers are supported");
-          ok = false;
-        } else if (ctl->FindTrigger(name) >= 0) {
-          r.Error("parameter \"" + name + "\" declared twice");
-          ok = false;
-        } else {
-          ctl->triggers.push_back(name);
-        }
-      }
+  ok = r.ReadList(doc, "parameters", [&](const Json& pj) {
+    if (!CheckObject(pj, r)) return false;
+    bool good = r.CheckKeys(pj, {"name", "type"});
+    std::string name, type = "trigger";
+    good = ReadKey(pj, "name", name, r, true) && good;
+    good = ReadKey(pj, "type", type, r, false) && good;
+    if (type != "trigger") {
+      r.Error("parameter type \"" + type + "\": only triggers are supported");
+      return false;
     }
-  }
+    if (ctl->FindTrigger(name) >= 0) {
+      r.Error("parameter \"" + name + "\" declared twice");
+      return false;
+    }
+    ctl->triggers.push_back(name);
+    return good;
+  }) && ok;
 
   if (doc.contains("clips")) {
     ContentReader::Scope s(r, "clips");

@@ -11,15 +11,11 @@
 #include "engine/res/Resources.h"
 #include "engine/scene/ClassRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LiveInstances.h"
 
 namespace engine {
 
 namespace {
-// Never freed: components may be destroyed by other statics at exit.
-std::vector<AudioSource*>& Registry() {
-  static auto* all = new std::vector<AudioSource*>();
-  return *all;
-}
 struct ListenerState {
   float volume = 1.0f;
   bool paused = false;
@@ -30,17 +26,17 @@ ListenerState& Listener() {
 }
 }  // namespace
 
-AudioSource::AudioSource() { Registry().push_back(this); }
+AudioSource::AudioSource() { LiveInstances<AudioSource>().push_back(this); }
 
 AudioSource::~AudioSource() {
-  std::erase(Registry(), this);
+  std::erase(LiveInstances<AudioSource>(), this);
   if (!DeviceChanged()) {
     if (voice_ >= 0) AudioDevice::Get().Stop(voice_);
     for (const OneShot& s : oneShots_) AudioDevice::Get().Stop(s.voice);
   }
 }
 
-const std::vector<AudioSource*>& AudioSource::all() { return Registry(); }
+const std::vector<AudioSource*>& AudioSource::all() { return LiveInstances<AudioSource>(); }
 
 bool AudioSource::DeviceChanged() {
   if (deviceGeneration_ == AudioDevice::generation()) return false;

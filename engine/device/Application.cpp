@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/util/Strings.h"
 
 #ifndef CARDGAME_VERSION
 #define CARDGAME_VERSION "0.0.0"
@@ -80,9 +81,7 @@ std::string Application::systemLanguageCode() {
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     std::string v = Env(var);
     if (v.size() >= 2 && v != "C" && v.rfind("POSIX", 0) != 0) {
-      std::string code = v.substr(0, 2);
-      for (char& c : code) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-      return code;
+      return AsciiToLower(v.substr(0, 2));
     }
   }
   return "en";

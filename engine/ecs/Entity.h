@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "engine/util/TypeName.h"
+
 namespace engine::ecs {
 
 // An entity is an int32 id; -1 means "none". Ids are recycled after the entity has died and its
@@ -21,7 +23,6 @@ struct Exc {};
 namespace detail {
 
 int NextComponentTypeId();
-std::string Demangle(const char* mangled);
 
 // Process-wide dense id per component type (first use order). Worlds index their pools with it.
 template <class T>
@@ -34,8 +35,7 @@ int ComponentTypeId() {
 
 template <class T>
 const std::string& ComponentTypeName() {
-  static const std::string name = Demangle(typeid(T).name());
-  return name;
+  return engine::TypeNameOf<T>();
 }
 
 }  // namespace detail

@@ -24,9 +24,8 @@ void Systems::Init() {
   }
   initialized_ = true;
   for (IInitSystem* s : init_) {
-    world_.Lock();
+    World::LockScope lock(world_);
     s->Init(world_);
-    world_.Unlock();
   }
 }
 
@@ -36,9 +35,8 @@ void Systems::Run() {
     return;
   }
   for (IRunSystem* s : run_) {
-    world_.Lock();
+    World::LockScope lock(world_);
     s->Run();
-    world_.Unlock();
   }
 }
 
@@ -46,9 +44,8 @@ void Systems::Destroy() {
   if (!initialized_ || destroyed_) return;
   destroyed_ = true;
   for (IDestroySystem* s : destroy_) {
-    world_.Lock();
+    World::LockScope lock(world_);
     s->Destroy();
-    world_.Unlock();
   }
 }
 

@@ -1,8 +1,6 @@
 #include "engine/ecs/World.h"
 
 #include <algorithm>
-#include <cxxabi.h>
-#include <cstdlib>
 
 #include "engine/core/Log.h"
 
@@ -13,14 +11,6 @@ namespace detail {
 int NextComponentTypeId() {
   static std::atomic<int> next{0};
   return next.fetch_add(1);
-}
-
-std::string Demangle(const char* mangled) {
-  int status = 0;
-  char* out = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string name = (status == 0 && out) ? out : mangled;
-  std::free(out);
-  return name;
 }
 
 }  // namespace detail

@@ -4,12 +4,13 @@
 // Entities and components
 // - An entity is an int32 id (NoEntity = -1). NewEntity() makes a live entity with no components.
 // - An entity has any number of components, at most one of each type T (any default-constructible type).
-//   Add<T>(e) makes a new value-initialised record (T()); adding a T the entity already has logs an error
-//   and returns the existing record. Get<T>(e) is get-or-add. TryGet<T>(e) returns the record or nullptr,
+//   Add<T>(e) makes a new value-initialised record (T()) and returns it; adding a T the entity already has
+//   logs an error and returns the existing record. Get<T>(e) is get-or-add. TryGet<T>(e) returns the
+//   record or nullptr (no log),
 //   Has<T>(e) tells whether e has a T, Del<T>(e) removes it (nothing when absent).
 // - An entity dies with its last component (Del of the last one) or with DelEntity(e); IsAlive(e) turns false
-//   at once, also inside a run. Adding to a dead entity logs an error and returns a scratch record that
-//   belongs to nothing. (To swap an entity's only component, Add the new one before Del of the old.)
+//   at once, also inside a run. Add or Get on a dead entity logs an error and returns nullptr (on a new
+//   entity they never fail). (To swap an entity's only component, Add the new one before Del of the old.)
 //   NewEntity() without any Add leaves a live empty entity until DelEntity.
 // - Records never move: a record's address is valid from its Add until its removal is applied (below),
 //   however many records are added meanwhile (records are kept in fixed pages).
@@ -77,9 +78,9 @@ class World {
   int GetEntitiesCount() const { return aliveCount_; }
 
   template <class T>
-  T& Add(Entity e);
+  T* Add(Entity e);
   template <class T>
-  T& Get(Entity e);
+  T* Get(Entity e);
   template <class T>
   T* TryGet(Entity e);
   template <class T>
@@ -96,10 +97,21 @@ class World {
 
   // "Apply the world's delayed updates": brings every filter up to date now.
   void ProcessDelayedUpdates();
-  // Lock()/Unlock() nest; the last Unlock() applies the delayed updates.
+  // Lock()/Unlock() nest; the last Unlock() applies the delayed updates. A LockScope unlocks on any
+  // way out of its scope, exceptions included.
   void Lock() { ++lock_; }
   void Unlock();
   bool IsLocked() const { return lock_ > 0; }
+  class LockScope {
+   public:
+    explicit LockScope(World& world) : world_(world) { world_.Lock(); }
+    ~LockScope() { world_.Unlock(); }
+    LockScope(const LockScope&) = delete;
+    LockScope& operator=(const LockScope&) = delete;
+
+   private:
+    World& world_;
+  };
   // Number of queued changes not yet applied.
   int PendingCount() const { return static_cast<int>(ops_.size()); }
 
@@ -123,6 +135,7 @@ class World {
   detail::Pool<T>& EnsurePool();
   template <class T>
   detail::Pool<T>* FindPool() const;
+  // A record that belongs to nothing, for Filter::Get on an entry without one (a caller's index error).
   template <class T>
   T& Scratch();
   // The record the filters see for (e, T): the current record even when removed-pending.
@@ -202,17 +215,17 @@ T& World::Scratch() {
 }
 
 template <class T>
-T& World::Add(Entity e) {
+T* World::Add(Entity e) {
   if (!IsAlive(e)) {
     LogDead("Add", detail::ComponentTypeName<T>(), e);
-    return Scratch<T>();
+    return nullptr;
   }
   detail::Pool<T>& pool = EnsurePool<T>();
   const int32_t type = pool.TypeId();
   detail::SparseEntry* s = pool.Find(e);
   if (s && s->slot >= 0 && !s->removed) {
     LogPresent(pool.Name(), e);
-    return *pool.Ptr(s->slot);
+    return pool.Ptr(s->slot);
   }
   int32_t slot = pool.Alloc();
   detail::SparseEntry& entry = pool.Ensure(e);
@@ -228,12 +241,12 @@ T& World::Add(Entity e) {
   ++entities_[static_cast<size_t>(e)].liveComponents;
   T* record = pool.Ptr(slot);
   Changed(e, type);
-  return *record;
+  return record;
 }
 
 template <class T>
-T& World::Get(Entity e) {
-  if (T* p = TryGet<T>(e)) return *p;
+T* World::Get(Entity e) {
+  if (T* p = TryGet<T>(e)) return p;
   return Add<T>(e);
 }
 

@@ -1,8 +1,9 @@
 #include "engine/math/Color.h"
 
-#include <cctype>
 #include <cstdio>
 #include <iomanip>
+
+#include "engine/util/Strings.h"
 
 namespace engine {
 
@@ -73,8 +74,7 @@ constexpr NamedColor kNames[] = {
 bool TryParseHtmlString(std::string_view s, Color& color) {
   if (s.empty()) return false;
   if (s[0] != '#') {
-    std::string lower;
-    for (char c : s) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    const std::string lower = AsciiToLower(s);
     for (const NamedColor& n : kNames) {
       if (lower == n.name) {
         color = Color32(n.r, n.g, n.b, 255);

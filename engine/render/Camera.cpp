@@ -5,6 +5,7 @@
 #include "engine/device/Screen.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LiveInstances.h"
 
 namespace engine {
 
@@ -84,21 +85,14 @@ Matrix4x4 Camera::WorldToScreenMatrix() const {
   return p * view;
 }
 
-namespace {
-// Every camera in creation order; the frame asks for them twice, and a search of the scene for them
-// would look at every component.
-std::vector<Camera*>& Registry() {
-  static std::vector<Camera*> r;
-  return r;
-}
-}  // namespace
-
-Camera::Camera() { Registry().push_back(this); }
-Camera::~Camera() { std::erase(Registry(), this); }
+// Cameras keep a list of their own: the frame asks for them twice, and a search of the scene would
+// look at every component.
+Camera::Camera() { LiveInstances<Camera>().push_back(this); }
+Camera::~Camera() { std::erase(LiveInstances<Camera>(), this); }
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
-  for (Camera* c : Registry())
+  for (Camera* c : LiveInstances<Camera>())
     if (c->isActiveAndEnabled()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   return out;

@@ -30,15 +30,7 @@ std::vector<Vector3> LineRenderer::WorldPoints() const {
 Rect LineRenderer::bounds() const {
   std::vector<Vector3> pts = WorldPoints();
   if (pts.empty()) return Renderer::bounds();
-  float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
-  for (const Vector3& p : pts) {
-    x0 = Mathf::Min(x0, p.x);
-    x1 = Mathf::Max(x1, p.x);
-    y0 = Mathf::Min(y0, p.y);
-    y1 = Mathf::Max(y1, p.y);
-  }
-  float w = Mathf::Max(startWidth, endWidth) * widthMultiplier * 0.5f;
-  return Rect::MinMaxRect(x0 - w, y0 - w, x1 + w, y1 + w);
+  return PointBounds(pts, nullptr, Mathf::Max(startWidth, endWidth) * widthMultiplier * 0.5f);
 }
 
 void LineRenderer::Draw(DrawList& list, const RenderView& view) const {

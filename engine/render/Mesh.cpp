@@ -8,17 +8,8 @@ Rect MeshRenderer::bounds() const {
   auto* f = GetComponent<MeshFilter>();
   const Mesh* mesh = f ? f->mesh.get() : nullptr;
   if (mesh == nullptr || mesh->vertices.empty()) return Renderer::bounds();
-  Matrix4x4 m = transform().localToWorldMatrix();
-  Vector3 p = m.MultiplyPoint3x4(mesh->vertices[0]);
-  float x0 = p.x, x1 = p.x, y0 = p.y, y1 = p.y;
-  for (const Vector3& v : mesh->vertices) {
-    p = m.MultiplyPoint3x4(v);
-    x0 = Mathf::Min(x0, p.x);
-    x1 = Mathf::Max(x1, p.x);
-    y0 = Mathf::Min(y0, p.y);
-    y1 = Mathf::Max(y1, p.y);
-  }
-  return Rect::MinMaxRect(x0, y0, x1, y1);
+  const Matrix4x4 m = transform().localToWorldMatrix();
+  return PointBounds(mesh->vertices, &m);
 }
 
 void MeshRenderer::Draw(DrawList& list, const RenderView& view) const {

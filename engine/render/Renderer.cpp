@@ -3,21 +3,29 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/LiveInstances.h"
 
 namespace engine {
 
-namespace {
-std::vector<Renderer*>& Registry() {
-  static std::vector<Renderer*> list;
-  return list;
+Renderer::Renderer() { LiveInstances<Renderer>().push_back(this); }
+
+Renderer::~Renderer() { std::erase(LiveInstances<Renderer>(), this); }
+
+const std::vector<Renderer*>& Renderer::all() { return LiveInstances<Renderer>(); }
+
+Rect Renderer::PointBounds(std::span<const Vector3> points, const Matrix4x4* m, float pad) {
+  auto at = [&](size_t i) { return m ? m->MultiplyPoint3x4(points[i]) : points[i]; };
+  Vector3 p = at(0);
+  float x0 = p.x, x1 = p.x, y0 = p.y, y1 = p.y;
+  for (size_t i = 1; i < points.size(); ++i) {
+    p = at(i);
+    x0 = Mathf::Min(x0, p.x);
+    x1 = Mathf::Max(x1, p.x);
+    y0 = Mathf::Min(y0, p.y);
+    y1 = Mathf::Max(y1, p.y);
+  }
+  return Rect::MinMaxRect(x0 - pad, y0 - pad, x1 + pad, y1 + pad);
 }
-}  // namespace
-
-Renderer::Renderer() { Registry().push_back(this); }
-
-Renderer::~Renderer() { std::erase(Registry(), this); }
-
-const std::vector<Renderer*>& Renderer::all() { return Registry(); }
 
 Material* Renderer::sharedMaterial() const {
   Material* m = material_.get();

@@ -5,8 +5,10 @@
 // none is set); material() gives it a copy of its own.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
@@ -39,6 +41,8 @@ class Renderer : public Behaviour {
   Renderer();
   // Vertex colour: `c` times the material's colour.
   Color32 Tint(Color c) const;
+  // The x/y bounds of `points` (not empty), each mapped by `m` when one is given, grown by `pad` a side.
+  static Rect PointBounds(std::span<const Vector3> points, const Matrix4x4* m = nullptr, float pad = 0.0f);
 
  private:
   Ref<Material> material_;

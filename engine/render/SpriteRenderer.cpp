@@ -9,17 +9,10 @@ Rect SpriteRenderer::bounds() const {
   const Sprite* s = sprite.get();
   if (s == nullptr) return Renderer::bounds();
   Rect b = s->bounds();
-  Matrix4x4 m = transform().localToWorldMatrix();
-  Vector3 c[4] = {m.MultiplyPoint3x4({b.xMin(), b.yMin(), 0}), m.MultiplyPoint3x4({b.xMin(), b.yMax(), 0}),
-                  m.MultiplyPoint3x4({b.xMax(), b.yMax(), 0}), m.MultiplyPoint3x4({b.xMax(), b.yMin(), 0})};
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (const Vector3& p : c) {
-    x0 = Mathf::Min(x0, p.x);
-    x1 = Mathf::Max(x1, p.x);
-    y0 = Mathf::Min(y0, p.y);
-    y1 = Mathf::Max(y1, p.y);
-  }
-  return Rect::MinMaxRect(x0, y0, x1, y1);
+  const Matrix4x4 m = transform().localToWorldMatrix();
+  const Vector3 corners[4] = {{b.xMin(), b.yMin(), 0}, {b.xMin(), b.yMax(), 0}, {b.xMax(), b.yMax(), 0},
+                              {b.xMax(), b.yMin(), 0}};
+  return PointBounds(corners, &m);
 }
 
 void SpriteRenderer::Draw(DrawList& list, const RenderView& view) const {

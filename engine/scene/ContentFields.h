@@ -63,6 +63,11 @@ class ContentReader {
   };
   const std::string& where() const { return where_; }
 
+  // Reads each element of the list doc[key] (nothing when the key is absent) through `item`, which
+  // returns false on an error it reported. False when the value is no list or an item failed.
+  template <class Fn>
+  bool ReadList(const Json& doc, const char* key, Fn&& item);
+
   // Deferred object reference: `assign` gets the object at `path` and returns false when it does not fit.
   void AddReference(std::string path, std::function<bool(GameObject&)> assign);
   // Resolves every deferred reference through `find`; unresolved ones are errors.
@@ -147,6 +152,23 @@ bool ReadNumber(const Json& j, T& out, ContentReader& r) {
   return true;
 }
 }  // namespace detail
+
+template <class Fn>
+bool ContentReader::ReadList(const Json& doc, const char* key, Fn&& item) {
+  if (!doc.contains(key)) return true;
+  Scope s(*this, key);
+  const Json& list = doc[key];
+  if (!list.is_array()) {
+    Error("expected a list, got " + detail::JsonKind(list));
+    return false;
+  }
+  bool ok = true;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Scope element(*this, "[" + std::to_string(i) + "]");
+    ok = item(list[i]) && ok;
+  }
+  return ok;
+}
 
 template <class T>
 bool ReadContentValue(T& out, const Json& j, ContentReader& r);

@@ -1,13 +1,11 @@
 #include "engine/scene/Object.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <map>
 #include <typeindex>
 
 #include "engine/scene/ClassRegistry.h"
 #include "engine/scene/SceneSystem.h"
+#include "engine/util/TypeName.h"
 
 namespace engine {
 namespace {
@@ -23,10 +21,7 @@ std::map<std::type_index, std::string>& TypeNames() {
 }
 
 std::string Demangled(const std::type_info& t) {
-  int status = 0;
-  char* d = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
-  std::string out = (status == 0 && d) ? d : t.name();
-  std::free(d);
+  std::string out = DemangleTypeName(t);
   // Drop namespaces: "engine::Transform" -> "Transform".
   size_t colon = out.rfind("::");
   if (colon != std::string::npos && out.find('<') == std::string::npos) out = out.substr(colon + 2);

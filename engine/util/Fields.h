@@ -24,6 +24,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/util/Strings.h"
+
 namespace engine {
 
 template <class C, class M>
@@ -86,15 +88,6 @@ constexpr bool FieldNamesEqual(const char* a, const char* b) {
   return std::string_view(a) == std::string_view(b);
 }
 
-constexpr char FieldNameLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-constexpr bool FieldNamesEqualIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (FieldNameLower(a[i]) != FieldNameLower(b[i])) return false;
-  return true;
-}
-
 }  // namespace detail
 
 // True when T has its own table (FIELDS or FIELDS_FRIEND naming T itself).
@@ -152,7 +145,7 @@ template <HasFields T>
 constexpr int FindFieldIgnoreCase(std::string_view name) {
   int i = 0, found = -1;
   ForEachField<T>([&](const auto& f) {
-    if (found < 0 && detail::FieldNamesEqualIgnoreCase(f.name, name)) found = i;
+    if (found < 0 && EqualsIgnoreCaseAscii(f.name, name)) found = i;
     ++i;
   });
   return found;

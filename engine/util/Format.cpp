@@ -142,6 +142,28 @@ void AppendGeneral(std::string& out, Decimal d, int precision, char e) {
   }
 }
 
+// Walks a custom pattern: `literal(c)` for each character that is quoted ('...', "...") or escaped
+// (\x), `special(c, i)` for each other one at its index. Quote marks and the escape itself are neither.
+template <class Literal, class Special>
+void ScanPattern(std::string_view pattern, Literal&& literal, Special&& special) {
+  char quote = 0;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (quote) {
+      if (c == quote)
+        quote = 0;
+      else
+        literal(c);
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == '\\') {
+      if (i + 1 < pattern.size()) literal(pattern[++i]);
+    } else {
+      special(c, i);
+    }
+  }
+}
+
 // Custom numeric patterns: 0 # . , % and literals ('...', "...", \x), sections "pos;neg;zero".
 void AppendCustom(std::string& out, Decimal d, std::string_view spec) {
   // Split into sections at unquoted ';'.
@@ -149,27 +171,14 @@ void AppendCustom(std::string& out, Decimal d, std::string_view spec) {
   int count = 0;
   {
     size_t start = 0;
-    char quote = 0;
-    for (size_t i = 0; i <= spec.size(); ++i) {
-      if (i < spec.size()) {
-        char c = spec[i];
-        if (quote) {
-          if (c == quote) quote = 0;
-          continue;
-        }
-        if (c == '\'' || c == '"') {
-          quote = c;
-          continue;
-        }
-        if (c == '\\') {
-          ++i;
-          continue;
-        }
-        if (c != ';') continue;
-      }
-      if (count < 3) sections[count++] = spec.substr(start, std::min(i, spec.size()) - start);
-      start = i + 1;
-    }
+    auto add = [&](size_t end) {
+      if (count < 3) sections[count++] = spec.substr(start, end - start);
+      start = end + 1;
+    };
+    ScanPattern(spec, [](char) {}, [&](char c, size_t i) {
+      if (c == ';') add(i);
+    });
+    add(spec.size());
   }
   std::string_view section = sections[0];
   bool useSign = true;
@@ -182,18 +191,9 @@ void AppendCustom(std::string& out, Decimal d, std::string_view spec) {
   int intPlaces = 0, fracPlaces = 0, firstIntZero = -1, lastFracZero = -1, percent = 0, scale = 0;
   bool seenPoint = false, grouping = false;
   {
-    char quote = 0;
     int trailingCommas = 0;  // commas after the last integer placeholder
-    for (size_t i = 0; i < section.size(); ++i) {
-      char c = section[i];
-      if (quote) {
-        if (c == quote) quote = 0;
-        continue;
-      }
+    ScanPattern(section, [](char) {}, [&](char c, size_t) {
       switch (c) {
-        case '\'':
-        case '"': quote = c; break;
-        case '\\': ++i; break;
         case '0':
         case '#':
           if (seenPoint) {
@@ -218,7 +218,7 @@ void AppendCustom(std::string& out, Decimal d, std::string_view spec) {
         case '%': ++percent; break;
         default: break;
       }
-    }
+    });
     if (!seenPoint) scale = trailingCommas;
   }
   if (!IsZero(d)) d.point += 2 * percent - 3 * scale;
@@ -247,22 +247,8 @@ void AppendCustom(std::string& out, Decimal d, std::string_view spec) {
       if (grouping && left > 0 && left % 3 == 0) out += ',';
     }
   };
-  char quote = 0;
-  for (size_t i = 0; i < section.size(); ++i) {
-    char c = section[i];
-    if (quote) {
-      if (c == quote)
-        quote = 0;
-      else
-        out += c;
-      continue;
-    }
+  ScanPattern(section, [&](char c) { out += c; }, [&](char c, size_t) {
     switch (c) {
-      case '\'':
-      case '"': quote = c; break;
-      case '\\':
-        if (i + 1 < section.size()) out += section[++i];
-        break;
       case '0':
       case '#':
         if (!pointDone) {
@@ -286,7 +272,7 @@ void AppendCustom(std::string& out, Decimal d, std::string_view spec) {
       case ',': break;
       default: out += c; break;
     }
-  }
+  });
   if (!pointDone) emitInt(nInt);
 }
 

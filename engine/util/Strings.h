@@ -28,7 +28,13 @@ std::string_view TrimEnd(std::string_view text);
 
 std::string AsciiToLower(std::string_view text);
 std::string AsciiToUpper(std::string_view text);
-bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
+constexpr char AsciiToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiToLower(a[i]) != AsciiToLower(b[i])) return false;
+  return true;
+}
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 

@@ -1,8 +1,8 @@
 #include "engine/util/Unicode.h"
 
-#include <algorithm>
+#include <utf8proc.h>
 
-#include "engine/util/UnicodeData.h"
+#include <iterator>
 
 namespace engine::unicode {
 
@@ -10,15 +10,20 @@ namespace {
 
 bool IsCont(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-char32_t MapCase(char32_t cp, const detail::CaseRange* table, size_t count) {
-  const detail::CaseRange* end = table + count;
-  const detail::CaseRange* it =
-      std::upper_bound(table, end, static_cast<uint32_t>(cp), [](uint32_t v, const detail::CaseRange& r) { return v < r.first; });
-  if (it == table) return cp;
-  --it;
-  if (cp > it->last || (cp - it->first) % it->stride != 0) return cp;
-  return static_cast<char32_t>(static_cast<int64_t>(cp) + it->delta);
-}
+// utf8proc numbers the categories its own way (unassigned first).
+constexpr Category kFromUtf8proc[] = {
+    Category::OtherNotAssigned,      Category::UppercaseLetter,         Category::LowercaseLetter,
+    Category::TitlecaseLetter,       Category::ModifierLetter,          Category::OtherLetter,
+    Category::NonSpacingMark,        Category::SpacingCombiningMark,    Category::EnclosingMark,
+    Category::DecimalDigitNumber,    Category::LetterNumber,            Category::OtherNumber,
+    Category::ConnectorPunctuation,  Category::DashPunctuation,         Category::OpenPunctuation,
+    Category::ClosePunctuation,      Category::InitialQuotePunctuation, Category::FinalQuotePunctuation,
+    Category::OtherPunctuation,      Category::MathSymbol,              Category::CurrencySymbol,
+    Category::ModifierSymbol,        Category::OtherSymbol,             Category::SpaceSeparator,
+    Category::LineSeparator,         Category::ParagraphSeparator,      Category::Control,
+    Category::Format,                Category::Surrogate,               Category::PrivateUse,
+};
+static_assert(std::size(kFromUtf8proc) == UTF8PROC_CATEGORY_CO + 1);
 
 template <char32_t (*Map)(char32_t)>
 std::string MapText(std::string_view text) {
@@ -148,12 +153,8 @@ std::string Encode(std::u32string_view text) {
 
 Category GetCategory(char32_t cp) {
   if (cp > 0x10FFFF) return Category::OtherNotAssigned;
-  const uint32_t* begin = detail::kCategoryRuns;
-  const uint32_t* end = begin + detail::kCategoryRunCount;
-  // Runs are sorted by first code point; the entry for cp is the last whose start is <= cp.
-  const uint32_t key = (static_cast<uint32_t>(cp) << 5) | 31u;
-  const uint32_t* it = std::upper_bound(begin, end, key);
-  return static_cast<Category>(*(it - 1) & 31u);
+  const utf8proc_category_t c = utf8proc_category(static_cast<utf8proc_int32_t>(cp));
+  return c >= 0 && static_cast<size_t>(c) < std::size(kFromUtf8proc) ? kFromUtf8proc[c] : Category::OtherNotAssigned;
 }
 
 bool IsLetter(char32_t cp) { return static_cast<uint8_t>(GetCategory(cp)) <= static_cast<uint8_t>(Category::OtherLetter); }
@@ -172,12 +173,16 @@ bool IsWhiteSpace(char32_t cp) {
 
 char32_t ToUpper(char32_t cp) {
   if (cp < 0x80) return cp >= 'a' && cp <= 'z' ? cp - 32 : cp;
-  return MapCase(cp, detail::kUpperRanges, detail::kUpperRangeCount);
+  // Only the one-to-one mappings of the character database: utf8proc alone maps ß to ẞ, which the
+  // database leaves to the full (one-to-many) mapping.
+  if (cp == U'ß' || cp > 0x10FFFF) return cp;
+  return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(cp)));
 }
 
 char32_t ToLower(char32_t cp) {
   if (cp < 0x80) return cp >= 'A' && cp <= 'Z' ? cp + 32 : cp;
-  return MapCase(cp, detail::kLowerRanges, detail::kLowerRangeCount);
+  if (cp > 0x10FFFF) return cp;
+  return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp)));
 }
 
 std::string ToUpperInvariant(std::string_view utf8) { return MapText<ToUpper>(utf8); }

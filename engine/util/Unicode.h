@@ -5,7 +5,8 @@
 //   engine::unicode::AppendUtf8(out, U'Ж');
 //   engine::unicode::GetCategory(U'Ж') == engine::unicode::Category::UppercaseLetter
 //   engine::unicode::ToUpperInvariant("привет") -> "ПРИВЕТ"   (simple one-to-one mappings: ß stays ß)
-// Case mapping and categories cover all planes; ASCII-only lower-casing is engine::AsciiToLower.
+// Categories and case mappings come from utf8proc and cover all planes; ASCII-only lower-casing is
+// engine::AsciiToLower.
 #include <cstddef>
 #include <cstdint>
 #include <string>

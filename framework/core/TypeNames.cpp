@@ -1,16 +1,11 @@
 #include "framework/core/TypeNames.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
+#include "engine/util/TypeName.h"
 
 namespace typenames {
 
 std::string Demangle(const std::type_info& info) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(info.name(), nullptr, nullptr, &status), std::free);
-  return status == 0 && d ? std::string(d.get()) : std::string(info.name());
+  return engine::DemangleTypeName(info);
 }
 
 std::string ShortName(const std::string& fullName) {

@@ -27,7 +27,7 @@ ReceiverEventComponent* EventMgr::AddReceiver(engine::GameObject* go, EventMsgTy
     }
   }
   Entity e = _world->NewEntity();
-  auto& rec = _world->Add<ReceiverEventComponent>(e);
+  auto& rec = *_world->Add<ReceiverEventComponent>(e);
   rec.id = ++eventId;
   rec.actType = EventActType::keep;
   rec.eventType = type;
@@ -93,7 +93,7 @@ SenderEventComponent* EventMgr::AddSender(engine::GameObject* fromgo, engine::Ga
                                           std::any data) {
   if (!_world) return nullptr;
   Entity e = _world->NewEntity();
-  auto& msg = _world->Add<SenderEventComponent>(e);
+  auto& msg = *_world->Add<SenderEventComponent>(e);
   msg.eventType = type;
   msg.fromgo = fromgo;
   msg.togo = togo;

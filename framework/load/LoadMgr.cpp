@@ -1,7 +1,6 @@
 #include "framework/load/LoadMgr.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "data/local/LocalFileJobs.h"
 #include "engine/core/Log.h"
@@ -10,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/util/Format.h"
+#include "engine/util/Strings.h"
 #include "framework/log/CDebug.h"
 
 namespace Velk::Utilites {
@@ -29,9 +29,11 @@ LoadActComponent& LoadMgr::PrepareDefLoadActComponent(LoadType loadtype, const s
 
 LoadActComponent& LoadMgr::PrepareDefLoadActComponent(LoadType loadtype, const std::string& name, ObjectType objtype,
                                                       Entity entity) {
-  LoadActComponent& act = _world->Get<LoadActComponent>(entity);
-  FileRequest(act, loadtype, name, objtype);
-  return act;
+  LoadActComponent* act = _world->Get<LoadActComponent>(entity);
+  // A dead entity is logged by the world; the request still runs, on an entity of its own.
+  if (!act) act = _world->Add<LoadActComponent>(_world->NewEntity());
+  FileRequest(*act, loadtype, name, objtype);
+  return *act;
 }
 
 LoadActComponent& LoadMgr::CreateResourceLoadActComponent(const std::string& path) {
@@ -54,7 +56,7 @@ void LoadMgr::PrepareLoadActForResources(LoadActComponent& act) {
 }
 
 LoadActComponent& LoadMgr::CreateUnloadActComponent(LoadType loadtype, const std::string& name, ObjectType objtype) {
-  LoadActComponent& act = _world->Add<LoadActComponent>(_world->NewEntity());
+  LoadActComponent& act = *_world->Add<LoadActComponent>(_world->NewEntity());
   act.loadtype = loadtype;
   act.acttype = LoadActType::unload;
   act.objtype = objtype;
@@ -106,7 +108,7 @@ TextureFormat LoadMgr::GetTextureFormat(const std::string& path) {
   const size_t dot = path.find_last_of('.');
   const size_t slash = path.find_last_of('/');
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ext = path.substr(dot + 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  ext = engine::AsciiToLower(ext);
   // No block-compressed texture support on the platforms this build runs on.
   if (ext == "jpg") return TextureFormat::RGB24;
   return TextureFormat::RGBA32;
@@ -201,7 +203,7 @@ void LoadMgr::FileRequest(LoadActComponent& act, LoadType loadtype, const std::s
     if (holder && !holder->loadQueue) holder = nullptr;
     if (!holder) {
       Entity e = _world->NewEntity();
-      holder = &_world->Add<JobActComponent>(e);
+      holder = _world->Add<JobActComponent>(e);
       holder->loadQueue = std::make_shared<ThreadJob::JobQueue>(1);
       _jobEntities.assign(1, e);
     }
@@ -231,7 +233,7 @@ void LoadMgr::EntryStep(LoadActComponent& act) {
       return;
     }
     Entity e = _world->NewEntity();
-    LoadComponent& made = _world->Add<LoadComponent>(e);
+    LoadComponent& made = *_world->Add<LoadComponent>(e);
     _entries.push_back(e);
     made.path = act.path;
     made.objtype = act.objtype;

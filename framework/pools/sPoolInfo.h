@@ -2,7 +2,11 @@
 // Growable list of values with in-place access; the backing array never shrinks.
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "engine/core/Log.h"
+#include "framework/pools/PoolTypeName.h"
 
 template <class T>
 class sPoolInfo {
@@ -34,8 +38,15 @@ class sPoolInfo {
   }
   T operator[](int32_t index) const { return GetItem(index); }
 
-  // Valid until the array next grows. The index must be live.
-  T& GetByRefItem(int32_t index) { return arr[index]; }
+  // Valid until the array next grows; nullptr (logged) outside the live range.
+  T* GetByRefItem(int32_t index) {
+    if (index < 0 || index >= _count) {
+      engine::Log::Error("sPoolInfo index error index=" + std::to_string(index) + " count=" +
+                         std::to_string(_count) + ", T=" + pooldetail::TypeName<T>());
+      return nullptr;
+    }
+    return &arr[index];
+  }
 
   void SetItem(int32_t index, const T& value) {
     if (index >= 0 && index < _count) arr[index] = value;

@@ -9,56 +9,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
+#include "engine/util/Base64.h"
+#include "engine/util/TypeName.h"
 #include "framework/pools/PoolTypeName.h"
-
-namespace {
-
-constexpr char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-int B64Value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-
-// Strict decoding: white space is skipped, the rest must be whole groups of four with at most
-// two "=" at the very end.
-bool DecodeB64(std::string_view in, std::string& out) {
-  std::string clean;
-  clean.reserve(in.size());
-  for (char c : in)
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') clean.push_back(c);
-  if (clean.size() % 4 != 0) return false;
-  size_t pad = 0;
-  if (!clean.empty() && clean.back() == '=') ++pad;
-  if (pad == 1 && clean.size() > 1 && clean[clean.size() - 2] == '=') ++pad;
-  out.clear();
-  out.reserve(clean.size() / 4 * 3);
-  for (size_t i = 0; i < clean.size(); i += 4) {
-    uint32_t n = 0;
-    for (size_t k = 0; k < 4; ++k) {
-      char c = clean[i + k];
-      int v;
-      if (c == '=') {
-        if (i + k < clean.size() - pad) return false;
-        v = 0;
-      } else {
-        v = B64Value(c);
-        if (v < 0) return false;
-      }
-      n = (n << 6) | static_cast<uint32_t>(v);
-    }
-    out.push_back(static_cast<char>((n >> 16) & 0xFF));
-    if (i + 4 < clean.size() || pad < 2) out.push_back(static_cast<char>((n >> 8) & 0xFF));
-    if (i + 4 < clean.size() || pad < 1) out.push_back(static_cast<char>(n & 0xFF));
-  }
-  return true;
-}
-
-}  // namespace
 
 engine::Color CommonExtensions::ToColor(std::string_view text) {
   if (text.empty()) return engine::Color::white;
@@ -75,35 +28,12 @@ engine::Color CommonExtensions::ToColor(std::string_view text) {
                        static_cast<float>((v >> 8) & 0xFF) / 255.0f, static_cast<float>(v & 0xFF) / 255.0f);
 }
 
-std::string CommonExtensions::EncodingToBase64(std::string_view text) {
-  std::string out;
-  if (text.empty()) return out;
-  out.reserve((text.size() + 2) / 3 * 4);
-  size_t i = 0;
-  for (; i + 2 < text.size(); i += 3) {
-    uint32_t n = (static_cast<uint8_t>(text[i]) << 16) | (static_cast<uint8_t>(text[i + 1]) << 8) |
-                 static_cast<uint8_t>(text[i + 2]);
-    out += kB64[(n >> 18) & 63];
-    out += kB64[(n >> 12) & 63];
-    out += kB64[(n >> 6) & 63];
-    out += kB64[n & 63];
-  }
-  size_t rest = text.size() - i;
-  if (rest > 0) {
-    uint32_t n = static_cast<uint8_t>(text[i]) << 16;
-    if (rest == 2) n |= static_cast<uint8_t>(text[i + 1]) << 8;
-    out += kB64[(n >> 18) & 63];
-    out += kB64[(n >> 12) & 63];
-    out += rest == 2 ? kB64[(n >> 6) & 63] : '=';
-    out += '=';
-  }
-  return out;
-}
+std::string CommonExtensions::EncodingToBase64(std::string_view text) { return engine::base64::Encode(text); }
 
 std::string CommonExtensions::DecodeFromBase64(std::string_view text) {
-  std::string out;
+  std::string out, error;
   if (text.empty()) return out;
-  if (!DecodeB64(text, out)) {
+  if (!engine::base64::Decode(text, out, error)) {
     engine::Log::Error("error decode string [" + std::string(text) +
                        "] error: The input is not a valid Base-64 string");
     return "";
@@ -167,8 +97,5 @@ std::string CommonExtensions::AnyText(const std::any& v) {
   if (auto* x = std::any_cast<double>(&v)) return FormatValue(FormatArg(*x));
   if (auto* x = std::any_cast<bool>(&v)) return FormatValue(FormatArg(*x));
   // Unknown boxed types print their type name, as an object without its own text form does.
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(v.type().name(), nullptr, nullptr, &status),
-                                           std::free);
-  return status == 0 && d ? d.get() : v.type().name();
+  return engine::DemangleTypeName(v.type());
 }

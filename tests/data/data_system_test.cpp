@@ -234,7 +234,7 @@ TEST(ParseJsonDataJob, LevelBodyRoundTrip) {
 TEST_F(DataSystemTest, QueryMarkersAgeOut) {
   StartWorld();
   auto e = world->NewEntity();
-  world->Add<DataCallbackComponernt>(e).tmcountwait = 0.6f;
+  world->Add<DataCallbackComponernt>(e)->tmcountwait = 0.6f;
   auto t = world->NewEntity();
   world->Add<GetChestTopComplete>(t);
   int frames = 0;

@@ -48,14 +48,14 @@ TEST_F(LoadTest, TwoAsyncRequestsShareOneLoadAndBecomeReadyTogether) {
   load->PrepareDefLoadActComponent(LoadType::AsyncResorces, "Tables/Costs", ObjectType::Text, b);
   EXPECT_EQ(Entries(), 1);
   int frames = 0;
-  while (!world->Get<LoadActComponent>(a).ready && frames < 10) {
-    EXPECT_FALSE(world->Get<LoadActComponent>(b).ready);
+  while (!world->Get<LoadActComponent>(a)->ready && frames < 10) {
+    EXPECT_FALSE(world->Get<LoadActComponent>(b)->ready);
     Frame();
     ++frames;
   }
-  EXPECT_TRUE(world->Get<LoadActComponent>(b).ready);
-  EXPECT_EQ(Text(world->Get<LoadActComponent>(a)), Text(world->Get<LoadActComponent>(b)));
-  EXPECT_NE(Text(world->Get<LoadActComponent>(a)).find("cost_level"), std::string::npos);
+  EXPECT_TRUE(world->Get<LoadActComponent>(b)->ready);
+  EXPECT_EQ(Text(*world->Get<LoadActComponent>(a)), Text(*world->Get<LoadActComponent>(b)));
+  EXPECT_NE(Text(*world->Get<LoadActComponent>(a)).find("cost_level"), std::string::npos);
   // The marker goes once nothing is loading.
   EXPECT_TRUE(world->GetFilter<IsLoadingComponent>().IsEmpty());
   engine::AsyncOperation::SetCompletionFrames(1);

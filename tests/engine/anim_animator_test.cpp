@@ -150,6 +150,12 @@ TEST(AnimatorContentTest, BrokenControllersAreRefusedWithTheReason) {
       {R"({"format":"animator/1","clips":{"C":{"curves":[{"component":"Transform","property":"size","keys":[[0,1]]}]}},
           "layers":[{"states":[{"name":"A","clip":"C"}]}]})",
        "no animatable property \"size\""},
+      {R"({"format":"animator/1","parameters":{"Go":"trigger"},"layers":[{"states":[{"name":"A"}]}]})",
+       "parameters: expected a list"},
+      {R"({"format":"animator/1","parameters":[{"name":"Go"},{"name":"Go"}],"layers":[{"states":[{"name":"A"}]}]})",
+       "parameters[1]: parameter \"Go\" declared twice"},
+      {R"({"format":"animator/1","clips":{"C":{"events":{"time":0}}},"layers":[{"states":[{"name":"A","clip":"C"}]}]})",
+       "C/events: expected a list"},
   };
   RegisterAnimTypes();
   std::string file = (std::filesystem::temp_directory_path() / "anim_broken.controller.json").string();

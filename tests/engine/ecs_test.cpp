@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,7 @@ TEST_P(VisibilityTest, FilterCountsPerSystemAndFrame) {
   Entity existing = NoEntity;
   if (row.change != Change::Create) {
     existing = world.NewEntity();
-    world.Add<Pos>(existing).x = 7;
+    world.Add<Pos>(existing)->x = 7;
     world.Add<Vel>(existing);
   }
   Filter& filter = world.GetFilter<Pos>();
@@ -92,7 +93,7 @@ TEST_P(VisibilityTest, FilterCountsPerSystemAndFrame) {
         switch (row.change) {
           case Change::Create: {
             Entity e = world.NewEntity();
-            world.Add<Pos>(e).x = 5;
+            world.Add<Pos>(e)->x = 5;
             // Readable at once, even though no filter lists it yet.
             EXPECT_TRUE(world.IsAlive(e));
             EXPECT_TRUE(world.Has<Pos>(e));
@@ -190,8 +191,8 @@ TEST(Ecs, RemovedRecordStaysValidUntilFlush) {
   Filter& f = world.GetFilter<Name>();
   auto token = std::make_shared<int>(1);
   Entity e = world.NewEntity();
-  world.Add<Name>(e).text = "kept until the flush";
-  world.Add<Tracked>(e).token = token;
+  world.Add<Name>(e)->text = "kept until the flush";
+  world.Add<Tracked>(e)->token = token;
   world.Lock();
   world.DelEntity(e);
   EXPECT_EQ(f.Get<Name>(0).text, "kept until the flush");
@@ -208,14 +209,14 @@ TEST(Ecs, NewestLastOrderSurvivesRemovals) {
     std::vector<Entity> e;
     for (int i = 0; i < 6; ++i) {
       e.push_back(world.NewEntity());
-      world.Add<Pos>(e.back()).x = i;
+      world.Add<Pos>(e.back())->x = i;
     }
     if (locked) world.Lock();
     world.Del<Pos>(e[2]);
     world.DelEntity(e[0]);
     world.Del<Pos>(e[4]);
     Entity late = world.NewEntity();
-    world.Add<Pos>(late).x = 6;
+    world.Add<Pos>(late)->x = 6;
     if (locked) world.Unlock();
     EXPECT_EQ(Entities(f), (std::vector<Entity>{e[1], e[3], e[5], late})) << "locked=" << locked;
     // A newest-first scan meets the newest record first.
@@ -227,7 +228,7 @@ TEST(Ecs, NewestLastOrderSurvivesRemovals) {
 TEST(Ecs, BackwardIndexWalkRemovingCurrentWithFlushes) {
   World world;
   Filter& f = world.GetFilter<Pos>();
-  for (int i = 0; i < 10; ++i) world.Add<Pos>(world.NewEntity()).x = i;
+  for (int i = 0; i < 10; ++i) world.Add<Pos>(world.NewEntity())->x = i;
   std::vector<int> visited;
   world.Lock();
   for (int i = f.Count() - 1; i >= 0; --i) {
@@ -237,7 +238,7 @@ TEST(Ecs, BackwardIndexWalkRemovingCurrentWithFlushes) {
       world.DelEntity(f.GetEntity(i));
       world.ProcessDelayedUpdates();  // e.g. a factory that applies the updates
       Entity added = world.NewEntity();  // appended at the end: not met by this walk
-      world.Add<Pos>(added).x = 100 + x;
+      world.Add<Pos>(added)->x = 100 + x;
       world.ProcessDelayedUpdates();
     }
   }
@@ -254,7 +255,7 @@ TEST(Ecs, CursorWalksSurviveArbitraryRemovalsAndAdditions) {
   std::vector<Entity> e;
   for (int i = 0; i < 8; ++i) {
     e.push_back(world.NewEntity());
-    world.Add<Pos>(e.back()).x = i;
+    world.Add<Pos>(e.back())->x = i;
   }
   std::vector<int> visited;
   world.Lock();
@@ -267,7 +268,7 @@ TEST(Ecs, CursorWalksSurviveArbitraryRemovalsAndAdditions) {
       world.DelEntity(e[2]);
       world.DelEntity(e[7]);
       world.DelEntity(e[5]);
-      world.Add<Pos>(world.NewEntity()).x = 50;
+      world.Add<Pos>(world.NewEntity())->x = 50;
       world.ProcessDelayedUpdates();
     }
   }
@@ -281,7 +282,7 @@ TEST(Ecs, CursorWalksSurviveArbitraryRemovalsAndAdditions) {
     if (x == 0) {
       world.DelEntity(c.GetEntity());  // unlocked: applied at once
       world.Del<Pos>(e[3]);
-      world.Add<Pos>(world.NewEntity()).x = 60;  // forward walks meet appended entries
+      world.Add<Pos>(world.NewEntity())->x = 60;  // forward walks meet appended entries
     }
   }
   EXPECT_EQ(visited, (std::vector<int>{0, 1, 4, 6, 50, 60}));
@@ -292,7 +293,7 @@ TEST(Ecs, BackwardCursorLikeEventDelivery) {
   // once; the new receiver is not met in this walk, and is met by the next one.
   World world;
   Filter& receivers = world.GetFilter<Name>();
-  for (const char* n : {"a", "b", "c"}) world.Add<Name>(world.NewEntity()).text = n;
+  for (const char* n : {"a", "b", "c"}) world.Add<Name>(world.NewEntity())->text = n;
   std::string calls;
   world.Lock();
   for (int message = 0; message < 2; ++message) {
@@ -301,7 +302,7 @@ TEST(Ecs, BackwardCursorLikeEventDelivery) {
       calls += n;
       if (n == "b" && message == 0) {
         world.DelEntity(receivers.GetEntity(0));  // removes "a", not yet walked
-        world.Add<Name>(world.NewEntity()).text = "d";
+        world.Add<Name>(world.NewEntity())->text = "d";
         world.ProcessDelayedUpdates();
       }
     }
@@ -358,9 +359,9 @@ TEST(Ecs, DelThenAddKeepsPlaceAddThenDelLeavesNoTrace) {
   World world;
   Filter& f = world.GetFilter<Pos>();
   Entity a = world.NewEntity();
-  world.Add<Pos>(a).x = 1;
+  world.Add<Pos>(a)->x = 1;
   Entity b = world.NewEntity();
-  world.Add<Pos>(b).x = 2;
+  world.Add<Pos>(b)->x = 2;
   {
     // Del of the only component kills the entity at once, also inside a run: a later Add is refused.
     LogCapture cap;
@@ -373,12 +374,12 @@ TEST(Ecs, DelThenAddKeepsPlaceAddThenDelLeavesNoTrace) {
   }
 
   Entity c = world.NewEntity();
-  world.Add<Pos>(c).x = 3;
+  world.Add<Pos>(c)->x = 3;
   world.Add<Vel>(c);
   world.Lock();
   Pos* old = world.TryGet<Pos>(c);
   world.Del<Pos>(c);
-  Pos& fresh = world.Add<Pos>(c);
+  Pos& fresh = *world.Add<Pos>(c);
   EXPECT_EQ(fresh.x, 0);     // value-initialised, not the old record
   EXPECT_EQ(old->x, 3);      // the old record is still valid until the flush
   fresh.x = 30;
@@ -399,14 +400,14 @@ TEST(Ecs, AddGetTryGetHasDelSemantics) {
   EXPECT_EQ(world.GetComponentsCount(e), 0);
   EXPECT_FALSE(world.Has<Pos>(e));
   EXPECT_EQ(world.TryGet<Pos>(e), nullptr);
-  Pos& p = world.Add<Pos>(e);
+  Pos& p = *world.Add<Pos>(e);
   EXPECT_EQ(p.x, 0);
   p.x = 4;
-  EXPECT_EQ(&world.Add<Pos>(e), &p);  // present: error, existing record
+  EXPECT_EQ(world.Add<Pos>(e), &p);  // present: error, existing record
   EXPECT_EQ(cap.Errors().size(), 1u);
   EXPECT_TRUE(cap.Contains("already has it"));
-  EXPECT_EQ(&world.Get<Pos>(e), &p);
-  Vel& v = world.Get<Vel>(e);  // get-or-add
+  EXPECT_EQ(world.Get<Pos>(e), &p);
+  Vel& v = *world.Get<Vel>(e);  // get-or-add
   EXPECT_EQ(v.v, 0);
   EXPECT_EQ(world.GetComponentsCount(e), 2);
   world.Del<Pos>(e);
@@ -415,7 +416,10 @@ TEST(Ecs, AddGetTryGetHasDelSemantics) {
   world.Del<Vel>(e);  // last component: the entity dies
   EXPECT_FALSE(world.IsAlive(e));
   cap.Clear();
-  world.Add<Pos>(e).x = 9;  // dead: error, scratch record
+  EXPECT_EQ(world.Add<Pos>(e), nullptr);  // dead: error, no record
+  EXPECT_TRUE(cap.Contains("not alive"));
+  cap.Clear();
+  EXPECT_EQ(world.Get<Pos>(e), nullptr);
   EXPECT_TRUE(cap.Contains("not alive"));
   EXPECT_FALSE(world.Has<Pos>(e));
   EXPECT_FALSE(world.IsAlive(NoEntity));
@@ -428,19 +432,19 @@ TEST(Ecs, StableAddressesAcrossManyAdds) {
   for (bool locked : {false, true}) {
     World world;
     Entity first = world.NewEntity();
-    Name* rec = &world.Add<Name>(first);
+    Name* rec = world.Add<Name>(first);
     rec->text = "first record, long enough to live on the heap";
     std::vector<Pos*> addrs;
     if (locked) world.Lock();
     for (int i = 0; i < 50000; ++i) {
       Entity e = world.NewEntity();
-      Pos& p = world.Add<Pos>(e);
+      Pos& p = *world.Add<Pos>(e);
       p.x = i;
       addrs.push_back(&p);
       world.Add<Name>(e);
     }
     if (locked) world.Unlock();
-    EXPECT_EQ(&world.Get<Name>(first), rec);
+    EXPECT_EQ(world.Get<Name>(first), rec);
     EXPECT_EQ(rec->text, "first record, long enough to live on the heap");
     Filter& f = world.GetFilter<Pos>();
     ASSERT_EQ(f.Count(), 50000);
@@ -453,8 +457,8 @@ TEST(Ecs, RecycledIdsInheritNothing) {
   Filter& f = world.GetFilter<Pos>();
   Filter& fv = world.GetFilter<Vel>();
   Entity a = world.NewEntity();
-  world.Add<Pos>(a).x = 11;
-  world.Add<Vel>(a).v = 12;
+  world.Add<Pos>(a)->x = 11;
+  world.Add<Vel>(a)->v = 12;
   Entity b = world.NewEntity();
   world.Add<Pos>(b);
   world.DelEntity(a);
@@ -464,7 +468,7 @@ TEST(Ecs, RecycledIdsInheritNothing) {
   EXPECT_FALSE(world.Has<Vel>(r));
   EXPECT_EQ(world.GetComponentsCount(r), 0);
   EXPECT_FALSE(f.Contains(r));
-  EXPECT_EQ(world.Add<Pos>(r).x, 0);
+  EXPECT_EQ(world.Add<Pos>(r)->x, 0);
   EXPECT_EQ(Entities(f), (std::vector<Entity>{b, r}));  // enters at the end, not at its old place
   EXPECT_EQ(fv.Count(), 0);
 
@@ -545,6 +549,21 @@ TEST(Ecs, SystemsStepsRunInOrderLockedAndFlushedPerSystem) {
   systems.Add<FnSystem>();
   systems.Run();
   EXPECT_EQ(cap.Errors().size(), 2u);
+}
+
+TEST(Ecs, ASystemThatThrowsLeavesTheWorldUnlockedAndFlushed) {
+  World world;
+  Systems systems(world);
+  Filter& f = world.GetFilter<Pos>();
+  auto& sys = systems.Add<FnSystem>();
+  sys.onRun = [&] {
+    world.Add<Pos>(world.NewEntity());
+    throw std::runtime_error("system failed");
+  };
+  systems.Init();
+  EXPECT_THROW(systems.Run(), std::runtime_error);
+  EXPECT_FALSE(world.IsLocked());
+  EXPECT_EQ(f.Count(), 1);
 }
 
 TEST(Ecs, NestedLocksFlushAtOutermostUnlock) {

@@ -157,6 +157,28 @@ TEST(FormatTest, OtherStandardAndCustomSpecifiers) {
   });
 }
 
+// Quotes and escapes make literals in every part of a custom pattern: the section split, the
+// placeholder count and the output.
+TEST(FormatTest, CustomPatternLiteralsAndSections) {
+  const struct {
+    const char* spec;
+    double value;
+    const char* text;
+  } cases[] = {
+      {"0';'0", 12, "1;2"},            // a quoted ';' splits nothing
+      {"0\\;0", 12, "1;2"},           // nor does an escaped one
+      {"0\"#\"", 7, "7#"},             // a quoted placeholder prints as itself
+      {"0 'a.b' 0", 25, "2 a.b 5"},     // a quoted point is no decimal point
+      {"0.0 \\%", 0.5, "0.5 %"},        // an escaped percent does not scale
+      {"0;(0);'zero'", -3, "(3)"},
+      {"0;(0);'zero'", 0, "zero"},
+      {"0;(0);'zero'", 4, "4"},
+      {"0\\", 5, "5"},                 // a lone escape at the end is dropped
+      {"0;-0\\", -5, "-5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatValue(FormatArg(c.value), c.spec), c.text) << c.spec;
+}
+
 TEST(FormatTest, TypesPrintThroughTheirHooks) {
   EXPECT_EQ(Format("{0}", fmttest::Streamed{4}), "<4>");
   EXPECT_EQ(Format("{0}", fmttest::Named{}), "named");

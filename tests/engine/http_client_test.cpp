@@ -1,19 +1,16 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -24,38 +21,30 @@
 namespace engine {
 namespace {
 
-// A tiny HTTP/1.1 peer on 127.0.0.1 (a port of its own), one thread per connection, "Connection: close".
+// A real HTTP/1.1 peer on 127.0.0.1 (a port of its own), one request per connection.
 class LoopbackServer {
  public:
-  struct Request {
-    std::string method, path, body;
-    std::vector<std::pair<std::string, std::string>> headers;
-    std::string Header(const std::string& name) const {
-      for (auto& [n, v] : headers)
-        if (strcasecmp(n.c_str(), name.c_str()) == 0) return v;
-      return {};
-    }
-  };
-  struct Reply {
-    int status = 200;
-    std::string reason = "OK";
-    std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;
-    int delayMs = 0;
-  };
-  using Handler = std::function<Reply(const Request&)>;
-
-  explicit LoopbackServer(Handler handler) : handler_(std::move(handler)) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    listen(fd_, 16);
-    acceptor_ = std::thread([this] { AcceptLoop(); });
+  LoopbackServer() {
+    server_.set_keep_alive_max_count(1);  // "Connection: close": no idle connection delays the stop
+    server_.Post("/web/echo", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
+    });
+    server_.Post("/web/login", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Set-Cookie", "sid=abc123; Path=/; HttpOnly");
+      res.set_content("{\"status_code\":1}", "application/json");
+    });
+    server_.Post("/web/cookie", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.get_header_value("Cookie"), "text/plain");
+    });
+    server_.Post("/web/slow", [this](const httplib::Request&, httplib::Response&) {
+      std::unique_lock<std::mutex> l(mutex_);
+      wake_.wait_for(l, std::chrono::milliseconds(4000), [this] { return stop_; });
+    });
+    server_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+      if (res.status == 404) res.set_content("nothing here", "text/plain");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    listener_ = std::thread([this] { server_.listen_after_bind(); });
   }
   ~LoopbackServer() {
     {
@@ -63,95 +52,19 @@ class LoopbackServer {
       stop_ = true;
     }
     wake_.notify_all();
-    acceptor_.join();
-    for (auto& t : workers_) t.join();
-    close(fd_);
+    server_.stop();
+    listener_.join();
   }
   std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
  private:
-  void AcceptLoop() {
-    while (!stopped()) {
-      pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, 20) <= 0) continue;
-      int c = accept(fd_, nullptr, nullptr);
-      if (c >= 0) workers_.emplace_back([this, c] { Serve(c); });
-    }
-  }
-  bool stopped() {
-    std::lock_guard<std::mutex> l(mutex_);
-    return stop_;
-  }
-  void Serve(int c) {
-    std::string in;
-    char buf[4096];
-    size_t headEnd = std::string::npos, need = 0;
-    while (true) {
-      pollfd p{c, POLLIN, 0};
-      if (poll(&p, 1, 2000) <= 0) break;
-      ssize_t n = read(c, buf, sizeof buf);
-      if (n <= 0) break;
-      in.append(buf, static_cast<size_t>(n));
-      if (headEnd == std::string::npos && (headEnd = in.find("\r\n\r\n")) != std::string::npos) {
-        size_t cl = in.find("Content-Length: ");
-        need = headEnd + 4 + (cl < headEnd ? std::stoul(in.substr(cl + 16)) : 0);
-      }
-      if (headEnd != std::string::npos && in.size() >= need) break;
-    }
-    Request r;
-    size_t lineEnd = in.find("\r\n");
-    std::string first = in.substr(0, lineEnd);
-    r.method = first.substr(0, first.find(' '));
-    r.path = first.substr(r.method.size() + 1, first.rfind(' ') - r.method.size() - 1);
-    for (size_t at = lineEnd + 2; at < headEnd;) {
-      size_t e = in.find("\r\n", at);
-      std::string line = in.substr(at, e - at);
-      size_t colon = line.find(':');
-      r.headers.emplace_back(line.substr(0, colon), line.substr(colon + 2));
-      at = e + 2;
-    }
-    if (headEnd != std::string::npos) r.body = in.substr(headEnd + 4);
-    Reply rep = handler_(r);
-    if (rep.delayMs > 0) {
-      std::unique_lock<std::mutex> l(mutex_);
-      wake_.wait_for(l, std::chrono::milliseconds(rep.delayMs), [this] { return stop_; });
-    }
-    std::string out = "HTTP/1.1 " + std::to_string(rep.status) + " " + rep.reason + "\r\n";
-    for (auto& [n, v] : rep.headers) out += n + ": " + v + "\r\n";
-    out += "Content-Length: " + std::to_string(rep.body.size()) + "\r\nConnection: close\r\n\r\n" + rep.body;
-    // The client may have given up (a time-out): no SIGPIPE for that.
-    (void)!send(c, out.data(), out.size(), MSG_NOSIGNAL);
-    close(c);
-  }
-
-  Handler handler_;
-  int fd_ = -1;
+  httplib::Server server_;
   int port_ = 0;
-  std::thread acceptor_;
-  std::vector<std::thread> workers_;
+  std::thread listener_;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stop_ = false;
 };
-
-LoopbackServer::Reply Route(const LoopbackServer::Request& r) {
-  LoopbackServer::Reply rep;
-  if (r.path == "/web/echo") {
-    rep.body = r.Header("Content-Type") + "|" + r.body;
-  } else if (r.path == "/web/login") {
-    rep.headers.emplace_back("Set-Cookie", "sid=abc123; Path=/; HttpOnly");
-    rep.body = "{\"status_code\":1}";
-  } else if (r.path == "/web/cookie") {
-    rep.body = r.Header("Cookie");
-  } else if (r.path == "/web/slow") {
-    rep.delayMs = 4000;
-  } else {
-    rep.status = 404;
-    rep.reason = "Not Found";
-    rep.body = "nothing here";
-  }
-  return rep;
-}
 
 class HttpTest : public ::testing::Test {
  protected:
@@ -162,7 +75,7 @@ class HttpTest : public ::testing::Test {
     EXPECT_TRUE(r->isDone());
     return r;
   }
-  LoopbackServer server{Route};
+  LoopbackServer server;
 };
 
 TEST(HttpEncodingTest, QueryValuesAndFormsEscapeEverythingButUnreservedCharacters) {

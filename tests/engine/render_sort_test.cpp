@@ -165,6 +165,33 @@ TEST_F(RenderSortTest, ProjectedQuadsOfRotatedCards) {
     }
 }
 
+// World-space bounds in x and y of each kind of renderer: moved, scaled and, for a line, widened.
+TEST_F(RenderSortTest, RendererBoundsCoverTheirWorldPoints) {
+  auto expectRect = [](Rect r, float x0, float y0, float x1, float y1) {
+    EXPECT_NEAR(r.xMin(), x0, 1e-3f);
+    EXPECT_NEAR(r.yMin(), y0, 1e-3f);
+    EXPECT_NEAR(r.xMax(), x1, 1e-3f);
+    EXPECT_NEAR(r.yMax(), y1, 1e-3f);
+  };
+  SpriteRenderer* card = MakeSprite("Card", 0, 0);
+  card->transform().SetPosition({100, 50, 0});
+  card->transform().SetLocalScale({2, 1, 1});
+  expectRect(card->bounds(), -20, -41, 220, 141);  // 120 x 182 around its centre, twice as wide
+
+  GameObject* m = GameObject::Create("Mesh");
+  m->transform().SetPosition({10, 0, 0});
+  Mesh mesh;
+  mesh.vertices = {{0, 0, 0}, {-5, 3, 0}, {4, -2, 7}};
+  m->AddComponent<MeshFilter>()->mesh = &mesh;
+  expectRect(m->AddComponent<MeshRenderer>()->bounds(), 5, -2, 14, 3);
+
+  auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  line->SetPositions({{0, 0, 0}, {10, 4, 0}});
+  line->startWidth = 2;
+  line->widthMultiplier = 0.5f;
+  expectRect(line->bounds(), -0.5f, -0.5f, 10.5f, 4.5f);
+}
+
 TEST_F(RenderSortTest, CameraMatrixMatchesItsPointConversion) {
   cam_->transform().SetPositionAndRotation({30, -20, -50}, Quaternion::Euler(0, 0, 15));
   Matrix4x4 m = cam_->WorldToScreenMatrix();

@@ -17,6 +17,7 @@
 #include "engine/scene/ClassRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneSystem.h"
+#include "tests/engine/engine_reset.h"
 
 namespace engine::test {
 
@@ -45,12 +46,7 @@ inline void RegisterSampleTypes() { ClassRegistry<Component>::Register<SampleLin
 
 inline void CleanEngine() {
   gSampleCalls.clear();
-  SceneSystem::Reset();
-  AssetBundle::UnloadAll();
-  Resources::Reset();
-  Input::Reset();
-  Screen::Reset();
-  Engine::Instance().Reset();
+  ResetEngine();
 }
 
 class SceneTest : public ::testing::Test {

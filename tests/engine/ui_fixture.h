@@ -21,30 +21,22 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTypes.h"
+#include "tests/engine/engine_reset.h"
 
 namespace engine::test {
-
-inline void CleanUiEngine() {
-  SceneSystem::Reset();
-  AssetBundle::UnloadAll();
-  Resources::Reset();
-  Input::Reset();
-  Screen::Reset();
-  Engine::Instance().Reset();
-}
 
 class UiTest : public ::testing::Test {
  protected:
   void SetUp() override { Restart(); }
   // A fresh engine (table cases run one after another in a test).
   static void Restart() {
-    CleanUiEngine();
+    ResetEngine();
     RegisterUiTypes();
     EventSystem::InstallHook();
     RenderSystem::Install();
     Screen::SetSize(800, 600);
   }
-  void TearDown() override { CleanUiEngine(); }
+  void TearDown() override { ResetEngine(); }
 
   static void Frame(int n = 1) {
     for (int i = 0; i < n; ++i) Engine::Instance().Step(1.0f / 60.0f);

@@ -234,10 +234,10 @@ TEST_F(EventBusTest, SenderObjectAndDataReachTheHandler) {
 TEST_F(EventBusTest, FinishedEditorPositionRequestsAreRemoved) {
   Bus b;
   auto e1 = b.world.NewEntity();
-  auto& done = b.world.Add<GameEditorPosComponent>(e1);
+  auto& done = *b.world.Add<GameEditorPosComponent>(e1);
   done.is_field_pos = done.is_game_console_pos = true;
   auto e2 = b.world.NewEntity();
-  b.world.Add<GameEditorPosComponent>(e2).is_field_pos = true;
+  b.world.Add<GameEditorPosComponent>(e2)->is_field_pos = true;
   b.Frame();
   EXPECT_FALSE(b.world.Has<GameEditorPosComponent>(e1));
   EXPECT_TRUE(b.world.Has<GameEditorPosComponent>(e2));

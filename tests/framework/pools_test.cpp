@@ -133,8 +133,17 @@ TEST(Pools, RemoveKeepsOrderAndEmptiesLastSlot) {
   vals.RemoveItem(0);
   EXPECT_EQ(vals[0], 1);
   EXPECT_EQ(vals.arr.back(), 0);
-  vals.GetByRefItem(0) = 100;
+  *vals.GetByRefItem(0) = 100;
   EXPECT_EQ(vals[0], 100);
+  {
+    // Past the live range (though inside the backing array) and before it: no slot, an error.
+    engine::LogCapture cap;
+    EXPECT_EQ(vals.GetByRefItem(vals.Count()), nullptr);
+    EXPECT_EQ(vals.GetByRefItem(-1), nullptr);
+    EXPECT_EQ(vals.GetByRefItem(1000), nullptr);
+    EXPECT_EQ(cap.Errors().size(), 3u);
+    EXPECT_TRUE(cap.Contains("sPoolInfo index error index=16 count=16"));
+  }
   vals.Sort([](int l, int r) { return r - l; });
   EXPECT_EQ(vals[0], 100);
   EXPECT_EQ(vals[1], 16);

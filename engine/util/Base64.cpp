@@ -1,4 +1,4 @@
-#include "data/local/Base64.h"
+#include "engine/util/Base64.h"
 
 #include <array>
 #include <cstdint>
@@ -17,7 +17,7 @@ constexpr auto kTable = MakeTable();
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
-namespace Base64 {
+namespace engine::base64 {
 
 std::string Encode(std::string_view bytes) {
   std::string out;
@@ -82,4 +82,4 @@ bool Decode(std::string_view text, std::string& out, std::string& error) {
   return true;
 }
 
-}  // namespace Base64
+}  // namespace engine::base64
