@@ -14,6 +14,8 @@ target_link_libraries(cardgame_deps INTERFACE
 
 if(CARDGAME_TESTS)
   find_package(GTest REQUIRED)
+  # The backend client's tests run a real HTTP server on the loopback address.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(CARDGAME_BENCH)
   find_package(benchmark REQUIRED)
