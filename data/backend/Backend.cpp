@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "data/backend/BackendProtocol.h"
 #include "data/backend/BackendSettings.h"
 #include "data/local/Base64.h"
 #include "engine/core/Log.h"
@@ -36,12 +37,6 @@ std::string RedactedForm(const engine::HttpForm& form) {
     out += IsSecretField(k) ? std::string(kHidden) : engine::EscapeURL(v);
   }
   return out;
-}
-
-// The JSON parser quotes what it last read: keep only the reason.
-std::string WithoutQuotedInput(std::string message) {
-  if (size_t at = message.find("; last read"); at != std::string::npos) message.erase(at);
-  return message;
 }
 
 struct CtxDeleter {
@@ -88,27 +83,7 @@ void Succeed(const Backend::SuccessHandler& ok, const std::string& response, uin
   SafeInvoke("success", ok, response, timestamp);
 }
 
-bool IsTokenChar(unsigned char c) {
-  if (c <= 0x20 || c >= 0x7F) return false;
-  return std::string_view("()<>@,;:\\\"/[]?={}").find(static_cast<char>(c)) == std::string_view::npos;
-}
-bool IsCookieOctet(unsigned char c) {
-  return c == 0x21 || (c >= 0x23 && c <= 0x2B) || (c >= 0x2D && c <= 0x3A) || (c >= 0x3C && c <= 0x5B) ||
-         (c >= 0x5D && c <= 0x7E);
-}
 
-bool IsLoopbackHost(const std::string& host) {
-  if (host == "localhost" || host == "::1") return true;
-  // 127.0.0.0/8 written as four decimal parts.
-  const std::vector<std::string> parts = engine::Split(host, '.');
-  if (parts.size() != 4) return false;
-  for (const std::string& p : parts) {
-    if (p.empty() || p.size() > 3 || !std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return false;
-    if (std::stoi(p) > 255) return false;
-  }
-  return parts[0] == "127";
-}
 
 }  // namespace
 
@@ -316,7 +291,10 @@ bool Backend::SendRequest(const engine::HttpForm& form, ResultCallback done) {
   if (!IsAllowedAddress(url, why)) {
     const std::string text = "Backend: request to [" + url + "] refused: " + why;
     engine::Log::Error(text);
-    Result r = NotAvailable(text);
+    Result r;
+    r.status_code = static_cast<int32_t>(ResultStatus::CMD_ERROR);
+    r.timestamp = GetTimestamp();
+    r.feedback = {text};
     try {
       if (done) done(r);
     } catch (...) {
@@ -355,17 +333,11 @@ engine::Routine Backend::RequestRoutine(std::shared_ptr<engine::HttpRequest> req
       TakeCookies(*request);
     }
     if (request->status() == 200) {
-      const std::string& body = request->body();
-      engine::json::Json j;
-      engine::json::Result parsed = engine::json::Parse(body, j);
-      if (!parsed || !j.is_object()) {
+      std::string reason;
+      if (!BackendProtocol::ParseReply(request->body(), r, reason)) {
         // The body itself stays out of the log.
         engine::Log::Error(engine::Format("can't parse [{0}], error:{1}",
-                                          engine::Format("a reply of {0} bytes", body.size()),
-                                          parsed ? std::string("the reply is not a JSON object")
-                                                 : WithoutQuotedInput(parsed.error)));
-      } else {
-        engine::json::Read(r, j);
+                                          engine::Format("a reply of {0} bytes", request->body().size()), reason));
       }
     } else {
       r = NotAvailable(engine::Format("HTTP status {0}", request->status()));
@@ -410,36 +382,19 @@ uint32_t Backend::GetTimestamp() { return static_cast<uint32_t>(engine::SystemCl
 void Backend::TakeCookies(const engine::HttpRequest& reply) {
   for (const auto& [header, value] : reply.responseHeaders()) {
     if (!engine::EqualsIgnoreCaseAscii(header, "Set-Cookie")) continue;
-    const std::vector<std::string> parts = engine::Split(value, ';');
-    if (parts.empty()) continue;
-    const std::string pair(engine::Trim(parts[0]));
-    const size_t eq = pair.find('=');
-    if (eq == std::string::npos || eq == 0 || pair.size() > kMaxCookieBytes) continue;
-    const std::string name(engine::Trim(std::string_view(pair).substr(0, eq)));
-    std::string val(engine::Trim(std::string_view(pair).substr(eq + 1)));
-    if (val.size() >= 2 && val.front() == '"' && val.back() == '"') val = val.substr(1, val.size() - 2);
-    if (name.empty() || !std::all_of(name.begin(), name.end(), [](unsigned char c) { return IsTokenChar(c); }) ||
-        !std::all_of(val.begin(), val.end(), [](unsigned char c) { return IsCookieOctet(c); })) {
-      engine::Log::Warning("Backend: a cookie with characters outside the cookie syntax was dropped");
+    BackendProtocol::CookiePair c;
+    if (!BackendProtocol::ParseSetCookie(value, c)) {
+      engine::Log::Warning("Backend: a cookie outside the cookie syntax was dropped");
       continue;
     }
-    // The attributes are read only for an expiry; they are never sent back.
-    bool expired = false;
-    for (size_t i = 1; i < parts.size(); ++i) {
-      const std::string attr(engine::Trim(parts[i]));
-      const size_t aeq = attr.find('=');
-      if (aeq == std::string::npos) continue;
-      if (!engine::EqualsIgnoreCaseAscii(engine::Trim(std::string_view(attr).substr(0, aeq)), "Max-Age")) continue;
-      const std::string age(engine::Trim(std::string_view(attr).substr(aeq + 1)));
-      expired = !age.empty() && (age[0] == '-' || std::all_of(age.begin(), age.end(), [](char c) { return c == '0'; }));
-    }
-    auto it = std::find_if(cookies_.begin(), cookies_.end(), [&](const auto& c) { return c.first == name; });
-    if (expired) {
+    // Only the pair is kept; the attributes are never sent back.
+    auto it = std::find_if(cookies_.begin(), cookies_.end(), [&](const auto& p) { return p.first == c.name; });
+    if (c.expired) {
       if (it != cookies_.end()) cookies_.erase(it);
     } else if (it != cookies_.end()) {
-      it->second = val;
+      it->second = c.value;
     } else if (cookies_.size() < kMaxCookies) {
-      cookies_.emplace_back(name, val);
+      cookies_.emplace_back(c.name, c.value);
     }
   }
 }
@@ -454,56 +409,7 @@ std::string Backend::CookieHeader() const {
 }
 
 bool Backend::IsAllowedAddress(const std::string& url, std::string& why) {
-  const size_t sep = url.find("://");
-  if (sep == std::string::npos) {
-    why = "the server address is not set";
-    return false;
-  }
-  if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; })) {
-    why = "the address holds spaces or control characters";
-    return false;
-  }
-  std::string scheme = url.substr(0, sep);
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-  const std::string rest = url.substr(sep + 3);
-  const std::string authority = rest.substr(0, rest.find_first_of("/?#"));
-  if (authority.find('@') != std::string::npos) {
-    why = "the address carries user information";
-    return false;
-  }
-  std::string host, port;
-  if (!authority.empty() && authority[0] == '[') {
-    const size_t close = authority.find(']');
-    if (close == std::string::npos) {
-      why = "the address has a broken host";
-      return false;
-    }
-    host = authority.substr(1, close - 1);
-    if (close + 1 < authority.size()) {
-      if (authority[close + 1] != ':') {
-        why = "the address has a broken host";
-        return false;
-      }
-      port = authority.substr(close + 2);
-    }
-  } else {
-    const size_t colon = authority.find(':');
-    host = authority.substr(0, colon);
-    if (colon != std::string::npos) port = authority.substr(colon + 1);
-  }
-  if (host.empty()) {
-    why = "the server address has no host";
-    return false;
-  }
-  if (authority.find(':') != std::string::npos && authority[0] != '[' &&
-      (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))) {
-    why = "the address has a broken port";
-    return false;
-  }
-  if (scheme == "https") return true;
-  if (scheme == "http" && IsLoopbackHost(host)) return true;
-  why = "only https is spoken (plain http only to the loopback address)";
-  return false;
+  return BackendProtocol::IsAllowedAddress(url, why);
 }
 
 // ---- cipher and texts ---------------------------------------------------------------------------------
@@ -544,31 +450,6 @@ std::string Backend::MD5Sum(std::string_view text) {
   return out;
 }
 
-std::string Backend::EncodeSpecialChars(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    auto it = std::find_if(specialChars.begin(), specialChars.end(), [c](const SpecialChar& s) { return s.character[0] == c; });
-    if (it != specialChars.end()) out += it->entity;
-    else out += c;
-  }
-  return out;
-}
+std::string Backend::EncodeSpecialChars(std::string_view text) { return BackendProtocol::EncodeSpecialChars(text); }
 
-std::string Backend::DecodeHtmlEntities(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    if (text[i] == '&') {
-      auto it = std::find_if(specialChars.begin(), specialChars.end(),
-                             [&](const SpecialChar& s) { return text.substr(i, s.entity.size()) == s.entity; });
-      if (it != specialChars.end()) {
-        out += it->character;
-        i += it->entity.size();
-        continue;
-      }
-    }
-    out += text[i++];
-  }
-  return out;
-}
+std::string Backend::DecodeHtmlEntities(std::string_view text) { return BackendProtocol::DecodeHtmlEntities(text); }

@@ -29,10 +29,10 @@
 #include <utility>
 #include <vector>
 
+#include "data/backend/BackendProtocol.h"
 #include "data/local/Cipher.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/scene/Behaviour.h"
-#include "engine/util/Fields.h"
 
 class Backend : public engine::Behaviour {
  public:
@@ -40,33 +40,16 @@ class Backend : public engine::Behaviour {
   static constexpr size_t kMaxReplyBytes = 4u << 20;
   // Cookies kept at most, and the longest name=value pair kept.
   static constexpr size_t kMaxCookies = 16;
-  static constexpr size_t kMaxCookieBytes = 4096;
 
   enum class ResultStatus : int32_t { NONE = 0, CMD_OK = 1, CMD_ERROR = 2, CMD_DENIED = 3 };
 
-  struct Result {
-    int32_t status_code = 0;
-    std::string response;
-    std::vector<std::string> feedback;
-    uint32_t timestamp = 0;
-    bool IsOk() const { return status_code == static_cast<int32_t>(ResultStatus::CMD_OK); }
-    FIELDS_FRIEND(Result, F(status_code), F(response), F(feedback), F(timestamp));
-  };
+  using Result = BackendResult;
   using ResultCallback = std::function<void(const Result&)>;
   using SuccessHandler = std::function<void(const std::string& response, uint32_t timestamp)>;
   using FailureHandler = std::function<void(const std::vector<std::string>& feedback, uint32_t timestamp)>;
 
   // The five characters translated to and from entities, in translation order.
-  struct SpecialChar {
-    std::string_view character;
-    int code;
-    std::string_view entity;
-  };
-  static constexpr std::array<SpecialChar, 5> specialChars{{{"&", 38, "&amp;"},
-                                                           {"\"", 34, "&quot;"},
-                                                           {"'", 39, "&#039;"},
-                                                           {"<", 60, "&lt;"},
-                                                           {">", 62, "&gt;"}}};
+  static constexpr const auto& specialChars = BackendProtocol::kSpecialChars;
 
   // Derives the message cipher's key from the settings (left unset, and logged, without them).
   void Init();

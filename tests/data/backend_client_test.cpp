@@ -10,6 +10,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -631,6 +633,52 @@ TEST(BackendProtocol, TheMessageCipherIsTheLocalFilesCipherWithItsOwnKey) {
   BackendMgr::EditorDestroy();
   engine::SceneSystem::Reset();
   BackendSettings::ResetForTests();
+}
+
+
+// The reply readers over the broken replies of tests/data/corpus/reply (also the fuzzer's seeds): none
+// crashes, a failure never quotes the body, and what reads keeps its defaults where the kinds are wrong.
+TEST(BackendProtocol, BrokenRepliesOfTheCorpus) {
+  namespace fs = std::filesystem;
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(CARDGAME_SOURCE_DIR) / "tests/data/corpus/reply")) {
+    ++files;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    BackendResult r;
+    std::string reason, why;
+    const bool read = BackendProtocol::ParseReply(text, r, reason);
+    const std::string name = entry.path().filename().string();
+    if (name == "ok.json") {
+      ASSERT_TRUE(read) << reason;
+      EXPECT_TRUE(r.IsOk());
+      EXPECT_EQ(BackendProtocol::DecodeHtmlEntities(r.response), "&lt;b>");
+      EXPECT_EQ(r.feedback, (std::vector<std::string>{"a", "b"}));
+    } else if (name == "wrong_kinds.json" || name == "out_of_range.json") {
+      ASSERT_TRUE(read) << reason;
+      EXPECT_EQ(r.status_code, 0);
+      EXPECT_EQ(r.timestamp, 0u);
+      EXPECT_TRUE(r.response.empty());
+    } else if (name.ends_with(".json")) {
+      EXPECT_FALSE(read);
+      EXPECT_FALSE(reason.empty());
+      if (text.size() > 8) {
+        EXPECT_EQ(reason.find(text.substr(0, 8)), std::string::npos) << reason;
+      }
+      EXPECT_FALSE(r.IsOk());
+    }
+    BackendProtocol::CookiePair c;
+    if (name == "set_cookie.txt") {
+      ASSERT_TRUE(BackendProtocol::ParseSetCookie(text, c));
+      EXPECT_EQ(c.name, "sid");
+      EXPECT_TRUE(c.expired);
+    }
+    if (name == "address.txt") {
+      EXPECT_FALSE(BackendProtocol::IsAllowedAddress(text, why));
+    }
+  }
+  EXPECT_GE(files, 10);
 }
 
 }  // namespace
