@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (BackendProtocol::ParseReply(text, r, reason)) {
     BackendProtocol::DecodeHtmlEntities(r.response);
     for (const std::string& f : r.feedback) BackendProtocol::DecodeHtmlEntities(f);
-  } else if (reason.find(text) != std::string::npos && size > 8) {
+  } else if (reason.find("last read") != std::string::npos) {
     __builtin_trap();  // the reason must not quote the body
   }
   // Entities: decoding what was encoded gives the text back.
