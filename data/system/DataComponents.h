@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "data/backend/ServerData.h"
 #include "data/records/SettingsData.h"
 #include "data/records/WrapData.h"
 #include "data/records/WrapUserAction.h"
@@ -34,6 +35,15 @@ struct SaveDataComponent {
   bool encrypt = false;
 };
 
+// The local cache of server tables (cashe_data.data, no backup); only the last request of a run is
+// written. Nothing in this build creates one.
+struct SaveServerChasheComponent {
+  std::shared_ptr<Velk::Utilites::WrapServerCasheData> data;  // a copy
+  uint32_t iteration = 0;
+  bool compress = false;
+  bool encrypt = false;
+};
+
 struct SaveUserActComponent {
   std::shared_ptr<WrapUserAction> data;
   uint32_t iteration = 0;  // slot 1..5
@@ -49,6 +59,11 @@ struct SaveLevelComponent {
 
 struct LoadLocalDataComponent {
   DataLoadCallback<WrapData> callback;
+};
+
+// Reads the local cache of server tables. Nothing in this build creates one.
+struct LoadServerCasheComponent {
+  DataLoadCallback<Velk::Utilites::WrapServerCasheData> callback;
 };
 
 struct LoadUserActComponent {

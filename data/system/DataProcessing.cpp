@@ -121,15 +121,24 @@ void DataProcessing::RunFileRequests() {
     fileQueue->AddJob(LoadJob<SettingsData>(DataMgr::GetSettingsLocalPath(), std::move(req.callback)));
     w.Del<LoadSettingsComponent>(e);
   });
-  // 3-5. Progress: only the latest request of the run is written.
+  // 3-5. Progress and the server cache: only the latest request of the run is written.
   if (auto* last = LastOf<SaveDataComponent>(w))
     fileQueue->AddJob(SaveJob(DataMgr::GetDataLocalPath(), last->data, last->iteration, last->compress,
                               last->encrypt, true));
+  if (auto* last = LastOf<SaveServerChasheComponent>(w))
+    fileQueue->AddJob(SaveJob(DataMgr::GetServerChasheLocalPath(), last->data, last->iteration, last->compress,
+                              last->encrypt, false));
   DropAll<SaveDataComponent>(w);
+  DropAll<SaveServerChasheComponent>(w);
   // 6. Player file loads.
   EachBackward<LoadLocalDataComponent>(w, [&](Entity e, LoadLocalDataComponent& req) {
     fileQueue->AddJob(LoadJob<WrapData>(DataMgr::GetDataLocalPath(), std::move(req.callback)));
     w.Del<LoadLocalDataComponent>(e);
+  });
+  // 7. Server cache loads.
+  EachBackward<LoadServerCasheComponent>(w, [&](Entity e, LoadServerCasheComponent& req) {
+    fileQueue->AddJob(LoadJob<WrapServerCasheData>(DataMgr::GetServerChasheLocalPath(), std::move(req.callback)));
+    w.Del<LoadServerCasheComponent>(e);
   });
   // 8. Editor level saves.
   EachBackward<SaveLevelComponent>(w, [&](Entity e, SaveLevelComponent& req) {

@@ -61,12 +61,6 @@ std::string FormEncode(std::string_view text) {
   return out;
 }
 
-
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
-}
-
 }  // namespace
 
 std::string EscapeURL(std::string_view text) {
@@ -188,8 +182,11 @@ std::shared_ptr<AsyncOperation> HttpRequest::Send() {
   for (const auto& [n, v] : requestHeaders_) list = curl_slist_append(list, (n + ": " + v).c_str());
   headerList_ = list;
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &response_);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &HttpRequest::OnBodyChunk);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
+  // A reply that announces a larger body is refused before any of it is read.
+  if (maxResponseBytes > 0)
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxResponseBytes));
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(e, CURLOPT_HEADERDATA, &headerSink_);
   if (!HttpClient::Start(self)) {
@@ -209,10 +206,27 @@ void HttpRequest::Abort() {
   MarkDone();
 }
 
+size_t HttpRequest::OnBodyChunk(char* data, size_t size, size_t count, void* user) {
+  auto* self = static_cast<HttpRequest*>(user);
+  const size_t n = size * count;
+  if (self->maxResponseBytes > 0 && self->response_.size() + n > self->maxResponseBytes) {
+    // Returning short makes curl stop the transfer with a write error.
+    self->tooLarge_ = true;
+    return 0;
+  }
+  self->response_.append(data, n);
+  return n;
+}
+
 void HttpRequest::Complete(int curlCode) {
   auto code = static_cast<CURLcode>(curlCode);
   curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_RESPONSE_CODE, &status_);
-  if (code != CURLE_OK) {
+  if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
+    transportError_ = true;
+    errorText_ = "reply larger than " + std::to_string(maxResponseBytes) + " bytes refused";
+    response_.clear();
+    response_.shrink_to_fit();
+  } else if (code != CURLE_OK) {
     transportError_ = true;
     errorText_ = errorBuffer_[0] != '\0' ? std::string(errorBuffer_) : std::string(curl_easy_strerror(code));
   } else if (status_ >= 400) {

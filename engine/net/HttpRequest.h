@@ -9,6 +9,7 @@
 //   req->timeoutSeconds = 10;  req->SetRequestHeader("Cookie", cookie);  req->Send();
 //   ... req->isDone(), req->transportError(), req->httpError(), req->status(), req->body(),
 //       req->GetResponseHeader("Set-Cookie")
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -46,6 +47,9 @@ class HttpRequest : public AsyncOperation, public std::enable_shared_from_this<H
 
   // Seconds for the whole exchange; 0 for no limit.
   int32_t timeoutSeconds = 0;
+  // Largest reply body taken, in bytes; 0 for no limit. A larger reply is refused: it completes with
+  // a transport error and no body.
+  size_t maxResponseBytes = 0;
   void SetRequestHeader(std::string name, std::string value);
 
   // Starts the exchange (once); returns the request as the operation to wait on.
@@ -56,7 +60,8 @@ class HttpRequest : public AsyncOperation, public std::enable_shared_from_this<H
   const std::string& url() const { return url_; }
   const std::string& method() const { return method_; }
   const std::string& requestBody() const { return body_; }
-  // No reply came: refused connection, unknown host, time-out, TLS failure, abort.
+  // No reply came: refused connection, unknown host, time-out, TLS failure, abort, a reply cut off or
+  // larger than maxResponseBytes.
   bool transportError() const { return transportError_; }
   // A reply came with a status of 400 or more.
   bool httpError() const { return status_ >= 400; }
@@ -71,6 +76,7 @@ class HttpRequest : public AsyncOperation, public std::enable_shared_from_this<H
  private:
   friend class HttpClient;
   void Complete(int curlCode);
+  static size_t OnBodyChunk(char* data, size_t size, size_t count, void* user);
 
   std::string method_;
   std::string url_;
@@ -87,6 +93,7 @@ class HttpRequest : public AsyncOperation, public std::enable_shared_from_this<H
   long status_ = 0;
   bool sent_ = false;
   bool transportError_ = false;
+  bool tooLarge_ = false;
 };
 
 // The requests in flight.

@@ -98,13 +98,13 @@ Texture2D::FrameReader& Reader() {
 
 void Texture2D::SetFrameReader(FrameReader reader) { Reader() = std::move(reader); }
 
-void Texture2D::ReadPixels(Rect source, int32_t destX, int32_t destY) {
-  if (!CheckReadable("ReadPixels")) return;
+bool Texture2D::ReadPixels(Rect source, int32_t destX, int32_t destY) {
+  if (!CheckReadable("ReadPixels")) return false;
   std::vector<Color32> frame;
   int32_t fw = 0, fh = 0;
   if (!Reader() || !Reader()(frame, fw, fh) || frame.size() < static_cast<size_t>(fw) * fh) {
     Log::Error("Texture2D.ReadPixels: there is no drawn frame to read");
-    return;
+    return false;
   }
   const int32_t sx = static_cast<int32_t>(std::floor(source.x)), sy = static_cast<int32_t>(std::floor(source.y));
   const int32_t w = static_cast<int32_t>(source.width), h = static_cast<int32_t>(source.height);
@@ -118,6 +118,7 @@ void Texture2D::ReadPixels(Rect source, int32_t destX, int32_t destY) {
       pixels_[static_cast<size_t>(ty) * width_ + tx] = src[fx];
     }
   }
+  return true;
 }
 
 std::vector<uint8_t> Texture2D::EncodeToJPG(int32_t quality) const {

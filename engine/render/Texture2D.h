@@ -48,8 +48,9 @@ class Texture2D : public Object {
   const std::vector<Color32>& pixels32() const { return pixels_; }
   // Copies the block `source` of the last drawn frame (screen pixels, origin at the bottom-left) into
   // this texture at (destX, destY); the part outside the frame or the texture is left as it was. Without
-  // a frame (headless, nothing drawn yet) it logs an error and changes nothing. Call Apply() after.
-  void ReadPixels(Rect source, int32_t destX, int32_t destY);
+  // a frame (headless, nothing drawn yet) it logs an error, changes nothing and returns false. Call
+  // Apply() after.
+  bool ReadPixels(Rect source, int32_t destX, int32_t destY);
   // The pixels as a JPEG file's bytes (quality 1..100); empty (logged) for an unreadable texture.
   std::vector<uint8_t> EncodeToJPG(int32_t quality = 75) const;
 
