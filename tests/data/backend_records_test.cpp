@@ -138,7 +138,7 @@ TEST_F(ServerDataSystemTest, AServerParseRequestRunsOnTheFileQueueAndCallsBackOn
   job->callback = [&](std::shared_ptr<WrapServerCasheData> r) { got = std::move(r); };
   const auto mainThread = std::this_thread::get_id();
   auto e = world->NewEntity();
-  world->Add<ParseJsonServerComponent>(e).job = job;
+  world->Add<ParseJsonServerComponent>(e)->job = job;
   job.reset();
   ASSERT_TRUE(FramesUntil([&] { return got != nullptr; }));
   EXPECT_FALSE(world->IsAlive(e));
@@ -155,7 +155,7 @@ TEST_F(ServerDataSystemTest, TheServerCacheIsWrittenOnceAFrameWithoutBackupAndRe
     auto body = std::make_shared<WrapServerCasheData>();
     body->cs.emplace_back();
     body->cs[0].cost_level = cost;
-    auto& req = world->Add<SaveServerChasheComponent>(world->NewEntity());
+    auto& req = *world->Add<SaveServerChasheComponent>(world->NewEntity());
     req.data = body;
     req.iteration = iteration;
     req.encrypt = true;
@@ -185,7 +185,7 @@ TEST_F(ServerDataSystemTest, TheServerCacheIsWrittenOnceAFrameWithoutBackupAndRe
   std::shared_ptr<WrapServerCasheData> loaded;
   uint32_t iteration = 0;
   bool success = false;
-  world->Add<LoadServerCasheComponent>(world->NewEntity()).callback =
+  world->Add<LoadServerCasheComponent>(world->NewEntity())->callback =
       [&](std::shared_ptr<WrapServerCasheData> d, uint32_t it, bool ok) {
         loaded = std::move(d);
         iteration = it;
