@@ -98,7 +98,7 @@ bool DataMgr::SaveLevel(std::shared_ptr<GameWrapData> data, const std::string& l
 bool DataMgr::SetComparedToCurrentData() {
   if (!from_server_data) return false;
   // An older body would run the migrations again over progress that already has them.
-  if (static_cast<uint32_t>(from_server_data->v) < static_cast<uint32_t>(WrapData::kVersion)) {
+  if (from_server_data->v < WrapData::kVersion) {
     engine::Log::Error(engine::Format("cloud copy refused: version {0} is older than {1}", from_server_data->v,
                                       WrapData::kVersion));
     return false;

@@ -25,6 +25,7 @@ class RewardsTest : public WorldTest {
     WorldTest::SetUp();
     At(kDayD, 36000, 1000);
     StartWorld();
+    CDebug::loglevel = LogLevel::level0;  // the traces are part of what is checked
     data->AddCSVTable<CSVConstData>({{ConstType::chestStarAmount, 20},
                                       {ConstType::chestFunAmount, 10},
                                       {ConstType::freeCoinsButtonSeconds, 3600}});
