@@ -649,6 +649,9 @@ class DataMgr : public BaseMgr {
   void SetCurrentWrapData(const WrapData& body);
   bool IsLocalDataLoadComplete() const { return canLocalSaveData; }
   void CheckDataVersion(int32_t version);
+  void CheckSecondListTask(int32_t version) {
+    if (static_cast<uint32_t>(version) < 2) SetPlayerMainList(true);
+  }
   std::shared_ptr<WrapData> GetCurrentWrapData() const;
   void SaveData();
   void SaveLocalData(std::shared_ptr<WrapData> body);
