@@ -24,11 +24,13 @@
 #include "engine/device/Application.h"
 #include "engine/ecs/Ecs.h"
 #include "engine/util/Format.h"
-#include "field/GameFieldInfo.h"
 #include "framework/core/BaseMgr.h"
 #include "framework/events/EventMsgType.h"
 #include "framework/log/CDebug.h"
 #include "framework/utils/GlobalUtilites.h"
+
+class GameFieldInfo;
+struct GameWrapData;
 
 // Markers of the contest reward checks (nothing reads them in this build).
 struct ContestChestRewardComponent {};

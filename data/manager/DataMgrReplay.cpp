@@ -1,6 +1,7 @@
 // DataMgr: replay slots, editor level saves, the cloud copy of the progress and the server markers.
 #include "data/manager/DataMgr.h"
 #include "engine/device/Application.h"
+#include "field/GameFieldInfo.h"
 
 namespace Velk::Utilites {
 

@@ -4,6 +4,7 @@
 
 #include "data/local/LocalSaveData.h"
 #include "engine/core/Log.h"
+#include "field/GameFieldInfo.h"
 #include "tests/data/world_fixture.h"
 
 using namespace datatest;
