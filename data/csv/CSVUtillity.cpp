@@ -125,8 +125,9 @@ std::vector<CSVUtillity::Row> CSVUtillity::Parse(std::string_view text) {
   std::string cell;
   bool inQuotes = false;
   bool rowHasContent = false;
-  char prev = '\0';
-  bool hasPrev = false;
+  // A quote that was dropped (it opened or closed quoting) pairs with a quote right after it, which is
+  // then kept: `""` inside quotes is one quote, and a kept quote never pairs again, so `"hi"""` is hi".
+  bool droppedQuote = false;
 
   auto endRow = [&]() {
     const bool keep = rowHasContent || !cell.empty();
@@ -148,17 +149,22 @@ std::vector<CSVUtillity::Row> CSVUtillity::Parse(std::string_view text) {
     } else if (c == '\r') {
       // never kept, inside or outside quotes
     } else if (c == '"') {
-      if (hasPrev && prev == '"') cell += '"';
+      if (droppedQuote) cell += '"';
+      droppedQuote = !droppedQuote;
+      continue;
     } else if (c == '\n') {
       cell += "\r\n";
     } else {
       cell += c;
     }
-    prev = c;
-    hasPrev = true;
+    droppedQuote = false;
   }
   endRow();
   return table;
+}
+
+bool CSVUtillity::ObjectToDateTime(std::string_view value, engine::DateTime& out) {
+  return engine::DateTime::TryParse(value, out);
 }
 
 bool CSVUtillity::TryParseInt(std::string_view value, int32_t& out) { return ParseInt(value, out).empty(); }

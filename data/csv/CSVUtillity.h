@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
+#include "engine/util/DateTime.h"
 
 class CSVUtillity {
  public:
@@ -26,6 +27,10 @@ class CSVUtillity {
   static std::string ObjectToStr(std::string_view value) { return std::string(value); }
   static engine::Vector3 ObjectToVector3(std::string_view value);
   static engine::Vector3 ObjectToVector2(std::string_view value);  // z is 0
+  // A date and time in an invariant form ("2026-12-18T09:30:00", "2026-12-18 09:30", "12/18/2026 9:30:00",
+  // "2026-12-18" ...); false, leaving `out` unchanged, for a text that is no date (nothing throws).
+  static bool ObjectToDateTime(std::string_view value, engine::DateTime& out);
+  static engine::DateTime ObjectToDateTime(const engine::DateTime& value) { return value; }
   static int32_t BoolToInt(bool value) { return value ? 1 : 0; }
   static bool IntToBool(int32_t value) { return value == 1; }
 

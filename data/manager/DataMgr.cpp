@@ -171,24 +171,28 @@ std::string DataMgr::GetLevelLocalPath(LocType location, const std::string& leve
 // ---- settings ----------------------------------------------------------------------------------------
 
 void DataMgr::SetSoundEnable(bool enable) {
-  settings.set_soundEnable(enable);
+  ChangeSettings([enable](SettingsData& s) { s.set_soundEnable(enable); });
   engine::Log::Info(engine::Format("SetSoundEnable enable={0}", enable ? "True" : "False"));
 }
 
 void DataMgr::SetMusicEnable(bool enable) {
-  settings.set_musicEnable(enable);
+  ChangeSettings([enable](SettingsData& s) { s.set_musicEnable(enable); });
   engine::Log::Info(engine::Format("SetMusicEnable enable={0}", enable ? "True" : "False"));
 }
 
 void DataMgr::SetSelectedLang(const std::string& lang) {
-  settings.set_selectedLang(lang);
-  // TODO(localisation): LocalizationMgr.LoadDictionary(lang) once the localisation manager exists.
+  ChangeSettings([lang](SettingsData& s) { s.set_selectedLang(lang); });
+  if (localizationMgr) localizationMgr->LoadDictionary(lang);
 }
 
 OrientationType DataMgr::GetDefaultOrientation() {
-  switch (engine::Application::platform()) {
-    case engine::RuntimePlatform::Android:
-    case engine::RuntimePlatform::IPhonePlayer: return OrientationType::vertical;
+  return GetDefaultOrientation(engine::Application::platform(), GlobalUtilites::IsIPad());
+}
+
+OrientationType DataMgr::GetDefaultOrientation(engine::RuntimePlatform platform, bool isIPad) {
+  switch (platform) {
+    case engine::RuntimePlatform::IPhonePlayer: return isIPad ? OrientationType::horizontal : OrientationType::vertical;
+    case engine::RuntimePlatform::Android: return OrientationType::vertical;
     default: return OrientationType::auto_;
   }
 }

@@ -5,6 +5,8 @@
 // append a record with its start values. References returned by lookups are valid until the next call
 // that may add a record of the same type.
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,16 +16,25 @@
 
 #include "data/records/DataEnums.h"
 #include "data/records/SettingsData.h"
+#include "data/records/WrapUserAction.h"
 #include "data/records/WrapData.h"
 #include "data/system/DataComponents.h"
 #include "data/tables/CSVTables.h"
 #include "engine/core/Log.h"
+#include "engine/device/Application.h"
 #include "engine/ecs/Ecs.h"
 #include "engine/util/Format.h"
 #include "framework/core/BaseMgr.h"
 #include "framework/events/EventMsgType.h"
 #include "framework/log/CDebug.h"
 #include "framework/utils/GlobalUtilites.h"
+
+class GameFieldInfo;
+struct GameWrapData;
+
+// Markers of the contest reward checks (nothing reads them in this build).
+struct ContestChestRewardComponent {};
+struct ContestGroupmentRewardComponent {};
 
 // Tells the item labels that the count of `itemtype` changed (read and removed by the window system).
 struct UIDataRefreshComponent {
@@ -117,26 +128,29 @@ class DataMgr : public BaseMgr {
   void SetMusicEnable(bool enable);
   bool IsSoundEnable() const { return settings.soundEnable(); }
   bool IsMusicEnable() const { return settings.musicEnable(); }
-  void SetEnergySaving(bool v) { settings.set_energySaving(v); }
+  void SetEnergySaving(bool v) { ChangeSettings([v](SettingsData& s) { s.set_energySaving(v); }); }
   bool IsEnergySaving() const { return settings.energySaving(); }
-  void SetLocalNotificationEnable(bool v) { settings.set_localNotifEnable(v); }
+  void SetLocalNotificationEnable(bool v) { ChangeSettings([v](SettingsData& s) { s.set_localNotifEnable(v); }); }
   bool IsLocalNotificationEnable() const { return settings.localNotifEnable(); }
   void SetSelectedLang(const std::string& lang);
   const std::string& GetSelectedLang() const { return settings.selectedLang(); }
-  void SetAvalOrientation(int32_t v) { settings.set_orientation(static_cast<OrientationType>(v)); }
+  void SetAvalOrientation(int32_t v) {
+    ChangeSettings([v](SettingsData& s) { s.set_orientation(static_cast<OrientationType>(v)); });
+  }
   OrientationType GetAvalOrientation() const { return settings.orientation(); }
   static OrientationType GetDefaultOrientation();
-  void SetGdprConfirm(bool v) { settings.set_gdprconfirm(v); }
+  static OrientationType GetDefaultOrientation(engine::RuntimePlatform platform, bool isIPad);
+  void SetGdprConfirm(bool v) { ChangeSettings([v](SettingsData& s) { s.set_gdprconfirm(v); }); }
   bool IsGdprConfirm() const { return settings.gdprconfirm(); }
-  void SetIdfaConfirm(bool v) { settings.set_idfa_confirm(v); }
+  void SetIdfaConfirm(bool v) { ChangeSettings([v](SettingsData& s) { s.set_idfa_confirm(v); }); }
   bool IsIdfaConfirm() const { return settings.idfa_confirm(); }
-  void SetCanGameCenterConnect(bool v) { settings.set_gamecenterConnect(v); }
+  void SetCanGameCenterConnect(bool v) { ChangeSettings([v](SettingsData& s) { s.set_gamecenterConnect(v); }); }
   bool IsCanGameCenterConnect() const { return false; }
-  void SetLastEditLoc(int32_t v) { settings.set_lastEditLoc(v); }
+  void SetLastEditLoc(int32_t v) { ChangeSettings([v](SettingsData& s) { s.set_lastEditLoc(v); }); }
   int32_t GetLastEditLoc() const { return settings.lastEditLoc(); }
-  void SetLastEditEntity(int32_t v) { settings.set_lastEditEntity(v); }
+  void SetLastEditEntity(int32_t v) { ChangeSettings([v](SettingsData& s) { s.set_lastEditEntity(v); }); }
   int32_t GetLastEditEntity() const { return settings.lastEditEntity(); }
-  void SetLastEditLevel(const std::string& v) { settings.set_lastEditLevel(v); }
+  void SetLastEditLevel(const std::string& v) { ChangeSettings([v](SettingsData& s) { s.set_lastEditLevel(v); }); }
   const std::string& GetLastEditLevel() const { return settings.lastEditLevel(); }
 
   // ---- items, lives, boosters ------------------------------------------------------------------------
@@ -320,6 +334,305 @@ class DataMgr : public BaseMgr {
   static int32_t ParseChallengeLevel(int32_t challenge, int32_t set, int32_t level);
   int32_t GetChallengeAnalyticNum();
 
+  // ---- daily bonus and clocks -------------------------------------------------------------------
+  bool IsDailyBonus();
+  void SetDailyBonusDay(int32_t day);
+  uint32_t GetServerTime() const;
+  void SetServerTime(uint32_t seconds);
+  // After a reboot the uptime checkpoints lie in the future: they are reset. True when one was.
+  bool CheckUptime();
+  bool IsBonusEnabled();
+
+  // ---- star chest ----------------------------------------------------------------------------------
+  PlayerStarChestInfo& GetPlayerStarChestInfo() { return Singleton<PlayerStarChestInfo>(); }
+  void SetStarChestCount(int32_t n) { GetPlayerStarChestInfo().set_star_count(n); }
+  void AddStarChestCount(int32_t n);
+  int32_t GetStarChestCount() { return GetPlayerStarChestInfo().star_count(); }
+  void SetStarChestReadyLevel(int32_t level) { GetPlayerStarChestInfo().set_ready_level(level); }
+  int32_t GetStarChestReadyLevel() { return GetPlayerStarChestInfo().ready_level(); }
+  int32_t GetStarChestOpenCount() const { return GetConstVal(ConstType::chestStarAmount); }
+  bool IsStarChestFull() { return GetStarChestCount() >= GetStarChestOpenCount(); }
+  // The row the chest offers now; none (logged) when the rows are used up and none cycles.
+  const CVSStarChestData* GetStarChestItems();
+  // False (nothing paid, the chest kept) when there is no row to pay.
+  bool MoveStarChestToPlayer();
+  void CheckStarChestFistNoCycleOpenIndex(PlayerStarChestInfo& info);
+
+  // ---- level chest ---------------------------------------------------------------------------------
+  PlayerLevelChestInfo& GetPlayerLevelChestInfo();
+  void SetLevelChestNextLevel(PlayerLevelChestInfo& info);
+  static int32_t GetNextChestLevel(int32_t level, int32_t step) { return step == 0 ? 0 : level + step - level % step; }
+  int32_t GetLevelChestOpenNum() { return GetPlayerLevelChestInfo().level_open(); }
+  bool IsLevelChestFull() { return GetLevelChestOpenNum() < GetPlayerLevelIndex() + 1; }
+  void SetLevelChestReadyLevel(int32_t level) { GetPlayerLevelChestInfo().set_ready_level(level); }
+  int32_t GetLevelChestReadyLevel() { return GetPlayerLevelChestInfo().ready_level(); }
+  const CSVLevelChestData* GetLevelChestItems();
+  bool MoveLevelChestToPlayer();
+  void CheckLevelChestFistNoCycleOpenIndex(PlayerLevelChestInfo& info);
+
+  // ---- free coins ----------------------------------------------------------------------------------
+  PlayerFreeCoinsInfo& GetPlayerFreeCoinsInfo() { return Singleton<PlayerFreeCoinsInfo>(); }
+  int32_t GetTimeToFreeCoins();
+  void SetTimeToFreeCoins();
+  void AddLoseLevelFreeCoins();
+  int32_t GetLoseLevelFreeCoins() { return GetPlayerFreeCoinsInfo().lose_levels_count(); }
+  void ResetLoseLevelFreeCoins() { GetPlayerFreeCoinsInfo().set_lose_levels_count(0); }
+  void SetFreeCoinsStarted(bool v = true) { GetPlayerGeneralInfo().set_isfreecoinsstarted(v); }
+  bool IsFreeCoinsStarted() { return GetPlayerGeneralInfo().isfreecoinsstarted(); }
+
+  // ---- treasures -------------------------------------------------------------------------------------
+  int32_t GetTreasuresWinCount() { return GetPlayerGeneralInfo().trwincount(); }
+  void SetTreasuresWinCount(int32_t v) { GetPlayerGeneralInfo().set_trwincount(v); }
+  int32_t GetTreasuresLoseCount() { return GetPlayerGeneralInfo().trlosecount(); }
+  void SetTreasuresLoseCount(int32_t v) { GetPlayerGeneralInfo().set_trlosecount(v); }
+  int32_t GetTreasuresRewardIndex() { return GetPlayerGeneralInfo().trrewardindex(); }
+  void SetTreasuresRewardIndex(int32_t v) { GetPlayerGeneralInfo().set_trrewardindex(v); }
+  int32_t GetTreasuresShowStage() { return GetPlayerGeneralInfo().trshowstage(); }
+  void SetTreasuresShowStage(int32_t v) { GetPlayerGeneralInfo().set_trshowstage(v); }
+  int32_t GetTreasuresLastLevel1Index() { return GetPlayerGeneralInfo().trlevel1index(); }
+  void SetTreasuresLastLevel1Index(int32_t v) { GetPlayerGeneralInfo().set_trlevel1index(v); }
+  int32_t GetTreasuresLastLevel2Index() { return GetPlayerGeneralInfo().trlevel2index(); }
+  void SetTreasuresLastLevel2Index(int32_t v) { GetPlayerGeneralInfo().set_trlevel2index(v); }
+  int32_t GetTreasuresLastLevel3Index() { return GetPlayerGeneralInfo().trlevel3index(); }
+  void SetTreasuresLastLevel3Index(int32_t v) { GetPlayerGeneralInfo().set_trlevel3index(v); }
+  int32_t GetTreasuresLevel1Star() { return GetPlayerGeneralInfo().trlevel1star(); }
+  void SetTreasuresLevel1Star(int32_t v) { GetPlayerGeneralInfo().set_trlevel1star(v); }
+  int32_t GetTreasuresLevel2Star() { return GetPlayerGeneralInfo().trlevel2star(); }
+  void SetTreasuresLevel2Star(int32_t v) { GetPlayerGeneralInfo().set_trlevel2star(v); }
+  int32_t GetTreasuresLevel3Star() { return GetPlayerGeneralInfo().trlevel3star(); }
+  void SetTreasuresLevel3Star(int32_t v) { GetPlayerGeneralInfo().set_trlevel3star(v); }
+  int32_t GetTreasuresLevel1AssistCoins() { return GetPlayerGeneralInfo().trlevel1_assist_coints(); }
+  void SetTreasuresLevel1AssistCoins(int32_t v) { GetPlayerGeneralInfo().set_trlevel1_assist_coints(v); }
+  int32_t GetTreasuresLevel2AssistCoins() { return GetPlayerGeneralInfo().trlevel2_assist_coints(); }
+  void SetTreasuresLevel2AssistCoins(int32_t v) { GetPlayerGeneralInfo().set_trlevel2_assist_coints(v); }
+  int32_t GetTreasuresLevel3AssistCoins() { return GetPlayerGeneralInfo().trlevel3_assist_coints(); }
+  void SetTreasuresLevel3AssistCoins(int32_t v) { GetPlayerGeneralInfo().set_trlevel3_assist_coints(v); }
+  // The row at `index`; none (logged) when out of range or when its level name is no safe file name.
+  const CSVTreasuresLevel* GetTreasuresLevel(int32_t index) const;
+  // Pays the chosen reward row and the three levels' stars; none (nothing paid) without a valid row.
+  const CSVTreasuresData* AddTreasuresReward();
+  // A new run: counters 0, a reward row and one level per difficulty 0..2 drawn, assist coins drawn.
+  void StartTreasuresRun();
+
+  // ---- surprise ------------------------------------------------------------------------------------
+  void SetSurpriceEntity(int32_t entity) { GetPlayerGeneralInfo().set_surpriseentity(entity); }
+  int32_t GetSurpriceEntity() { return GetPlayerGeneralInfo().surpriseentity(); }
+  bool IsSurpriceEnabled() { return GetSurpriceEntity() > 0; }
+  void SetSurpriceDay(int32_t v) { GetPlayerGeneralInfo().set_surpriceday(v); }
+  int32_t GetSurpriceDay() { return GetPlayerGeneralInfo().surpriceday(); }
+  void SetSurpriceCount(int32_t v) { GetPlayerGeneralInfo().set_surpricecount(v); }
+  int32_t GetSurpriceCount() { return GetPlayerGeneralInfo().surpricecount(); }
+  PlayerLocSurpriceInfo& GetCompleteSurpriceInfo(LocType location, int32_t entity);
+  void SetCompleteSurprice(LocType location, int32_t entity, bool complete) {
+    GetCompleteSurpriceInfo(location, entity).set_complete(complete);
+  }
+  bool IsCompleteSurprice(LocType location, int32_t entity) const;
+
+  // ---- bank ------------------------------------------------------------------------------------------
+  void SetBankIndex(int32_t index) { GetPlayerGeneralInfo().set_bankindex(index); }
+  int32_t GetBankIndex() { return GetPlayerGeneralInfo().bankindex(); }
+  bool IsBankStart() { return GetBankIndex() >= 0; }
+  const CSVBankData* GetCSVBankInfo();
+  int32_t GetBankMaxCount();
+  int32_t GetBankPermitCount();
+  PlayerBankItem& GetPlayerBankItem(PlayerItemType type);
+  int32_t GetPlayerBankCount() const;
+  int32_t GetPlayerBankCount(PlayerItemType type) const;
+  bool IsBankFull();
+  bool IsBankActive();
+  void SetBankOpenTime();
+  int32_t GetBankOpenTime() { return GetPlayerGeneralInfo().bank_time_open(); }
+  void StartBankTimer();
+  int32_t GetStartBankTime() { return GetPlayerGeneralInfo().bank_time_start(); }
+  void StartBankDisableTimer();
+  int32_t GetStartBankDisableTime() { return GetPlayerGeneralInfo().bank_disable_time_start(); }
+  int32_t GetBankTimeLeft();
+  int32_t GetBankTimeDesableLeft();
+  bool IsBankDisable() { return GetBankTimeDesableLeft() > 0; }
+  void GetAllPlayerBank(const std::string& storeId);
+  void ClearBank();
+  void AddBankCycleCount();
+  int32_t GetBankCycleCount() { return GetPlayerStatisticInfo().bank_cycle_count(); }
+  void AddBankBuyCount();
+  int32_t GetBankBuyCount() { return GetPlayerStatisticInfo().bank_buy_count(); }
+  void AddBankFullActivateCount();
+  int32_t GetBankFullActivateCount() { return GetPlayerStatisticInfo().bank_full_activate_count(); }
+  void AddBankActivateCount();
+  int32_t GetBankActivateCount() { return GetPlayerStatisticInfo().bank_activate_count(); }
+  void AddBankLevelsCountOnFull();
+  int32_t GetBankLevelsCountOnFull() { return GetPlayerStatisticInfo().bank_levels_count_onfull(); }
+  void RsesetBankLevelsCountOnFull() { GetPlayerStatisticInfo().set_bank_levels_count_onfull(0); }
+  void AddBankLevelsCount();
+  int32_t GetBankLevelsCount() { return GetPlayerStatisticInfo().bank_levels_count(); }
+  void RsesetBankLevelsCount() { GetPlayerStatisticInfo().set_bank_levels_count(0); }
+
+  // ---- offers ----------------------------------------------------------------------------------------
+  void SetOfferStarted(bool v = true) { GetPlayerGeneralInfo().set_isofferstarted(v); }
+  bool IsOfferStarted() { return GetPlayerGeneralInfo().isofferstarted(); }
+  bool CheckOfferStart();
+  bool IsOfferActive();
+  bool IsOfferInitTime();
+  void SetOfferInitTime();
+  int32_t GetOfferInitTime() { return GetPlayerGeneralInfo().offer_init_time(); }
+  void SetOfferPausedTime(int32_t delay);
+  bool TryGetCurrentOfferData(CSVOffer& out);
+  int32_t GetOfferActiveLeftTime();
+  int32_t GetOfferActiveTime();
+  int32_t GetOfferDelayTime();
+  bool IsOfferActiveByTime();
+  void AddOfferOpenCount();
+  int32_t GetOfferOpenCount() { return GetPlayerGeneralInfo().offer_open_count(); }
+  int32_t GetOfferActivateCount() { return GetPlayerGeneralInfo().offer_activate_count(); }
+  int32_t CreatePlayerPackId();
+  // Packs of offer rows 0..3; a row the table lacks is refused (logged) and -1 answered.
+  int32_t CreateTestPlayerPackId_1() { return CreateTestPlayerPackId(0); }
+  int32_t CreateTestPlayerPackId_2() { return CreateTestPlayerPackId(1); }
+  int32_t CreateTestPlayerPackId_3() { return CreateTestPlayerPackId(2); }
+  int32_t CreateTestPlayerPackId_4() { return CreateTestPlayerPackId(3); }
+
+  // ---- purchases (no store behind them on the desktop) -----------------------------------------------
+  void AddPurchase(const CSVStoreData& row);
+  void AddPurchaseBundle(const CSVStoreBundleData& row);
+  void AddPurchaseOffer(const CSVOffer& row, int32_t number);
+  bool IsPlayerPurchaseExists() const { return !GetDataTable<PlayerPurchaseInfo>().empty(); }
+  PlayerPurchasePackInfo& GetPurchasePackInfo(PurchaseType type, int32_t pack);
+  void AddPurchasePackInfo(PurchaseType type, int32_t pack);
+  bool IsPurchasePackExists(PurchaseType type, int32_t pack) const;
+
+  // ---- counters and profile --------------------------------------------------------------------------
+  void AddProgressWin();
+  int32_t GetProgressWin() { return GetPlayerGeneralInfo().pwincount(); }
+  void AddProgressLose();
+  int32_t GetProgressLose() { return GetPlayerGeneralInfo().plosecount(); }
+  void AddProgressExit();
+  int32_t GetProgressExit() { return GetPlayerGeneralInfo().pexitcount(); }
+  void AddProgressPay(double amount);
+  double GetProgressPay() { return GetPlayerGeneralInfo().ppaycount(); }
+  void SetProgressTutorialId(int32_t id) { GetPlayerGeneralInfo().set_ptutorilaId(id); }
+  int32_t GetProgressTutorialId() { return GetPlayerGeneralInfo().ptutorilaId(); }
+  void SetD2DTutorialId(int32_t id) { GetPlayerGeneralInfo().set_d2dtutorilaId(id); }
+  int32_t GetD2DTutorialId() { return GetPlayerGeneralInfo().d2dtutorilaId(); }
+  void SetLastMsgId(uint32_t id) { GetPlayerGeneralInfo().set_last_msg_id(id); }
+  uint32_t GetLastMsgId() { return GetPlayerGeneralInfo().last_msg_id(); }
+  void AddApplicationStartCount();
+  int32_t GetApplicationStartCount() { return GetPlayerGeneralInfo().appstartcount(); }
+  void SetApplicationFistStartTime();
+  int32_t GetApplicationFistStartTime() { return GetPlayerGeneralInfo().appstarttime(); }
+  void SetApplicationPlayTime();
+  void SetPlayerName(const std::string& name);
+  void SetFistTeamJoined() { GetPlayerGeneralInfo().set_fistteamjoined(true); }
+  bool IsFistTeamJoined() { return GetPlayerGeneralInfo().fistteamjoined(); }
+  void SetSex(int32_t v) { GetPlayerGeneralInfo().set_sex(static_cast<SexType>(v)); }
+  static int32_t GetSex() { return 2; }
+  void SetChatStarted() { GetPlayerGeneralInfo().set_ischatstarted(true); }
+  bool IsChatStarted() { return GetPlayerGeneralInfo().ischatstarted(); }
+  void SetFBLogined() { GetPlayerGeneralInfo().set_is_fb_login(true); }
+  bool IsFBLogined() { return GetPlayerGeneralInfo().is_fb_login(); }
+
+  // ---- team and social statistics --------------------------------------------------------------------
+  PlayerStatisticInfo& GetPlayerStatisticInfo() { return Singleton<PlayerStatisticInfo>(); }
+  void SetPlayerTeamId(uint32_t id);
+  uint32_t GetPlayerTeamId() { return GetPlayerStatisticInfo().chat_room_id(); }
+  void AddPlayerHelpSend();
+  uint32_t GetPlayerHelpSend() { return GetPlayerStatisticInfo().chat_help_send(); }
+  void AddPlayerHelpGet();
+  uint32_t GetPlayerHelpGet() { return GetPlayerStatisticInfo().chat_help_get(); }
+  void AddPlayerMsgCount();
+  uint32_t GetPlayerMsgCount() { return GetPlayerStatisticInfo().chat_msg_count(); }
+  void SetPlayerSocialId(const std::string& id) { GetPlayerStatisticInfo().set_social_id(id); }
+  const std::string& GetPlayerSocialId() { return GetPlayerStatisticInfo().social_id(); }
+  void SetPlayerSocialType(int32_t v) { GetPlayerStatisticInfo().set_social_type(static_cast<SocialPlatform>(v)); }
+  int32_t GetPlayerSocialType() { return static_cast<int32_t>(GetPlayerStatisticInfo().social_type()); }
+  void SetPlayerSocialInGameFriends(int32_t v) { GetPlayerStatisticInfo().set_social_ingame_friend(v); }
+  int32_t GetPlayerSocialInGameFriends() { return GetPlayerStatisticInfo().social_ingame_friend(); }
+  void SetPlayerGlobalTopPlace(uint32_t v) { GetPlayerStatisticInfo().set_global_top_player(v); }
+  uint32_t GetPlayerGlobalTopPlace() { return GetPlayerStatisticInfo().global_top_player(); }
+  void SetTeamGlobalTopPlace(uint32_t v) { GetPlayerStatisticInfo().set_global_top_team(v); }
+  uint32_t GetTeamGlobalTopPlace() { return GetPlayerStatisticInfo().global_top_team(); }
+
+  // ---- tutorial tips, assists, rate-us, achievements ---------------------------------------------------
+  PlayerCustomTipsInfo& GetCustomTips(int32_t id);
+  bool IsCustomTipsActive(int32_t id) { return GetCustomTips(id).active(); }
+  void SetCustomTipsActive(int32_t id) { GetCustomTips(id).set_active(true); }
+  void SetCustomTipsComplete(int32_t id) { GetCustomTips(id).set_complete(true); }
+  bool IsCustomTipsComplete(int32_t id) { return GetCustomTips(id).complete(); }
+  void ActivateCustomTipsEditor(int32_t id);
+  void StartDifficultAssist() { GetPlayerGeneralInfo().set_is_diff_assisten_started(true); }
+  bool IsDifficultAssistStarted();
+  int32_t GetDefaultAssistIndex() { return IsDifficultAssistStarted() ? 4 : 2; }
+  bool IsRateUsShow();
+  void SetRateUsShow();
+  void SetRateUsVote() { GetPlayerGeneralInfo().set_rateusvote(true); }
+  int32_t GatRateUsShowCount() { return GetPlayerGeneralInfo().rateusshowcount(); }
+  PlayerAchievInfo& GetPlayerAchievInfo(AchievType type);
+  void SetPlayerAchiev(AchievType type);
+  bool IsPlayerAchievExists(AchievType type) const;
+  std::optional<std::string> GetAchiewId(AchievType type) const;
+
+  // ---- per-location statistics (memory only) ---------------------------------------------------------
+  PlayerTotalStat& GetPlayerTotalStat(LocType location);
+  bool IsPlayerLevelStatExists(LocType location, int32_t entity, int32_t level) const;
+  PlayerLevelStat& GetPlayerLevelStat(LocType location, int32_t entity, const std::string& entityName, int32_t level,
+                                      const std::string& levelName);
+  std::vector<PlayerLevelStat> GetLevelStatTable();
+  void AddStatLevelWin(LocType, int32_t, const std::string&, int32_t, const std::string&, int32_t, int32_t) {}
+  void OnLoadStatistics(std::shared_ptr<WrapLocalStat> data, uint32_t iteration, bool success);
+  void StartLoadLocalStatistic() {}
+  void SaveStatistic() {}
+
+  // ---- replays, editor level saves ---------------------------------------------------------------------
+  // What a replay needs of the match: the field model, the editor state, and the switch to replay.
+  struct ReplayHost {
+    GameFieldInfo* field = nullptr;
+    int32_t editorState = 0;
+    std::function<void(const std::string& level)> startReplay;
+  };
+  static constexpr int32_t kEditorStateLoadReplay = 7;
+  static constexpr uint32_t kReplaySlots = 5;
+  // Level names that may become file paths: "gl_" and four or more digits.
+  static bool IsLevelFileName(std::string_view name);
+  // A table's level name: not empty, no path separator, no "..".
+  static bool IsSafeLevelName(std::string_view name);
+  void SaveUserAct(std::shared_ptr<WrapUserAction> data);
+  void StartLoadUserActData(int32_t slot);
+  void OnLoadUserActData(std::shared_ptr<WrapUserAction> data, bool success);
+  void GetUserActInfo(int32_t slot, std::function<void(const std::string&)> callback);
+  // False (nothing queued, logged) for a level id that is no level file name.
+  bool SaveLevel(std::shared_ptr<GameWrapData> data, const std::string& levelid);
+
+  // ---- cloud copy ------------------------------------------------------------------------------------
+  bool IsNeedCopareData() const { return need_compare_data; }
+  bool IsCanSaveServerData() const { return canServerSaveData; }
+  int32_t GetCompareDtataPlayerItemCount(PlayerItemType type) const {
+    return GetWrapDtataPlayerItemCount(from_server_data.get(), type);
+  }
+  int32_t GetCompareDtataPlayerLevelIndex() const { return GetWrapDtataPlayerLevelIndex(from_server_data.get()); }
+  // False when there is no copy or it is older than this build's format (it would be migrated over newer
+  // progress); the copy is then kept for the player's choice.
+  bool SetComparedToCurrentData();
+  void ClearCompareCmp();
+  static int32_t GetWrapDtataPlayerItemCount(const WrapData* body, PlayerItemType type);
+  static int32_t GetWrapDtataPlayerLevelIndex(const WrapData* body);
+  static int32_t GetWrapDtataLastTaskNum(const WrapData* body);
+  static int32_t CompareWrapData(const WrapData* a, const WrapData* b);
+  static int32_t GetLoginSocialPlatform();
+
+  // ---- server data -----------------------------------------------------------------------------------
+  void StartGetTop() {}
+  void StartGetCurrentContest() {}
+  void StartGetChestTop(uint32_t) {}
+  void StartGetCurrentChestTop() {}
+  void StartGetCurrentGroupmentTop() {}
+  void StartGetGroupmentTop(uint32_t) {}
+  void StartChestTopById(uint32_t contestId);
+  bool IsCurrentContestDataReady() const { return isget_chat_contest_sucess; }
+  void CreateCheckChestReward();
+  void CreateGroupmenChestReward();
+  void AddChestTopCompleteCmp();
+  void AddGroupmenTopCompleteCmp();
+  void CreateQueryResult(DataResult result, bool success);
+  bool IsCallbackExists(DataResult result) const;
+
   // ---- loading and saving ----------------------------------------------------------------------------
   void StartLoadSettings();
   void OnLoadSettings(std::shared_ptr<SettingsData> data, uint32_t iteration, bool success);
@@ -340,6 +653,9 @@ class DataMgr : public BaseMgr {
   void SetCurrentWrapData(const WrapData& body);
   bool IsLocalDataLoadComplete() const { return canLocalSaveData; }
   void CheckDataVersion(int32_t version);
+  void CheckSecondListTask(int32_t version) {
+    if (static_cast<uint32_t>(version) < 2) SetPlayerMainList(true);
+  }
   std::shared_ptr<WrapData> GetCurrentWrapData() const;
   void SaveData();
   void SaveLocalData(std::shared_ptr<WrapData> body);
@@ -370,8 +686,25 @@ class DataMgr : public BaseMgr {
   int32_t last_db_time = 0;
   int32_t last_db_try = 0;
   bool last_db_result = false;
+  std::function<ReplayHost()> replayHost;  // set by the match manager
 
  private:
+  // Applies a settings change; one made before the settings file is read is kept and applied again
+  // over the loaded record, so it is not lost.
+  void ChangeSettings(std::function<void(SettingsData&)> change) {
+    change(settings);
+    if (!canSaveSettings) pendingSettings.push_back(std::move(change));
+  }
+  std::vector<std::function<void(SettingsData&)>> pendingSettings;
+  bool pendingSettingsSave = false;
+  int32_t CreateTestPlayerPackId(int32_t row);
+  const CSVOffer* CurrentOffer();
+  template <class Row, class Info>
+  const Row* ChestRow(Info& info, const char* name);
+  template <class Row>
+  void PayChest(const Row& row, int32_t coins);
+  void LoadUserAct(int32_t slot, DataLoadCallback<WrapUserAction> callback);
+
   struct TableBase {
     virtual ~TableBase() = default;
     virtual size_t Size() const = 0;

@@ -8,6 +8,7 @@
 #include "framework/core/WorldMgr.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
+#include "framework/stubs/StubManagers.h"
 
 namespace Velk::Utilites {
 
@@ -28,12 +29,22 @@ void DataMgr::OnLoadSettings(std::shared_ptr<SettingsData> data, uint32_t iterat
     settings = *data;
     savesetiter = iteration;
   }
-  // TODO(sound, localisation): SoundMgr.SetSoundEnable/SetMusicEnable and
-  // LocalizationMgr.LoadDefaultDictionary once those managers exist.
+  // Changes made while the file was being read win over the file.
+  const bool changedEarly = !pendingSettings.empty();
+  for (auto& change : pendingSettings) change(settings);
+  pendingSettings.clear();
+  if (auto* sound = WorldModelLocator::InitModelInstance<SoundMgr>(_world)) {
+    sound->SetSoundEnable(settings.soundEnable());
+    sound->SetMusicEnable(settings.musicEnable());
+  }
   WorldMgr::SetEnergySave(settings.energySaving());
+  if (localizationMgr) localizationMgr->LoadDefaultDictionary();
   GlobalUtilites::SetOrientation(settings.orientation());
   if (eventMgr) eventMgr->AddSender(nullptr, EventMsgType::LoadingSettingsComplete);
   canSaveSettings = true;
+  // A save asked for before the load was dropped; the early changes are written now.
+  if (changedEarly && pendingSettingsSave) SaveSettings();
+  pendingSettingsSave = false;
 }
 
 void DataMgr::StartLoadCSVTables() {
@@ -199,10 +210,7 @@ std::shared_ptr<WrapData> DataMgr::GetCurrentWrapData() const {
 }
 
 void DataMgr::SaveData() {
-  const float now = engine::Time::realtimeSinceStartup();
-  PlayerGeneralInfo& g = GetPlayerGeneralInfo();
-  g.set_appplaytime(g.appplaytime() + static_cast<int32_t>(std::ceil(now - lastsavetime)));
-  lastsavetime = now;
+  SetApplicationPlayTime();
   SaveLocalData(GetCurrentWrapData());
 }
 
@@ -221,7 +229,10 @@ void DataMgr::SaveLocalData(std::shared_ptr<WrapData> body) {
 }
 
 void DataMgr::SaveSettings() {
-  if (!canSaveSettings) return;
+  if (!canSaveSettings) {
+    pendingSettingsSave = true;
+    return;
+  }
   savesetiter = NextCounter(savesetiter);
   auto copy = std::make_shared<SettingsData>(settings.CreateCopy());
   CDebug::LogFormat("create sett copy soundEnable={0}, musicEnable={1} orig soundenable={2}, orig musicenable={3}",

@@ -6,7 +6,15 @@
 
 namespace engine {
 
-enum class RuntimePlatform { Android = 0, IPhonePlayer = 1, LinuxPlayer = 2 };
+enum class RuntimePlatform {
+  Android = 0,
+  IPhonePlayer = 1,
+  LinuxPlayer = 2,
+  OSXEditor = 3,
+  OSXPlayer = 4,
+  WebGLPlayer = 5,
+  WindowsPlayer = 6,
+};
 
 class Application {
  public:

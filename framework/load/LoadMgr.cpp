@@ -93,11 +93,17 @@ std::string LoadMgr::GetFullUrlForDP(ObjectType, const std::string& path) {
   return engine::Format("{0}{1}/{2}", GetWWWPrefix(), engine::Application::dataPath(), path);
 }
 
-std::string LoadMgr::GetWWWPrefix() {
-  // Android reads its packed streaming assets without a scheme; desktop builds use file URLs.
-  switch (engine::Application::platform()) {
-    case engine::RuntimePlatform::Android: return "";
-    case engine::RuntimePlatform::IPhonePlayer: return "file://";
+std::string LoadMgr::GetWWWPrefix() { return GetWWWPrefix(engine::Application::platform()); }
+
+std::string LoadMgr::GetWWWPrefix(engine::RuntimePlatform platform) {
+  // Android and the web player read their assets without a scheme; macOS and iOS paths are absolute
+  // already, so two slashes make the file URL; every other platform takes three.
+  switch (platform) {
+    case engine::RuntimePlatform::Android:
+    case engine::RuntimePlatform::WebGLPlayer: return "";
+    case engine::RuntimePlatform::IPhonePlayer:
+    case engine::RuntimePlatform::OSXEditor:
+    case engine::RuntimePlatform::OSXPlayer: return "file://";
     default: return "file:///";
   }
 }

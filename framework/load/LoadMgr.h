@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/Application.h"
 #include "engine/ecs/Ecs.h"
 #include "framework/core/BaseMgr.h"
 #include "framework/load/LoadTypes.h"
@@ -42,6 +43,7 @@ class LoadMgr : public BaseMgr {
   static std::string GetFullUrlForSA(ObjectType objtype, const std::string& path);
   static std::string GetFullUrlForDP(ObjectType objtype, const std::string& path);
   static std::string GetWWWPrefix();
+  static std::string GetWWWPrefix(engine::RuntimePlatform platform);
   static TextureFormat GetTextureFormat(const std::string& path);
 
   void AddLoadingFlag();

@@ -26,6 +26,9 @@ class TweenMgr : public BaseMgr {
 class LocalizationMgr : public BaseMgr {
  public:
   using BaseMgr::BaseMgr;
+  // Requests for the dictionary of the stored (or system) language, or of `code`.
+  void LoadDefaultDictionary() {}
+  void LoadDictionary(const std::string& code) { (void)code; }
 };
 
 class SoundMgr : public BaseMgr {
@@ -33,6 +36,14 @@ class SoundMgr : public BaseMgr {
   using BaseMgr::BaseMgr;
   void GetBroadCastMgr() override { loadMgr = WorldModelLocator::InitModelInstance<LoadMgr>(_world); }
   LoadMgr* loadMgr = nullptr;
+  void SetSoundEnable(bool enable) { soundOn = enable; }
+  bool IsSoundEnable() const { return soundOn; }
+  void SetMusicEnable(bool enable) { musicOn = enable; }
+  bool IsMusicEnable() const { return musicOn; }
+
+ private:
+  bool soundOn = true;
+  bool musicOn = true;
 };
 
 class LocationMgr : public BaseMgr {

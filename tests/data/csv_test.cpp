@@ -24,6 +24,9 @@ TEST(CSVParse, Table) {
       {"quoted comma", "\"x,y\",z", {{"x,y", "z"}}},
       {"doubled quote", "\"a\"\"b\",c", {{"a\"b", "c"}}},
       {"two quotes only", "\"\",x", {{"\"", "x"}}},
+      {"escaped quote at the end of a quoted cell", "\"hi\"\"\",x", {{"hi\"", "x"}}},
+      {"escaped quote at the start of a quoted cell", "\"\"\"hi\",x", {{"\"hi", "x"}}},
+      {"quoted speech", "k,\"say \"\"hi\"\" now\"", {{"k", "say \"hi\" now"}}},
       {"line feed inside quotes", "\"l1\nl2\",x\ny", {{"l1\r\nl2", "x"}, {"y"}}},
       {"cells trimmed, quoted blanks too", " a , b ,\"  q  \"", {{"a", "b", "q"}}},
       {"unterminated quote takes the rest", "a,\"b,c\nd", {{"a", "b,c\r\nd"}}},
@@ -36,6 +39,16 @@ TEST(CSVParse, Table) {
 }
 
 TEST(CSVConverters, Table) {
+  {
+    engine::DateTime d;
+    EXPECT_TRUE(CSVUtillity::ObjectToDateTime("2026-12-18T09:30:05", d));
+    EXPECT_EQ(d.ToString("s"), "2026-12-18T09:30:05");
+    EXPECT_TRUE(CSVUtillity::ObjectToDateTime(" 12/18/2026 ", d));
+    EXPECT_EQ(d.ToString("s"), "2026-12-18T00:00:00");
+    EXPECT_FALSE(CSVUtillity::ObjectToDateTime("no date", d));  // a failure, not an exception
+    EXPECT_EQ(d.ToString("s"), "2026-12-18T00:00:00");
+    EXPECT_EQ(CSVUtillity::ObjectToDateTime(d).Ticks(), d.Ticks());
+  }
   EXPECT_EQ(CSVUtillity::ObjectToInt(" -12 "), -12);
   EXPECT_EQ(CSVUtillity::ObjectToInt("+7"), 7);
   EXPECT_EQ(CSVUtillity::ObjectToInt("1.5"), 0);

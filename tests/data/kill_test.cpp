@@ -1,6 +1,6 @@
-// A child process saves the progress in a loop and is killed (SIGKILL) at random moments; after each
-// kill the player file, or its backup, must load and hold at least the progress of the last save that
-// was reported complete.
+// A child process saves the progress, the settings and a replay in a loop and is killed (SIGKILL) at
+// random moments; after each kill the player file and the settings file (or their backups) must load
+// and hold at least what the last save reported complete held, and every replay slot on disk must load.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -28,21 +28,54 @@ class KillTest : public WorldTest {
     data->StartLoadLocalData();
     if (!FramesUntil([&] { return data->IsLocalDataLoadComplete(); }, 20000)) _exit(3);
     int32_t written = -1;
+    bool settingsWritten = false, replayWritten = false;
     events->AddReceiver(nullptr, EventMsgType::LocalSaveComplete, [&](engine::GameObject*, const std::any& d) {
       auto* r = std::any_cast<LocalSaveResult>(&d);
-      if (r && r->success) written = data->GetPlayerItemCount(PlayerItemType::coins);
+      if (!r || !r->success) return;
+      if (r->path == PlayerFile().string()) written = data->GetPlayerItemCount(PlayerItemType::coins);
+      else if (r->path == SettingsFile().string()) settingsWritten = true;
+      else replayWritten = true;
     });
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < end) {
       data->AddPlayerItem(PlayerItemType::coins, 1, false, false, false);
+      const int32_t count = data->GetPlayerItemCount(PlayerItemType::coins);
+      data->SetLastEditEntity(count);
+      auto replay = std::make_shared<WrapUserAction>();
+      replay->level = "gl_0001";
+      replay->date_time = count;
       written = -1;
+      settingsWritten = replayWritten = false;
       data->SaveData();
-      if (!FramesUntil([&] { return written >= 0; }, 20000)) _exit(4);
+      data->SaveSettings();
+      data->SaveUserAct(replay);
+      if (!FramesUntil([&] { return written >= 0 && settingsWritten && replayWritten; }, 20000)) _exit(4);
       if (::write(out, &written, sizeof written) != sizeof written) _exit(5);
     }
     _exit(6);
   }
 
+  // The settings file's counter field as the game would read it; -1 when neither file reads.
+  int32_t LoadSettingsCount() {
+    LocalLoadFileJobItem<SettingsData> job;
+    job.path = SettingsFile().string();
+    job.DoWork();
+    return job.success && job.data ? job.data->lastEditEntity() : -1;
+  }
+  // The newest replay on disk; -2 when a slot file exists but does not read.
+  int32_t LoadNewestReplay() {
+    int32_t newest = -1;
+    for (int slot = 1; slot <= 5; ++slot) {
+      const fs::path p = dir / "persistent" / "UserAct" / ("useract_" + std::to_string(slot) + ".data");
+      if (!fs::exists(p)) continue;
+      LocalLoadFileJobItem<WrapUserAction> job;
+      job.path = p.string();
+      job.DoWork();
+      if (!job.success || !job.data) return -2;
+      newest = std::max(newest, job.data->date_time);
+    }
+    return newest;
+  }
   // Coins of the player file as the game would read it (main file, else backup); -1 when neither reads.
   int32_t LoadCoins() {
     LocalLoadFileJobItem<WrapData> job;
@@ -93,6 +126,8 @@ TEST_F(KillTest, ProgressSurvivesKillsAtRandomMoments) {
 
     const int32_t onDisk = LoadCoins();
     ASSERT_GE(onDisk, reported) << "round " << rounds;
+    ASSERT_GE(LoadSettingsCount(), reported) << "settings, round " << rounds;
+    ASSERT_GE(LoadNewestReplay(), reported) << "replays, round " << rounds;
   }
   EXPECT_GT(reports, rounds);  // the children did save, most of them more than once
 }

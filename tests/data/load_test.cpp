@@ -130,6 +130,15 @@ TEST_F(LoadTest, PathsAndFormats) {
   EXPECT_EQ(LoadMgr::GetTextureFormat("a/b.JPG"), TextureFormat::RGB24);
   EXPECT_EQ(LoadMgr::GetTextureFormat("a/b.png"), TextureFormat::RGBA32);
   EXPECT_EQ(LoadMgr::GetTextureFormat("a.b/c"), TextureFormat::RGBA32);
+  using engine::RuntimePlatform;
+  const std::pair<RuntimePlatform, const char*> prefixes[] = {
+      {RuntimePlatform::Android, ""},           {RuntimePlatform::WebGLPlayer, ""},
+      {RuntimePlatform::IPhonePlayer, "file://"}, {RuntimePlatform::OSXPlayer, "file://"},
+      {RuntimePlatform::OSXEditor, "file://"},  {RuntimePlatform::LinuxPlayer, "file:///"},
+      {RuntimePlatform::WindowsPlayer, "file:///"},
+  };
+  for (const auto& [platform, prefix] : prefixes)
+    EXPECT_EQ(LoadMgr::GetWWWPrefix(platform), prefix) << static_cast<int>(platform);
 }
 
 }  // namespace
