@@ -27,7 +27,7 @@ void DataMgr::SaveUserAct(std::shared_ptr<WrapUserAction> data) {
   CDebug::Log("SaveUserAct");
   saveuaiter = saveuaiter + 1 > kReplaySlots ? 1 : saveuaiter + 1;
   auto e = _world->NewEntity();
-  SaveUserActComponent& req = _world->Add<SaveUserActComponent>(e);
+  SaveUserActComponent& req = *_world->Add<SaveUserActComponent>(e);
   req.data = std::move(data);
   req.iteration = saveuaiter;
   req.compress = false;
@@ -36,7 +36,7 @@ void DataMgr::SaveUserAct(std::shared_ptr<WrapUserAction> data) {
 void DataMgr::LoadUserAct(int32_t slot, DataLoadCallback<WrapUserAction> callback) {
   CDebug::Log(LogColor::green, engine::Format("Replay: LoadUserActData: start iteration={0}", slot));
   auto e = _world->NewEntity();
-  LoadUserActComponent& req = _world->Add<LoadUserActComponent>(e);
+  LoadUserActComponent& req = *_world->Add<LoadUserActComponent>(e);
   req.iteration = slot;
   req.callback = std::move(callback);
 }
@@ -86,7 +86,7 @@ bool DataMgr::SaveLevel(std::shared_ptr<GameWrapData> data, const std::string& l
     return false;
   }
   auto e = _world->NewEntity();
-  SaveLevelComponent& req = _world->Add<SaveLevelComponent>(e);
+  SaveLevelComponent& req = *_world->Add<SaveLevelComponent>(e);
   req.data = std::move(data);
   req.levelid = levelid;
   req.compress = false;
@@ -150,11 +150,11 @@ void DataMgr::StartChestTopById(uint32_t contestId) {
 
 void DataMgr::CreateCheckChestReward() { _world->Add<ContestChestRewardComponent>(_world->NewEntity()); }
 void DataMgr::CreateGroupmenChestReward() { _world->Add<ContestGroupmentRewardComponent>(_world->NewEntity()); }
-void DataMgr::AddChestTopCompleteCmp() { _world->Add<GetChestTopComplete>(_world->NewEntity()).tm_wait = 0; }
-void DataMgr::AddGroupmenTopCompleteCmp() { _world->Add<GetGrouopmenTopComplete>(_world->NewEntity()).tm_wait = 0; }
+void DataMgr::AddChestTopCompleteCmp() { _world->Add<GetChestTopComplete>(_world->NewEntity())->tm_wait = 0; }
+void DataMgr::AddGroupmenTopCompleteCmp() { _world->Add<GetGrouopmenTopComplete>(_world->NewEntity())->tm_wait = 0; }
 
 void DataMgr::CreateQueryResult(DataResult result, bool success) {
-  DataCallbackComponernt& c = _world->Add<DataCallbackComponernt>(_world->NewEntity());
+  DataCallbackComponernt& c = *_world->Add<DataCallbackComponernt>(_world->NewEntity());
   c.result = result;
   c.success = success;
   c.curtmwait = 0;
