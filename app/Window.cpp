@@ -1,26 +1,40 @@
 #include "app/Window.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
-#include "engine/backend/SampleScene.h"
 #include "engine/backend/null/NullBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/device/Application.h"
 #include "engine/res/Resources.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSystem.h"
+#include "framework/core/WorldMgr.h"
+#include "framework/startup/StartupLoading.h"
+#include "framework/startup/StartupTypes.h"
 
 namespace {
 
 constexpr int kScreenshotFrames = 3;
+// --until-ready gives up after a minute of game time.
+constexpr int kReadyFrameLimit = 3600;
 
-// Until the game's own start-up scene exists, both backends show the engine's sample scene.
-bool LoadStartScene() { return engine::LoadSampleScene() != nullptr; }
+// The game starts at the splash scene, which loads the main scene on top of itself.
+bool LoadStartScene() {
+  RegisterStartupTypes();
+  return engine::SceneManager::LoadScene("Splash");
+}
 
 // Scene objects and loaded assets go before main returns, while every registry they leave still
 // exists (static destruction order is not theirs to rely on).
 void FreeContent() {
-  engine::SceneSystem::Reset();
+  engine::SceneSystem::Reset();  // the world's systems are disposed with the application singleton
+  WorldMgr::Shutdown();
+  StartupLoading::quitWhenReady = false;
+  StartupLoading::ResetReady();
+  engine::Application::ResetQuit();
   engine::Resources::Reset();
 }
 
@@ -60,15 +74,26 @@ int RunWindowed(const GameOptions& opt) {
 }
 
 int RunHeadless(const GameOptions& opt) {
+  const auto wallStart = std::chrono::steady_clock::now();
   engine::NullBackend::Open();
+  StartupLoading::quitWhenReady = opt.untilReady;
   if (!LoadStartScene()) {
     FreeContent();
     return 1;
   }
-  int frames = opt.frames < 0 ? std::numeric_limits<int>::max() : opt.frames;
+  int frames = opt.frames < 0 ? (opt.untilReady ? kReadyFrameLimit : std::numeric_limits<int>::max()) : opt.frames;
   int ran = engine::NullBackend::Run(frames);
+  const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+  const bool ready = StartupLoading::ReadyTime() >= 0.0f;
   engine::SceneSystem::ApplicationQuit();
   FreeContent();
   std::printf("game: ran %d frames headless\n", ran);
+  if (opt.untilReady) {
+    if (!ready) {
+      std::printf("game: the main scene was not ready after %d frames\n", ran);
+      return 1;
+    }
+    std::printf("game: main scene ready after %d frames, %.1f ms\n", ran, wallMs);
+  }
   return 0;
 }

@@ -181,7 +181,7 @@ void DataMgr::SetMusicEnable(bool enable) {
 
 void DataMgr::SetSelectedLang(const std::string& lang) {
   settings.set_selectedLang(lang);
-  // TODO(localisation): LocalizationMgr.LoadDictionary(lang) once the localisation manager exists.
+  if (localizationMgr) localizationMgr->LoadDictionary(lang);
 }
 
 OrientationType DataMgr::GetDefaultOrientation() {

@@ -8,6 +8,8 @@
 #include "framework/core/WorldMgr.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
+#include "framework/localization/LocalizationMgr.h"
+#include "framework/sound/SoundMgr.h"
 
 namespace Velk::Utilites {
 
@@ -28,9 +30,12 @@ void DataMgr::OnLoadSettings(std::shared_ptr<SettingsData> data, uint32_t iterat
     settings = *data;
     savesetiter = iteration;
   }
-  // TODO(sound, localisation): SoundMgr.SetSoundEnable/SetMusicEnable and
-  // LocalizationMgr.LoadDefaultDictionary once those managers exist.
+  if (auto* sound = WorldModelLocator::InitModelInstance<SoundMgr>(_world)) {
+    sound->SetSoundEnable(settings.soundEnable());
+    sound->SetMusicEnable(settings.musicEnable());
+  }
   WorldMgr::SetEnergySave(settings.energySaving());
+  if (localizationMgr) localizationMgr->LoadDefaultDictionary();
   GlobalUtilites::SetOrientation(settings.orientation());
   if (eventMgr) eventMgr->AddSender(nullptr, EventMsgType::LoadingSettingsComplete);
   canSaveSettings = true;
