@@ -44,7 +44,7 @@ std::vector<PlannedNotification> BuildNotificationSchedule(const engine::DateTim
 void OnApplicationPauseNotifications(DataMgr* data, bool paused) {
   GlobalUtilites::ClearNotifications();
   if (!paused || !data || !data->IsDataReady() || !data->IsLocalNotificationEnable()) return;
-  if (GlobalUtilites::channel.id.empty()) GlobalUtilites::CreateNotificationChannel();
+  GlobalUtilites::CreateNotificationChannel();  // registering again changes nothing
   for (const PlannedNotification& n : BuildNotificationSchedule(GlobalUtilites::Now(), TimeToFreeCoins(*data)))
     GlobalUtilites::SendNotification(n.key, n.time);
 }
