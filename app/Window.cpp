@@ -18,8 +18,8 @@
 namespace {
 
 constexpr int kScreenshotFrames = 3;
-// --until-ready gives up after a minute of game time.
-constexpr int kReadyFrameLimit = 3600;
+// --until-ready gives up after this long.
+constexpr std::chrono::seconds kReadyTimeLimit{30};
 
 // The game starts at the splash scene, which loads the main scene on top of itself.
 bool LoadStartScene() {
@@ -81,8 +81,17 @@ int RunHeadless(const GameOptions& opt) {
     FreeContent();
     return 1;
   }
-  int frames = opt.frames < 0 ? (opt.untilReady ? kReadyFrameLimit : std::numeric_limits<int>::max()) : opt.frames;
-  int ran = engine::NullBackend::Run(frames);
+  int frames = opt.frames < 0 ? std::numeric_limits<int>::max() : opt.frames;
+  int ran = 0;
+  if (opt.untilReady) {
+    // Headless frames do not wait for the worker threads, so the limit is one of real time.
+    while (ran < frames && !engine::Application::quitRequested() &&
+           std::chrono::steady_clock::now() - wallStart < kReadyTimeLimit) {
+      ran += engine::NullBackend::Run(1);
+    }
+  } else {
+    ran = engine::NullBackend::Run(frames);
+  }
   const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
   const bool ready = StartupLoading::ReadyTime() >= 0.0f;
   engine::SceneSystem::ApplicationQuit();
@@ -90,7 +99,7 @@ int RunHeadless(const GameOptions& opt) {
   std::printf("game: ran %d frames headless\n", ran);
   if (opt.untilReady) {
     if (!ready) {
-      std::printf("game: the main scene was not ready after %d frames\n", ran);
+      std::printf("game: the main scene was not ready after %d frames, %.1f ms\n", ran, wallMs);
       return 1;
     }
     std::printf("game: main scene ready after %d frames, %.1f ms\n", ran, wallMs);
