@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "data/records/SettingsData.h"
+#include "framework/localization/LocalizationMgr.h"
 #include "framework/sound/SoundName.h"
 #include "sound_fixture.h"
 
@@ -128,6 +130,28 @@ TEST_F(SoundTest, SwitchesKeepOneFlagAndPauseTheAreasOnlyForSound) {
   sound->ClearSoundArea();
   world->ProcessDelayedUpdates();
   EXPECT_TRUE(world->GetFilter<SoundAreaComponent>().IsEmpty());
+}
+
+// The settings read at start-up switch sound and music and ask for the dictionary of their language.
+TEST_F(SoundTest, LoadedSettingsApplySoundMusicAndLanguage) {
+  StartSound();
+  auto settings = std::make_shared<SettingsData>();
+  settings->set_soundEnable(false);
+  settings->set_musicEnable(false);
+  settings->set_selectedLang("KO");
+  data->OnLoadSettings(settings, 4, true);
+  EXPECT_FALSE(sound->IsSoundEnable());
+  EXPECT_FALSE(sound->IsMusicEnable());
+  world->ProcessDelayedUpdates();
+  auto& requests = world->GetFilter<LocalizationActComponent>();
+  ASSERT_EQ(requests.Count(), 1);
+  EXPECT_EQ(world->Get<LocalizationActComponent>(requests.GetEntity(0)).selLang, "KO");
+
+  settings->set_soundEnable(true);
+  settings->set_musicEnable(true);
+  data->OnLoadSettings(settings, 5, true);
+  EXPECT_TRUE(sound->IsSoundEnable());
+  EXPECT_TRUE(sound->IsMusicEnable());
 }
 
 TEST_F(SoundTest, AnAreaLoopNameThatIsAPathIsRefused) {
