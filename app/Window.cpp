@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <thread>
 
 #include "engine/backend/null/NullBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -20,6 +21,9 @@ namespace {
 constexpr int kScreenshotFrames = 3;
 // --until-ready gives up after this long.
 constexpr std::chrono::seconds kReadyTimeLimit{30};
+// A plain headless run waits this long after each of its first frames until the main scene is ready.
+constexpr std::chrono::milliseconds kFramePace{1};
+constexpr int kPacedFrames = 600;
 
 // The game starts at the splash scene, which loads the main scene on top of itself.
 bool LoadStartScene() {
@@ -83,26 +87,29 @@ int RunHeadless(const GameOptions& opt) {
   }
   int frames = opt.frames < 0 ? std::numeric_limits<int>::max() : opt.frames;
   int ran = 0;
-  if (opt.untilReady) {
-    // Headless frames do not wait for the worker threads, so the limit is one of real time.
-    while (ran < frames && !engine::Application::quitRequested() &&
-           std::chrono::steady_clock::now() - wallStart < kReadyTimeLimit) {
-      ran += engine::NullBackend::Run(1);
+  int readyFrame = -1;
+  double readyMs = 0.0;
+  auto elapsed = [&] { return std::chrono::steady_clock::now() - wallStart; };
+  while (ran < frames && !engine::Application::quitRequested()) {
+    // Headless frames do not wait for the worker threads: --until-ready gives up after a real-time
+    // limit, and a plain run paces its start-up frames a little so that a short --frames run still
+    // gets through start-up instead of racing its game time past the file and parse jobs.
+    if (opt.untilReady && elapsed() >= kReadyTimeLimit) break;
+    ran += engine::NullBackend::Run(1);
+    if (readyFrame < 0 && StartupLoading::ReadyTime() >= 0.0f) {
+      readyFrame = ran;
+      readyMs = std::chrono::duration<double, std::milli>(elapsed()).count();
     }
-  } else {
-    ran = engine::NullBackend::Run(frames);
+    if (readyFrame < 0 && !opt.untilReady && ran < kPacedFrames) std::this_thread::sleep_for(kFramePace);
   }
-  const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
-  const bool ready = StartupLoading::ReadyTime() >= 0.0f;
+  const double wallMs = std::chrono::duration<double, std::milli>(elapsed()).count();
   engine::SceneSystem::ApplicationQuit();
   FreeContent();
   std::printf("game: ran %d frames headless\n", ran);
-  if (opt.untilReady) {
-    if (!ready) {
-      std::printf("game: the main scene was not ready after %d frames, %.1f ms\n", ran, wallMs);
-      return 1;
-    }
-    std::printf("game: main scene ready after %d frames, %.1f ms\n", ran, wallMs);
+  if (readyFrame >= 0) std::printf("game: main scene ready after %d frames, %.1f ms\n", readyFrame, readyMs);
+  if (opt.untilReady && readyFrame < 0) {
+    std::printf("game: the main scene was not ready after %d frames, %.1f ms\n", ran, wallMs);
+    return 1;
   }
   return 0;
 }

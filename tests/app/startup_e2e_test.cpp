@@ -70,6 +70,17 @@ TEST_F(StartupEndToEndTest, AnEmptyDataFolderReachesTheMainScene) {
   EXPECT_EQ(StartupErrors(cap, SourceResources()), std::vector<std::string>{});
 }
 
+// A short plain run, as `game --headless --frames 150` is run by hand, gets through start-up too.
+TEST_F(StartupEndToEndTest, AShortFramesRunReachesTheMainScene) {
+  Apply(SourceResources());
+  ::testing::internal::CaptureStdout();
+  const int rc = RunHeadless(ParseGameOptions({"--headless", "--frames", "150", "--data-dir", (dir / "data").string()}));
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(rc, 0);
+  EXPECT_NE(out.find("game: main scene ready after"), std::string::npos) << out;
+  EXPECT_TRUE(fs::exists(dir / "data" / "settings.data"));
+}
+
 TEST_F(StartupEndToEndTest, AMissingSoundFileDoesNotHoldStartUp) {
   const fs::path res = dir / "resources";
   fs::copy(SourceResources(), res, fs::copy_options::recursive);
