@@ -22,6 +22,8 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
     std::string value;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--until-ready") {
+      o.untilReady = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--frames") {
@@ -57,6 +59,7 @@ std::string GameUsage() {
          "  --data-dir DIR     the player's data folder (default $XDG_DATA_HOME/cardgame)\n"
          "  --resources DIR    the content folder (default the source tree's resources/)\n"
          "  --screenshot FILE  render offscreen (no display needed) and write the last frame as PNG\n"
+         "  --until-ready      with --headless: stop once the main scene is ready and print the time\n"
          "  --help             this text\n" +
          CliUsage();
 }

@@ -7,6 +7,7 @@
 struct GameOptions {
   bool headless = false;
   bool help = false;
+  bool untilReady = false;  // headless: stop once the main scene is ready, and say when
   int frames = -1;  // -1: run until quit
   std::string dataDir;
   std::string resourcesDir;

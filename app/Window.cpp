@@ -1,26 +1,44 @@
 #include "app/Window.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <thread>
 
-#include "engine/backend/SampleScene.h"
 #include "engine/backend/null/NullBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/device/Application.h"
 #include "engine/res/Resources.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSystem.h"
+#include "framework/core/WorldMgr.h"
+#include "framework/startup/StartupLoading.h"
+#include "framework/startup/StartupTypes.h"
 
 namespace {
 
 constexpr int kScreenshotFrames = 3;
+// --until-ready gives up after this long.
+constexpr std::chrono::seconds kReadyTimeLimit{30};
+// A plain headless run waits this long after each of its first frames until the main scene is ready.
+constexpr std::chrono::milliseconds kFramePace{1};
+constexpr int kPacedFrames = 600;
 
-// Until the game's own start-up scene exists, both backends show the engine's sample scene.
-bool LoadStartScene() { return engine::LoadSampleScene() != nullptr; }
+// The game starts at the splash scene, which loads the main scene on top of itself.
+bool LoadStartScene() {
+  RegisterStartupTypes();
+  return engine::SceneManager::LoadScene("Splash");
+}
 
 // Scene objects and loaded assets go before main returns, while every registry they leave still
 // exists (static destruction order is not theirs to rely on).
 void FreeContent() {
-  engine::SceneSystem::Reset();
+  engine::SceneSystem::Reset();  // the world's systems are disposed with the application singleton
+  WorldMgr::Shutdown();
+  StartupLoading::quitWhenReady = false;
+  StartupLoading::ResetReady();
+  engine::Application::ResetQuit();
   engine::Resources::Reset();
 }
 
@@ -60,15 +78,38 @@ int RunWindowed(const GameOptions& opt) {
 }
 
 int RunHeadless(const GameOptions& opt) {
+  const auto wallStart = std::chrono::steady_clock::now();
   engine::NullBackend::Open();
+  StartupLoading::quitWhenReady = opt.untilReady;
   if (!LoadStartScene()) {
     FreeContent();
     return 1;
   }
   int frames = opt.frames < 0 ? std::numeric_limits<int>::max() : opt.frames;
-  int ran = engine::NullBackend::Run(frames);
+  int ran = 0;
+  int readyFrame = -1;
+  double readyMs = 0.0;
+  auto elapsed = [&] { return std::chrono::steady_clock::now() - wallStart; };
+  while (ran < frames && !engine::Application::quitRequested()) {
+    // Headless frames do not wait for the worker threads: --until-ready gives up after a real-time
+    // limit, and a plain run paces its start-up frames a little so that a short --frames run still
+    // gets through start-up instead of racing its game time past the file and parse jobs.
+    if (opt.untilReady && elapsed() >= kReadyTimeLimit) break;
+    ran += engine::NullBackend::Run(1);
+    if (readyFrame < 0 && StartupLoading::ReadyTime() >= 0.0f) {
+      readyFrame = ran;
+      readyMs = std::chrono::duration<double, std::milli>(elapsed()).count();
+    }
+    if (readyFrame < 0 && !opt.untilReady && ran < kPacedFrames) std::this_thread::sleep_for(kFramePace);
+  }
+  const double wallMs = std::chrono::duration<double, std::milli>(elapsed()).count();
   engine::SceneSystem::ApplicationQuit();
   FreeContent();
   std::printf("game: ran %d frames headless\n", ran);
+  if (readyFrame >= 0) std::printf("game: main scene ready after %d frames, %.1f ms\n", readyFrame, readyMs);
+  if (opt.untilReady && readyFrame < 0) {
+    std::printf("game: the main scene was not ready after %d frames, %.1f ms\n", ran, wallMs);
+    return 1;
+  }
   return 0;
 }

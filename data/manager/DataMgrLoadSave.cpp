@@ -9,6 +9,8 @@
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
 #include "framework/stubs/StubManagers.h"
+#include "framework/localization/LocalizationMgr.h"
+#include "framework/sound/SoundMgr.h"
 
 namespace Velk::Utilites {
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/util/Strings.h"
@@ -85,6 +86,45 @@ std::string Application::systemLanguageCode() {
     }
   }
   return "en";
+}
+
+SystemLanguage Application::systemLanguage() {
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    std::string v = Env(var);
+    if (v.size() >= 2 && v != "C" && v.rfind("POSIX", 0) != 0) return SystemLanguageOfLocale(v);
+  }
+  return SystemLanguage::English;
+}
+
+SystemLanguage Application::SystemLanguageOfLocale(std::string_view locale) {
+  std::string l(locale.substr(0, locale.find_first_of(".@")));  // "zh_TW.UTF-8@x" -> "zh_TW"
+  for (char& c : l) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : (c == '-' ? '_' : c));
+  const std::string lang = l.substr(0, l.find('_'));
+  const std::string rest = l.size() > lang.size() ? l.substr(lang.size() + 1) : std::string();
+  using L = SystemLanguage;
+  if (lang == "zh") {
+    for (std::string_view t : {"cn", "sg", "hans"})
+      if (rest.rfind(t, 0) == 0) return L::ChineseSimplified;
+    for (std::string_view t : {"tw", "hk", "mo", "hant"})
+      if (rest.rfind(t, 0) == 0) return L::ChineseTraditional;
+    return L::Chinese;
+  }
+  static const std::pair<std::string_view, L> codes[] = {
+      {"af", L::Afrikaans}, {"ar", L::Arabic},     {"eu", L::Basque},       {"be", L::Belarusian},
+      {"bg", L::Bulgarian}, {"ca", L::Catalan},    {"cs", L::Czech},        {"da", L::Danish},
+      {"nl", L::Dutch},     {"en", L::English},    {"et", L::Estonian},     {"fo", L::Faroese},
+      {"fi", L::Finnish},   {"fr", L::French},     {"de", L::German},       {"el", L::Greek},
+      {"he", L::Hebrew},    {"iw", L::Hebrew},     {"hu", L::Hungarian},    {"is", L::Icelandic},
+      {"id", L::Indonesian}, {"in", L::Indonesian}, {"it", L::Italian},     {"ja", L::Japanese},
+      {"ko", L::Korean},    {"lv", L::Latvian},    {"lt", L::Lithuanian},   {"nb", L::Norwegian},
+      {"nn", L::Norwegian}, {"no", L::Norwegian},  {"pl", L::Polish},       {"pt", L::Portuguese},
+      {"ro", L::Romanian},  {"ru", L::Russian},    {"sr", L::SerboCroatian}, {"hr", L::SerboCroatian},
+      {"bs", L::SerboCroatian}, {"sh", L::SerboCroatian}, {"sk", L::Slovak}, {"sl", L::Slovenian},
+      {"es", L::Spanish},   {"sv", L::Swedish},    {"th", L::Thai},         {"tr", L::Turkish},
+      {"uk", L::Ukrainian}, {"vi", L::Vietnamese}};
+  for (const auto& [code, language] : codes)
+    if (lang == code) return language;
+  return L::Unknown;
 }
 
 void Application::Quit() { state().quit = true; }

@@ -16,6 +16,15 @@ enum class RuntimePlatform {
   WindowsPlayer = 6,
 };
 
+// The device's language, in the order of the original platform's values (0 to 41, then Unknown).
+enum class SystemLanguage {
+  Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, Chinese, Czech, Danish, Dutch, English,
+  Estonian, Faroese, Finnish, French, German, Greek, Hebrew, Hungarian, Icelandic, Indonesian, Italian,
+  Japanese, Korean, Latvian, Lithuanian, Norwegian, Polish, Portuguese, Romanian, Russian, SerboCroatian,
+  Slovak, Slovenian, Spanish, Swedish, Thai, Turkish, Ukrainian, Vietnamese, ChineseSimplified,
+  ChineseTraditional, Unknown
+};
+
 class Application {
  public:
   static constexpr std::string_view kProgramName = "cardgame";
@@ -42,6 +51,10 @@ class Application {
   static void SetHeadless(bool on);
   // System language as a two-letter ISO code from LANG/LC_ALL/LC_MESSAGES ("en" when unknown).
   static std::string systemLanguageCode();
+  // The same variables read as a language; Chinese is Simplified or Traditional by region or script
+  // (zh_CN, zh_SG, zh_Hans / zh_TW, zh_HK, zh_MO, zh_Hant), plain Chinese without either.
+  static SystemLanguage systemLanguage();
+  static SystemLanguage SystemLanguageOfLocale(std::string_view locale);
 
   // An orderly quit: the frame loop stops after the current frame.
   static void Quit();

@@ -4,7 +4,9 @@
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
 #include "framework/events/EventProcessing.h"
+#include "framework/localization/LocalizationUtility.h"
 #include "framework/log/CDebug.h"
+#include "framework/startup/LocalNotifications.h"
 #include "framework/stubs/StubManagers.h"
 #include "framework/stubs/StubSystems.h"
 #include "framework/utils/GlobalUtilites.h"
@@ -88,6 +90,8 @@ void WorldMgr::Update() {
   if (_systems) _systems->Run();
 }
 
+void WorldMgr::OnApplicationPause(bool paused) { OnApplicationPauseNotifications(dataMgr, paused); }
+
 void WorldMgr::OnDestroy() {
   if (_systems) {
     _systems->Destroy();
@@ -96,8 +100,9 @@ void WorldMgr::OnDestroy() {
   Singleton<WorldMgr>::OnDestroy();
 }
 
-void WorldMgr::ResetForTests() {
+void WorldMgr::Shutdown() {
   WorldModelLocator::Cleanup();
+  LocalizationUtility::Reset();  // a new start reads its table again
   if (WorldMgr* self = IsApplicationQuitting() ? nullptr : engine::FindObjectOfType<WorldMgr>()) {
     self->_systems.reset();
     self->_world = nullptr;

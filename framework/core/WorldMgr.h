@@ -26,9 +26,10 @@ class WorldMgr : public Singleton<WorldMgr> {
   // The ordered top-level systems (null before Init).
   engine::ecs::Systems* GetSystems() const { return _systems.get(); }
 
-  // Tests: drops the world, the managers and the singleton state for a fresh start. The caller
-  // resets the scene graph (which frees this object) as well.
-  static void ResetForTests();
+  // Drops the world, the managers and the singleton state, so a program may start again in the
+  // same process. The caller resets the scene graph (which frees this object) first.
+  static void Shutdown();
+  static void ResetForTests() { Shutdown(); }
 
   bool init = false;
   engine::ecs::World* _world = nullptr;
@@ -37,6 +38,8 @@ class WorldMgr : public Singleton<WorldMgr> {
   Velk::Utilites::DataMgr* dataMgr = nullptr;
 
   void Update() override;
+  // Every pause and resume cancels the local notifications; a pause schedules the reminders anew.
+  void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
   int ExecutionOrder() const override { return -1000; }
 

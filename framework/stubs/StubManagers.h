@@ -9,6 +9,8 @@
 // Real managers that replaced their stubs.
 #include "data/manager/DataMgr.h"
 #include "framework/load/LoadMgr.h"
+#include "framework/localization/LocalizationMgr.h"
+#include "framework/sound/SoundMgr.h"
 #include "match/MatchMgr.h"  // the real match manager; WorldMgr makes it last
 
 namespace Velk::Utilites {
@@ -21,29 +23,6 @@ class WindowMgr : public BaseMgr {
 class TweenMgr : public BaseMgr {
  public:
   using BaseMgr::BaseMgr;
-};
-
-class LocalizationMgr : public BaseMgr {
- public:
-  using BaseMgr::BaseMgr;
-  // Requests for the dictionary of the stored (or system) language, or of `code`.
-  void LoadDefaultDictionary() {}
-  void LoadDictionary(const std::string& code) { (void)code; }
-};
-
-class SoundMgr : public BaseMgr {
- public:
-  using BaseMgr::BaseMgr;
-  void GetBroadCastMgr() override { loadMgr = WorldModelLocator::InitModelInstance<LoadMgr>(_world); }
-  LoadMgr* loadMgr = nullptr;
-  void SetSoundEnable(bool enable) { soundOn = enable; }
-  bool IsSoundEnable() const { return soundOn; }
-  void SetMusicEnable(bool enable) { musicOn = enable; }
-  bool IsMusicEnable() const { return musicOn; }
-
- private:
-  bool soundOn = true;
-  bool musicOn = true;
 };
 
 class LocationMgr : public BaseMgr {

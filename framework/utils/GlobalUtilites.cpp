@@ -141,8 +141,4 @@ const std::string& GlobalUtilites::emailSupport() {
   return s;
 }
 
-void GlobalUtilites::ClearNotifications() {
-  // Stub until the local-notification service exists: nothing is scheduled yet.
-}
-
 }  // namespace Velk::Utilites

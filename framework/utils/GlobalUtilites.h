@@ -3,10 +3,12 @@
 // Main thread only (the screen operations touch engine state).
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "engine/device/Notifications.h"
 #include "engine/device/Screen.h"
 #include "engine/math/Vector3.h"
 #include "engine/util/DateTime.h"
@@ -68,8 +70,19 @@ class GlobalUtilites {
   static const std::string& emailDev();
   static const std::string& emailSupport();
 
-  // Cancels scheduled and shown local notifications; filled by the notification service.
+  // Local notifications (framework/startup/LocalNotifications.cpp). On the desktop they are
+  // recorded, never shown.
+  static inline engine::NotificationChannel channel;
+  // The intent text of the notification that opened the program; set only by GetStartNotification.
+  static inline std::optional<std::string> notificationString;
+  // Cancels every scheduled and every shown notification.
   static void ClearNotifications();
+  static void CreateNotificationChannel();
+  // Title: the localised text of key + "title"; text: that of key; intent data "{key}_{time:s}".
+  static void SendNotification(const std::string& key, const engine::DateTime& time);
+  static void GetStartNotification();
+  static bool IsNewStartNotification();
+  static bool IsChallengeStartNotification();
 };
 
 }  // namespace Velk::Utilites

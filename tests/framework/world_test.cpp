@@ -83,6 +83,8 @@ TEST_F(WorldTest, SystemsRunOncePerFrameInOrder) {
   ASSERT_NE(systems, nullptr);
   ASSERT_EQ(systems->Count(), 12);
   EXPECT_NE(dynamic_cast<LocationProcessing*>(systems->GetSystem(0)), nullptr);
+  EXPECT_NE(dynamic_cast<LocalizationProcessing*>(systems->GetSystem(5)), nullptr);
+  EXPECT_NE(dynamic_cast<SoundProcessing*>(systems->GetSystem(7)), nullptr);
   EXPECT_NE(dynamic_cast<DataProcessing*>(systems->GetSystem(10)), nullptr);
   EXPECT_NE(dynamic_cast<EventProcessing*>(systems->GetSystem(11)), nullptr);
 
@@ -92,8 +94,8 @@ TEST_F(WorldTest, SystemsRunOncePerFrameInOrder) {
   EXPECT_EQ(ran, (Names{"LocationProcessing", "CameraScrollProcessing", "ShowFieldProcessing",
                         "ShowFieldChildProcessing", "GameProcessing", "ViewChildProcessing",
                         "MoveChildProcessing", "TouchChildProcessing", "BlurLevelChildProcessing",
-                        "HideFieldProcessing", "HideFieldChildProcessing", "LocalizationProcessing",
-                        "WndProcessing", "SoundProcessing", "TweenProcessing"}));
+                        "HideFieldProcessing", "HideFieldChildProcessing", "WndProcessing",
+                        "TweenProcessing"}));
 
   // The event system is last: a message queued by any earlier step arrives in the same frame.
   auto* events = WorldModelLocator::GetModelInstance<EventMgr>();
@@ -116,7 +118,7 @@ TEST_F(WorldTest, DestroyingTheSingletonDisposesSystemsAndStopsTheInstance) {
   Names ran;
   StubTrace::Hook() = [&](const std::string& n) { ran.push_back(n); };
   engine::Object::DestroyImmediate(&mgr->gameObject());
-  EXPECT_EQ(ran.size(), 9u);
+  EXPECT_EQ(ran.size(), 7u);
   EXPECT_EQ(ran.front(), "LocationProcessing.Destroy");
   EXPECT_EQ(ran.back(), "TweenProcessing.Destroy");
 

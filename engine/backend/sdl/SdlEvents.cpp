@@ -76,12 +76,11 @@ void HandleSdlEvent(const SDL_Event& ev, SdlEventState& s) {
         case SDL_WINDOWEVENT_MINIMIZED: SetApplicationPaused(true, s); break;
         case SDL_WINDOWEVENT_RESTORED: SetApplicationPaused(false, s); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          // A press that loses its window never gets its release.
-          if (s.pressed) {
-            InputInjector::Cancel(0);
-            s.pressed = false;
-          }
+          // A window in the background is a paused application, as a phone app sent away; the press
+          // that loses its window is cancelled there.
+          SetApplicationPaused(true, s);
           break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: SetApplicationPaused(false, s); break;
         default: break;
       }
       break;

@@ -2,8 +2,9 @@
 // Turns SDL events into engine input and application events. The left mouse button is the single
 // touch (finger 0; touch screens arrive as mouse events too), the wheel scrolls the interface, Escape
 // and the Android back key are the back key (KeyCode::Escape), typed text goes to text input. Window
-// size changes set the screen size; minimising or the app going to the background pauses (behaviours
-// get OnApplicationPause, sound holds) until it comes back; closing the window asks to quit.
+// size changes set the screen size; minimising, losing the focus or the app going to the background
+// pauses (behaviours get OnApplicationPause, sound holds) until it comes back; closing the window asks
+// to quit.
 #include <cstdint>
 
 #include "engine/math/Vector.h"

@@ -1,0 +1,20 @@
+#include "framework/startup/StartupTypes.h"
+
+#include "engine/anim/AnimTypes.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/ClassRegistry.h"
+#include "engine/ui/UiTypes.h"
+#include "framework/sound/SoundComponents.h"
+#include "framework/startup/Main.h"
+#include "framework/startup/Splash.h"
+#include "framework/startup/StartupLoading.h"
+
+void RegisterStartupTypes() {
+  engine::RegisterUiTypes();
+  engine::RegisterAnimTypes();
+  engine::RegisterAudioTypes();
+  engine::ClassRegistry<engine::Component>::Register<Main>("Main");
+  engine::ClassRegistry<engine::Component>::Register<Splash>("Splash");
+  engine::ClassRegistry<engine::Component>::Register<StartupLoading>("StartupLoading");
+  engine::ClassRegistry<engine::Component>::Register<Velk::Utilites::SoundArea>("SoundArea");
+}
