@@ -16,7 +16,7 @@ LocalizationMgr::LocalizationMgr(engine::ecs::World* world) : BaseMgr(world) {
 void LocalizationMgr::LoadDefaultDictionary() { LoadDictionary(GetLanguage()); }
 
 void LocalizationMgr::LoadDictionary(const std::string& code) {
-  _world->Add<LocalizationActComponent>(_world->NewEntity()).selLang = code;
+  _world->Add<LocalizationActComponent>(_world->NewEntity())->selLang = code;
 }
 
 std::string LocalizationMgr::GetSettingsLanguage() {

@@ -23,7 +23,7 @@ SoundMgr::SoundMgr(engine::ecs::World* world) : BaseMgr(world) {
 void SoundMgr::GetBroadCastMgr() { loadMgr = WorldModelLocator::InitModelInstance<LoadMgr>(_world); }
 
 void SoundMgr::Play(SoundType soundType, SoundName name, float pitch) {
-  SoundActComponent& act = _world->Add<SoundActComponent>(_world->NewEntity());
+  SoundActComponent& act = *_world->Add<SoundActComponent>(_world->NewEntity());
   act.name = name;
   act.soundType = soundType;
   act.pitch = pitch;
@@ -46,7 +46,7 @@ void SoundMgr::SetPause(SoundType type, bool enable) {
       if (p && p->soundType == type) _world->DelEntity(e);
     }
   } else if (!HasPause(type)) {
-    _world->Add<SoundPauseComponent>(_world->NewEntity()).soundType = type;
+    _world->Add<SoundPauseComponent>(_world->NewEntity())->soundType = type;
   }
 }
 
@@ -72,7 +72,7 @@ SoundAreaComponent* SoundMgr::CreateSoundArea(SoundArea* areascr) {
     if (a && a->areascr == areascr) return a;
   }
   const Entity e = _world->NewEntity();
-  SoundAreaComponent& area = _world->Add<SoundAreaComponent>(e);
+  SoundAreaComponent& area = *_world->Add<SoundAreaComponent>(e);
   area.areascr = areascr;
   area.pos = areascr->transform().position();
   area.enable = false;
@@ -95,7 +95,7 @@ void SoundMgr::EnableSoundArea(SoundArea* areascr, bool enable) {
     const Entity e = _areas->GetEntity(i);
     auto* a = _world->TryGet<SoundAreaComponent>(e);
     if (!a || a->areascr != areascr || a->enable == enable) continue;
-    EnableDeltaSoundComponent& fade = _world->Get<EnableDeltaSoundComponent>(e);
+    EnableDeltaSoundComponent& fade = *_world->Get<EnableDeltaSoundComponent>(e);
     fade.tmCur = 0.0f;
     fade.enable = enable;
   }
@@ -105,7 +105,7 @@ void SoundMgr::PauseSoundArea(bool pause) {
   for (int i = 0; i < _areas->Count(); ++i) {
     const Entity e = _areas->GetEntity(i);
     if (!_world->Has<SoundAreaComponent>(e)) continue;
-    AreaPauseComponent& fade = _world->Get<AreaPauseComponent>(e);
+    AreaPauseComponent& fade = *_world->Get<AreaPauseComponent>(e);
     fade.tmCur = 0.0f;
     fade.pause = pause;
   }

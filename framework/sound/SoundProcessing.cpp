@@ -101,7 +101,7 @@ void SoundProcessing::OnGDPRConfirm() {
 
 SoundComponent& SoundProcessing::StartClipLoad(SoundType type, SoundName name) {
   const Entity e = _world->NewEntity();
-  SoundComponent& clip = _world->Add<SoundComponent>(e);
+  SoundComponent& clip = *_world->Add<SoundComponent>(e);
   clip.name = name;
   clip.soundType = type;
   clip.startPlayTime = 0.0f;
@@ -316,7 +316,7 @@ void SoundProcessing::RunRequests() {
           SoundMgrExtension::StartRemove(*other);
         engine::AudioSource* src = MakeLoopSource(clip->clip.get());
         clip->startPlayTime = now;
-        SoundPlayComponent& play = _world->Add<SoundPlayComponent>(_world->NewEntity());
+        SoundPlayComponent& play = *_world->Add<SoundPlayComponent>(_world->NewEntity());
         play.soundType = SoundType::music;
         play.soundName = act->name;
         play.sourceType = SoundSourceType::music;
@@ -342,7 +342,7 @@ void SoundProcessing::RunRequests() {
         engine::Log::Error(engine::Format("source for clip {0} is null", clip->clip->name));
       }
       clip->startPlayTime = now;
-      SoundPlayComponent& play = _world->Add<SoundPlayComponent>(_world->NewEntity());
+      SoundPlayComponent& play = *_world->Add<SoundPlayComponent>(_world->NewEntity());
       play.soundType = SoundType::sound;
       play.soundName = act->name;
       play.sourceType = type;

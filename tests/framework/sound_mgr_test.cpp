@@ -80,7 +80,7 @@ TEST_F(SoundTest, SwitchesKeepOneFlagAndPauseTheAreasOnlyForSound) {
   auto flags = [&](SoundType t) {
     int n = 0;
     auto& f = world->GetFilter<SoundPauseComponent>();
-    for (int i = 0; i < f.Count(); ++i) n += world->Get<SoundPauseComponent>(f.GetEntity(i)).soundType == t;
+    for (int i = 0; i < f.Count(); ++i) n += world->Get<SoundPauseComponent>(f.GetEntity(i))->soundType == t;
     return n;
   };
   engine::GameObject* go = engine::GameObject::Create("Area");
@@ -98,13 +98,13 @@ TEST_F(SoundTest, SwitchesKeepOneFlagAndPauseTheAreasOnlyForSound) {
   EXPECT_FALSE(sound->IsSoundEnable());
   EXPECT_TRUE(sound->IsMusicEnable());
   ASSERT_EQ(pauses.Count(), 1);
-  EXPECT_TRUE(world->Get<AreaPauseComponent>(pauses.GetEntity(0)).pause);
+  EXPECT_TRUE(world->Get<AreaPauseComponent>(pauses.GetEntity(0))->pause);
 
   sound->SetSoundEnable(true);
   EXPECT_EQ(flags(SoundType::sound), 0);
   EXPECT_TRUE(sound->IsSoundEnable());
   ASSERT_EQ(pauses.Count(), 1);
-  const auto& resume = world->Get<AreaPauseComponent>(pauses.GetEntity(0));
+  const auto& resume = *world->Get<AreaPauseComponent>(pauses.GetEntity(0));
   EXPECT_FALSE(resume.pause);
   EXPECT_FLOAT_EQ(resume.tmCur, 0.0f);
   EXPECT_FLOAT_EQ(resume.tmMove, 1.0f);
@@ -145,7 +145,7 @@ TEST_F(SoundTest, LoadedSettingsApplySoundMusicAndLanguage) {
   world->ProcessDelayedUpdates();
   auto& requests = world->GetFilter<LocalizationActComponent>();
   ASSERT_EQ(requests.Count(), 1);
-  EXPECT_EQ(world->Get<LocalizationActComponent>(requests.GetEntity(0)).selLang, "KO");
+  EXPECT_EQ(world->Get<LocalizationActComponent>(requests.GetEntity(0))->selLang, "KO");
 
   settings->set_soundEnable(true);
   settings->set_musicEnable(true);

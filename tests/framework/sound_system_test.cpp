@@ -165,7 +165,7 @@ TEST_F(SoundTest, AreaVolumeFollowsTheListener) {
   ASSERT_TRUE(rec->enable);
 
   auto listen = [&](float x, float y, float zoom) {
-    auto& d = world->Add<DeltaSoundComponent>(world->NewEntity());
+    auto& d = *world->Add<DeltaSoundComponent>(world->NewEntity());
     d.pos = engine::Vector3(x, y, 0.0f);
     d.zoomk = zoom;
     Frame();
