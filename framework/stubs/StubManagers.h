@@ -9,19 +9,11 @@
 // Real managers that replaced their stubs.
 #include "data/manager/DataMgr.h"
 #include "framework/load/LoadMgr.h"
+#include "framework/windows/WindowMgr.h"
+#include "framework/tween/TweenMgr.h"
 #include "match/MatchMgr.h"  // the real match manager; WorldMgr makes it last
 
 namespace Velk::Utilites {
-
-class WindowMgr : public BaseMgr {
- public:
-  using BaseMgr::BaseMgr;
-};
-
-class TweenMgr : public BaseMgr {
- public:
-  using BaseMgr::BaseMgr;
-};
 
 class LocalizationMgr : public BaseMgr {
  public:
