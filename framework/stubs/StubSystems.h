@@ -12,6 +12,7 @@
 // Real systems that replaced their stubs.
 #include "data/system/DataProcessing.h"
 #include "framework/load/LoadProcessing.h"
+#include "framework/windows/WndProcessing.h"
 
 // An empty init, run and destroy system that reports its run.
 template <class Self>
@@ -77,7 +78,6 @@ class BlurLevelChildProcessing : public StubChildProcessing<BlurLevelChildProces
 class LocationProcessing : public StubProcessing<LocationProcessing> {};
 class CameraScrollProcessing : public StubProcessing<CameraScrollProcessing> {};
 class LocalizationProcessing : public StubProcessing<LocalizationProcessing> {};
-class WndProcessing : public StubProcessing<WndProcessing> {};
 class SoundProcessing : public StubProcessing<SoundProcessing> {};
 class TweenProcessing : public StubProcessing<TweenProcessing> {};
 

@@ -93,7 +93,7 @@ TEST_F(WorldTest, SystemsRunOncePerFrameInOrder) {
                         "ShowFieldChildProcessing", "GameProcessing", "ViewChildProcessing",
                         "MoveChildProcessing", "TouchChildProcessing", "BlurLevelChildProcessing",
                         "HideFieldProcessing", "HideFieldChildProcessing", "LocalizationProcessing",
-                        "WndProcessing", "SoundProcessing", "TweenProcessing"}));
+                        "SoundProcessing", "TweenProcessing"}));
 
   // The event system is last: a message queued by any earlier step arrives in the same frame.
   auto* events = WorldModelLocator::GetModelInstance<EventMgr>();
@@ -116,7 +116,7 @@ TEST_F(WorldTest, DestroyingTheSingletonDisposesSystemsAndStopsTheInstance) {
   Names ran;
   StubTrace::Hook() = [&](const std::string& n) { ran.push_back(n); };
   engine::Object::DestroyImmediate(&mgr->gameObject());
-  EXPECT_EQ(ran.size(), 9u);
+  EXPECT_EQ(ran.size(), 8u);
   EXPECT_EQ(ran.front(), "LocationProcessing.Destroy");
   EXPECT_EQ(ran.back(), "TweenProcessing.Destroy");
 
