@@ -12,6 +12,7 @@
 // Real systems that replaced their stubs.
 #include "data/system/DataProcessing.h"
 #include "framework/load/LoadProcessing.h"
+#include "framework/tween/TweenProcessing.h"
 #include "framework/windows/WndProcessing.h"
 
 // An empty init, run and destroy system that reports its run.
@@ -79,6 +80,5 @@ class LocationProcessing : public StubProcessing<LocationProcessing> {};
 class CameraScrollProcessing : public StubProcessing<CameraScrollProcessing> {};
 class LocalizationProcessing : public StubProcessing<LocalizationProcessing> {};
 class SoundProcessing : public StubProcessing<SoundProcessing> {};
-class TweenProcessing : public StubProcessing<TweenProcessing> {};
 
 }  // namespace Velk::Utilites
