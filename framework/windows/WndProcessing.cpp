@@ -1,5 +1,8 @@
 #include "framework/windows/WndProcessing.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "data/manager/DataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/device/Time.h"
@@ -135,24 +138,34 @@ void WndProcessing::OnBackPlaneClick() {
 // ---------------------------------------------------------------------------------------------
 // Activation and building
 
-bool WndProcessing::LoadingExists() {
+void WndProcessing::TakeSnapshot(LiveSnapshot& snap) {
+  snap = LiveSnapshot{};
   const WindowClassInfo* loading = WindowClasses::Find("Loading");
-  return loading && wndMgr->IsWndExists(loading->type);
+  for (int i = 0; i < _wnds->Count(); ++i) {
+    const WndComponent& w = _wnds->Get<WndComponent>(i);
+    const auto kind = static_cast<size_t>(w.wndtype);
+    if (kind < std::size(snap.activeKind) && WindowMgr::IsWndActive(w.acttype)) snap.activeKind[kind] = true;
+    snap.classes.push_back(w.stype);
+    if (loading && w.stype == loading->type) snap.loading = true;
+  }
 }
 
-bool WndProcessing::ActivateWindow(const WndActComponent& act) {
+bool WndProcessing::ActivateWindow(const WndActComponent& act, const LiveSnapshot& snap) const {
+  const bool kindActive = snap.activeKind[static_cast<size_t>(act.wndtype) % std::size(snap.activeKind)];
   switch (act.wndtype) {
     case WndType::window:
-    case WndType::dialog: return !wndMgr->IsWndActiveExists(act.wndtype);
-    case WndType::console: return !wndMgr->IsWndExists(act.stype);
+    case WndType::dialog: return !kindActive;
+    case WndType::console:
+      return std::find(snap.classes.begin(), snap.classes.end(), act.stype) == snap.classes.end();
     case WndType::tips:
-    case WndType::lockscreen: return !wndMgr->IsWndActiveExists(act.wndtype) && !LoadingExists();
+    case WndType::lockscreen: return !kindActive && !snap.loading;
     default: return false;
   }
 }
 
 void WndProcessing::Activate(Entity reqEntity, WndActComponent& act) {
   Entity e = _world->NewEntity();
+  activated_.push_back(e);
   WndComponent& w = _world->Add<WndComponent>(e);
   w.stype = act.stype;
   w.wndtype = act.wndtype;
@@ -441,11 +454,14 @@ void WndProcessing::Run() {
   isActiveWnd = false;
   isCreateWnd = false;
 
+  LiveSnapshot snap;
+  TakeSnapshot(snap);
+  activated_.clear();
   for (auto c = _acts->Backward(); c.Next();) {
     Entity e = c.GetEntity();
     if (!_world->Has<WndActComponent>(e)) continue;
     WndActComponent& act = _acts->Get<WndActComponent>(c.Index());
-    if (!ActivateWindow(act)) continue;
+    if (!ActivateWindow(act, snap)) continue;
     const bool isWindow = WindowMgr::IsWindow(act.wndtype);
     Activate(e, act);
     if (isWindow) isCreateWnd = true;
@@ -458,7 +474,8 @@ void WndProcessing::Run() {
   bool planeChosen = false;
   for (auto c = _wnds->Backward(); c.Next();) {
     Entity e = c.GetEntity();
-    if (!_world->Has<WndComponent>(e)) continue;
+    // A record made in this run is built from the next run on.
+    if (!_world->Has<WndComponent>(e) || std::find(activated_.begin(), activated_.end(), e) != activated_.end()) continue;
     WndComponent& w = _wnds->Get<WndComponent>(c.Index());
     if (LoadActComponent* load = _world->TryGet<LoadActComponent>(e);
         load && load->ready && load->acttype == LoadActType::load) {
@@ -488,6 +505,8 @@ void WndProcessing::Run() {
     if (WindowMgr::IsWindow(w.wndtype) && WindowMgr::IsWndActive(w.acttype)) isActiveWnd = true;
   }
 
+  // A window or dialog request taken in this run was pending when the run began.
+  if (isCreateWnd) isActiveWnd = true;
   if (!isActiveWnd)
     for (int i = _acts->Count() - 1; i >= 0 && !isActiveWnd; --i)
       if (WindowMgr::IsWindow(_acts->Get<WndActComponent>(i).wndtype)) isActiveWnd = true;

@@ -5,6 +5,7 @@
 // the map camera on request, and tells the game when a window session starts and ends.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/ecs/Ecs.h"
 #include "engine/scene/GameObject.h"
@@ -51,7 +52,15 @@ class WndProcessing : public engine::ecs::IInitSystem,
   engine::Ref<engine::GameObject> cameraPrefab;
 
  private:
-  bool ActivateWindow(const WndActComponent& act);
+  // The live records as they stood when the run began (the loader may apply the world's updates
+  // while a window is activated, so the activation rules read this and not the filters).
+  struct LiveSnapshot {
+    bool activeKind[8] = {};
+    std::vector<WndClass> classes;
+    bool loading = false;
+  };
+  void TakeSnapshot(LiveSnapshot& snap);
+  bool ActivateWindow(const WndActComponent& act, const LiveSnapshot& snap) const;
   void Activate(engine::ecs::Entity reqEntity, WndActComponent& act);
   void BuildWindow(engine::ecs::Entity e, WndComponent& wnd);
   void EnableBackPlane(uint32_t id, bool colored);
@@ -64,7 +73,6 @@ class WndProcessing : public engine::ecs::IInitSystem,
   void StepBlur(float dt);
   void SetBackAlpha(float a);
   float BackAlpha() const;
-  bool LoadingExists();
   WndSessionComponent& Session();
 
   engine::ecs::World* _world = nullptr;
@@ -78,6 +86,7 @@ class WndProcessing : public engine::ecs::IInitSystem,
   bool startLoadingDone_ = false;
   bool blurWarned_ = false;
 
+  std::vector<engine::ecs::Entity> activated_;  // live records made in this run
   engine::ecs::Filter* _acts = nullptr;
   engine::ecs::Filter* _wnds = nullptr;
   engine::ecs::Filter* _backPlanes = nullptr;
