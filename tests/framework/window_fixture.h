@@ -126,6 +126,8 @@ class WindowWorldTest : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
   }
+
+ public:
   static void CleanEngine() {
     WorldModelLocator::SetTraceHook(nullptr);
     WorldMgr::ResetForTests();
@@ -137,6 +139,7 @@ class WindowWorldTest : public ::testing::Test {
     engine::Screen::Reset();
   }
 
+ protected:
   // The main scene's root canvas: an overlay canvas with a ray caster, the back and front planes
   // stretched over it, and the event system.
   void MakeRoot() {
