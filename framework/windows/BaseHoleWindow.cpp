@@ -39,12 +39,16 @@ void BaseHoleWindow::OnShow() {
     ready();
     return;
   }
-  tweenMgr->CGAlpha(blackHoleCG.get(), 0.0f, 1.0f, 0.5f, true);
-  tweenMgr->Scale(blackHoleTr.get(), {4.0f, 4.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, 0.5f, true);
-  TweenMgrExtension::SetEase(tweenMgr->Scale(centerRec.get(), {0.5f, 0.5f, 1.0f}, {1.0f, 1.0f, 1.0f}, 0.5f, true),
-                             Easing::Ease::EaseOutBack);
-  auto* move = tweenMgr->RecMove(centerRec.get(), startCenter, endCenter, 0.45f, true);
-  TweenMgrExtension::SetDelay(TweenMgrExtension::SetEase(move, Easing::Ease::EaseOutBack), 0.1f);
+  // Each part is tweened only when the template has it (reuse by target needs a target).
+  if (engine::CanvasGroup* cg = blackHoleCG.get()) tweenMgr->CGAlpha(cg, 0.0f, 1.0f, 0.5f, true);
+  if (engine::Transform* hole = blackHoleTr.get())
+    tweenMgr->Scale(hole, {4.0f, 4.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, 0.5f, true);
+  if (engine::RectTransform* center = centerRec.get()) {
+    TweenMgrExtension::SetEase(tweenMgr->Scale(center, {0.5f, 0.5f, 1.0f}, {1.0f, 1.0f, 1.0f}, 0.5f, true),
+                               Easing::Ease::EaseOutBack);
+    auto* move = tweenMgr->RecMove(center, startCenter, endCenter, 0.45f, true);
+    TweenMgrExtension::SetDelay(TweenMgrExtension::SetEase(move, Easing::Ease::EaseOutBack), 0.1f);
+  }
   tweenMgr->Wait(0.5f, &gameObject(), ready);
 }
 
@@ -54,10 +58,12 @@ void BaseHoleWindow::CloseAction(std::function<void()> completion) {
     if (completion) completion();
     return;
   }
-  tweenMgr->CGAlpha(blackHoleCG.get(), 1.0f, 0.0f, 0.45f, true);
-  TweenMgrExtension::SetEase(tweenMgr->Scale(centerRec.get(), {1.0f, 1.0f, 1.0f}, {0.5f, 0.5f, 1.0f}, 0.45f, true),
-                             Easing::Ease::EaseInBack);
-  auto* move = tweenMgr->RecMove(centerRec.get(), endCenter, startCenter, 0.45f, true);
-  TweenMgrExtension::SetDelay(TweenMgrExtension::SetEase(move, Easing::Ease::EaseInBack), 0.1f);
+  if (engine::CanvasGroup* cg = blackHoleCG.get()) tweenMgr->CGAlpha(cg, 1.0f, 0.0f, 0.45f, true);
+  if (engine::RectTransform* center = centerRec.get()) {
+    TweenMgrExtension::SetEase(tweenMgr->Scale(center, {1.0f, 1.0f, 1.0f}, {0.5f, 0.5f, 1.0f}, 0.45f, true),
+                               Easing::Ease::EaseInBack);
+    auto* move = tweenMgr->RecMove(center, endCenter, startCenter, 0.45f, true);
+    TweenMgrExtension::SetDelay(TweenMgrExtension::SetEase(move, Easing::Ease::EaseInBack), 0.1f);
+  }
   tweenMgr->Wait(0.5f, &gameObject(), std::move(completion));
 }

@@ -136,13 +136,19 @@ void BaseWindow::OnShow() {
     StartInteractive(true);
     return;
   }
-  tweenMgr->CGAlpha(canvasGroup.get(), 0.9f, 1.0f, tmShow, true);
-  auto* scale = tweenMgr->Scale(bodytr.get(), {0.9f, 0.9f, 1.0f}, {1.0f, 1.0f, 1.0f}, tmShow, true);
-  TweenMgrExtension::SetEase(scale, Easing::Ease::EaseOutBack);
-  TweenMgrExtension::OnComplete(scale, &gameObject(), [this] {
+  // Reuse by target only with a target: a window without a body must not take over the tween of
+  // some other object that is gone.
+  if (engine::CanvasGroup* cg = canvasGroup.get()) tweenMgr->CGAlpha(cg, 0.9f, 1.0f, tmShow, true);
+  auto ready = [this] {
     canClose = true;
     StartInteractive(true);
-  });
+  };
+  if (engine::Transform* body = bodytr.get()) {
+    auto* scale = tweenMgr->Scale(body, {0.9f, 0.9f, 1.0f}, {1.0f, 1.0f, 1.0f}, tmShow, true);
+    TweenMgrExtension::OnComplete(TweenMgrExtension::SetEase(scale, Easing::Ease::EaseOutBack), &gameObject(), ready);
+  } else {
+    tweenMgr->Wait(tmShow, &gameObject(), ready);
+  }
 }
 
 void BaseWindow::CloseAction(std::function<void()> completion) {

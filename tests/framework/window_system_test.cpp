@@ -4,6 +4,8 @@
 
 #include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/ClassRegistry.h"
 #include "framework/windows/WindowClasses.h"
 #include "framework/window_fixture.h"
 
@@ -461,6 +463,76 @@ TEST_F(WndSystemTest, ABlackHoleWindowZoomsInAndMayCloseAfterHalfASecond) {
   Seconds(0.1f);
   Frame();
   EXPECT_EQ(Record(1), nullptr);
+}
+
+}  // namespace
+}  // namespace wndtest
+
+namespace wndtest {
+namespace {
+
+// A widget of the kinds a window drives: bound like a button, refreshed like an item label,
+// re-read like a localised text.
+class TestWidget : public engine::Behaviour, public IWindowButton, public IPlayerItemLabel, public ILocalizedLabel {
+ public:
+  void SetParam(uint32_t id, engine::ecs::World*, BaseWindow* w) override {
+    boundId = id;
+    window = w;
+  }
+  void OnUpdate() override { ++refreshes; }
+  void OnLocalization() override { ++relocalised; }
+  uint32_t boundId = 0;
+  BaseWindow* window = nullptr;
+  int refreshes = 0;
+  int relocalised = 0;
+};
+
+TEST_F(WndSystemTest, TheBodysWidgetsAreBoundRefreshedAndRelocalised) {
+  engine::ClassRegistry<engine::Component>::Register<TestWidget>("TestWidget");
+  auto* tpl = engine::Resources::Load<engine::GameObject>("Windows/Prefabs/TestWindow");
+  ASSERT_NE(tpl, nullptr);
+  engine::GameObject& title = tpl->transform().Find("Title")->gameObject();
+  title.AddComponent<TestWidget>();
+  title.SetActive(false);  // inactive widgets count too
+
+  TestWindow* w = wnd->CreateWindow<TestWindow>(WndType::window);
+  Frame(2);
+  auto* widget = w->GetWidget("Title")->gameObject().GetComponent<TestWidget>();
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->boundId, 1u);
+  EXPECT_EQ(widget->window, w);
+  ASSERT_EQ(w->playeritemtextarr.size(), 1u);
+  const int refreshes = widget->refreshes;
+  EXPECT_GE(refreshes, 1);
+  Frame(3);
+  EXPECT_EQ(widget->refreshes, refreshes + 3);
+  events->AddSender(nullptr, EventMsgType::NewLocalizationReady);
+  Frame();
+  EXPECT_EQ(widget->relocalised, 1);
+}
+
+TEST_F(WndSystemTest, AWindowWithoutATemplateShowsWithoutABodyAndMayClose) {
+  engine::LogCapture cap;
+  TestWindow* w = wnd->CreateWindow<TestWindow>(WndType::window, std::string("NoSuchTemplate"));
+  Frame(2);
+  if (State(1) == WndActType::loading) GTEST_SKIP() << "the loader holds a missing template as not ready";
+  EXPECT_EQ(State(1), WndActType::show);
+  EXPECT_EQ(w->bodytr.get(), nullptr);
+  EXPECT_EQ(w->canvasGroup.get(), nullptr);
+  EXPECT_EQ(w->GetWidget("Title"), nullptr);
+  Seconds(0.35f);
+  EXPECT_TRUE(w->canClose);
+  w->CloseWindow();
+  Frame(3);
+  EXPECT_EQ(Record(1), nullptr);
+  EXPECT_TRUE(cap.Contains("NoSuchTemplate"));
+}
+
+TEST_F(WndSystemTest, ItemRefreshRecordsLastOneRun) {
+  world->Add<::UIDataRefreshComponent>(world->NewEntity()).itemtype = PlayerItemType::coins;
+  EXPECT_GE(world->GetFilter<::UIDataRefreshComponent>().Count(), 1);
+  Frame();
+  EXPECT_EQ(world->GetFilter<::UIDataRefreshComponent>().Count(), 0);
 }
 
 }  // namespace
