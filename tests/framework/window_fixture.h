@@ -94,6 +94,8 @@ class MainPanel : public Recording<BaseConsole>, public IMainPanelBlock {
   void UnBlockAndRemovePanel() override { gCalls.push_back("MainPanel.UnBlockAndRemove"); }
 };
 class LevelCompleteStars : public Recording<BaseHoleWindow> {};
+// Stands in for the in-game console, which the editor shifts sideways.
+class GameConsole : public Recording<BaseConsole> {};
 
 class WindowWorldTest : public ::testing::Test {
  protected:

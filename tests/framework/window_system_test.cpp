@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/ClassRegistry.h"
+#include "framework/stubs/GameEditorPosComponent.h"
 #include "framework/windows/WindowClasses.h"
 #include "framework/window_fixture.h"
 
@@ -533,6 +534,50 @@ TEST_F(WndSystemTest, ItemRefreshRecordsLastOneRun) {
   EXPECT_GE(world->GetFilter<::UIDataRefreshComponent>().Count(), 1);
   Frame();
   EXPECT_EQ(world->GetFilter<::UIDataRefreshComponent>().Count(), 0);
+}
+
+}  // namespace
+}  // namespace wndtest
+
+namespace wndtest {
+namespace {
+
+TEST_F(WndSystemTest, MainPanelBlockRequestsAreAppliedOnceAndWaitForNoPanel) {
+  wnd->BlockMainPanel(TopOnStart::top_on_end, false, false);
+  Frame();  // no main panel: the request is dropped
+  EXPECT_EQ(world->GetFilter<BlockMainPanelTweenComponent>().Count(), 0);
+  wnd->CreateWindow<MainPanel>(WndType::console, std::string("TestConsole"));
+  Frame(2);
+  gCalls.clear();
+  struct Case {
+    TopOnStart top;
+    bool chest, bank;
+    const char* call;
+  };
+  for (Case c : {Case{TopOnStart::top_on_end, false, false, "MainPanel.BlockAll"},
+                 Case{TopOnStart::top_on_start, true, true, "MainPanel.Block(bank=1,chest=1)"},
+                 Case{TopOnStart::none, false, false, "MainPanel.UnBlock"}}) {
+    gCalls.clear();
+    wnd->BlockMainPanel(c.top, c.chest, c.bank);
+    Frame(2);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{c.call}));
+  }
+}
+
+TEST_F(WndSystemTest, TheEditorShiftsTheGameConsoleOnceItExists) {
+  GameEditorPosComponent& pos = world->Add<GameEditorPosComponent>(world->NewEntity());
+  pos.is_show_tips = true;
+  pos.editor_delta_game_console_x = -100.0f;
+  Frame(2);
+  EXPECT_FALSE(pos.is_game_console_pos);  // waits for the console
+  GameConsole* gc = wnd->CreateWindow<GameConsole>(WndType::console, std::string("TestConsole"));
+  Frame(3);
+  EXPECT_TRUE(pos.is_game_console_pos);
+  auto* body = dynamic_cast<engine::RectTransform*>(gc->transform().GetChild(0));
+  ASSERT_NE(body, nullptr);
+  EXPECT_FLOAT_EQ(body->anchoredPosition.x, 100.0f);  // -1 x -100
+  Frame(2);
+  EXPECT_FLOAT_EQ(body->anchoredPosition.x, 100.0f);  // once
 }
 
 }  // namespace
