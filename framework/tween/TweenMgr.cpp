@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/tween/TweenMgrExtension.h"
+#include "framework/tween/TweenTypes.h"
 
 namespace Velk::Utilites {
 
@@ -19,6 +20,8 @@ using engine::Vector3;
 using engine::ecs::Entity;
 
 TweenMgr::TweenMgr(engine::ecs::World* world) : BaseMgr(world) {
+  // Before any template that carries a panel slide or an effect is read.
+  RegisterTweenTypes();
   _waits = &_world->GetFilter<TweenWaitComponent>();
   _moves = &_world->GetFilter<TweenMoveComponent>();
   _recmoves = &_world->GetFilter<TweenRecMoveComponent>();
