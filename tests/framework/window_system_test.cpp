@@ -371,6 +371,11 @@ TEST_F(WndSystemTest, AConsoleWaitsForTheSessionToEndAndHidesLate) {
   Frame(5);
   EXPECT_EQ(c->interactiveState, InteractiveState::end);
   EXPECT_FALSE(c->canvasGroup->interactable);
+  ASSERT_EQ(c->panelTween.size(), 1u);
+  engine::Transform* bar = c->GetWidget("TopBar");
+  Seconds(0.4f);
+  EXPECT_FLOAT_EQ(bar->localPosition().y, 520.0f);  // out of view while the window shows
+  EXPECT_EQ(c->interactiveState, InteractiveState::end);
 
   w->CloseWindow();
   Frame();  // a closing window is no longer active: the session ends in this run, after the console's update
@@ -379,6 +384,8 @@ TEST_F(WndSystemTest, AConsoleWaitsForTheSessionToEndAndHidesLate) {
   Frame();  // one frame after the session ended
   EXPECT_EQ(c->interactiveState, InteractiveState::start);
   EXPECT_TRUE(c->canvasGroup->interactable);
+  Seconds(0.45f);
+  EXPECT_FLOAT_EQ(bar->localPosition().y, 400.0f);  // slid in
 
   c->HideWindow();
   Seconds(0.3f);
