@@ -2,6 +2,7 @@
 
 #include "TweenTestWorld.h"
 #include "framework/tween/PanelTween.h"
+#include "framework/tween/TweenBaseHelp.h"
 
 using namespace Velk::Utilites;
 using engine::Vector3;
@@ -97,4 +98,47 @@ TEST_F(TweenPanelTest, SetEndJumpsAndBlockAtPreparesTheReturn) {
   EXPECT_EQ(panel->moveTime, panel->endDuration);
   panel->KillTween();
   EXPECT_EQ(panel->tweenId, 0u);
+}
+
+class TweenBehaviourTest : public TweenFixture {};
+
+TEST_F(TweenBehaviourTest, StartsAfterItsStartDelayAndStopsWhenInactive) {
+  engine::GameObject* go = Obj("pulse");
+  go->SetActive(false);
+  auto* help = go->AddComponent<TweenScaleHelp>();
+  help->Reset();
+  help->to = {2, 2, 2};
+  help->time = 0.5f;
+  help->startDelay = 0.5f;
+  help->loop = true;
+  help->loopType = LoopType::PingPong;
+  go->SetActive(true);
+  EXPECT_NE(help->wait, 0u);
+  EXPECT_EQ(help->tween, 0u);
+  tw->Frames(2);  // the wait ends; the scale, made in its callback, steps in the same run
+  ASSERT_NE(help->tween, 0u);
+  EXPECT_EQ(go->transform().localScale(), Vector3(1.5f, 1.5f, 1.5f));
+  tw->Frames(8);
+  EXPECT_TRUE(mgr().IsTweenExists(help->tween));  // endless
+  const uint32_t id = help->tween;
+  go->SetActive(false);
+  EXPECT_FALSE(mgr().IsTweenExists(id));
+  help->RestartTween();  // from the start delay again
+  EXPECT_NE(help->wait, 0u);
+}
+
+TEST_F(TweenBehaviourTest, MoveStartsAtOnceAtItsFirstEndWithItsOwnDelay) {
+  engine::GameObject* go = Obj("slide");
+  go->SetActive(false);
+  auto* help = go->AddComponent<TweenPosHelp>();
+  help->from = {0, 10, 0};
+  help->to = {0, 20, 0};
+  help->delay = 0.25f;
+  help->ease = Easing::Ease::EaseInQuad;
+  go->SetActive(true);
+  EXPECT_EQ(go->transform().localPosition(), Vector3(0, 10, 0));
+  tw->Frames(2);  // the frame that ends the delay moves too: half a second in
+  EXPECT_EQ(go->transform().localPosition(), Vector3(0, 12.5f, 0));
+  engine::Object::DestroyImmediate(go);  // the tween outlives its target harmlessly
+  tw->Frames(4);
 }
