@@ -92,6 +92,12 @@ TweenCircleComponent* TweenMgrExtension::SetCurrentVal(TweenCircleComponent* twe
 }
 
 bool TweenMgrExtension::Refused(const TweenSeqComponent& seq, const TweenBaseComponent& tween) {
+  if (seq.kill) {
+    // A finished or killed sequence is about to be removed: a tween joining it would keep a record
+    // that no longer exists.
+    engine::Log::Error(engine::Format("can't add tween id={0} to finished sequence id={1}", tween.id, seq.id));
+    return true;
+  }
   if (tween.loopCount >= 0) return false;
   engine::Log::Error(engine::Format("can't add infinitie tween to sequence id={0}", seq.id));
   return true;

@@ -84,7 +84,8 @@ class TweenMgrExtension {
  private:
   static void ArmComplete(TweenBaseComponent& tween, engine::GameObject* gocallback, TweenCallback action);
   static void ArmUpdate(TweenBaseComponent& tween, engine::GameObject* gocallback, TweenCallback action);
-  // An endless tween would hold its sequence forever: refused with a logged error.
+  // An endless tween would hold its sequence forever, and a finished sequence is going: both refused
+  // with a logged error.
   static bool Refused(const TweenSeqComponent& seq, const TweenBaseComponent& tween);
 };
 

@@ -422,6 +422,19 @@ TEST_F(TweenSystemTest, EndlessTweenIsRefusedBySequencesAndRunsOnItsOwn) {
   EXPECT_TRUE(mgr().IsTweenExists(endless->id));
 }
 
+TEST_F(TweenSystemTest, FinishedSequenceTakesNoNewTweens) {
+  Targets t;
+  auto* seq = mgr().Sequence();
+  tw->Frame();  // empty: complete, removed in the next run
+  auto* late = mgr().CGAlpha(t.cg, 0.0f, 1.0f, 0.5f);
+  engine::LogCapture cap;
+  X::AddTween(seq, late);
+  EXPECT_TRUE(cap.Contains("to finished sequence id=" + std::to_string(seq->id)));
+  EXPECT_EQ(late->seq, nullptr);
+  tw->Frames(3);
+  EXPECT_EQ(t.cg->alpha, 1.0f);
+}
+
 TEST_F(TweenSystemTest, JoinOnAnEmptySequenceMakesLevelOne) {
   Targets t;
   auto* seq = mgr().Sequence();
