@@ -14,10 +14,11 @@ namespace {
 // with id 1 is this program's own curve.
 double OutBounce(double t) {
   const double n = 7.5625, d = 2.75;
+  auto arc = [&](double centre, double top) { return n * (t - centre / d) * (t - centre / d) + top; };
   if (t < 1 / d) return n * t * t;
-  if (t < 2 / d) return n * (t -= 1.5 / d) * t + 0.75;
-  if (t < 2.5 / d) return n * (t -= 2.25 / d) * t + 0.9375;
-  return n * (t -= 2.625 / d) * t + 0.984375;
+  if (t < 2 / d) return arc(1.5, 0.75);
+  if (t < 2.5 / d) return arc(2.25, 0.9375);
+  return arc(2.625, 0.984375);
 }
 
 const double kPi = 3.14159265358979323846;

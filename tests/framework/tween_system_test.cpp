@@ -306,6 +306,7 @@ TEST_F(TweenSystemTest, SequenceRunsItsLevelsInOrderWithJoinedCompanions) {
   auto* move = X::OnComplete(mgr().Move(&t.go->transform(), {0, 0, 0}, {8, 0, 0}, 1.0f), nullptr, note(":move"));
   auto* scale = mgr().Scale(&t.go->transform(), {1, 1, 1}, {2, 2, 2}, 0.5f);
   auto* fade = X::OnComplete(mgr().CGAlpha(t.cg, 1.0f, 0.0f, 1.0f), nullptr, note(":fade"));
+  const uint32_t moveId = move->id;  // the record goes when the sequence ends
   X::AddTween(seq, move);
   X::AddTween(seq, scale);
   X::JoinTween(seq, fade);
@@ -325,7 +326,7 @@ TEST_F(TweenSystemTest, SequenceRunsItsLevelsInOrderWithJoinedCompanions) {
   EXPECT_EQ(t.go->transform().localPosition().x, 8.0f);
   EXPECT_EQ(t.go->transform().localScale().x, 2.0f);
   EXPECT_EQ(t.cg->alpha, 0.0f);
-  EXPECT_FALSE(mgr().IsTweenExists(move->id));
+  EXPECT_FALSE(mgr().IsTweenExists(moveId));
 }
 
 TEST_F(TweenSystemTest, PingPongSequencePlaysForwardThenBackward) {
