@@ -118,4 +118,27 @@ void BM_TweenStepMixed(benchmark::State& state) {
 }
 BENCHMARK(BM_TweenStepMixed)->Arg(10000);
 
+// Sequences among many stand-alone tweens: each sequence's levels look only at their own tweens.
+void BM_TweenStepWithSequences(benchmark::State& state) {
+  TweenBench b;
+  const int n = static_cast<int>(state.range(0));
+  const int seqs = 50;
+  for (int i = 0; i < n; ++i) {
+    engine::GameObject* go = engine::GameObject::Create("t");
+    X::SetLoop(b.mgr->Move(&go->transform(), {0, 0, 0}, {100, 50, 0}, 1.0f), LoopType::PingPong, -1);
+  }
+  for (int s = 0; s < seqs; ++s) {
+    auto* seq = X::SetLoop(b.mgr->Sequence(), LoopType::PingPong, -1);
+    for (int level = 0; level < 3; ++level) {
+      engine::GameObject* go = engine::GameObject::Create("s");
+      X::AddTween(seq, b.mgr->Scale(&go->transform(), {1, 1, 1}, {2, 2, 2}, 0.25f));
+    }
+  }
+  b.systems->Run();
+  const long before = g_allocations.load();
+  for (auto _ : state) b.systems->Run();
+  Report(state, n + seqs * 3, g_allocations.load() - before);
+}
+BENCHMARK(BM_TweenStepWithSequences)->Arg(10000);
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "framework/tween/TweenComponents.h"
 
 #include <utility>
+#include <vector>
 
 #include "engine/math/Mathf.h"
 #include "engine/render/Material.h"
@@ -72,14 +73,20 @@ void TweenBaseComponent::OnSeqRestart() {
 }
 
 void TweenBaseComponent::OnRemoveComp() {
-  seq = nullptr;
+  LeaveSeq();
   callback = nullptr;
   updatecallback = nullptr;
   gocallback.reset();
 }
 
-void TweenBaseComponent::ResetBase() {
+void TweenBaseComponent::LeaveSeq() {
+  if (!seq) return;
+  std::erase(seq->tweens, this);
   seq = nullptr;
+}
+
+void TweenBaseComponent::ResetBase() {
+  LeaveSeq();
   seqlevel = 0;
   ease = Easing::Ease::Linear;
   tmMove = tmMoveCur = tmDelay = tmDelayCur = 0.0f;
@@ -114,7 +121,7 @@ void TweenMoveComponent::SetEndValue() {
   }
 }
 void TweenMoveComponent::BeforeRemove() {
-  seq = nullptr;
+  LeaveSeq();
   movetr.reset();
 }
 void TweenMoveComponent::ChangeEndPoints() { std::swap(frompos, topos); }
@@ -129,7 +136,7 @@ void TweenRecMoveComponent::SetEndValue() {
   if (engine::RectTransform* rec = moverec.get()) rec->anchoredPosition = {topos.x, topos.y};
 }
 void TweenRecMoveComponent::BeforeRemove() {
-  seq = nullptr;
+  LeaveSeq();
   moverec.reset();
 }
 void TweenRecMoveComponent::ChangeEndPoints() { std::swap(frompos, topos); }
@@ -141,7 +148,7 @@ void TweenScaleComponent::SetEndValue() {
   if (engine::Transform* tr = movetr.get()) tr->SetLocalScale(topos);
 }
 void TweenScaleComponent::BeforeRemove() {
-  seq = nullptr;
+  LeaveSeq();
   movetr.reset();
 }
 void TweenScaleComponent::ChangeEndPoints() { std::swap(frompos, topos); }
@@ -154,7 +161,7 @@ void TweenRotateComponent::SetEndValue() {
   if (engine::Transform* tr = movetr.get()) tr->SetEulerAngles(topos);
 }
 void TweenRotateComponent::BeforeRemove() {
-  seq = nullptr;
+  LeaveSeq();
   movetr.reset();
 }
 void TweenRotateComponent::ChangeEndPoints() { std::swap(frompos, topos); }
@@ -172,7 +179,7 @@ void TweenCGAlphaComponent::SetEndValue() {
   if (engine::CanvasGroup* g = cg.get()) g->alpha = toAlpha;
 }
 void TweenCGAlphaComponent::BeforeRemove() {
-  seq = nullptr;
+  LeaveSeq();
   cg.reset();
 }
 
@@ -186,7 +193,7 @@ void TweenUIAlphaComponent::Apply(float alpha) {
 void TweenUIAlphaComponent::MoveValue(float) { Apply(Alpha()); }
 void TweenUIAlphaComponent::SetEndValue() { Apply(toAlpha); }
 void TweenUIAlphaComponent::BeforeRemove() {
-  seq = nullptr;
+  LeaveSeq();
   graphic.reset();
 }
 
@@ -200,7 +207,7 @@ void TweenSpriteAlphaComponent::Apply(float alpha) {
 void TweenSpriteAlphaComponent::MoveValue(float) { Apply(Alpha()); }
 void TweenSpriteAlphaComponent::SetEndValue() { Apply(toAlpha); }
 void TweenSpriteAlphaComponent::BeforeRemove() {
-  seq = nullptr;
+  LeaveSeq();
   sr.reset();
 }
 
@@ -214,7 +221,7 @@ void TweenMaterialAlpha::Apply(float alpha) {
 void TweenMaterialAlpha::MoveValue(float) { Apply(Alpha()); }
 void TweenMaterialAlpha::SetEndValue() { Apply(toAlpha); }
 void TweenMaterialAlpha::BeforeRemove() {
-  seq = nullptr;
+  LeaveSeq();
   material.reset();
 }
 
@@ -228,7 +235,7 @@ void TweenVertexAlpha::Apply(float alpha) {
 void TweenVertexAlpha::MoveValue(float) { Apply(Alpha()); }
 void TweenVertexAlpha::SetEndValue() { Apply(toAlpha); }
 void TweenVertexAlpha::BeforeRemove() {
-  seq = nullptr;
+  LeaveSeq();
   mesh.reset();
 }
 
@@ -250,7 +257,7 @@ void TweenNumMoveComponent::SetEndValue() {
   if (text) Show(to);
 }
 void TweenNumMoveComponent::BeforeRemove() {
-  seq = nullptr;
+  LeaveSeq();
   text.reset();
 }
 void TweenNumMoveComponent::ChangeEndPoints() { std::swap(from, to); }
@@ -269,7 +276,7 @@ void TweenCircleComponent::SetEndValue() {
   if (engine::CircleFill* c = circle.get()) c->fillPercent = to;
 }
 void TweenCircleComponent::BeforeRemove() {
-  seq = nullptr;
+  LeaveSeq();
   circle.reset();
 }
 void TweenCircleComponent::ChangeEndPoints() { std::swap(from, to); }
@@ -286,6 +293,23 @@ void TweenColorComponent::OnRemoveComp() {
 }
 
 // ---- sequence ----
+
+void TweenSeqComponent::Attach(TweenBaseComponent& tween, int32_t level) {
+  if (tween.seq != this) {
+    tween.LeaveSeq();
+    tween.seq = this;
+    tweens.push_back(&tween);
+  }
+  tween.seqlevel = level;
+}
+
+void TweenSeqComponent::ReleaseAll() {
+  for (TweenBaseComponent* t : tweens) {
+    t->seq = nullptr;
+    t->kill = true;
+  }
+  tweens.clear();
+}
 
 bool TweenSeqComponent::IsLoop() const { return loopCount < 0 || (loopCount != 0 && loopCur < loopCount - 1); }
 

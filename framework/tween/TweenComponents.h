@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
@@ -68,7 +69,7 @@ class TweenBaseComponent {
   virtual void OnComplete();
   virtual void OnMove(float deltaTime);
   virtual void MoveValue(float /*deltaTime*/) {}
-  virtual void BeforeRemove() { seq = nullptr; }
+  virtual void BeforeRemove() { LeaveSeq(); }
   virtual bool IsRemoved() const { return false; }
   virtual void OnSeqRestart();
   virtual void ChangeEndPoints() {}
@@ -77,6 +78,8 @@ class TweenBaseComponent {
 
   // Every field after `id` back to its start value (a new or reused record).
   void ResetBase();
+  // Leaves its sequence, if any.
+  void LeaveSeq();
 
  protected:
   // The eased progress of the current cycle.
@@ -285,8 +288,15 @@ class TweenSeqComponent {
   int32_t loopCur = 0;
   bool paused = false;
   bool kill = false;
+  // Its tweens in joining order, so that the level checks look at them alone.
+  std::vector<TweenBaseComponent*> tweens;
 
   virtual bool IsLoop() const;
   virtual void OnEndLoop();
   virtual void OnComplete();
+
+  // Puts the tween in this sequence at `level` (out of any sequence it was in before).
+  void Attach(TweenBaseComponent& tween, int32_t level);
+  // Every tween leaves this sequence and is flagged `kill`.
+  void ReleaseAll();
 };

@@ -106,16 +106,14 @@ bool TweenMgrExtension::Refused(const TweenSeqComponent& seq, const TweenBaseCom
 TweenSeqComponent* TweenMgrExtension::AddTween(TweenSeqComponent* seq, TweenBaseComponent* tween) {
   if (!seq || !tween || Refused(*seq, *tween)) return seq;
   seq->levelsCount += 1;
-  tween->seqlevel = seq->levelsCount;
-  tween->seq = seq;
+  seq->Attach(*tween, seq->levelsCount);
   return seq;
 }
 
 TweenSeqComponent* TweenMgrExtension::JoinTween(TweenSeqComponent* seq, TweenBaseComponent* tween) {
   if (!seq || !tween || Refused(*seq, *tween)) return seq;
   if (seq->levelsCount == 0) seq->levelsCount = 1;
-  tween->seqlevel = seq->levelsCount;
-  tween->seq = seq;
+  seq->Attach(*tween, seq->levelsCount);
   return seq;
 }
 

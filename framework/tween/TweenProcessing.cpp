@@ -13,14 +13,11 @@ using engine::ecs::Entity;
 namespace {
 
 // Level `level` of `seq` may run when no tween of the level before it is unfinished.
-bool LevelMayRun(TweenMgr& mgr, const TweenSeqComponent& seq, int32_t level) {
+bool LevelMayRun(const TweenSeqComponent& seq, int32_t level) {
   if (level <= 1) return true;
-  bool blocked = false;
-  mgr.ForEachTween([&](TweenBaseComponent& rec) {
-    if (rec.seq == &seq && rec.seqlevel == level - 1 && !rec.IsComplete()) blocked = true;
-    return !blocked;
-  });
-  return !blocked;
+  for (const TweenBaseComponent* rec : seq.tweens)
+    if (rec->seqlevel == level - 1 && !rec->IsComplete()) return false;
+  return true;
 }
 
 }  // namespace
@@ -83,12 +80,12 @@ void TweenProcessing::RunKind(engine::ecs::Filter& filter, float dt) {
     if (TweenSeqComponent* seq = rec->seq) {
       seq->curLevel = rec->seqlevel;
       if (seq->kill) {
-        rec->seq = nullptr;
+        rec->LeaveSeq();
         rec->kill = true;
         continue;
       }
       if (rec->IsComplete()) continue;  // held at its end value until the sequence ends
-      if (LevelMayRun(*tweenMgr, *seq, rec->seqlevel)) rec->OnMove(dt);
+      if (LevelMayRun(*seq, rec->seqlevel)) rec->OnMove(dt);
     } else {
       rec->OnMove(dt);
       if (rec->IsComplete()) rec->kill = true;
@@ -109,45 +106,28 @@ void TweenProcessing::RunSequences() {
       continue;
     }
     if (seq->kill) {
-      tweenMgr->ForEachTween([&](TweenBaseComponent& rec) {
-        if (rec.seq == seq) {
-          rec.seq = nullptr;
-          rec.kill = true;
-        }
-        return true;
-      });
+      seq->ReleaseAll();
       seq->callback = nullptr;
       seq->gocallback.reset();
       _world->DelEntity(e);
       continue;
     }
     bool unfinished = false;
-    tweenMgr->ForEachTween([&](TweenBaseComponent& rec) {
-      if (rec.seq == seq && !rec.IsComplete()) unfinished = true;
-      return !unfinished;
-    });
+    for (const TweenBaseComponent* rec : seq->tweens) unfinished = unfinished || !rec->IsComplete();
     if (unfinished) continue;
     if (seq->IsLoop()) {
       seq->OnEndLoop();
       const bool reverse = seq->loopType == LoopType::PingPong;
-      tweenMgr->ForEachTween([&](TweenBaseComponent& rec) {
-        if (rec.seq != seq) return true;
-        rec.OnSeqRestart();
+      for (TweenBaseComponent* rec : seq->tweens) {
+        rec->OnSeqRestart();
         if (reverse) {
           // The steps run in reverse order, each tween back from where it ended.
-          rec.seqlevel = seq->levelsCount + 1 - rec.seqlevel;
-          if (rec.loopType == LoopType::PingPong) rec.ChangeEndPoints();
+          rec->seqlevel = seq->levelsCount + 1 - rec->seqlevel;
+          if (rec->loopType == LoopType::PingPong) rec->ChangeEndPoints();
         }
-        return true;
-      });
+      }
     } else {
-      tweenMgr->ForEachTween([&](TweenBaseComponent& rec) {
-        if (rec.seq == seq) {
-          rec.seq = nullptr;
-          rec.kill = true;
-        }
-        return true;
-      });
+      seq->ReleaseAll();
       seq->OnComplete();
       seq->kill = true;
     }

@@ -37,8 +37,10 @@ TEST_F(TweenMgrTest, ReuseByTargetReinitialisesTheLiveRecordInPlace) {
   auto* first = X::SetDelay(X::OnComplete(mgr().Move(&go->transform(), {1, 1, 1}, {2, 2, 2}, 5.0f, true), nullptr,
                                           [&] { ++called; }),
                             0.5f);
-  auto* seq = mgr().Sequence();
+  int seqDone = 0;
+  auto* seq = mgr().Sequence(nullptr, [&] { ++seqDone; });
   X::AddTween(seq, first);
+  ASSERT_EQ(seq->tweens.size(), 1u);
   const uint32_t id = first->id;
   auto* second = mgr().Move(&go->transform(), {0, 0, 0}, {8, 0, 0}, 1.0f, true);
   EXPECT_EQ(second, first);
@@ -46,11 +48,13 @@ TEST_F(TweenMgrTest, ReuseByTargetReinitialisesTheLiveRecordInPlace) {
   EXPECT_EQ(second->topos, Vector3(8, 0, 0));
   EXPECT_EQ(second->tmMove, 1.0f);
   EXPECT_EQ(second->tmDelay, 0.0f);
-  EXPECT_EQ(second->seq, nullptr);  // out of the sequence
+  EXPECT_EQ(second->seq, nullptr);  // out of the sequence, which then holds nothing and ends
+  EXPECT_TRUE(seq->tweens.empty());
   EXPECT_FALSE(second->calloncomplete);
   EXPECT_EQ(tw->mgr->_moves->Count(), 1);
   tw->Frames(5);
   EXPECT_EQ(called, 0);
+  EXPECT_EQ(seqDone, 1);
   EXPECT_EQ(go->transform().localPosition(), Vector3(8, 0, 0));
   // Without checkobj, or on another target, a new record with a new id.
   EXPECT_NE(mgr().Move(&go->transform(), {0, 0, 0}, {1, 0, 0}, 1.0f)->id, id);
