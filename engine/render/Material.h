@@ -2,8 +2,8 @@
 // Material: how a renderer's pixels are blended, with a main colour that multiplies its vertices.
 // Renderers share a material unless they ask for their own copy: changing a shared material's colour
 // fades every object that uses it. Without custom shaders only the blend mode follows from the shader
-// name ("Sprites/Default" blends by alpha; a name containing "Additive" adds); other shader effects
-// (the shine band of "FX/Shine") are not drawn.
+// name ("Sprites/Default" blends by alpha; a name containing "Additive" adds); a sprite renderer with
+// the shine shader "FX/Shine" draws a bright band from its extra texture-coordinate channels.
 //   *.mat.json: { "format": "material/1", "shader": "Sprites/Default", "color": "#FFFFFFFF",
 //                 "blend": "alpha" | "additive" (optional, overrides the shader's) }
 #include <memory>
@@ -24,6 +24,7 @@ class Material : public Object {
  public:
   static constexpr const char* kDefaultShader = "Sprites/Default";
   static constexpr const char* kDefaultName = "Sprites-Default";
+  static constexpr const char* kShineShader = "FX/Shine";
 
   Material();
   explicit Material(std::string shader);

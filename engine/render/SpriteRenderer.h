@@ -1,7 +1,10 @@
 #pragma once
 // SpriteRenderer: draws a sprite's quad on its transform, tinted by `color` (and the material's colour).
-// Extra per-vertex texture-coordinate channels 1 to 4 are kept for effects; without custom shaders the
-// renderer does not draw them.
+// Extra per-vertex texture-coordinate channels 1 to 4 are kept for effects. With the shine shader
+// ("FX/Shine") the renderer draws, without a shader, a slanted bright band over the sprite: channel 1
+// is each corner's place in the sprite, channel 2 the band's width and power (0..1), channel 3.x its
+// location (-1: off the left edge, 1: off the right edge); channel 4 (an offset) is carried unused.
+// The band adds the sprite's own texels, brighter at its middle, so transparent parts stay clear.
 #include <array>
 #include <vector>
 
@@ -25,6 +28,8 @@ class SpriteRenderer : public Renderer {
   const std::vector<Vector2>& GetExtraUV(int channel) const;
 
  private:
+  void DrawShine(DrawList& list, const Vector2 p[4], const Vector2 uv[4], Color32 col) const;
+
   std::array<std::vector<Vector2>, 4> extraUV_;
 };
 

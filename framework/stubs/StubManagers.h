@@ -11,19 +11,11 @@
 #include "framework/load/LoadMgr.h"
 #include "framework/localization/LocalizationMgr.h"
 #include "framework/sound/SoundMgr.h"
+#include "framework/windows/WindowMgr.h"
+#include "framework/tween/TweenMgr.h"
 #include "match/MatchMgr.h"  // the real match manager; WorldMgr makes it last
 
 namespace Velk::Utilites {
-
-class WindowMgr : public BaseMgr {
- public:
-  using BaseMgr::BaseMgr;
-};
-
-class TweenMgr : public BaseMgr {
- public:
-  using BaseMgr::BaseMgr;
-};
 
 class LocationMgr : public BaseMgr {
  public:

@@ -14,6 +14,8 @@
 #include "framework/load/LoadProcessing.h"
 #include "framework/localization/LocalizationProcessing.h"
 #include "framework/sound/SoundProcessing.h"
+#include "framework/tween/TweenProcessing.h"
+#include "framework/windows/WndProcessing.h"
 
 // An empty init, run and destroy system that reports its run.
 template <class Self>
@@ -78,7 +80,5 @@ class BlurLevelChildProcessing : public StubChildProcessing<BlurLevelChildProces
 
 class LocationProcessing : public StubProcessing<LocationProcessing> {};
 class CameraScrollProcessing : public StubProcessing<CameraScrollProcessing> {};
-class WndProcessing : public StubProcessing<WndProcessing> {};
-class TweenProcessing : public StubProcessing<TweenProcessing> {};
 
 }  // namespace Velk::Utilites

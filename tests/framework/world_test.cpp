@@ -94,15 +94,14 @@ TEST_F(WorldTest, SystemsRunOncePerFrameInOrder) {
   EXPECT_EQ(ran, (Names{"LocationProcessing", "CameraScrollProcessing", "ShowFieldProcessing",
                         "ShowFieldChildProcessing", "GameProcessing", "ViewChildProcessing",
                         "MoveChildProcessing", "TouchChildProcessing", "BlurLevelChildProcessing",
-                        "HideFieldProcessing", "HideFieldChildProcessing", "WndProcessing",
-                        "TweenProcessing"}));
+                        "HideFieldProcessing", "HideFieldChildProcessing"}));
 
   // The event system is last: a message queued by any earlier step arrives in the same frame.
   auto* events = WorldModelLocator::GetModelInstance<EventMgr>();
   int got = 0;
   events->AddReceiver(nullptr, EventMsgType::LocationReady, [&](engine::GameObject*, const std::any&) { ++got; });
   StubTrace::Hook() = [&](const std::string& n) {
-    if (n == "TweenProcessing") events->AddSender(nullptr, EventMsgType::LocationReady, {});
+    if (n == "SoundProcessing") events->AddSender(nullptr, EventMsgType::LocationReady, {});
   };
   mgr->Update();
   EXPECT_EQ(got, 1);
@@ -118,9 +117,9 @@ TEST_F(WorldTest, DestroyingTheSingletonDisposesSystemsAndStopsTheInstance) {
   Names ran;
   StubTrace::Hook() = [&](const std::string& n) { ran.push_back(n); };
   engine::Object::DestroyImmediate(&mgr->gameObject());
-  EXPECT_EQ(ran.size(), 7u);
+  EXPECT_EQ(ran.size(), 5u);
   EXPECT_EQ(ran.front(), "LocationProcessing.Destroy");
-  EXPECT_EQ(ran.back(), "TweenProcessing.Destroy");
+  EXPECT_EQ(ran.back(), "HideFieldProcessing.Destroy");
 
   engine::LogCapture cap;
   EXPECT_EQ(WorldMgr::Instance(), nullptr);
