@@ -41,7 +41,7 @@ TweenMgr::TweenMgr(engine::ecs::World* world) : BaseMgr(world) {
 template <class T>
 T& TweenMgr::Create() {
   const Entity e = _world->NewEntity();
-  T& rec = _world->Add<T>(e);
+  T& rec = *_world->Add<T>(e);
   rec.id = NextId();
   return rec;
 }
@@ -206,7 +206,7 @@ TweenWaitComponent* TweenMgr::Wait(float tmMove, engine::GameObject* gocallback,
 
 TweenSeqComponent* TweenMgr::Sequence() {
   const Entity e = _world->NewEntity();
-  TweenSeqComponent& seq = _world->Add<TweenSeqComponent>(e);
+  TweenSeqComponent& seq = *_world->Add<TweenSeqComponent>(e);
   seq.id = NextId();
   if (_world->PendingCount() > 0) _world->ProcessDelayedUpdates();
   return &seq;

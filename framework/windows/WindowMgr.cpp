@@ -51,16 +51,16 @@ Entity WindowMgr::FindActByClass(WndClass cls) {
 BaseWindow* WindowMgr::GetOrCreateWindow(const WindowClassInfo& cls, WndType wndType, uint32_t prevId,
                                          const std::string& assetname) {
   if (wndType == WndType::lockscreen && !IsWndActiveExists(WndType::lockscreen)) {
-    if (Entity e = FindActByClass(cls.type); e != NoEntity) return _world->Get<WndActComponent>(e).obj.get();
+    if (Entity e = FindActByClass(cls.type); e != NoEntity) return _world->Get<WndActComponent>(e)->obj.get();
   }
   if (wndType != WndType::console) return CreateWindowCmp(cls, wndType, prevId, assetname);
   if (Entity e = FindActByClass(cls.type); e != NoEntity) {
-    WndActComponent& act = _world->Get<WndActComponent>(e);
+    WndActComponent& act = *_world->Get<WndActComponent>(e);
     act.startstate = WndStartState::hide;
     return act.obj.get();
   }
   if (Entity e = FindWndByClass(cls.type, false); e != NoEntity) {
-    WndComponent& w = _world->Get<WndComponent>(e);
+    WndComponent& w = *_world->Get<WndComponent>(e);
     w.startstate = WndStartState::hide;
     w.acttype = WndActType::hide;
     return w.obj.get();
@@ -71,7 +71,7 @@ BaseWindow* WindowMgr::GetOrCreateWindow(const WindowClassInfo& cls, WndType wnd
 BaseWindow* WindowMgr::CreateHideWindow(const WindowClassInfo& cls, WndType wndType, uint32_t prevId) {
   if (wndType == WndType::console) {
     BaseWindow* wnd = GetOrCreateWindow(cls, wndType, prevId, "");
-    if (Entity e = FindActByClass(cls.type); e != NoEntity) _world->Get<WndActComponent>(e).startstate = WndStartState::hide;
+    if (Entity e = FindActByClass(cls.type); e != NoEntity) _world->Get<WndActComponent>(e)->startstate = WndStartState::hide;
     return wnd;
   }
   WndActComponent* act = nullptr;
@@ -98,7 +98,7 @@ BaseWindow* WindowMgr::CreateWindowCmp(const WindowClassInfo& cls, WndType wndTy
   }
   ++wid;
   Entity e = _world->NewEntity();
-  WndActComponent& act = _world->Add<WndActComponent>(e);
+  WndActComponent& act = *_world->Add<WndActComponent>(e);
   act.stype = cls.type;
   act.wndtype = wndType;
   engine::GameObject* go = engine::GameObject::Create(cls.name);
@@ -118,25 +118,25 @@ BaseWindow* WindowMgr::CreateWindowCmp(const WindowClassInfo& cls, WndType wndTy
 // State requests
 
 void WindowMgr::ShowWindow(uint32_t id) {
-  if (Entity e = FindWnd(id); e != NoEntity) _world->Get<WndComponent>(e).acttype = WndActType::show;
+  if (Entity e = FindWnd(id); e != NoEntity) _world->Get<WndComponent>(e)->acttype = WndActType::show;
 }
 void WindowMgr::ShowWindow(WndClass cls) {
-  if (Entity e = FindWndByClass(cls, false); e != NoEntity) _world->Get<WndComponent>(e).acttype = WndActType::show;
+  if (Entity e = FindWndByClass(cls, false); e != NoEntity) _world->Get<WndComponent>(e)->acttype = WndActType::show;
 }
 void WindowMgr::HideWindow(uint32_t id) {
-  if (Entity e = FindWnd(id); e != NoEntity) _world->Get<WndComponent>(e).acttype = WndActType::hide;
+  if (Entity e = FindWnd(id); e != NoEntity) _world->Get<WndComponent>(e)->acttype = WndActType::hide;
 }
 void WindowMgr::HideWindow(WndClass cls) {
-  if (Entity e = FindWndByClass(cls, false); e != NoEntity) _world->Get<WndComponent>(e).acttype = WndActType::hide;
+  if (Entity e = FindWndByClass(cls, false); e != NoEntity) _world->Get<WndComponent>(e)->acttype = WndActType::hide;
 }
 void WindowMgr::DestroyWindow(uint32_t id) {
-  if (Entity e = FindWnd(id); e != NoEntity) _world->Get<WndComponent>(e).acttype = WndActType::unload;
+  if (Entity e = FindWnd(id); e != NoEntity) _world->Get<WndComponent>(e)->acttype = WndActType::unload;
 }
 
 void WindowMgr::CloseWindow(uint32_t id) {
   Entity e = FindWnd(id);
   if (e == NoEntity) return;
-  WndComponent& w = _world->Get<WndComponent>(e);
+  WndComponent& w = *_world->Get<WndComponent>(e);
   if (BaseWindow* obj = w.obj.get(); obj && !obj->BeforeCloseCheck()) return;
   CloseWindowChecked(id);
 }
@@ -144,17 +144,17 @@ void WindowMgr::CloseWindow(uint32_t id) {
 void WindowMgr::CloseWindowChecked(uint32_t id) {
   Entity e = FindWnd(id);
   if (e == NoEntity) return;
-  WndComponent& w = _world->Get<WndComponent>(e);
+  WndComponent& w = *_world->Get<WndComponent>(e);
   w.acttype = WndActType::close;
   if (w.prevId != 0)
-    if (Entity prev = FindWnd(w.prevId); prev != NoEntity) _world->Get<WndComponent>(prev).acttype = WndActType::show;
+    if (Entity prev = FindWnd(w.prevId); prev != NoEntity) _world->Get<WndComponent>(prev)->acttype = WndActType::show;
 }
 
 void WindowMgr::CloseWindow(WndClass cls) {
   ClearWndAct(cls);
   Entity e = FindWndByClass(cls, false);
   if (e == NoEntity) return;
-  CloseWindowChecked(_world->Get<WndComponent>(e).id);
+  CloseWindowChecked(_world->Get<WndComponent>(e)->id);
 }
 
 void WindowMgr::SetWndInteractable(WndClass cls, bool interactable) {
@@ -207,7 +207,7 @@ void WindowMgr::CloseOpenedWindows() {
 }
 
 void WindowMgr::DestroyRequest(Entity e) {
-  WndActComponent& act = _world->Get<WndActComponent>(e);
+  WndActComponent& act = *_world->Get<WndActComponent>(e);
   if (BaseWindow* obj = act.obj.get()) engine::Object::Destroy(&obj->gameObject());
   act.obj.reset();
   act.assetname.clear();
@@ -280,42 +280,42 @@ WndClass WindowMgr::GetActiveWndSType(WndType wndType) {
 
 uint32_t WindowMgr::GetWndActiveId(WndClass cls) {
   Entity e = FindWndByClass(cls, true);
-  return e == NoEntity ? 0 : _world->Get<WndComponent>(e).id;
+  return e == NoEntity ? 0 : _world->Get<WndComponent>(e)->id;
 }
 
 WndType WindowMgr::GetWndType(uint32_t id) {
   // An unknown id has no kind (not "window", which would make callers treat it as a full window).
   Entity e = FindWnd(id);
-  return e == NoEntity ? WndType::none : _world->Get<WndComponent>(e).wndtype;
+  return e == NoEntity ? WndType::none : _world->Get<WndComponent>(e)->wndtype;
 }
 
 WndClass WindowMgr::GetWindowType(uint32_t id) {
   Entity e = FindWnd(id);
-  return e == NoEntity ? NoWndClass : _world->Get<WndComponent>(e).stype;
+  return e == NoEntity ? NoWndClass : _world->Get<WndComponent>(e)->stype;
 }
 
 std::string WindowMgr::GetWndName(uint32_t id) {
   Entity e = FindWnd(id);
-  return e == NoEntity ? std::string() : _world->Get<WndComponent>(e).wndname;
+  return e == NoEntity ? std::string() : _world->Get<WndComponent>(e)->wndname;
 }
 
 uint32_t WindowMgr::GetPrewWndId(uint32_t id) {
   Entity e = FindWnd(id);
-  return e == NoEntity ? 0 : _world->Get<WndComponent>(e).prevId;
+  return e == NoEntity ? 0 : _world->Get<WndComponent>(e)->prevId;
 }
 
 void WindowMgr::ClearPrewWndId(uint32_t id) {
-  if (Entity e = FindWnd(id); e != NoEntity) _world->Get<WndComponent>(e).prevId = 0;
+  if (Entity e = FindWnd(id); e != NoEntity) _world->Get<WndComponent>(e)->prevId = 0;
 }
 
 BaseWindow* WindowMgr::GetWindowObj(WndClass cls) {
   Entity e = FindWndByClass(cls, false);
-  return e == NoEntity ? nullptr : _world->Get<WndComponent>(e).obj.get();
+  return e == NoEntity ? nullptr : _world->Get<WndComponent>(e)->obj.get();
 }
 
 BaseWindow* WindowMgr::GetWindowObj(uint32_t id) {
   Entity e = FindWnd(id);
-  return e == NoEntity ? nullptr : _world->Get<WndComponent>(e).obj.get();
+  return e == NoEntity ? nullptr : _world->Get<WndComponent>(e)->obj.get();
 }
 
 BaseWindow* WindowMgr::GetWindowObj(const std::string& classname) {
@@ -325,7 +325,7 @@ BaseWindow* WindowMgr::GetWindowObj(const std::string& classname) {
 
 BaseWindow* WindowMgr::GetActWindowObj(WndClass cls) {
   Entity e = FindActByClass(cls);
-  return e == NoEntity ? nullptr : _world->Get<WndActComponent>(e).obj.get();
+  return e == NoEntity ? nullptr : _world->Get<WndActComponent>(e)->obj.get();
 }
 
 WndComponent* WindowMgr::GetWndComponent(uint32_t id) {
@@ -369,13 +369,13 @@ std::string WindowMgr::GetWndResPath(const std::string& wndname) { return engine
 
 WndSessionComponent& WindowMgr::GetSessionComponent() {
   if (sessionEntity_ != NoEntity && _world->Has<WndSessionComponent>(sessionEntity_))
-    return _world->Get<WndSessionComponent>(sessionEntity_);
+    return *_world->Get<WndSessionComponent>(sessionEntity_);
   if (_sessions->Count() > 0) {
     sessionEntity_ = _sessions->GetEntity(0);
-    return _world->Get<WndSessionComponent>(sessionEntity_);
+    return *_world->Get<WndSessionComponent>(sessionEntity_);
   }
   sessionEntity_ = _world->NewEntity();
-  WndSessionComponent& s = _world->Add<WndSessionComponent>(sessionEntity_);
+  WndSessionComponent& s = *_world->Add<WndSessionComponent>(sessionEntity_);
   s.lastActivatedWndId = 0;
   s.state = WndSessionState::start;
   _world->ProcessDelayedUpdates();
@@ -405,7 +405,7 @@ void WindowMgr::ShowFrontPlane(bool enable) {
   FrontPlaneComponent* fp = nullptr;
   if (_frontPlanes->Count() > 0) fp = &_frontPlanes->Get<FrontPlaneComponent>(0);
   if (!fp) {
-    fp = &_world->Add<FrontPlaneComponent>(_world->NewEntity());
+    fp = _world->Add<FrontPlaneComponent>(_world->NewEntity());
     _world->ProcessDelayedUpdates();
   }
   fp->curMoveTime = 0.0f;
@@ -416,7 +416,7 @@ namespace {
 BlurCamera3dComponent& TakeBlur(engine::ecs::World& world, engine::ecs::Filter& blurs) {
   for (int i = blurs.Count() - 1; i >= 0; --i)
     if (world.Has<BlurCamera3dComponent>(blurs.GetEntity(i))) return blurs.Get<BlurCamera3dComponent>(i);
-  BlurCamera3dComponent& b = world.Add<BlurCamera3dComponent>(world.NewEntity());
+  BlurCamera3dComponent& b = *world.Add<BlurCamera3dComponent>(world.NewEntity());
   b.init = false;
   b.tmshow = 0.4f;
   b.curblurval = 0.0f;

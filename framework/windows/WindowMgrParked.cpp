@@ -43,7 +43,7 @@ void UnhookButton(Rec& r, bool destroy) {
 
 void WindowMgr::AddBtnTipsCmp(TipsGCBtnType btntype) {
   if (btntype == TipsGCBtnType::none) return;
-  GCBtnTipsComponent& c = _world->Add<GCBtnTipsComponent>(_world->NewEntity());
+  GCBtnTipsComponent& c = *_world->Add<GCBtnTipsComponent>(_world->NewEntity());
   c.btntype = btntype;
   c.isup = true;
   c.isdoneP = c.isdoneL = c.ready = false;
@@ -71,7 +71,7 @@ void WindowMgr::AddBtnBoosterCmp(int32_t booster_index, bool isshow, bool show_t
     c->curtmmove = 0.0f;
     return;
   }
-  GCBtnBoosterComponent& c = _world->Add<GCBtnBoosterComponent>(_world->NewEntity());
+  GCBtnBoosterComponent& c = *_world->Add<GCBtnBoosterComponent>(_world->NewEntity());
   c.booster_index = booster_index;
   c.isshow = isshow;
   c.is_move_top_panel = show_top_panel;
@@ -93,7 +93,7 @@ void WindowMgr::ClearBtnBoosterCmp() {
 void WindowMgr::AddWaitTips(int32_t nodeId, const std::string& lockey, const std::string& wndName,
                             const std::string& widgetPath) {
   CDebug::LogFormat("Tips: AddWaitTips wndName=[{0}]", wndName);
-  WaitTipsComponent& c = _world->Add<WaitTipsComponent>(_world->NewEntity());
+  WaitTipsComponent& c = *_world->Add<WaitTipsComponent>(_world->NewEntity());
   c.tmcountmove = 0.8f;
   c.curtmmove = 0.0f;
   c.widgetPath = widgetPath;
@@ -116,7 +116,7 @@ void WindowMgr::AddCustomTips(int32_t id) {
   engine::ecs::Filter& f = _world->GetFilter<CustomTipsComponent>();
   for (int i = f.Count() - 1; i >= 0; --i)
     if (_world->Has<CustomTipsComponent>(f.GetEntity(i)) && f.Get<CustomTipsComponent>(i).id == id) return;
-  _world->Add<CustomTipsComponent>(_world->NewEntity()).id = id;
+  _world->Add<CustomTipsComponent>(_world->NewEntity())->id = id;
   _world->ProcessDelayedUpdates();
 }
 
@@ -146,7 +146,7 @@ bool WindowMgr::IsWaitFlyCmpExist() {
 }
 
 void WindowMgr::SetUIInfinity(PlayerItemType itemtype) {
-  _world->Add<UIDataInfinityComponent>(_world->NewEntity()).itemtype = itemtype;
+  _world->Add<UIDataInfinityComponent>(_world->NewEntity())->itemtype = itemtype;
 }
 
 void WindowMgr::ClearUIInfinity() { RemoveAll<UIDataInfinityComponent>(false); }
@@ -154,7 +154,7 @@ void WindowMgr::ClearUIInfinity() { RemoveAll<UIDataInfinityComponent>(false); }
 void WindowMgr::BlockMainPanel(TopOnStart top_on_start, bool chest_on_start, bool bank_on_start) {
   BlockMainPanelTweenComponent* c = FirstRecord<BlockMainPanelTweenComponent>();
   if (!c) {
-    c = &_world->Add<BlockMainPanelTweenComponent>(_world->NewEntity());
+    c = _world->Add<BlockMainPanelTweenComponent>(_world->NewEntity());
     _world->ProcessDelayedUpdates();
   }
   c->top_on_start = top_on_start;
@@ -188,7 +188,7 @@ void WindowMgr::ClearStartInteractiveMainPanel() { RemoveAll<::StartInteractiveM
 void WindowMgr::ShowTaskMainPanel(int32_t num, float tmWait, float tmMove, ShowTopTaskType show_type) {
   ::HideTaskMainPanel* hide = FirstRecord<::HideTaskMainPanel>();
   const engine::Vector2 hidepos = hide ? hide->task_curpos : engine::Vector2(0.0f, 500.0f);
-  ::ShowTaskMainPanel& c = _world->Add<::ShowTaskMainPanel>(_world->NewEntity());
+  ::ShowTaskMainPanel& c = *_world->Add<::ShowTaskMainPanel>(_world->NewEntity());
   c.num = num;
   c.curtmwait = 0.0f;
   c.tmcountwait = tmWait;
@@ -202,7 +202,7 @@ void WindowMgr::ShowTaskMainPanel(int32_t num, float tmWait, float tmMove, ShowT
 }
 
 void WindowMgr::HideTaskMainPanel(float tmMove, float tmWait) {
-  ::HideTaskMainPanel& c = _world->Add<::HideTaskMainPanel>(_world->NewEntity());
+  ::HideTaskMainPanel& c = *_world->Add<::HideTaskMainPanel>(_world->NewEntity());
   c.curtmwait = 0.0f;
   c.tmcountwait = tmWait;
   c.curtmmove = 0.0f;
@@ -211,7 +211,7 @@ void WindowMgr::HideTaskMainPanel(float tmMove, float tmWait) {
 }
 
 void WindowMgr::PrepareMainPanelBtn(int32_t start_level) {
-  StartBtnPlayMainPanel& c = _world->Add<StartBtnPlayMainPanel>(_world->NewEntity());
+  StartBtnPlayMainPanel& c = *_world->Add<StartBtnPlayMainPanel>(_world->NewEntity());
   c.init_text = false;
   c.wait = true;
   c.init = false;
@@ -232,7 +232,7 @@ void WindowMgr::ClearMaunPanelPlayBtn() { RemoveAll<StartBtnPlayMainPanel>(true)
 
 void WindowMgr::ShowChatNotify(bool enable, float tmWait, float tmShowTime) {
   ::ShowChatNotify* c = FirstRecord<::ShowChatNotify>();
-  if (!c) c = &_world->Add<::ShowChatNotify>(_world->NewEntity());
+  if (!c) c = _world->Add<::ShowChatNotify>(_world->NewEntity());
   c->curtmmove = 0.0f;
   c->tmcountmove = tmShowTime;
   c->curtmwait = 0.0f;
@@ -267,7 +267,7 @@ uint32_t WindowMgr::GetHideTopWndForMp(WndClass) {
 }
 
 CoinsMainPanelComponent& WindowMgr::CreateCoinsToMainPanel(int32_t coins) {
-  CoinsMainPanelComponent& c = _world->Add<CoinsMainPanelComponent>(_world->NewEntity());
+  CoinsMainPanelComponent& c = *_world->Add<CoinsMainPanelComponent>(_world->NewEntity());
   c.init = c.complete = c.isstart_sound = c.issound = false;
   c.coins_curtmmove = 0.0f;
   c.coins = coins;
@@ -313,7 +313,7 @@ void WindowMgr::CreateChalBegan(engine::Transform* back_tr, bool is_play) {
     back_tr->SetPosition(pos);
   }
   back_tr->SetLocalScale({1.0f, 1.0f, 1.0f});
-  ChalBeginComponent& c = _world->Add<ChalBeginComponent>(_world->NewEntity());
+  ChalBeginComponent& c = *_world->Add<ChalBeginComponent>(_world->NewEntity());
   c.tr = back_tr;
   c.is_wait_play = false;
   c.is_play = is_play;
@@ -343,7 +343,7 @@ void WindowMgr::ClearWaitLoading() { RemoveAll<WaitLoadingCloseComponent>(false)
 
 void WindowMgr::SetLevelStartCondition(bool bytap_loc) {
   LevelStartCondComponent* c = FirstRecord<LevelStartCondComponent>();
-  if (!c) c = &_world->Add<LevelStartCondComponent>(_world->NewEntity());
+  if (!c) c = _world->Add<LevelStartCondComponent>(_world->NewEntity());
   c->bytap_loc = bytap_loc;
 }
 
@@ -354,7 +354,7 @@ bool WindowMgr::GetLevelStartCondition() {
 
 void WindowMgr::CreateEditorMenu(int32_t id, engine::Vector2 worldPos) {
   ClearEditorMenu();
-  EditorMenuComponent& c = _world->Add<EditorMenuComponent>(_world->NewEntity());
+  EditorMenuComponent& c = *_world->Add<EditorMenuComponent>(_world->NewEntity());
   c.id = id;
   const engine::Vector3 ui = WorldToUISpace({worldPos.x, worldPos.y, 0.0f});
   c.pos = engine::Vector2(ui.x, ui.y);

@@ -95,7 +95,7 @@ void WndProcessing::GetRoot(engine::GameObject* go) {
   if (!go || !wndMgr) return;
   CameraComponent* cam = wndMgr->GetCameraCmp();
   if (!cam) {
-    cam = &_world->Add<CameraComponent>(_world->NewEntity());
+    cam = _world->Add<CameraComponent>(_world->NewEntity());
     cam->ismainlist = true;
     _world->ProcessDelayedUpdates();
   }
@@ -166,7 +166,7 @@ bool WndProcessing::ActivateWindow(const WndActComponent& act, const LiveSnapsho
 void WndProcessing::Activate(Entity reqEntity, WndActComponent& act) {
   Entity e = _world->NewEntity();
   activated_.push_back(e);
-  WndComponent& w = _world->Add<WndComponent>(e);
+  WndComponent& w = *_world->Add<WndComponent>(e);
   w.stype = act.stype;
   w.wndtype = act.wndtype;
   w.obj = act.obj;
@@ -242,7 +242,7 @@ void WndProcessing::EnableBackPlane(uint32_t id, bool colored) {
     if (plane) {
       plane->curMoveTime = tmMoveBack * InverseLerp(0.0f, kBackAlpha, alpha);
     } else {
-      plane = &_world->Add<BackPlaneComponent>(_world->NewEntity());
+      plane = _world->Add<BackPlaneComponent>(_world->NewEntity());
       plane->curMoveTime = 0.0f;
     }
     plane->downonly = !colored;
@@ -266,7 +266,7 @@ void WndProcessing::EndSession() {
     if (plane) {
       plane->curMoveTime = tmMoveBack * InverseLerp(kBackAlpha, 0.0f, alpha);
     } else {
-      plane = &_world->Add<BackPlaneComponent>(_world->NewEntity());
+      plane = _world->Add<BackPlaneComponent>(_world->NewEntity());
       plane->curMoveTime = 0.0f;
     }
     plane->downonly = false;

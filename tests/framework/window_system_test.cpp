@@ -537,7 +537,7 @@ TEST_F(WndSystemTest, AWindowWithoutATemplateShowsWithoutABodyAndMayClose) {
 }
 
 TEST_F(WndSystemTest, ItemRefreshRecordsLastOneRun) {
-  world->Add<::UIDataRefreshComponent>(world->NewEntity()).itemtype = PlayerItemType::coins;
+  world->Add<::UIDataRefreshComponent>(world->NewEntity())->itemtype = PlayerItemType::coins;
   EXPECT_GE(world->GetFilter<::UIDataRefreshComponent>().Count(), 1);
   Frame();
   EXPECT_EQ(world->GetFilter<::UIDataRefreshComponent>().Count(), 0);
@@ -572,7 +572,7 @@ TEST_F(WndSystemTest, MainPanelBlockRequestsAreAppliedOnceAndWaitForNoPanel) {
 }
 
 TEST_F(WndSystemTest, TheEditorShiftsTheGameConsoleOnceItExists) {
-  GameEditorPosComponent& pos = world->Add<GameEditorPosComponent>(world->NewEntity());
+  GameEditorPosComponent& pos = *world->Add<GameEditorPosComponent>(world->NewEntity());
   pos.is_show_tips = true;
   pos.editor_delta_game_console_x = -100.0f;
   Frame(2);

@@ -101,7 +101,7 @@ TEST_F(WorldTest, SystemsRunOncePerFrameInOrder) {
   int got = 0;
   events->AddReceiver(nullptr, EventMsgType::LocationReady, [&](engine::GameObject*, const std::any&) { ++got; });
   StubTrace::Hook() = [&](const std::string& n) {
-    if (n == "SoundProcessing") events->AddSender(nullptr, EventMsgType::LocationReady, {});
+    if (n == "HideFieldChildProcessing") events->AddSender(nullptr, EventMsgType::LocationReady, {});
   };
   mgr->Update();
   EXPECT_EQ(got, 1);
