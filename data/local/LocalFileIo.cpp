@@ -124,7 +124,7 @@ PathKind KindOf(const std::string& path) {
   return PathKind::other;
 }
 
-ReadResult ReadFile(const std::string& path, uint64_t maxBytes, std::string& out) {
+ReadResult ReadFile(const std::string& path, uint64_t maxBytes, std::string& out, bool followLinks) {
   out.clear();
   ReadResult r;
   auto fail = [&](ReadStatus status, int err, const std::string& why) {
@@ -135,7 +135,7 @@ ReadResult ReadFile(const std::string& path, uint64_t maxBytes, std::string& out
     return r;
   };
   struct stat st{};
-  if (::lstat(path.c_str(), &st) != 0) {
+  if ((followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) {
       r.status = ReadStatus::missing;
       return r;
@@ -151,7 +151,7 @@ ReadResult ReadFile(const std::string& path, uint64_t maxBytes, std::string& out
     if (Fault()) injected = Fault()(path);
   }
   if (injected != 0) return fail(ReadStatus::error, injected, "can't be read: " + ErrnoText(injected));
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | (followLinks ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const int err = errno;
     if (err == ELOOP) return fail(ReadStatus::symlink, err, "is a symbolic link; refused");

@@ -21,9 +21,9 @@ struct ReadResult {
   bool transient() const { return status == ReadStatus::error; }
 };
 
-// The whole file into `out` (a leading UTF-8 byte-order mark dropped). A symbolic link, a directory or a
-// file larger than `maxBytes` is refused before anything is read.
-ReadResult ReadFile(const std::string& path, uint64_t maxBytes, std::string& out);
+// The whole file into `out` (a leading UTF-8 byte-order mark dropped). A symbolic link (unless
+// `followLinks`), a directory or a file larger than `maxBytes` is refused before anything is read.
+ReadResult ReadFile(const std::string& path, uint64_t maxBytes, std::string& out, bool followLinks = false);
 
 // Replaces `path` with `bytes`: a temporary file with a random name in the same folder
 // (O_CREAT|O_EXCL|O_NOFOLLOW), written, fsynced, renamed over the target, and the folder fsynced. The

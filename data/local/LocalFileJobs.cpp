@@ -263,7 +263,8 @@ void LocalLoadTextFileJobItem::DoWork() {
   success = false;
   data.reset();
   std::string text;
-  const LocalFileIo::ReadResult read = LocalFileIo::ReadFile(path, maxBytes, text);
+  // Content, not a data file: a linked file is read.
+  const LocalFileIo::ReadResult read = LocalFileIo::ReadFile(path, maxBytes, text, /*followLinks=*/true);
   if (read.status == LocalFileIo::ReadStatus::missing) {
     fileresult = Result::notexists;
     return;

@@ -15,6 +15,8 @@
 #include "data/local/LocalFileIo.h"
 #include "data/local/LocalFileJobs.h"
 #include "data/local/LocalSaveData.h"
+#include "data/system/ParseJobs.h"
+#include "field/records/LevelData.h"
 #include "engine/core/Log.h"
 #include "tests/data/world_fixture.h"
 
@@ -300,6 +302,41 @@ TEST_F(ReliabilityTest, BackupRotationFollowsTheSaveCounter) {
     job->Execute();
     ASSERT_TRUE(job->success) << job->error;
     EXPECT_EQ(ReadFile(Backup()), c.rotates ? main : bak);
+  }
+}
+
+// Level texts nested a million deep, in the envelope or in its payload, or over the size limit: a
+// logged error and no level, never a crash (run under ASan by ./test).
+TEST(LevelTexts, HostileLevelsGiveAClearErrorAndNoLevel) {
+  const int n = 1000000;
+  std::string deepPayload = "{\"v\":0,\"si\":0,\"cmp\":0,\"en\":0,\"dt\":\"" + std::string(n, '[') + "\"}";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"envelope a million deep", std::string(n, '[') + std::string(n, ']'), "nested deeper than"},
+      {"payload a million deep", deepPayload, "nested deeper than"},
+      {"over the size limit", std::string(ParseJobsDetail::kMaxLevelBytes + 1, ' '), "over the limit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParseJsonDataJobItem<GameWrapData> job;
+    job.text = c.text;
+    bool called = false;
+    std::shared_ptr<GameWrapData> got = std::make_shared<GameWrapData>();
+    job.callback = [&](std::shared_ptr<GameWrapData> level) {
+      called = true;
+      got = std::move(level);
+    };
+    engine::LogCapture cap;
+    job.Execute();
+    job.OnFinished();
+    EXPECT_TRUE(called);
+    EXPECT_EQ(got, nullptr);
+    EXPECT_TRUE(cap.Contains("ParseJsonDataJobItem type=GameWrapData cant parse msg=["));
+    EXPECT_TRUE(cap.Contains(c.error));
   }
 }
 
