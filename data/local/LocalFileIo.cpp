@@ -191,7 +191,7 @@ ReadResult ReadFile(const std::string& path, uint64_t maxBytes, std::string& out
   return r;
 }
 
-std::string WriteFileAtomic(const std::string& path, const std::string& bytes) {
+std::string WriteTempBeside(const std::string& path, const std::string& bytes, std::string& error) {
   const std::string dir = DirOf(path);
   const std::string name = NameOf(path);
   std::string tmp;
@@ -206,9 +206,12 @@ std::string WriteFileAtomic(const std::string& path, const std::string& bytes) {
     }
   }
   auto fail = [&](int e) {
-    if (fd >= 0) ::close(fd);
-    if (!tmp.empty() && fd >= 0) ::unlink(tmp.c_str());
-    return "write file path: [" + path + "], error: [" + ErrnoText(e) + "]";
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(tmp.c_str());
+    }
+    error = "write file path: [" + path + "], error: [" + ErrnoText(e) + "]";
+    return std::string();
   };
   if (fd < 0) return fail(err);
   if (!WriteAll(fd, bytes.data(), bytes.size(), err)) return fail(err);
@@ -218,15 +221,27 @@ std::string WriteFileAtomic(const std::string& path, const std::string& bytes) {
   if (::close(closing) != 0) {
     err = errno;
     ::unlink(tmp.c_str());
-    return "write file path: [" + path + "], error: [" + ErrnoText(err) + "]";
+    error = "write file path: [" + path + "], error: [" + ErrnoText(err) + "]";
+    return {};
   }
+  return tmp;
+}
+
+std::string CommitTemp(const std::string& tmp, const std::string& path) {
   if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    err = errno;
+    const int err = errno;
     ::unlink(tmp.c_str());
     return "write file path: [" + path + "], error: [" + ErrnoText(err) + "]";
   }
-  SyncDir(dir);  // makes the rename itself durable
+  SyncDir(DirOf(path));  // makes the rename itself durable
   return "";
+}
+
+std::string WriteFileAtomic(const std::string& path, const std::string& bytes) {
+  std::string error;
+  const std::string tmp = WriteTempBeside(path, bytes, error);
+  if (tmp.empty()) return error;
+  return CommitTemp(tmp, path);
 }
 
 int RenameNoReplace(const std::string& from, const std::string& to) {

@@ -31,6 +31,12 @@ ReadResult ReadFile(const std::string& path, uint64_t maxBytes, std::string& out
 // else the reason; on failure the target is as it was.
 std::string WriteFileAtomic(const std::string& path, const std::string& bytes);
 
+// The two halves of WriteFileAtomic, for a caller that has more to do between them (the backup
+// rotation): a written and fsynced temporary file beside `path` ("" on failure with `error`), and its
+// rename over `path` with the folder fsync ("" on success; the temporary file is removed on failure).
+std::string WriteTempBeside(const std::string& path, const std::string& bytes, std::string& error);
+std::string CommitTemp(const std::string& tmp, const std::string& path);
+
 // Renames `from` to `to` unless `to` exists. 0 on success, else the errno (EEXIST when taken).
 int RenameNoReplace(const std::string& from, const std::string& to);
 

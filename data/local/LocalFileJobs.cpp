@@ -7,6 +7,8 @@
 #include <system_error>
 #include <thread>
 
+#include <unistd.h>
+
 #include "data/local/LocalFileIo.h"
 
 #include "engine/core/Log.h"
@@ -201,9 +203,15 @@ void LocalSaveFileJobItem::DoWork() {
   const std::string dir = fs::path(path).parent_path().string();
   if (!dir.empty()) createpath = FileUtility::CreatePath(dir);
   if (IsAborted()) return;
-  if (!PrepareTarget()) return;
-  if (IsAborted()) return;
-  error = LocalFileIo::WriteFileAtomic(path, datastr);
+  // The new file is written and synced first, so the moment with only the backup on disk is the one
+  // between two renames.
+  const std::string tmp = LocalFileIo::WriteTempBeside(path, datastr, error);
+  if (tmp.empty()) return;
+  if (IsAborted() || !PrepareTarget()) {
+    ::unlink(tmp.c_str());
+    return;
+  }
+  error = LocalFileIo::CommitTemp(tmp, path);
   success = error.empty();
 }
 

@@ -108,10 +108,15 @@ TEST_F(KillTest, ProgressSurvivesKillsAtRandomMoments) {
     if (!fs::exists(PlayerFile())) ++fromBackup;
   }
   EXPECT_GT(reports, rounds);  // the children did save, most of them more than once
+  // A killed save never makes a good file look broken: nothing was kept aside.
+  int kept = 0;
+  for (const auto& e : fs::directory_iterator(PlayerFile().parent_path()))
+    if (e.path().filename().string().find(".kept-") != std::string::npos) ++kept;
+  EXPECT_EQ(kept, 0);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("kill test: %d kills, %d completed saves reported, %d coins on disk at the end, %d rounds with only "
-              "the backup present, %.1f s\n",
-              rounds, reports, LoadCoins(), fromBackup, seconds);
+              "the backup present, %d files kept aside, %.1f s\n",
+              rounds, reports, LoadCoins(), fromBackup, kept, seconds);
 }
 
 }  // namespace

@@ -257,6 +257,26 @@ TEST_F(ReliabilityTest, EverySetAsideCopyIsKept) {
   EXPECT_EQ(Kept("player.data"), planted);
 }
 
+// The settings file is guarded the same way: the first settings save keeps both broken files.
+TEST_F(ReliabilityTest, BrokenSettingsAreKeptBeforeTheFirstSettingsSave) {
+  const std::string main = "{\"v\":0,\"si\":4,\"cmp\":0,\"en\":0,\"dt\":\"{\\\"se\\\":\\\"loud\\\"}\"}";
+  const std::string bak = "{\"v\":0,\"si\":3,";
+  WriteFile(SettingsFile(), main);
+  WriteFile(Persistent() / "settings.bak", bak);
+  engine::LogCapture cap;
+  Begin();
+  EXPECT_FALSE(data->SettingsLoadFailure().empty());
+  const int before = *saves;
+  data->SaveSettings();
+  ASSERT_TRUE(FramesUntil([&] { return *saves > before; }));
+  End();
+  EXPECT_EQ(Kept("settings.data"), std::multiset<std::string>{main});
+  EXPECT_EQ(Kept("settings.bak"), std::multiset<std::string>{bak});
+  Begin();
+  EXPECT_TRUE(data->SettingsLoadFailure().empty());
+  End();
+}
+
 TEST_F(ReliabilityTest, LeftoverTemporaryFilesAreRemovedAtStart) {
   const std::string pid = "4242";
   const std::vector<std::string> leftovers = {".player.data.tmp-0123456789abcdef", "player.data." + pid + ".3.tmp",
