@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "data/local/LocalFileIo.h"
@@ -31,10 +32,66 @@ struct Found {
   uint32_t iteration = 0;
 };
 
+// Files this process wrote, by path, so a save does not read back (and decipher) what it knows is good.
+// A file is known while its identity, size and modification time are those noted; rename keeps them.
+struct Known {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  int64_t mtimeNs = 0;
+  uint32_t iteration = 0;
+};
+std::mutex& KnownMutex() {
+  static std::mutex m;
+  return m;
+}
+std::map<std::string, Known>& KnownFiles() {
+  static std::map<std::string, Known> files;
+  return files;
+}
+bool StatOf(const std::string& path, Known& k) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  k.dev = st.st_dev;
+  k.ino = st.st_ino;
+  k.size = st.st_size;
+  k.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+void NoteWritten(const std::string& path, uint32_t iteration) {
+  Known k;
+  const bool ok = StatOf(path, k);
+  k.iteration = iteration;
+  std::lock_guard<std::mutex> lock(KnownMutex());
+  if (ok) KnownFiles()[path] = k;
+  else KnownFiles().erase(path);
+}
+void NoteMoved(const std::string& from, const std::string& to) {
+  std::lock_guard<std::mutex> lock(KnownMutex());
+  auto it = KnownFiles().find(from);
+  if (it == KnownFiles().end()) {
+    KnownFiles().erase(to);
+    return;
+  }
+  KnownFiles()[to] = it->second;
+  KnownFiles().erase(from);
+}
+
 Found Inspect(const std::string& path) {
   Found f;
   f.exists = Exists(path);
   if (!f.exists) return f;
+  Known now;
+  if (StatOf(path, now)) {
+    std::lock_guard<std::mutex> lock(KnownMutex());
+    auto it = KnownFiles().find(path);
+    if (it != KnownFiles().end() && it->second.dev == now.dev && it->second.ino == now.ino &&
+        it->second.size == now.size && it->second.mtimeNs == now.mtimeNs) {
+      f.good = true;
+      f.iteration = it->second.iteration;
+      return f;
+    }
+  }
   LocalEnvelopeRead r = ReadLocalEnvelopeFile(path);
   if (r.result != LocalFileResult::success) return f;
   RecordJson::Json j;
@@ -176,6 +233,7 @@ LocalEnvelopeRead ReadLocalEnvelopeFile(const std::string& path, uint64_t maxByt
 
 std::string KeepFileAside(const std::string& path, std::string& error) {
   std::string target = LocalFileIo::SetAside(path, error);
+  if (!target.empty()) NoteMoved(path, target);
   if (!target.empty()) engine::Log::Error("the file [" + path + "] is kept aside as [" + target + "]");
   return target;
 }
@@ -213,6 +271,7 @@ void LocalSaveFileJobItem::DoWork() {
   }
   error = LocalFileIo::CommitTemp(tmp, path);
   success = error.empty();
+  if (success) NoteWritten(path, saveiter);
 }
 
 bool LocalSaveFileJobItem::PrepareTarget() {
@@ -248,6 +307,7 @@ bool LocalSaveFileJobItem::PrepareTarget() {
       error = "can't move [" + path + "] to the backup: " + ec.message();
       return false;
     }
+    NoteMoved(path, bak);
   }
   return true;
 }
