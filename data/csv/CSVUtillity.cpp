@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/util/Strings.h"
 
 namespace {
@@ -121,6 +122,11 @@ std::string CSVUtillity::ToLowerInvariant(std::string_view s) { return engine::A
 
 std::vector<CSVUtillity::Row> CSVUtillity::Parse(std::string_view text) {
   std::vector<Row> table;
+  if (text.size() > kMaxTextBytes) {
+    engine::Log::Error("csv: a table of " + std::to_string(text.size()) + " bytes is over the limit of " +
+                       std::to_string(kMaxTextBytes) + "; not read");
+    return table;
+  }
   Row row;
   std::string cell;
   bool inQuotes = false;

@@ -16,6 +16,9 @@ class CSVUtillity {
  public:
   using Row = std::vector<std::string>;
 
+  // Texts larger than this (tables and the localisation table) are refused whole, with a logged error.
+  static constexpr size_t kMaxTextBytes = 8u << 20;
+
   // Splits a text into rows of trimmed cells; rows without content are dropped.
   static std::vector<Row> Parse(std::string_view text);
 

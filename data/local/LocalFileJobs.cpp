@@ -1,7 +1,16 @@
 #include "data/local/LocalFileJobs.h"
 
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "data/local/LocalFileIo.h"
 
 #include "engine/core/Log.h"
 #include "engine/device/Time.h"
@@ -14,20 +23,125 @@ using Velk::Utilites::FileUtility;
 
 namespace {
 
-bool Exists(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(path, ec);
+bool Exists(const std::string& path) { return LocalFileIo::KindOf(path) != LocalFileIo::PathKind::missing; }
+
+// What a save finds at a path before it writes.
+struct Found {
+  bool exists = false;
+  bool good = false;  // an envelope whose payload is a JSON object
+  uint32_t iteration = 0;
+};
+
+// Files this process wrote, by path, so a save does not read back (and decipher) what it knows is good.
+// A file is known while its identity, size and modification time are those noted; rename keeps them.
+struct Known {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  int64_t mtimeNs = 0;
+  uint32_t iteration = 0;
+};
+std::mutex& KnownMutex() {
+  static std::mutex m;
+  return m;
+}
+std::map<std::string, Known>& KnownFiles() {
+  static std::map<std::string, Known> files;
+  return files;
+}
+bool StatOf(const std::string& path, Known& k) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  k.dev = st.st_dev;
+  k.ino = st.st_ino;
+  k.size = st.st_size;
+  k.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+void NoteWritten(const std::string& path, uint32_t iteration) {
+  Known k;
+  const bool ok = StatOf(path, k);
+  k.iteration = iteration;
+  std::lock_guard<std::mutex> lock(KnownMutex());
+  if (ok) KnownFiles()[path] = k;
+  else KnownFiles().erase(path);
+}
+void NoteMoved(const std::string& from, const std::string& to) {
+  std::lock_guard<std::mutex> lock(KnownMutex());
+  auto it = KnownFiles().find(from);
+  if (it == KnownFiles().end()) {
+    KnownFiles().erase(to);
+    return;
+  }
+  KnownFiles()[to] = it->second;
+  KnownFiles().erase(from);
 }
 
-// The previous file reads back as an envelope whose payload is JSON.
-bool IsReadable(const std::string& path) {
+Found Inspect(const std::string& path) {
+  Found f;
+  f.exists = Exists(path);
+  if (!f.exists) return f;
+  Known now;
+  if (StatOf(path, now)) {
+    std::lock_guard<std::mutex> lock(KnownMutex());
+    auto it = KnownFiles().find(path);
+    if (it != KnownFiles().end() && it->second.dev == now.dev && it->second.ino == now.ino &&
+        it->second.size == now.size && it->second.mtimeNs == now.mtimeNs) {
+      f.good = true;
+      f.iteration = it->second.iteration;
+      return f;
+    }
+  }
   LocalEnvelopeRead r = ReadLocalEnvelopeFile(path);
-  if (r.result != LocalFileResult::success) return false;
+  if (r.result != LocalFileResult::success) return f;
   RecordJson::Json j;
-  return RecordJson::ParseObject(r.payload, j);
+  f.good = RecordJson::ParseObject(r.payload, j);
+  f.iteration = r.iteration;
+  return f;
+}
+
+// Save counters wrap (0xFFFFFFF6 -> 1): compared as serial numbers.
+bool AtLeastAsNew(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) >= 0; }
+
+std::mutex& GuardMutex() {
+  static std::mutex m;
+  return m;
+}
+std::map<std::string, LocalFileGuard::Note>& GuardNotes() {
+  static std::map<std::string, LocalFileGuard::Note> notes;
+  return notes;
 }
 
 }  // namespace
+
+namespace LocalFileGuard {
+
+void Arm(const std::string& path, Note note) {
+  std::lock_guard<std::mutex> lock(GuardMutex());
+  Note& n = GuardNotes()[path];
+  n.main = n.main || note.main;
+  n.backup = n.backup || note.backup;
+  n.reason = std::move(note.reason);
+}
+
+std::optional<Note> Pending(const std::string& path) {
+  std::lock_guard<std::mutex> lock(GuardMutex());
+  auto it = GuardNotes().find(path);
+  if (it == GuardNotes().end()) return std::nullopt;
+  return it->second;
+}
+
+void Clear(const std::string& path) {
+  std::lock_guard<std::mutex> lock(GuardMutex());
+  GuardNotes().erase(path);
+}
+
+void ClearAllForTests() {
+  std::lock_guard<std::mutex> lock(GuardMutex());
+  GuardNotes().clear();
+}
+
+}  // namespace LocalFileGuard
 
 namespace LocalFileJobsDetail {
 
@@ -35,32 +149,67 @@ std::string BackupPathOf(const std::string& path) { return FileUtility::GetBacku
 
 float RealtimeNow() { return engine::Time::realtimeSinceStartup(); }
 
-void LogLoadError(const std::string& typeName, const std::string& error, const std::string& path,
-                  const std::string& curdata, bool curcompressed) {
+void LogLoadError(const std::string& typeName, const std::string& error, const std::string& path, uint64_t size,
+                  bool curcompressed) {
   engine::Log::Error("[LocalLoadFileJobItem]:" + typeName + ", error=" + error + ", path=" + path +
-                     ", curdata=" + curdata + ", compressed=" + (curcompressed ? "True" : "False"));
+                     ", size=" + std::to_string(size) + ", compressed=" + (curcompressed ? "True" : "False"));
+}
+
+std::string NoteFailedLoad(const std::string& typeName, const std::string& path, LocalFileResult fileresult,
+                           LocalFileResult bakresult, bool success, const std::string& error) {
+  LocalFileGuard::Note note;
+  note.main = fileresult == LocalFileResult::corrupt;
+  note.backup = !success && bakresult == LocalFileResult::corrupt;
+  if (!note.main && !note.backup) return {};
+  note.reason = error.empty() ? "unreadable" : error;
+  std::string line = std::string(success ? "the main file did not load (its backup did)" : "no file loaded") +
+                     "; the failed " + (note.main && note.backup ? "file and backup are" : note.main ? "file is" : "backup is") +
+                     " kept aside before the next save";
+  note.reason = typeName + " [" + path + "]: " + note.reason;
+  LocalFileGuard::Arm(path, std::move(note));
+  return line;
+}
+
+void RemoveLeftovers(const std::string& path) {
+  int removed = LocalFileIo::RemoveLeftoverTemps(path);
+  removed += LocalFileIo::RemoveLeftoverTemps(BackupPathOf(path));
+  if (removed > 0)
+    engine::Log::Info("removed " + std::to_string(removed) + " temporary file(s) of [" + path +
+                      "] left by an interrupted save");
+}
+
+std::string WithoutInput(std::string message) {
+  const size_t at = message.find("; last read");
+  if (at != std::string::npos) message.erase(at);
+  return message;
 }
 
 }  // namespace LocalFileJobsDetail
 
-LocalEnvelopeRead ReadLocalEnvelopeFile(const std::string& path) {
+LocalEnvelopeRead ReadLocalEnvelopeFile(const std::string& path, uint64_t maxBytes) {
   LocalEnvelopeRead r;
-  if (!Exists(path)) {
+  std::string text;
+  LocalFileIo::ReadResult read = LocalFileIo::ReadFile(path, maxBytes, text);
+  // A passing failure (I/O error, access denied) gets two more tries before it counts.
+  for (int retry = 0; read.transient() && retry < 2; ++retry) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(retry == 0 ? 20 : 100));
+    read = LocalFileIo::ReadFile(path, maxBytes, text);
+  }
+  if (read.status == LocalFileIo::ReadStatus::missing) {
     r.result = LocalFileResult::notexists;
     return r;
   }
-  std::string readError;
-  const std::string text = FileUtility::ReadAllStrFromFile(path, &readError);
-  if (!readError.empty()) {
+  if (!read.ok()) {
     r.result = LocalFileResult::corrupt;
-    r.error = readError;
+    r.error = read.error;
     return r;
   }
+  r.size = read.size;
   LocalSaveData env;
   std::string err;
   if (!env.FromJson(text, &err)) {
     r.result = LocalFileResult::corrupt;
-    r.error = "not an envelope: " + err;
+    r.error = "not an envelope: " + LocalFileJobsDetail::WithoutInput(err);
     return r;
   }
   r.envelopeRead = true;
@@ -74,7 +223,7 @@ LocalEnvelopeRead ReadLocalEnvelopeFile(const std::string& path) {
   r.curcompressed = env.compressed();
   if (!env.DecodePayload(r.payload, err)) {
     r.result = LocalFileResult::corrupt;
-    r.error = err;
+    r.error = LocalFileJobsDetail::WithoutInput(err);
     r.payload.clear();
     return r;
   }
@@ -83,15 +232,9 @@ LocalEnvelopeRead ReadLocalEnvelopeFile(const std::string& path) {
 }
 
 std::string KeepFileAside(const std::string& path, std::string& error) {
-  std::string target = path + ".corrupt";
-  for (int i = 1; i < 10 && Exists(target); ++i) target = path + ".corrupt" + std::to_string(i);
-  std::error_code ec;
-  fs::rename(path, target, ec);
-  if (ec) {
-    error = "can't keep [" + path + "] aside: " + ec.message();
-    return {};
-  }
-  engine::Log::Error("unreadable file [" + path + "] kept as [" + target + "]");
+  std::string target = LocalFileIo::SetAside(path, error);
+  if (!target.empty()) NoteMoved(path, target);
+  if (!target.empty()) engine::Log::Error("the file [" + path + "] is kept aside as [" + target + "]");
   return target;
 }
 
@@ -118,22 +261,55 @@ void LocalSaveFileJobItem::DoWork() {
   const std::string dir = fs::path(path).parent_path().string();
   if (!dir.empty()) createpath = FileUtility::CreatePath(dir);
   if (IsAborted()) return;
-
-  if (dobackup && Exists(path)) {
-    if (IsReadable(path)) {
-      std::error_code ec;
-      fs::rename(path, GetBackupPath(), ec);  // replaces the old backup in one step
-      if (ec) {
-        error = "can't move [" + path + "] to the backup: " + ec.message();
-        return;
-      }
-    } else if (KeepFileAside(path, error).empty()) {
-      return;
-    }
+  // The new file is written and synced first, so the moment with only the backup on disk is the one
+  // between two renames.
+  const std::string tmp = LocalFileIo::WriteTempBeside(path, datastr, error);
+  if (tmp.empty()) return;
+  if (IsAborted() || !PrepareTarget()) {
+    ::unlink(tmp.c_str());
+    return;
   }
-  if (IsAborted()) return;
-  error = FileUtility::SaveStrToFile(path, datastr);
+  error = LocalFileIo::CommitTemp(tmp, path);
   success = error.empty();
+  if (success) NoteWritten(path, saveiter);
+}
+
+bool LocalSaveFileJobItem::PrepareTarget() {
+  const std::string bak = GetBackupPath();
+  auto aside = [&](const std::string& p) { return !Exists(p) || !KeepFileAside(p, error).empty(); };
+
+  // Files whose last load failed are kept aside first; until that worked nothing is written.
+  if (auto note = LocalFileGuard::Pending(path)) {
+    if (note->main && !aside(path)) return false;
+    if (note->backup && !aside(bak)) return false;
+    LocalFileGuard::Clear(path);
+  }
+  // A link is never written through, nor rotated into the backup.
+  if (LocalFileIo::KindOf(path) == LocalFileIo::PathKind::symlink) {
+    engine::Log::Error("the file [" + path + "] is a symbolic link; refused");
+    if (!aside(path)) return false;
+  }
+  if (!dobackup) return true;
+  if (LocalFileIo::KindOf(bak) == LocalFileIo::PathKind::symlink) {
+    engine::Log::Error("the backup [" + bak + "] is a symbolic link; refused");
+    if (!aside(bak)) return false;
+  }
+  const Found main = Inspect(path);
+  if (!main.exists) return true;
+  if (!main.good) return aside(path);  // never rotated over a good backup
+  const Found backup = Inspect(bak);
+  if (backup.exists && !backup.good && !aside(bak)) return false;
+  // The main file becomes the backup only when it is at least as new; an older main file is replaced.
+  if (!backup.good || AtLeastAsNew(main.iteration, backup.iteration)) {
+    std::error_code ec;
+    fs::rename(path, bak, ec);  // replaces the old backup in one step
+    if (ec) {
+      error = "can't move [" + path + "] to the backup: " + ec.message();
+      return false;
+    }
+    NoteMoved(path, bak);
+  }
+  return true;
 }
 
 void LocalSaveFileJobItem::OnFinished() {
@@ -142,7 +318,7 @@ void LocalSaveFileJobItem::OnFinished() {
     events->AddSender(nullptr, Velk::Utilites::EventMsgType::LocalSaveComplete, std::any(result));
   if (!error.empty())
     engine::Log::Error("[SaveFileJobItem] save: path[" + path + "] compressed[" + (compres ? "True" : "False") +
-                       "] data=[" + datastr + "] error=[" + error + "]");
+                       "] size=[" + std::to_string(datastr.size()) + "] error=[" + error + "]");
   if (callback) {
     auto cb = std::move(callback);
     callback = nullptr;
@@ -154,12 +330,16 @@ void LocalLoadTextFileJobItem::DoWork() {
   error.clear();
   success = false;
   data.reset();
-  if (!Exists(path)) {
+  std::string text;
+  // Content, not a data file: a linked file is read.
+  const LocalFileIo::ReadResult read = LocalFileIo::ReadFile(path, maxBytes, text, /*followLinks=*/true);
+  if (read.status == LocalFileIo::ReadStatus::missing) {
     fileresult = Result::notexists;
     return;
   }
-  std::string text = FileUtility::ReadAllStrFromFile(path, &error);
-  if (!error.empty()) {
+  if (!read.ok()) {
+    error = read.error;
+    engine::Log::Error("read file path: " + error);
     fileresult = Result::corrupt;
     return;
   }

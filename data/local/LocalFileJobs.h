@@ -2,19 +2,26 @@
 // The three file jobs. DoWork runs on a worker thread on the job's own data (a record copy for saves,
 // a new record for loads); OnFinished and every callback run on the main thread.
 //
-// Save: the envelope is written to a temporary file and renamed into place. With `dobackup` the
-// previous file is first renamed to the backup (name without extension + ".bak"); a previous file that
-// does not read back is kept aside (".corrupt" suffix) instead, so it never replaces a good backup.
-// Load: any failure reading the main file (missing, not an envelope, empty payload, bad Base64, bad LZ4,
-// bad padding, not the record's JSON) makes the job try the backup.
+// Save: the envelope is written to a temporary file with a random name and renamed into place (see
+// LocalFileIo). With `dobackup` the previous file becomes the backup (name without extension + ".bak")
+// only when it holds a good save at least as new as the backup; a previous file that does not read back
+// is kept aside instead ("<path>.kept-<time>-<n>"), so it never replaces a good backup.
+// Load: any failure reading the main file (missing, a link, too large, not an envelope, empty payload,
+// bad Base64, bad LZ4, bad padding, not the record's JSON, a field of the wrong type, a newer version)
+// makes the job try the backup. When a file that exists did not load, the path is noted in
+// LocalFileGuard: the next save of it first keeps the failed files aside (never writes over them).
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "data/local/LocalSaveData.h"
 #include "data/records/BaseData.h"
+#include "data/records/SettingsData.h"
+#include "engine/core/Log.h"
+#include "engine/util/Json.h"
 #include "framework/jobs/JobItem.h"
 
 enum class LocalFileResult : int32_t { none = 0, success = 1, notexists = 2, corrupt = 3 };
@@ -44,29 +51,66 @@ class LocalSaveFileJobItem : public Velk::Utilites::ThreadJob::JobItem {
   void DoWork() override;
   void OnFinished() override;
   std::string GetBackupPath() const;
+
+ private:
+  // Keeps aside what must not be written over and rotates the backup; false (with `error`) stops the save.
+  bool PrepareTarget();
 };
 
-// Reads one envelope file. `payload` is the record's JSON text on success.
+// Size limits of the local files: a larger file is refused before it is read.
+inline constexpr uint64_t kMaxLocalFileBytes = 8u << 20;     // progress, replays, caches
+inline constexpr uint64_t kMaxSettingsFileBytes = 1u << 20;  // settings
+template <class T>
+constexpr uint64_t LocalFileLimit() {
+  if constexpr (std::is_same_v<T, SettingsData>) return kMaxSettingsFileBytes;
+  else return kMaxLocalFileBytes;
+}
+
+// Reads one envelope file. `payload` is the record's JSON text on success. A read that fails for a
+// passing reason (an I/O error, access denied) is tried again a few times before it counts.
 struct LocalEnvelopeRead {
   LocalFileResult result = LocalFileResult::none;
   bool envelopeRead = false;  // an envelope was parsed (its si is in `iteration`)
   uint32_t iteration = 0;
   std::string curdata;
   bool curcompressed = false;
+  uint64_t size = 0;  // bytes of the file when it was read
   std::string payload;
-  std::string error;  // why the file did not read; empty when it read or does not exist
+  std::string error;  // why the file did not read (never its content); empty when it read or is missing
 };
-LocalEnvelopeRead ReadLocalEnvelopeFile(const std::string& path);
+LocalEnvelopeRead ReadLocalEnvelopeFile(const std::string& path, uint64_t maxBytes = kMaxLocalFileBytes);
 
-// Renames an unreadable file aside ("<path>.corrupt", or with a number when that exists).
-// Returns the new path, or empty with `error` set.
+// Moves a file (or a link itself) aside under a name no earlier copy has; see LocalFileIo::SetAside.
+// Returns the new path, or empty with `error` set. Logs what it did.
 std::string KeepFileAside(const std::string& path, std::string& error);
+
+// Paths whose last load found a file that did not load. The next save of such a path first keeps the
+// failed main file and/or backup aside, and only then writes; a save that can't keep them aside writes
+// nothing and leaves the note for the next one. Process-wide; jobs of one path run on one worker.
+namespace LocalFileGuard {
+struct Note {
+  bool main = false;    // keep the main file aside
+  bool backup = false;  // keep the backup aside
+  std::string reason;   // why the load failed (paths and errors only)
+};
+void Arm(const std::string& path, Note note);
+std::optional<Note> Pending(const std::string& path);
+void Clear(const std::string& path);
+void ClearAllForTests();
+}  // namespace LocalFileGuard
 
 namespace LocalFileJobsDetail {
 std::string BackupPathOf(const std::string& path);
 float RealtimeNow();
-void LogLoadError(const std::string& typeName, const std::string& error, const std::string& path,
-                  const std::string& curdata, bool curcompressed);
+void LogLoadError(const std::string& typeName, const std::string& error, const std::string& path, uint64_t size,
+                  bool curcompressed);
+// After a load: notes in LocalFileGuard which existing files did not load. Returns what the job's one
+// error line adds about it, or "" when every existing file loaded.
+std::string NoteFailedLoad(const std::string& typeName, const std::string& path, LocalFileResult fileresult,
+                           LocalFileResult bakresult, bool success, const std::string& error);
+void RemoveLeftovers(const std::string& path);
+// A JSON parser message without the quoted input it may carry.
+std::string WithoutInput(std::string message);
 }  // namespace LocalFileJobsDetail
 
 template <class T>
@@ -86,24 +130,33 @@ class LocalLoadFileJobItem : public Velk::Utilites::ThreadJob::JobItem {
   std::string error;
   std::string curdata;
   bool curcompressed = false;
+  uint64_t cursize = 0;          // bytes of the file read last
+  uint64_t maxBytes = LocalFileLimit<T>();
+  std::string failnote;          // set when an existing file did not load (see LocalFileGuard)
 
   void Init() override { startTime = LocalFileJobsDetail::RealtimeNow(); }
 
   void DoWork() override {
     error.clear();
     success = false;
+    LocalFileJobsDetail::RemoveLeftovers(path);
     fileresult = ReadOne(path);
     if (fileresult == Result::success) {
       success = true;
-      return;
+    } else {
+      bakresult = ReadOne(LocalFileJobsDetail::BackupPathOf(path));
+      success = bakresult == Result::success;
     }
-    bakresult = ReadOne(LocalFileJobsDetail::BackupPathOf(path));
-    success = bakresult == Result::success;
+    failnote =
+        LocalFileJobsDetail::NoteFailedLoad(RecordJson::TypeNameOf<T>(), path, fileresult, bakresult, success, error);
   }
 
   void OnFinished() override {
-    if (!error.empty())
-      LocalFileJobsDetail::LogLoadError(RecordJson::TypeNameOf<T>(), error, path, curdata, curcompressed);
+    if (!error.empty() || !failnote.empty())
+      LocalFileJobsDetail::LogLoadError(RecordJson::TypeNameOf<T>(),
+                                        (error.empty() ? std::string("unreadable") : error) +
+                                            (failnote.empty() ? std::string() : "; " + failnote),
+                                        path, cursize, curcompressed);
     if (callback) {
       auto cb = std::move(callback);
       callback = nullptr;
@@ -113,27 +166,55 @@ class LocalLoadFileJobItem : public Velk::Utilites::ThreadJob::JobItem {
 
  private:
   Result ReadOne(const std::string& file) {
-    LocalEnvelopeRead r = ReadLocalEnvelopeFile(file);
+    LocalEnvelopeRead r = ReadLocalEnvelopeFile(file, maxBytes);
     if (r.envelopeRead) {
       iteration = r.iteration;
       curdata = std::move(r.curdata);
       curcompressed = r.curcompressed;
+      cursize = r.size;
     }
     if (!r.error.empty()) error += (error.empty() ? "" : "; ") + file + ": " + r.error;
     if (r.result != Result::success) return r.result;
     auto rec = std::make_shared<T>();
-    data = rec;
     std::string jsonError;
     if (!FillRecord(*rec, r.payload, jsonError)) {
       error += (error.empty() ? "" : "; ") + file + ": " + jsonError;
       return Result::corrupt;
     }
+    data = rec;  // only a record that read whole is handed on
     return Result::success;
   }
 
+ public:
+  // Fills a new record from the payload: not a JSON object, a field of the wrong type or a version newer
+  // than this build writes are errors (the record is then not used).
   static bool FillRecord(T& rec, const std::string& payload, std::string& err) {
-    if constexpr (std::is_base_of_v<BaseData, T>) return rec.FromJson(payload, &err);
-    else return RecordJson::FromText(payload, rec, &err);
+    RecordJson::Json j;
+    if (!RecordJson::ParseObject(payload, j, &err)) {
+      err = LocalFileJobsDetail::WithoutInput(err);
+      return false;
+    }
+    {
+      engine::json::StrictRead strict;
+      if constexpr (std::is_base_of_v<BaseData, T>) {
+        rec.ReadJsonValue(j);
+        rec.AfterJson();
+      } else {
+        engine::json::Read(rec, j);
+      }
+      if (!strict.ok()) {
+        err = "payload of the wrong shape: " + strict.error();
+        return false;
+      }
+    }
+    if constexpr (requires(T& t) { T::kVersion; t.v; }) {
+      if (rec.v > T::kVersion) {
+        err = "written by a newer version (" + std::to_string(rec.v) + ", this build reads up to " +
+              std::to_string(T::kVersion) + ")";
+        return false;
+      }
+    }
+    return true;
   }
 };
 
@@ -142,6 +223,7 @@ class LocalLoadTextFileJobItem : public Velk::Utilites::ThreadJob::JobItem {
   using Result = LocalFileResult;
 
   std::string path;
+  uint64_t maxBytes = 16u << 20;    // a larger file is refused before it is read
   std::optional<std::string> data;  // none when the file was missing or unreadable
   Result fileresult = Result::none;
   float startTime = 0;

@@ -660,6 +660,10 @@ class DataMgr : public BaseMgr {
   void SaveData();
   void SaveLocalData(std::shared_ptr<WrapData> body);
   void SaveSettings();
+  // The last load found a player (settings) file that exists but did not load: why, else "". The failed
+  // files are kept aside by the next save before it writes a fresh file.
+  const std::string& LocalDataLoadFailure() const { return localDataLoadFailure; }
+  const std::string& SettingsLoadFailure() const { return settingsLoadFailure; }
 
   // ---- fields ---------------------------------------------------------------------------------------
   uint32_t savedataiter = 0;
@@ -668,6 +672,8 @@ class DataMgr : public BaseMgr {
   bool canSaveSettings = false;
   bool canLocalSaveData = false;
   bool canServerSaveData = false;
+  std::string localDataLoadFailure;
+  std::string settingsLoadFailure;
   LocalizationMgr* localizationMgr = nullptr;
   EventMgr* eventMgr = nullptr;
   engine::ecs::Filter* _callback = nullptr;

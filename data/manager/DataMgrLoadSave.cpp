@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/manager/DataMgr.h"
+#include "data/local/LocalFileJobs.h"
 #include "engine/device/Random.h"
 #include "engine/device/Time.h"
 #include "framework/core/WorldMgr.h"
@@ -27,6 +28,9 @@ void DataMgr::StartLoadSettings() {
 
 void DataMgr::OnLoadSettings(std::shared_ptr<SettingsData> data, uint32_t iteration, bool success) {
   CDebug::Log(LogColor::green, engine::Format("settings loaded success={0}", success ? "True" : "False"));
+  // The load job logged a failed file once and noted it; the next save keeps it aside before writing.
+  auto failed = LocalFileGuard::Pending(GetSettingsLocalPath());
+  settingsLoadFailure = failed ? failed->reason : std::string();
   if (success && data) {
     settings = *data;
     savesetiter = iteration;
@@ -123,6 +127,9 @@ void DataMgr::StartLoadLocalData() {
 
 void DataMgr::OnLoadLocalData(std::shared_ptr<WrapData> data, uint32_t iteration, bool success) {
   savedataiter = iteration;
+  // The load job logged a failed file once and noted it; the next save keeps it aside before writing.
+  auto failed = LocalFileGuard::Pending(GetDataLocalPath());
+  localDataLoadFailure = failed ? failed->reason : std::string();
   canLocalSaveData = true;
   CDebug::Log(LogColor::yellow, engine::Format("[OnLoadData] load data complete success={0}", success ? "True" : "False"));
   if (success && data) {

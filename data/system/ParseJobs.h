@@ -49,6 +49,9 @@ class BaseJsonDataJobItem : public Velk::Utilites::ThreadJob::JobItem {
 };
 
 namespace ParseJobsDetail {
+// A level text larger than this is refused before it is parsed.
+inline constexpr size_t kMaxLevelBytes = 4u << 20;
+inline constexpr size_t kMaxLevelPayloadBytes = 16u << 20;  // after decompression
 // The record's JSON text from a level envelope: decompressed when `cmp`, deciphered when `en` (the
 // editor may write enciphered levels). False with the reason otherwise.
 bool LevelPayload(const std::string& text, std::string& payload, std::string& error);

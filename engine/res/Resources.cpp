@@ -19,10 +19,26 @@
 
 namespace engine {
 
-bool ReadFileBytes(const std::string& path, std::string& out) {
+bool ReadFileBytes(const std::string& path, std::string& out, uint64_t maxBytes, bool* tooLarge) {
+  if (tooLarge) *tooLarge = false;
+  out.clear();
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > maxBytes) {
+    if (tooLarge) *tooLarge = true;
+    return false;
+  }
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    out.append(chunk, static_cast<size_t>(in.gcount()));
+    if (out.size() > maxBytes) {  // grew while being read, or a size the file system did not report
+      if (tooLarge) *tooLarge = true;
+      out.clear();
+      return false;
+    }
+  }
   return !in.bad();
 }
 
@@ -32,8 +48,10 @@ namespace fs = std::filesystem;
 
 LoadedAsset LoadText(const std::string& file, const std::string& source) {
   auto t = std::make_unique<TextAsset>();
-  if (!ReadFileBytes(file, t->bytes)) {
-    Log::Error("can't read the resource \"" + source + "\" (" + file + ")");
+  bool tooLarge = false;
+  if (!ReadFileBytes(file, t->bytes, kMaxTextAssetBytes, &tooLarge)) {
+    Log::Error("can't read the resource \"" + source + "\" (" + file + ")" +
+               (tooLarge ? ": larger than " + std::to_string(kMaxTextAssetBytes) + " bytes" : std::string()));
     return {};
   }
   std::string_view view = t->bytes;

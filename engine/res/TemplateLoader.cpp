@@ -52,10 +52,20 @@ std::vector<GameObject*> SceneAsset::roots() const {
   return out;
 }
 
+uint64_t ContentJsonLimit(std::string_view format) {
+  constexpr uint64_t MB = 1u << 20;
+  if (format == "prefab/1" || format == "scene/1") return 8 * MB;
+  if (format == "nodegraph/1" || format == "animator/1" || format == "clip/1") return 4 * MB;
+  return 1 * MB;  // atlases, materials, settings assets, bundle indexes
+}
+
 bool ReadContentJson(const std::string& file, const std::string& source, std::string_view format, Json& out) {
   std::string text;
-  if (!ReadFileBytes(file, text)) {
-    Log::Error("can't read the resource \"" + source + "\" (" + file + ")");
+  bool tooLarge = false;
+  const uint64_t limit = ContentJsonLimit(format);
+  if (!ReadFileBytes(file, text, limit, &tooLarge)) {
+    Log::Error("can't read the resource \"" + source + "\" (" + file + ")" +
+               (tooLarge ? ": larger than " + std::to_string(limit) + " bytes" : std::string()));
     return false;
   }
   json::Result r = json::Parse(text, out);
@@ -129,7 +139,11 @@ void ReadComponent(GameObject& g, const Json& c, ContentReader& r) {
   SceneSystem::AttachComponent(g, std::move(comp));
 }
 
-GameObject* BuildNodeImpl(const Json& node, ContentReader& r) {
+GameObject* BuildNodeImpl(const Json& node, ContentReader& r, int depth) {
+  if (depth > TemplateLoader::kMaxDepth) {
+    r.Error("objects nested deeper than " + std::to_string(TemplateLoader::kMaxDepth));
+    return nullptr;
+  }
   if (!node.is_object()) {
     r.Error("an object must be a JSON object");
     return nullptr;
@@ -189,7 +203,8 @@ GameObject* BuildNodeImpl(const Json& node, ContentReader& r) {
       r.Error("\"children\" must be a list");
     } else {
       for (const Json& c : list) {
-        if (GameObject* child = BuildNodeImpl(c, r)) SceneSystem::Relink(child->transform(), &g->transform());
+        GameObject* child = BuildNodeImpl(c, r, depth + 1);
+        if (child != nullptr) SceneSystem::Relink(child->transform(), &g->transform());
       }
     }
   }
@@ -200,14 +215,14 @@ GameObject* BuildNodeImpl(const Json& node, ContentReader& r) {
 
 namespace TemplateLoader {
 
-GameObject* BuildNode(const Json& node, ContentReader& reader) { return BuildNodeImpl(node, reader); }
+GameObject* BuildNode(const Json& node, ContentReader& reader) { return BuildNodeImpl(node, reader, 1); }
 
 GameObject* ParsePrefab(const Json& doc, const std::string& source) {
   ContentReader r(source);
   r.CheckKeys(doc, {"format", "root"});
   GameObject* root = nullptr;
   if (!doc.contains("root")) r.Error("missing \"root\"");
-  else root = BuildNodeImpl(doc["root"], r);
+  else root = BuildNodeImpl(doc["root"], r, 1);
   if (root != nullptr) {
     // Paths start below the root: "" is the root itself.
     r.ResolveReferences([root](std::string_view path) -> GameObject* {
@@ -232,7 +247,7 @@ std::unique_ptr<SceneAsset> ParseScene(const Json& doc, const std::string& sourc
     r.Error("missing the list \"roots\"");
   } else {
     for (const Json& node : doc["roots"])
-      if (GameObject* g = BuildNodeImpl(node, r)) roots.push_back(g);
+      if (GameObject* g = BuildNodeImpl(node, r, 1)) roots.push_back(g);
   }
   for (GameObject* g : roots) scene->AddRoot(g);
   // Paths start with a root's name: "Canvas/LoadingImage".

@@ -43,6 +43,8 @@ class SceneAsset : public Object {
 };
 
 namespace TemplateLoader {
+// Objects nested deeper than this are refused (the build recurses once per level).
+inline constexpr int kMaxDepth = 100;
 // Builds the template tree of one node (and its children); nullptr when the node has errors.
 GameObject* BuildNode(const Json& node, ContentReader& reader);
 // A whole template document; nullptr (errors logged) when broken.
@@ -53,7 +55,10 @@ std::unique_ptr<SceneAsset> ParseScene(const Json& doc, const std::string& sourc
 LoadedAsset LoadPrefabFile(const std::string& file, const std::string& source);
 LoadedAsset LoadSceneFile(const std::string& file, const std::string& source);
 
-// Reads and parses a JSON content file, checking its "format" tag; false (logged) when broken.
+// The size limit of a JSON content file of one format ("prefab/1", "atlas/1", ...).
+uint64_t ContentJsonLimit(std::string_view format);
+// Reads and parses a JSON content file, checking its "format" tag; false (logged) when broken, larger
+// than its format's limit or nested deeper than the JSON parser takes.
 bool ReadContentJson(const std::string& file, const std::string& source, std::string_view format, Json& out);
 // Logs every error of a reader, one line each.
 void LogContentErrors(const ContentReader& reader);

@@ -4,7 +4,32 @@
 
 namespace engine::json {
 
-Result Parse(std::string_view text, Json& out) {
+bool NestsDeeperThan(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+Result Parse(std::string_view text, Json& out, int maxDepth) {
+  if (NestsDeeperThan(text, maxDepth)) {
+    out = Json();
+    return Result::Fail("JSON parse error: nested deeper than " + std::to_string(maxDepth));
+  }
   try {
     out = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/false);
     return Result::Ok();
@@ -50,5 +75,42 @@ int& ReadDepth() {
   return depth;
 }
 
+StrictState& Strict() {
+  thread_local StrictState state;
+  return state;
+}
+
+void NoteWrongKind(const char* what) {
+  StrictState& s = Strict();
+  if (s.active == 0) return;
+  if (s.count++ == 0) s.first = what;
+}
+
 }  // namespace detail
+
+StrictRead::StrictRead() {
+  detail::StrictState& s = detail::Strict();
+  saved_ = std::move(s.first);
+  savedCount_ = s.count;
+  s.first.clear();
+  s.count = 0;
+  ++s.active;
+}
+
+StrictRead::~StrictRead() {
+  detail::StrictState& s = detail::Strict();
+  --s.active;
+  s.first = std::move(saved_);
+  s.count = savedCount_;
+}
+
+bool StrictRead::ok() const { return detail::Strict().count == 0; }
+
+std::string StrictRead::error() const {
+  const detail::StrictState& s = detail::Strict();
+  if (s.count == 0) return {};
+  return "field \"" + s.first + "\" has the wrong type" +
+         (s.count > 1 ? " (and " + std::to_string(s.count - 1) + " more)" : std::string());
+}
+
 }  // namespace engine::json

@@ -51,8 +51,32 @@ struct Result {
   static Result Fail(std::string reason) { return {false, std::move(reason)}; }
 };
 
-// Parses a whole JSON text (a UTF-8 byte-order mark is skipped). Never throws.
-Result Parse(std::string_view text, Json& out);
+// Arrays and objects nested deeper than this are refused by Parse before anything is built, so no
+// reader (or the recursive dump and compare of the library) ever walks a hostile depth.
+inline constexpr int kMaxParseDepth = 512;
+
+// Parses a whole JSON text (a UTF-8 byte-order mark is skipped). Never throws. A text nested deeper
+// than `maxDepth` fails with "nested deeper than N".
+Result Parse(std::string_view text, Json& out, int maxDepth = kMaxParseDepth);
+// True when the arrays and objects of `text` nest deeper than `maxDepth` (strings are skipped).
+bool NestsDeeperThan(std::string_view text, int maxDepth);
+
+// While one lives on a thread, record reads on that thread note the first present key whose value has
+// the wrong kind (null counts as absent), so a reader can refuse such a text instead of keeping
+// defaults:   { json::StrictRead strict; rec.ReadJsonValue(j); if (!strict.ok()) fail(strict.error()); }
+class StrictRead {
+ public:
+  StrictRead();
+  ~StrictRead();
+  StrictRead(const StrictRead&) = delete;
+  StrictRead& operator=(const StrictRead&) = delete;
+  bool ok() const;
+  std::string error() const;
+
+ private:
+  std::string saved_;
+  int savedCount_ = 0;
+};
 // Compact text by default; invalid UTF-8 in strings is written as U+FFFD. Never throws.
 std::string Dump(const Json& value, int indent = -1);
 
@@ -125,6 +149,15 @@ bool ReadDouble(const Json& in, double& out);
 inline constexpr int kMaxReadDepth = 200;
 int& ReadDepth();
 
+// The strict-read state of this thread (see StrictRead): `active` > 0 while one lives.
+struct StrictState {
+  int active = 0;
+  int count = 0;
+  std::string first;
+};
+StrictState& Strict();
+void NoteWrongKind(const char* what);
+
 template <class T, class Tuple>
 void WriteFields(Json& out, const T& obj, const Tuple& fields) {
   out = Json::object();
@@ -135,14 +168,17 @@ template <class T, class Tuple>
 bool ReadFields(const Json& in, T& obj, const Tuple& fields) {
   if (!in.is_object()) return false;
   int& depth = ReadDepth();
-  if (depth >= kMaxReadDepth) return false;
+  if (depth >= kMaxReadDepth) {
+    NoteWrongKind("(nested too deep)");
+    return false;
+  }
   ++depth;
   std::apply(
       [&](const auto&... f) {
         (
             [&] {
               auto it = in.find(f.name);
-              if (it != in.end()) ReadValue(*it, obj.*(f.ptr));
+              if (it != in.end() && !ReadValue(*it, obj.*(f.ptr)) && !it->is_null()) NoteWrongKind(f.name);
             }(),
             ...);
       },
@@ -298,7 +334,7 @@ struct Codec<std::vector<T>> {
     items.reserve(in.size());
     for (const Json& e : in) {
       T item{};  // an element of the wrong kind stays at its default
-      Codec<T>::Read(e, item);
+      if (!Codec<T>::Read(e, item) && !e.is_null()) detail::NoteWrongKind("(list element)");
       items.push_back(std::move(item));
     }
     v = std::move(items);
@@ -319,7 +355,8 @@ struct Codec<std::array<T, N>> {
   // Reads as many elements as both hold; the rest keep their values.
   static bool Read(const Json& in, std::array<T, N>& v) {
     if (!in.is_array()) return false;
-    for (size_t i = 0; i < N && i < in.size(); ++i) Codec<T>::Read(in[i], v[i]);
+    for (size_t i = 0; i < N && i < in.size(); ++i)
+      if (!Codec<T>::Read(in[i], v[i]) && !in[i].is_null()) detail::NoteWrongKind("(list element)");
     return true;
   }
 };

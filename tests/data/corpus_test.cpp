@@ -11,8 +11,11 @@
 #include "data/local/Cipher.h"
 #include "data/local/LocalFileJobs.h"
 #include "data/records/WrapData.h"
+#include "data/records/SettingsData.h"
+#include "data/system/ParseJobs.h"
 #include "data/tables/CSVTables.h"
 #include "engine/core/Log.h"
+#include "field/records/LevelData.h"
 
 namespace fs = std::filesystem;
 
@@ -64,6 +67,40 @@ TEST(Corpus, BrokenTablesParse) {
     EXPECT_EQ(consts.size(), costs.size());
   }
   EXPECT_GT(files, 5);
+}
+
+// The level and settings seeds: each read ends in one callback; only the well-formed ones give a record.
+TEST(Corpus, LevelAndSettingsSeeds) {
+  const char* res = std::getenv("CARDGAME_RESOURCES");
+  ASSERT_TRUE(Cipher::LoadSettings(res ? res : "resources"));
+  engine::LogCapture cap;
+  for (const auto& entry : fs::directory_iterator(CorpusDir("level"))) {
+    SCOPED_TRACE(entry.path().filename().string());
+    ParseJsonDataJobItem<GameWrapData> job;
+    job.text = ReadFile(entry.path());
+    int calls = 0;
+    bool got = false;
+    job.callback = [&](std::shared_ptr<GameWrapData> level) {
+      ++calls;
+      got = level != nullptr;
+    };
+    job.Execute();
+    job.OnFinished();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(got, entry.path().filename().string().rfind("plain_", 0) == 0 ||
+                       entry.path().filename().string() == "wrong_types.json");
+  }
+  for (const auto& entry : fs::directory_iterator(CorpusDir("settings"))) {
+    SCOPED_TRACE(entry.path().filename().string());
+    LocalLoadFileJobItem<SettingsData> job;
+    job.path = entry.path().string();
+    bool success = false;
+    job.callback = [&](std::shared_ptr<SettingsData>, uint32_t, bool ok) { success = ok; };
+    job.Execute();
+    job.OnFinished();
+    EXPECT_EQ(success, entry.path().filename().string().rfind("plain_", 0) == 0);
+  }
+  LocalFileGuard::ClearAllForTests();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // A child process saves the progress, the settings and a replay in a loop and is killed (SIGKILL) at
 // random moments; after each kill the player file and the settings file (or their backups) must load
 // and hold at least what the last save reported complete held, and every replay slot on disk must load.
+// CARDGAME_KILL_ROUNDS sets the number of kills (25 by default), e.g. 1000 for a long run; the figures
+// are printed at the end.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "data/local/LocalFileJobs.h"
@@ -88,14 +92,23 @@ class KillTest : public WorldTest {
   }
 };
 
+int RoundsFromEnvironment() {
+  const char* v = std::getenv("CARDGAME_KILL_ROUNDS");
+  const int n = v ? std::atoi(v) : 0;
+  return n > 0 ? n : 25;
+}
+
 TEST_F(KillTest, ProgressSurvivesKillsAtRandomMoments) {
+  const int totalRounds = RoundsFromEnvironment();
+  const auto started = std::chrono::steady_clock::now();
   const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> delayUs(0, 40000);
   int32_t reported = 0;  // highest count any child reported written
   int rounds = 0, reports = 0;
-  for (; rounds < 25; ++rounds) {
+  int fromBackup = 0;  // rounds in which only the backup held the newest progress
+  for (; rounds < totalRounds; ++rounds) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const pid_t pid = ::fork();
@@ -128,8 +141,18 @@ TEST_F(KillTest, ProgressSurvivesKillsAtRandomMoments) {
     ASSERT_GE(onDisk, reported) << "round " << rounds;
     ASSERT_GE(LoadSettingsCount(), reported) << "settings, round " << rounds;
     ASSERT_GE(LoadNewestReplay(), reported) << "replays, round " << rounds;
+    if (!fs::exists(PlayerFile())) ++fromBackup;
   }
   EXPECT_GT(reports, rounds);  // the children did save, most of them more than once
+  // A killed save never makes a good file look broken: nothing was kept aside.
+  int kept = 0;
+  for (const auto& e : fs::directory_iterator(PlayerFile().parent_path()))
+    if (e.path().filename().string().find(".kept-") != std::string::npos) ++kept;
+  EXPECT_EQ(kept, 0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("kill test: %d kills, %d completed saves reported, %d coins on disk at the end, %d rounds with only "
+              "the backup present, %d files kept aside, %.1f s\n",
+              rounds, reports, LoadCoins(), fromBackup, kept, seconds);
 }
 
 }  // namespace

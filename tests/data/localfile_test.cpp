@@ -182,7 +182,8 @@ TEST_F(LocalFileTest, FailedSaveIsReportedWithItsError) {
   EXPECT_FALSE(r.success);
   EXPECT_FALSE(r.error.empty());
   EXPECT_EQ(r.path, file.string());
-  EXPECT_TRUE(cap.Contains("[SaveFileJobItem] save: path[" + file.string() + "] compressed[False] data=["));
+  EXPECT_TRUE(cap.Contains("[SaveFileJobItem] save: path[" + file.string() + "] compressed[False] size=["));
+  EXPECT_FALSE(cap.Contains("\"dt\""));  // never the envelope
 }
 
 // LocalSaveComplete carries the result, a failure included.
@@ -223,8 +224,14 @@ TEST_F(LocalFileTest, UnreadableMainFileIsKeptAsideNotRotatedOverTheBackup) {
   engine::LogCapture cap;
   ASSERT_TRUE(Save(file, std::make_shared<WrapData>(SampleBody(60)), 6, true, true).success);
   EXPECT_EQ(ReadFile(dir / "player.bak"), goodBak);
-  EXPECT_EQ(ReadFile(dir / "player.data.corrupt"), "{\"v\":0,\"si\":5,\"cmp\":0,\"en\":1,\"dt\":\"garbage");
-  EXPECT_TRUE(cap.Contains("kept as"));
+  int kept = 0;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind("player.data.kept-", 0) == 0) {
+      ++kept;
+      EXPECT_EQ(ReadFile(e.path()), "{\"v\":0,\"si\":5,\"cmp\":0,\"en\":1,\"dt\":\"garbage");
+    }
+  EXPECT_EQ(kept, 1);
+  EXPECT_TRUE(cap.Contains("is kept aside as"));
   EXPECT_EQ(Load(file).data->pi[0].count(), 60);
 }
 

@@ -229,12 +229,22 @@ TEST(JsonTest, RoundTripsAndHostileInputStaysSafe) {
   bad.s = "a\xFF" "b";
   EXPECT_NE(json::Write(bad).find("\"s\":\"a\xEF\xBF\xBD" "b\""), std::string::npos);
 
-  // Deeply nested input stops reading at the depth bound instead of exhausting the stack.
+  // Deeply nested text is refused by the parser; a deep value made in memory stops reading at the
+  // depth bound instead of exhausting the stack.
   std::string deep;
   for (int k = 0; k < 5000; ++k) deep += R"({"kids":[)";
   for (int k = 0; k < 5000; ++k) deep += "]}";
   Node node;
-  EXPECT_TRUE(json::Read(node, deep));
+  json::Result refused = json::Read(node, deep);
+  EXPECT_FALSE(refused);
+  EXPECT_NE(refused.error.find("nested deeper than"), std::string::npos);
+  json::Json tree = json::Json::object();
+  json::Json* at = &tree;
+  for (int k = 0; k < 5000; ++k) {
+    (*at)["kids"] = json::Json::array({json::Json::object()});
+    at = &(*at)["kids"][0];
+  }
+  EXPECT_TRUE(json::Read(node, tree));
   Node shallow;
   ASSERT_TRUE(json::Read(shallow, R"({"v":1,"kids":[{"v":2,"kids":[{"v":3}]}]})"));
   ASSERT_EQ(shallow.kids.size(), 1u);
