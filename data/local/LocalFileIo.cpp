@@ -21,6 +21,37 @@ namespace {
 constexpr char kBom[] = "\xEF\xBB\xBF";
 constexpr char kTempTag[] = ".tmp-";
 
+// Temporary files this process is writing right now: a load's clean-up of leftovers from killed saves
+// must not remove the one a save on another thread is about to rename into place.
+std::mutex& InFlightMutex() {
+  static std::mutex m;
+  return m;
+}
+std::vector<std::string>& InFlight() {
+  static std::vector<std::string> names;
+  return names;
+}
+void MarkInFlight(const std::string& tmp, bool on) {
+  std::lock_guard<std::mutex> lock(InFlightMutex());
+  auto& v = InFlight();
+  if (on) {
+    v.push_back(tmp);
+    return;
+  }
+  for (size_t i = 0; i < v.size(); ++i)
+    if (v[i] == tmp) {
+      v[i] = v.back();
+      v.pop_back();
+      return;
+    }
+}
+bool IsInFlight(const std::string& tmp) {
+  std::lock_guard<std::mutex> lock(InFlightMutex());
+  for (const auto& n : InFlight())
+    if (n == tmp) return true;
+  return false;
+}
+
 std::mutex& FaultMutex() {
   static std::mutex m;
   return m;
@@ -199,8 +230,10 @@ std::string WriteTempBeside(const std::string& path, const std::string& bytes, s
   int err = 0;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     tmp = dir + "/." + name + kTempTag + RandomHex();
+    MarkInFlight(tmp, true);
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
+      MarkInFlight(tmp, false);
       err = errno;
       if (err != EEXIST) break;
     }
@@ -209,6 +242,7 @@ std::string WriteTempBeside(const std::string& path, const std::string& bytes, s
     if (fd >= 0) {
       ::close(fd);
       ::unlink(tmp.c_str());
+      MarkInFlight(tmp, false);
     }
     error = "write file path: [" + path + "], error: [" + ErrnoText(e) + "]";
     return std::string();
@@ -221,16 +255,24 @@ std::string WriteTempBeside(const std::string& path, const std::string& bytes, s
   if (::close(closing) != 0) {
     err = errno;
     ::unlink(tmp.c_str());
+    MarkInFlight(tmp, false);
     error = "write file path: [" + path + "], error: [" + ErrnoText(err) + "]";
     return {};
   }
   return tmp;
 }
 
+void DiscardTemp(const std::string& tmp) {
+  ::unlink(tmp.c_str());
+  MarkInFlight(tmp, false);
+}
+
 std::string CommitTemp(const std::string& tmp, const std::string& path) {
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(tmp.c_str());
+  const int renamed = ::rename(tmp.c_str(), path.c_str());
+  const int err = errno;
+  if (renamed != 0) ::unlink(tmp.c_str());
+  MarkInFlight(tmp, false);
+  if (renamed != 0) {
     return "write file path: [" + path + "], error: [" + ErrnoText(err) + "]";
   }
   SyncDir(DirOf(path));  // makes the rename itself durable
@@ -298,6 +340,7 @@ int RemoveLeftoverTemps(const std::string& path) {
   int removed = 0;
   for (const std::string& n : names) {
     const std::string p = dir + "/" + n;
+    if (IsInFlight(p)) continue;
     const PathKind k = KindOf(p);
     if ((k == PathKind::file || k == PathKind::symlink) && ::unlink(p.c_str()) == 0) ++removed;
   }

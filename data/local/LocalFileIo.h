@@ -35,6 +35,8 @@ std::string WriteFileAtomic(const std::string& path, const std::string& bytes);
 // rotation): a written and fsynced temporary file beside `path` ("" on failure with `error`), and its
 // rename over `path` with the folder fsync ("" on success; the temporary file is removed on failure).
 std::string WriteTempBeside(const std::string& path, const std::string& bytes, std::string& error);
+// Removes a temporary file of WriteTempBeside that will not be committed.
+void DiscardTemp(const std::string& tmp);
 std::string CommitTemp(const std::string& tmp, const std::string& path);
 
 // Renames `from` to `to` unless `to` exists. 0 on success, else the errno (EEXIST when taken).

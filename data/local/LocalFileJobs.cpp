@@ -266,7 +266,7 @@ void LocalSaveFileJobItem::DoWork() {
   const std::string tmp = LocalFileIo::WriteTempBeside(path, datastr, error);
   if (tmp.empty()) return;
   if (IsAborted() || !PrepareTarget()) {
-    ::unlink(tmp.c_str());
+    LocalFileIo::DiscardTemp(tmp);
     return;
   }
   error = LocalFileIo::CommitTemp(tmp, path);

@@ -8,6 +8,8 @@
 #include "framework/startup/Main.h"
 #include "framework/startup/Splash.h"
 #include "framework/startup/StartupLoading.h"
+#include "framework/windows/WindowClasses.h"
+#include "windows/Loading.h"
 
 void RegisterStartupTypes() {
   engine::RegisterUiTypes();
@@ -16,5 +18,6 @@ void RegisterStartupTypes() {
   engine::ClassRegistry<engine::Component>::Register<Main>("Main");
   engine::ClassRegistry<engine::Component>::Register<Splash>("Splash");
   engine::ClassRegistry<engine::Component>::Register<StartupLoading>("StartupLoading");
+  WindowClassOf<Loading>();  // the window system opens it by name at LoadingSceneInit
   engine::ClassRegistry<engine::Component>::Register<Velk::Utilites::SoundArea>("SoundArea");
 }
