@@ -1,6 +1,6 @@
 #include "data/backend/Backend.h"
 
-#include <openssl/evp.h>
+#include <openssl/evp.h>  // the login digest
 
 #include <algorithm>
 #include <exception>
@@ -37,30 +37,6 @@ std::string RedactedForm(const engine::HttpForm& form) {
     out += IsSecretField(k) ? std::string(kHidden) : engine::EscapeURL(v);
   }
   return out;
-}
-
-struct CtxDeleter {
-  void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
-};
-
-bool RunAes(bool encrypt, const CipherKey& k, std::string_view in, std::string& out, std::string& error) {
-  std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter> ctx(EVP_CIPHER_CTX_new());
-  if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k.key.data(), k.iv.data(), encrypt ? 1 : 0) != 1) {
-    error = "cipher init failed";
-    return false;
-  }
-  out.assign(in.size() + 32, '\0');
-  int len1 = 0, len2 = 0;
-  auto* dst = reinterpret_cast<unsigned char*>(out.data());
-  if (EVP_CipherUpdate(ctx.get(), dst, &len1, reinterpret_cast<const unsigned char*>(in.data()),
-                       static_cast<int>(in.size())) != 1 ||
-      EVP_CipherFinal_ex(ctx.get(), dst + len1, &len2) != 1) {
-    error = encrypt ? "cipher failed" : "Padding is invalid and cannot be removed.";
-    out.clear();
-    return false;
-  }
-  out.resize(static_cast<size_t>(len1 + len2));
-  return true;
 }
 
 // Caller handlers run inside frame-loop completions: an exception stops at this line.
@@ -420,7 +396,7 @@ bool Backend::Encrypt(std::string_view text, std::string& out, std::string& erro
     return false;
   }
   std::string bytes;
-  if (!RunAes(true, *key_, text, bytes, error)) return false;
+  if (!Cipher::RunAesCbc(true, *key_, text, bytes, error)) return false;
   out = Base64::Encode(bytes);
   return true;
 }
@@ -432,7 +408,7 @@ bool Backend::Decrypt(std::string_view text, std::string& out, std::string& erro
   }
   std::string bytes;
   if (!Base64::Decode(text, bytes, error)) return false;
-  if (!RunAes(false, *key_, bytes, out, error)) return false;
+  if (!Cipher::RunAesCbc(false, *key_, bytes, out, error)) return false;
   if (out.size() >= 3 && out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.erase(0, 3);
   return true;
 }

@@ -41,7 +41,14 @@ struct CtxDeleter {
   void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
 };
 
-bool RunCipher(bool encrypt, const CipherKey& k, std::string_view in, std::string& out, std::string& error) {
+std::string EnvOr(const char* name, const std::string& fallback) {
+  const char* v = std::getenv(name);
+  return (v && *v) ? std::string(v) : fallback;
+}
+
+}  // namespace
+
+bool Cipher::RunAesCbc(bool encrypt, const CipherKey& k, std::string_view in, std::string& out, std::string& error) {
   std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter> ctx(EVP_CIPHER_CTX_new());
   if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k.key.data(), k.iv.data(), encrypt ? 1 : 0) != 1) {
     error = "cipher init failed";
@@ -64,13 +71,6 @@ bool RunCipher(bool encrypt, const CipherKey& k, std::string_view in, std::strin
   out.resize(static_cast<size_t>(len1 + len2));
   return true;
 }
-
-std::string EnvOr(const char* name, const std::string& fallback) {
-  const char* v = std::getenv(name);
-  return (v && *v) ? std::string(v) : fallback;
-}
-
-}  // namespace
 
 CipherKey Cipher::Derive(std::string_view password, std::string_view salt) {
   CipherKey k;
@@ -140,7 +140,7 @@ bool Cipher::Encrypt(std::string_view text, std::string& out, std::string& error
     return false;
   }
   std::string bytes;
-  if (!RunCipher(true, *k, text, bytes, error)) return false;
+  if (!RunAesCbc(true, *k, text, bytes, error)) return false;
   out = Base64::Encode(bytes);
   return true;
 }
@@ -154,7 +154,7 @@ bool Cipher::Decrypt(std::string_view text, std::string& out, std::string& error
   }
   std::string bytes;
   if (!Base64::Decode(text, bytes, error)) return false;
-  if (!RunCipher(false, *k, bytes, out, error)) return false;
+  if (!RunAesCbc(false, *k, bytes, out, error)) return false;
   if (out.size() >= 3 && out.compare(0, 3, "\xEF\xBB\xBF") == 0) out.erase(0, 3);
   return true;
 }

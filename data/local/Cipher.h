@@ -46,4 +46,7 @@ class Cipher {
   // Base64 text -> plain UTF-8 text (a leading byte-order mark is dropped). False on bad Base64, bad
   // padding or no key.
   static bool Decrypt(std::string_view text, std::string& out, std::string& error);
+  // AES-256-CBC with PKCS7 padding over raw bytes with the given key (the backend's message cipher
+  // uses it with a key of its own).
+  static bool RunAesCbc(bool encrypt, const CipherKey& k, std::string_view in, std::string& out, std::string& error);
 };
