@@ -409,9 +409,9 @@ void BuildField(AtlasBuilder& a) {
   a.Add("CountPlus", 64, 64, [](cairo_t* cr) { CountBadge(cr, 64, true); });
   a.Add("CountMinus", 64, 64, [](cairo_t* cr) { CountBadge(cr, 64, false); });
   a.Add("CardIce", kCardW, kCardH, [](cairo_t* cr) { IceSheet(cr, pal::kIce, pal::kIce, 7); });
-  a.Add("CardIceR", kCardW, kCardH, [](cairo_t* cr) { IceSheet(cr, Hex(0xF4A3A0, 0.72), Hex(0xF4A3A0, 0.72), 11); });
-  a.Add("CardIceB", kCardW, kCardH, [](cairo_t* cr) { IceSheet(cr, Hex(0x8FA8E8, 0.74), Hex(0x8FA8E8, 0.74), 13); });
-  a.Add("CardIceRB", kCardW, kCardH, [](cairo_t* cr) { IceSheet(cr, Hex(0xF4A3A0, 0.72), Hex(0x8FA8E8, 0.74), 17); });
+  a.Add("CardIceR", kCardW, kCardH, [](cairo_t* cr) { IceSheet(cr, Hex(0xF4A3A0, 0.64), Hex(0xF4A3A0, 0.64), 11); });
+  a.Add("CardIceB", kCardW, kCardH, [](cairo_t* cr) { IceSheet(cr, Hex(0x8FA8E8, 0.66), Hex(0x8FA8E8, 0.66), 13); });
+  a.Add("CardIceRB", kCardW, kCardH, [](cairo_t* cr) { IceSheet(cr, Hex(0xF4A3A0, 0.64), Hex(0x8FA8E8, 0.66), 17); });
   for (int i = 0; i < 3; ++i)
     a.Add("IceShard" + std::to_string(i + 1), 28, 28, [i](cairo_t* cr) {
       Lcg rng{static_cast<uint32_t>(31 + i)};
@@ -428,9 +428,9 @@ void BuildField(AtlasBuilder& a) {
   a.Add("CardWild", kCardW, kCardH, [](cairo_t* cr) {
     CardFace(cr);
     WildStar(cr, kCardW / 2.0, kCardH / 2.0, 52);
-    Lcg rng{5};
-    for (int i = 0; i < 6; ++i) {
-      StarPath(cr, 18 + rng.Next() * (kCardW - 36), 18 + rng.Next() * (kCardH - 36), 7, 3);
+    const double corners[4][2] = {{18, 18}, {kCardW - 18, 18}, {18, kCardH - 18}, {kCardW - 18, kCardH - 18}};
+    for (const auto& c : corners) {
+      StarPath(cr, c[0], c[1], 8, 3.5);
       Set(cr, Hex(0xF6C343, 0.9));
       cairo_fill(cr);
     }
@@ -1108,11 +1108,113 @@ void BuildLoc(AtlasBuilder& a) {
   for (int n = 1; n <= 9; ++n) a.Add("Loc" + Pad(n, 2), 160, 160, [n](cairo_t* cr) { LocIcon(cr, 160, n); });
 }
 
+
+// A 720 x 1280 sheet of cards as the field lays them out (felt, overlapping rows, every modifier), at
+// the size a seven-column field gives them, to judge readability and style side by side.
+void Blit(cairo_t* cr, const AtlasBuilder& a, const std::string& name, double cx, double cy, double scale,
+          double rot = 0) {
+  const SpriteImage* s = a.Find(name);
+  if (!s) return;
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, rot);
+  cairo_scale(cr, scale, scale);
+  cairo_set_source_surface(cr, s->surface, -s->w / 2.0, -s->h / 2.0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+void FieldCard(cairo_t* cr, const AtlasBuilder& a, double cx, double cy, double k, int rank, int suit,
+               bool up = true, double rot = 0) {
+  Blit(cr, a, "CardShadow", cx, cy + 4 * k, k, rot);
+  if (!up) {
+    Blit(cr, a, "CardClose", cx, cy, k, rot);
+    return;
+  }
+  Blit(cr, a, "CardOpen", cx, cy, k, rot);
+  const bool red = SuitIsRed(suit);
+  const std::string rn = std::string(red ? "CardNumberR_" : "CardNumberB_") + std::to_string(rank);
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, rot);
+  Blit(cr, a, rn, -kCardW * k * 0.3, -kCardH * k * 0.33, k * 0.72);
+  Blit(cr, a, "Suit" + std::to_string(suit), -kCardW * k * 0.3, -kCardH * k * 0.13, k * 0.42);
+  Blit(cr, a, "Suit" + std::to_string(suit), kCardW * k * 0.1, kCardH * k * 0.15, k * 1.05);
+  cairo_restore(cr);
+}
+
+void WritePreview(const AtlasBuilder& field, const AtlasBuilder& ui, const std::string& file) {
+  const int W = 720, H = 1280;
+  cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
+  cairo_t* cr = cairo_create(surf);
+  cairo_rectangle(cr, 0, 0, W, H);
+  FillV(cr, 0, H, Hex(0x1F4D45), Hex(0x12332D));
+  cairo_pattern_t* v = cairo_pattern_create_radial(W / 2.0, H * 0.45, H * 0.3, W / 2.0, H * 0.45, H * 0.75);
+  cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(v, 1, 0, 0, 0, 0.35);
+  cairo_set_source(cr, v);
+  cairo_paint(cr);
+  cairo_pattern_destroy(v);
+  const double k = 0.72;  // 86 px wide cards: seven columns across 720
+  const double dx = kCardW * k * 1.08, top = 170;
+  // Back row: closed cards, then rows of open ones overlapping downwards.
+  for (int i = 0; i < 7; ++i) FieldCard(cr, field, 60 + i * dx * 1.0, top, k, 0, 0, false);
+  const int ranks[3][7] = {{2, 7, 10, 11, 12, 13, 14}, {3, 5, 8, 9, 4, 6, 10}, {14, 13, 12, 11, 2, 3, 4}};
+  for (int row = 0; row < 3; ++row)
+    for (int i = 0; i < 7; ++i) {
+      const double x = 60 + i * dx + (row % 2) * dx * 0.5 - (row % 2 ? dx * 0.25 : 0);
+      const double y = top + 70 + row * 95;
+      if (row % 2 && i == 6) continue;
+      FieldCard(cr, field, x, y, k, ranks[row][i], 1 + (i + row) % 4);
+    }
+  // The modifiers on the front row.
+  const double y = top + 390;
+  FieldCard(cr, field, 70, y, k, 9, 1);
+  Blit(cr, field, "CardIce", 70, y, k);
+  FieldCard(cr, field, 70 + dx, y, k, 5, 4);
+  Blit(cr, field, "CardIceRB", 70 + dx, y, k);
+  FieldCard(cr, field, 70 + 2 * dx, y, k, 12, 3);
+  Blit(cr, field, "CardBomb", 70 + 2 * dx, y + 12, k * 0.8);
+  Blit(cr, field, "BonusNumbers_7", 70 + 2 * dx + 12, y + 22, k * 0.85);
+  FieldCard(cr, field, 70 + 3 * dx, y, k, 8, 2);
+  Blit(cr, field, "CountPlus", 70 + 3 * dx + 22, y + 40, k * 0.9);
+  FieldCard(cr, field, 70 + 4 * dx, y, k, 6, 1);
+  Blit(cr, field, "CardCoins", 70 + 4 * dx, y + 48, k);
+  Blit(cr, field, "CardWild", 70 + 5 * dx, y, k);
+  Blit(cr, field, "CardJackpot", 70 + 6 * dx, y, k);
+  const double y2 = y + 160;
+  Blit(cr, field, "CardOpen", 70, y2, k);
+  Blit(cr, field, "Pair1", 70, y2, k * 0.8);
+  Blit(cr, field, "CardOpen", 70 + dx, y2, k);
+  Blit(cr, field, "Pair2", 70 + dx, y2, k * 0.8);
+  Blit(cr, field, "CardPlus", 70 + 2 * dx, y2, k);
+  Blit(cr, field, "CardPlusNumbers_3", 70 + 2 * dx, y2, k);
+  FieldCard(cr, field, 70 + 3 * dx, y2, k, 11, 4);
+  Blit(cr, field, "CountMinus", 70 + 3 * dx + 22, y2 + 40, k * 0.9);
+  FieldCard(cr, field, 70 + 4 * dx, y2, k, 3, 3);
+  Blit(cr, field, "CardIceR", 70 + 4 * dx, y2, k);
+  FieldCard(cr, field, 70 + 5 * dx, y2, k, 10, 2);
+  Blit(cr, field, "CardIceB", 70 + 5 * dx, y2, k);
+  // Console strip: deck, hand card, boosters, stars.
+  cairo_rectangle(cr, 0, H - 250, W, 250);
+  FillV(cr, H - 250, H, Hex(0x2A5F55, 0.95), Hex(0x173C35));
+  for (int i = 0; i < 4; ++i) FieldCard(cr, field, 90 + i * 6, H - 150, 0.9, 0, 0, false);
+  FieldCard(cr, field, 300, H - 150, 0.9, 14, 4);
+  Blit(cr, ui, "Wild_XL", 470, H - 170, 0.7);
+  Blit(cr, ui, "Undo_XL", 560, H - 170, 0.7);
+  Blit(cr, ui, "Plus5_XL", 650, H - 170, 0.7);
+  for (int i = 0; i < 3; ++i) Blit(cr, ui, i < 2 ? "Console_Star" : "Console_StarD", 470 + i * 60, H - 80, 0.8);
+  Blit(cr, ui, "Coins_XL", 60, 60, 0.5);
+  cairo_destroy(cr);
+  cairo_surface_write_to_png(surf, file.c_str());
+  cairo_surface_destroy(surf);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s RESOURCES_DIR\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s RESOURCES_DIR [PREVIEW.png]\n", argv[0]);
     return 2;
   }
   const std::string res = argv[1];
@@ -1121,11 +1223,10 @@ int main(int argc, char** argv) {
     AtlasBuilder field("Field/AtlasField", 1);
     BuildField(field);
     ok = field.Write(res) && ok;
-  }
-  {
     AtlasBuilder ui("Windows/Atlas/AtlasUI", 1);
     BuildUi(ui);
     ok = ui.Write(res) && ok;
+    if (argc == 3) WritePreview(field, ui, argv[2]);
   }
   {
     AtlasBuilder uic("Windows/Atlas/AtlasUICompress", 1);

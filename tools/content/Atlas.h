@@ -30,6 +30,12 @@ class AtlasBuilder {
   // Writes the pages and the description; false (reported on stderr) on failure.
   bool Write(const std::string& resourcesDir) const;
   size_t size() const { return sprites_.size(); }
+  // The sprite of that name, nullptr when there is none (previews compose from these).
+  const SpriteImage* Find(const std::string& name) const {
+    for (const auto& s : sprites_)
+      if (s.name == name) return &s;
+    return nullptr;
+  }
 
  private:
   std::string path_;
