@@ -25,6 +25,8 @@
 #include "engine/util/Json.h"
 #include "field/records/FieldEnums.h"
 #include "framework/fx/FxTypes.h"
+#include "framework/localization/LocalizationMgr.h"
+#include "framework/localization/LocalizationUtility.h"
 #include "framework/sound/SoundName.h"
 #include "framework/startup/StartupTypes.h"
 #include "framework/tween/TweenTypes.h"
@@ -344,6 +346,22 @@ TEST_F(ContentRefsTest, LocalisationKeysResolveInEveryLanguage) {
   }
   for (size_t i = 2; i < table.header.size(); ++i)
     EXPECT_LT(sameAsEnglish[i] * 4, static_cast<int>(table.rows.size())) << table.header[i] << " copies English";
+}
+
+// The game's own table reader sees the same text for every key in every language (quoting, commas).
+TEST_F(ContentRefsTest, GameReadsEveryLocalisedTextAsWritten) {
+  const auto table = ReadLocTable();
+  const std::string text = ReadAll(kResources / "Localization/Localization.csv");
+  engine::LogCapture cap;
+  for (size_t i = 1; i < table.header.size(); ++i) {
+    LocalizationMgr::PrepareLanguageDic(text, table.header[i]);
+    for (const auto& [key, row] : table.rows) {
+      if (key == LocalizationUtility::langName) continue;
+      EXPECT_EQ(LocalizationUtility::Get(key), row[i]) << key << " in " << table.header[i];
+    }
+  }
+  EXPECT_TRUE(cap.Errors().empty()) << cap.Errors().front();
+  LocalizationMgr::PrepareLanguageDic(text, "EN");
 }
 
 }  // namespace
