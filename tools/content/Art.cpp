@@ -459,6 +459,27 @@ void BuildField(AtlasBuilder& a) {
     CardShape(cr, 8);
     Stroke(cr, Hex(0x3FAE49, 0.5), 3);
   });
+  // Table felt behind the field (stretched to the screen; the gradient hides the scaling).
+  a.Add("TableFelt", 180, 320, [](cairo_t* cr) {
+    cairo_rectangle(cr, 0, 0, 180, 320);
+    FillV(cr, 0, 320, Hex(0x1F4D45), Hex(0x12332D));
+    cairo_pattern_t* v = cairo_pattern_create_radial(90, 144, 60, 90, 144, 200);
+    cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(v, 1, 0, 0, 0, 0.35);
+    cairo_set_source(cr, v);
+    cairo_paint(cr);
+    cairo_pattern_destroy(v);
+  });
+  static const uint32_t kConfetti[] = {0xE8453C, 0xF6C343, 0x4CB85C, 0x3A7BD5, 0x8A4FD0};
+  for (int i = 0; i < 5; ++i)
+    a.Add("Confetti" + std::to_string(i + 1), 16, 24, [i](cairo_t* cr) {
+      RoundRect(cr, 2, 2, 12, 20, 3);
+      FillV(cr, 0, 24, Mix(Hex(kConfetti[i]), pal::kWhite, 0.25), Hex(kConfetti[i]));
+    });
+  a.Add("StarParticle", 40, 40, [](cairo_t* cr) {
+    StarPath(cr, 20, 21, 18, 8);
+    FillV(cr, 0, 40, Hex(0xFFF1B8), pal::kGold1);
+  });
   a.Add("Spark", 32, 32, [](cairo_t* cr) {
     cairo_pattern_t* p = cairo_pattern_create_radial(16, 16, 0, 16, 16, 16);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.9, 1);
