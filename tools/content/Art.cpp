@@ -392,6 +392,19 @@ void BuildField(AtlasBuilder& a) {
     for (int r = 2; r <= 14; ++r)
       a.Add(std::string(red ? "CardNumberR_" : "CardNumberB_") + std::to_string(r), 60, 60,
             [r, red](cairo_t* cr) { RankSprite(cr, r, red, 60, 60); });
+  // Centre pictures of the court cards: a framed panel with the letter and a crown, per colour.
+  for (int red = 1; red >= 0; --red)
+    for (int r = 11; r <= 13; ++r)
+      a.Add(std::string(red ? "CardFaceR_" : "CardFaceB_") + std::to_string(r), 84, 120, [r, red](cairo_t* cr) {
+        const Rgba ink = red ? pal::kRed : pal::kBlack;
+        RoundRect(cr, 3, 3, 78, 114, 8);
+        FillV(cr, 0, 120, Mix(ink, pal::kFace, 0.9), Mix(ink, pal::kFace, 0.8), true);
+        Stroke(cr, Mix(ink, pal::kFace, 0.35), 2.5);
+        if (r >= 12) Crown(cr, 22, 10, 40);
+        TextPath(cr, RankText(r), 42, r >= 12 ? 76 : 62, 62);
+        Set(cr, ink);
+        cairo_fill(cr);
+      });
   for (int n = 0; n <= 9; ++n) {
     a.Add("CardPlusNumbers_" + std::to_string(n), 84, 56, [n](cairo_t* cr) {
       NumberPill(cr, "+" + std::to_string(n), 84, 56, Hex(0x5CCB63), pal::kGreenEdge);
@@ -1160,7 +1173,10 @@ void FieldCard(cairo_t* cr, const AtlasBuilder& a, double cx, double cy, double 
   cairo_rotate(cr, rot);
   Blit(cr, a, rn, -kCardW * k * 0.3, -kCardH * k * 0.33, k * 0.72);
   Blit(cr, a, "Suit" + std::to_string(suit), -kCardW * k * 0.3, -kCardH * k * 0.13, k * 0.42);
-  Blit(cr, a, "Suit" + std::to_string(suit), kCardW * k * 0.1, kCardH * k * 0.15, k * 1.05);
+  if (rank >= 11 && rank <= 13)
+    Blit(cr, a, std::string(red ? "CardFaceR_" : "CardFaceB_") + std::to_string(rank), kCardW * k * 0.14, kCardH * k * 0.14, k * 0.8);
+  else
+    Blit(cr, a, "Suit" + std::to_string(suit), kCardW * k * 0.1, kCardH * k * 0.15, k * 1.05);
   cairo_restore(cr);
 }
 
