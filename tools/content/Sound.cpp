@@ -68,12 +68,12 @@ Buf Pluck(double freq, double seconds, uint32_t seed, double bright = 0.5) {
   // Smooth the excitation for a softer, rounder attack.
   for (int pass = 0; pass < 2; ++pass)
     for (size_t i = 1; i < period; ++i) line[i] = 0.5f * (line[i] + line[i - 1]);
-  const float k = static_cast<float>(0.5 - 0.003 * (1 - bright));
+  const float k = static_cast<float>(0.5 - 0.003 * (1 - bright));  // darker strings die faster
   for (size_t i = 0; i < out.size(); ++i) {
     const size_t j = i % period;
     const float v = line[j];
     out[i] = v;
-    line[j] = k * (v + line[(j + 1) % period]) * 0.998f / 0.5f * 0.5f;
+    line[j] = k * (v + line[(j + 1) % period]) * 0.998f;  // averaging low-pass, slight loss per pass
   }
   Envelope(out, 0.002, seconds * 0.5);
   return out;
@@ -136,7 +136,7 @@ Buf Arpeggio(const std::vector<double>& notes, double step, double tail, bool be
   return out;
 }
 
-// Peak at -3 dBFS (effects) or the given level, and a few samples of fade at both ends.
+// Scales the buffer so its peak is `peak` (0.707 is -3 dBFS).
 void Normalize(Buf& b, float peak) {
   float m = 0;
   for (float v : b) m = std::max(m, std::fabs(v));
