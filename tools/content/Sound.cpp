@@ -365,13 +365,16 @@ int main(int argc, char** argv) {
   fx("Audio/Cards/CardPlace2", [] { return Tap(250, 0.09, 45); });
   fx("Audio/Cards/CardPlace3", [] { return Tap(180, 0.07, 46); });
   fx("Audio/Cards/ChallengeStreakComplete", [=] { return Arpeggio({C5 + 4, C5 + 7, C5 + 11, C5 + 16}, 0.06, 0.35, true, 47); });
-  // 33 rising match notes on the major pentatonic from C5, about two and a half octaves up.
+  // 33 match notes climbing the major pentatonic from C4 to E6 (about two and a half octaves, 13 pitches):
+  // each pitch holds for two or three steps, each repeat a little brighter, so a long combo rises.
   static const int kPenta[] = {0, 2, 4, 7, 9};
   for (int i = 0; i < 33; ++i) {
-    const double note = 60 + 12 * (i / 5) + kPenta[i % 5];
-    fx("Audio/Cards/CardMatch/CardMatch_" + std::to_string(i + 1), [note, i] {
+    const int step = i * 13 / 33;
+    const double note = 60 + 12 * (step / 5) + kPenta[step % 5];
+    const float shine = 0.15f + 0.02f * static_cast<float>(i);
+    fx("Audio/Cards/CardMatch/CardMatch_" + std::to_string(i + 1), [note, i, shine] {
       Buf b = Pluck(Midi(note), 0.32, 100 + static_cast<uint32_t>(i), 0.8);
-      Mix(b, Bell(Midi(note + 12), 0.32, 0.12), 0, 0.25f);
+      Mix(b, Bell(Midi(note + 12), 0.32, 0.12), 0, shine);
       return b;
     });
   }
