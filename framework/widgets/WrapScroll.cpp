@@ -182,13 +182,13 @@ void WrapScroll::ResetChildPositions() {
   const float size = static_cast<float>(itemSize);
   for (size_t i = 0; i < _rects.size(); ++i) {
     const float p = static_cast<float>(i) * size;
-    SetRowPos(_rects[i], direction == ScrollDirection::Vertical ? -p : p);
+    if (RectTransform* r = _rects[i].get()) SetRowPos(r, direction == ScrollDirection::Vertical ? -p : p);
   }
 }
 
 void WrapScroll::UpdateAllItems() {
   for (size_t i = 0; i < _views.size(); ++i)
-    UpdateItem(_views[i], static_cast<int32_t>(i), ItemAt(RowPos(_rects[i])));
+    if (RectTransform* r = _rects[i].get()) UpdateItem(_views[i].get(), static_cast<int32_t>(i), ItemAt(RowPos(r)));
   init = true;
 }
 
@@ -198,8 +198,8 @@ void WrapScroll::UpdateVisible() {
 
 void WrapScroll::UpdateItem(engine::GameObject* row, int32_t goIndex, int32_t index) {
   WrapScrollItem* item = nullptr;
-  if (goIndex >= 0 && static_cast<size_t>(goIndex) < _views.size() && _views[static_cast<size_t>(goIndex)] == row)
-    item = _items[static_cast<size_t>(goIndex)];
+  if (goIndex >= 0 && static_cast<size_t>(goIndex) < _views.size() && _views[static_cast<size_t>(goIndex)].get() == row)
+    item = _items[static_cast<size_t>(goIndex)].get();
   else if (row)
     item = row->GetComponent<WrapScrollItem>();
   if (item) item->OnScrollItemUpdate(goIndex, index);
@@ -208,7 +208,7 @@ void WrapScroll::UpdateItem(engine::GameObject* row, int32_t goIndex, int32_t in
 
 void WrapScroll::UpdateIndex(int32_t goIndex, int32_t index) {
   if (goIndex < 0 || static_cast<size_t>(goIndex) >= _items.size()) return;
-  if (WrapScrollItem* item = _items[static_cast<size_t>(goIndex)]) item->SetIndex(index);
+  if (WrapScrollItem* item = _items[static_cast<size_t>(goIndex)].get()) item->SetIndex(index);
 }
 
 int32_t WrapScroll::WrapContent(bool updateItem) {
@@ -239,7 +239,8 @@ int32_t WrapScroll::WrapContent(bool updateItem) {
   }
   int32_t last = -1;
   for (int32_t i = 0; i < rows; ++i) {
-    RectTransform* r = _rects[static_cast<size_t>(i)];
+    RectTransform* r = _rects[static_cast<size_t>(i)].get();
+    if (r == nullptr) continue;
     const float p = RowPos(r);
     const float e = p + cpos - centre;
     // A jump (a scroll bar, a normalized position) may pass several spans at once: the row goes as
@@ -258,7 +259,7 @@ int32_t WrapScroll::WrapContent(bool updateItem) {
     }
     SetRowPos(r, to);
     last = ItemAt(to);
-    if (updateItem) UpdateItem(_views[static_cast<size_t>(i)], i, last);
+    if (updateItem) UpdateItem(_views[static_cast<size_t>(i)].get(), i, last);
   }
   return last;
 }
@@ -290,7 +291,9 @@ int32_t WrapScroll::GetMiddleIndex() const {
   const float limit = static_cast<float>(itemSize) * static_cast<float>(GetFillCount());
   float best = limit;
   int32_t found = 0;
-  for (const RectTransform* r : _rects) {
+  for (const auto& ref : _rects) {
+    const RectTransform* r = ref.get();
+    if (r == nullptr) continue;
     const float d = std::fabs(RowCentreOffset(r));
     if (d < best) {
       best = d;
@@ -315,8 +318,8 @@ void WrapScroll::OnBeginDrag(engine::PointerEventData& eventData) {
   }
   SetAxisDrag(true);
   ScrollRect::OnBeginDrag(eventData);
-  for (WrapScrollItem* item : _items)
-    if (item) item->OnBeginDrag();
+  for (const auto& ref : _items)
+    if (WrapScrollItem* item = ref.get()) item->OnBeginDrag();
 }
 
 void WrapScroll::OnEndDrag(engine::PointerEventData& eventData) {
@@ -374,7 +377,7 @@ void WrapScroll::CompleteSmothMove() {
     StopRoutine(smoothmovecor);
     smoothmovecor = 0;
     for (const MoveInfo& m : movearr)
-      if (m.mrect) m.mrect->anchoredPosition = m.to;
+      if (RectTransform* r = m.mrect.get()) r->anchoredPosition = m.to;
   }
   movearr.clear();
 }
@@ -388,14 +391,19 @@ void WrapScroll::OnSmoothHide(int32_t goIndex, int32_t index) {
   float lo = 0.0f, hi = 0.0f;
   CDebug::Log("GetMinPos");
   CDebug::Log("GetMaxPos");
-  for (size_t i = 0; i < _rects.size(); ++i) {
-    const float p = RowPos(_rects[i]);
-    if (i == 0 || p < lo) lo = p;
-    if (i == 0 || p > hi) hi = p;
+  bool any = false;
+  for (const auto& ref : _rects) {
+    const RectTransform* r = ref.get();
+    if (r == nullptr) continue;
+    const float p = RowPos(r);
+    if (!any || p < lo) lo = p;
+    if (!any || p > hi) hi = p;
+    any = true;
   }
   lo -= size;
   hi += size;
-  RectTransform* removed = _rects[static_cast<size_t>(goIndex)];
+  RectTransform* removed = _rects[static_cast<size_t>(goIndex)].get();
+  if (removed == nullptr || !any) return;
   const float old = RowPos(removed);
   float to = 0.0f;
   if (direction == ScrollDirection::VerticalUp) {
@@ -405,11 +413,12 @@ void WrapScroll::OnSmoothHide(int32_t goIndex, int32_t index) {
     if (to < size - static_cast<float>(itemCount) * size) to = hi;
   }
   SetRowPos(removed, to);
-  UpdateItem(_views[static_cast<size_t>(goIndex)], goIndex, ItemAt(to));
+  UpdateItem(_views[static_cast<size_t>(goIndex)].get(), goIndex, ItemAt(to));
   // Every row past the removed one (the recycled row included) closes up by one slot.
   const float c = direction == ScrollDirection::Vertical ? 1.0f : -1.0f;
   for (size_t i = 0; i < _rects.size(); ++i) {
-    RectTransform* r = _rects[i];
+    RectTransform* r = _rects[i].get();
+    if (r == nullptr) continue;
     const float p = RowPos(r);
     const bool beyond = direction == ScrollDirection::Vertical ? p < old : p > old;
     if (!beyond) continue;
@@ -422,7 +431,8 @@ void WrapScroll::OnSmoothHide(int32_t goIndex, int32_t index) {
   smoothmovecor = kStarting;
   const engine::RoutineId id = StartRoutine(SmoothMove());
   smoothmovecor = id;
-  if (itemCount < static_cast<int32_t>(_views.size())) _views[static_cast<size_t>(goIndex)]->SetActive(false);
+  if (itemCount < static_cast<int32_t>(_views.size()))
+    if (engine::GameObject* go = _views[static_cast<size_t>(goIndex)].get()) go->SetActive(false);
 }
 
 engine::Routine WrapScroll::SmoothMove() {
@@ -431,14 +441,14 @@ engine::Routine WrapScroll::SmoothMove() {
   for (;;) {
     if (t >= kDuration) {
       for (const MoveInfo& m : movearr)
-        if (m.mrect) m.mrect->anchoredPosition = m.to;
+        if (RectTransform* r = m.mrect.get()) r->anchoredPosition = m.to;
       movearr.clear();
       RefitContent();
       break;
     }
     t += engine::Time::deltaTime();
     for (const MoveInfo& m : movearr)
-      if (m.mrect) m.mrect->anchoredPosition = Vector2::Lerp(m.from, m.to, t / kDuration);
+      if (RectTransform* r = m.mrect.get()) r->anchoredPosition = Vector2::Lerp(m.from, m.to, t / kDuration);
     co_await engine::NextFrame{};
   }
 }
@@ -451,9 +461,11 @@ void WrapScroll::ReInit(int32_t count, int32_t start, int32_t size) {
     return;
   }
   CompleteSmothMove();
-  for (engine::GameObject* go : _views) {
-    go->SetActive(false);
-    engine::Object::Destroy(go);
+  for (const auto& ref : _views) {
+    if (engine::GameObject* go = ref.get()) {
+      go->SetActive(false);
+      engine::Object::Destroy(go);
+    }
   }
   _rects.clear();
   _views.clear();

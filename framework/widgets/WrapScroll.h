@@ -48,7 +48,7 @@ class WrapScrollItem : public engine::Behaviour {
 class WrapScroll : public engine::ScrollRect {
  public:
   struct MoveInfo {
-    engine::RectTransform* mrect = nullptr;
+    engine::Ref<engine::RectTransform> mrect;
     engine::Vector2 from;
     engine::Vector2 to;
   };
@@ -88,16 +88,17 @@ class WrapScroll : public engine::ScrollRect {
   void OnEndDrag(engine::PointerEventData& eventData) override;
 
   int32_t rowCount() const { return static_cast<int32_t>(_views.size()); }
-  engine::RectTransform* rowRect(int32_t goIndex) const { return _rects[static_cast<size_t>(goIndex)]; }
-  engine::GameObject* rowObject(int32_t goIndex) const { return _views[static_cast<size_t>(goIndex)]; }
+  engine::RectTransform* rowRect(int32_t goIndex) const { return _rects[static_cast<size_t>(goIndex)].get(); }
+  engine::GameObject* rowObject(int32_t goIndex) const { return _views[static_cast<size_t>(goIndex)].get(); }
   bool IsSnapping() const { return scrollRectCor != 0; }
   bool IsWaitingToSnap() const { return waitScrollCor != 0; }
 
  protected:
   engine::RectTransform* _container = nullptr;
-  std::vector<engine::RectTransform*> _rects;
-  std::vector<engine::GameObject*> _views;
-  std::vector<WrapScrollItem*> _items;
+  // Handles: a row object destroyed by someone else is skipped, never touched.
+  std::vector<engine::Ref<engine::RectTransform>> _rects;
+  std::vector<engine::Ref<engine::GameObject>> _views;
+  std::vector<engine::Ref<WrapScrollItem>> _items;
   engine::RoutineId smoothmovecor = 0;
   engine::RoutineId waitScrollCor = 0;
   engine::RoutineId scrollRectCor = 0;
