@@ -2,6 +2,7 @@
 // Event<Args...>: a list of listeners called in the order they were added (a button's onClick, a
 // scroll view's onValueChanged). Listeners may add or remove listeners while the event runs: removed
 // ones are skipped, added ones wait for the next Invoke.
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -43,6 +44,17 @@ class Event {
 
   void Invoke(Args... args) const {
     if (entries_.empty()) return;
+    // A few listeners are snapshotted on the stack, so an event fired every frame (a scroll view's
+    // onValueChanged) does not allocate. The snapshot is local: a listener may destroy the event.
+    constexpr size_t kInline = 4;
+    if (entries_.size() <= kInline) {
+      std::array<std::shared_ptr<Entry>, kInline> snapshot;
+      const size_t n = entries_.size();
+      for (size_t i = 0; i < n; ++i) snapshot[i] = entries_[i];
+      for (size_t i = 0; i < n; ++i)
+        if (!snapshot[i]->removed && snapshot[i]->fn) snapshot[i]->fn(args...);
+      return;
+    }
     std::vector<std::shared_ptr<Entry>> snapshot = entries_;
     for (auto& e : snapshot)
       if (!e->removed && e->fn) e->fn(args...);

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/util/Format.h"
 #include "framework/log/CDebug.h"
+#include "framework/widgets/WidgetTypes.h"
 #include "framework/windows/BaseWindow.h"
 
 namespace Velk::Utilites {
@@ -12,6 +13,7 @@ using engine::ecs::Entity;
 using engine::ecs::NoEntity;
 
 WindowMgr::WindowMgr(engine::ecs::World* world) : BaseMgr(world) {
+  RegisterWidgetTypes();  // window templates carry the widgets by class name
   _wndActs = &_world->GetFilter<WndActComponent>();
   _wnds = &_world->GetFilter<WndComponent>();
   _sessions = &_world->GetFilter<WndSessionComponent>();

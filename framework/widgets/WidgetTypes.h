@@ -1,0 +1,3 @@
+#pragma once
+// Registers the interface widgets with content (window templates name them by class).
+void RegisterWidgetTypes();
