@@ -104,10 +104,10 @@ int Generate(const std::string& content, int games, const std::vector<int>& only
       if (spec.number >= kTreasureFirst) treasures.push_back({spec.number, spec.target});
       continue;
     }
-    // A level the bot almost never wins even with the largest deck has a stalled layout: try other
-    // draws of the same plan and keep the best.
+    // A level the bot almost never wins even with the largest deck has a stalled layout, and no
+    // normal level should fall near the 15% floor: try other draws of the same plan, keep the best.
     BuiltLevel level = BuildLevel(spec, field, games);
-    for (int v = 1; v < 6 && level.win_rate < std::min(0.3, spec.target * 0.6); ++v) {
+    for (int v = 1; v < 6 && level.win_rate < std::max(0.2, std::min(0.3, spec.target * 0.6)); ++v) {
       LevelSpec again = spec;
       again.variant = v;
       BuiltLevel other = BuildLevel(again, field, games);
