@@ -138,7 +138,7 @@ void LevelCheckHelper::GetLevelsInfo() {
       info.levelname = file.stem().string();
       info.level_num = MatchMgr::GetLevelIndexByName(info.levelname);
       levelsarr.push_back(info);
-    } else if (ext != ".meta") {
+    } else if (ext != ".meta" && ext != ".md") {  // notes on the levels sit beside them
       AddError(engine::Format("file not json path={0}, file={1}, ext={2}", path_to_levels, file.string(), ext));
     }
   }

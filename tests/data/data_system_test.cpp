@@ -119,7 +119,7 @@ TEST_F(DataSystemTest, PendingSavesAreWrittenAtShutdown) {
 }
 
 TEST_F(DataSystemTest, ParseQueueIsDisposedOnItsThirdIdleFrameAndMadeAgain) {
-  StartWorld();
+  StartWorld(SampleTables());
   auto& holders = world->GetFilter<JobCSVParseComponent>();
   data->StartLoadCSVTable<CSVConstData>("Tables/Const");
   data->CreateParseCSVJob();

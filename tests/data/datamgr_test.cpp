@@ -217,6 +217,7 @@ TEST_F(DataMgrTest, MapEntitiesTasksAndFog) {
 
 // Prices come from the row of the band that holds the player level (li + 1).
 TEST_F(DataMgrTest, PricesFromTheCostsBands) {
+  engine::Resources::SetRoot(SampleTables());
   data->StartLoadCSVTable<CSVCostsData>("Tables/Costs");
   data->StartLoadCSVTable<CSVConstData>("Tables/Const");
   data->StartLoadCSVTable<CSVStageData>("Tables/Stages");

@@ -18,7 +18,7 @@ class LocationTablesTest : public WorldTest {
     WriteFile(res / "Tables/Loc01/Structure.csv",
               "pathtoview,tablename,createui,issurprice,sex\nMap/House,house,true,false,1\nMap/Mill,mill,false,true,2\n");
     WriteFile(res / "Tables/Loc01/_Level.csv", "id,cost\n1,100\n2,150\n3,200\n");
-    fs::copy(SourceResources() + "/Tables/Challenge", res / "Tables/Challenge");
+    fs::copy(SampleTables() + "/Tables/Challenge", res / "Tables/Challenge");
     WriteFile(res / "Settings/CipherSettings.json", ReadFile(SourceResources() + "/Settings/CipherSettings.json"));
     StartWorld(res.string());
   }

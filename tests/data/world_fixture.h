@@ -30,6 +30,9 @@ namespace datatest {
 namespace fs = std::filesystem;
 
 inline std::string SourceResources() { return std::string(CARDGAME_SOURCE_DIR) + "/resources"; }
+// Small tables of known values, for tests of the table readers (the shipped tables are the game's
+// balancing and change with it).
+inline std::string SampleTables() { return std::string(CARDGAME_SOURCE_DIR) + "/tests/data/fixtures"; }
 
 inline std::string ReadFile(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);

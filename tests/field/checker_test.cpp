@@ -48,6 +48,7 @@ TEST(LevelChecker, MissingFolderAndMetaOnlyFolder) {
     EXPECT_EQ(c.errorarr[0].msg, "LevelCheckHelper: directory [" + dir.str() + "/To_Resources/Levels] not exists");
   }
   dir.Write("To_Resources/Levels/gl_0001.json.meta", "x");
+  dir.Write("To_Resources/Levels/README.md", "# notes on the levels");
   LevelCheckHelper c(PathsOf(dir));
   c.CheckAllLevels();
   EXPECT_EQ(Texts(c, MsgType::info), (std::vector<std::string>{"check started!", "check complete count: 0"}));

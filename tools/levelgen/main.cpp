@@ -1,0 +1,343 @@
+// The level generator: builds every level of the game on the field model, tunes each deck with the
+// streak bot, checks each level with the field's own error checks, writes the level files in the data
+// layer's envelope and the balancing tables. With --report it turns the game's bot-run reports into
+// resources/Levels/README.md.
+//
+//   levelgen --content DIR [--games N] [--level N]...
+//   levelgen --report --content DIR --bot DIR --out FILE
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/local/LocalSaveData.h"
+#include "engine/core/Log.h"
+#include "framework/log/CDebug.h"
+#include "tools/levelgen/Builder.h"
+#include "tools/levelgen/Layout.h"
+#include "tools/levelgen/Plan.h"
+#include "tools/levelgen/Tables.h"
+
+namespace fs = std::filesystem;
+using namespace levelgen;
+
+namespace {
+
+bool ParseInt(const std::string& s, int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+LevelSpec MainSpec(int n) {
+  const LevelSlot s = SlotOf(n);
+  const double t = s.size > 1 ? static_cast<double>(s.pos) / (s.size - 1) : 0.0;
+  LevelSpec spec;
+  spec.number = n;
+  spec.cards = std::clamp(12 + 2 * s.loc + static_cast<int>(std::lround(8 * t)), 10, 36);
+  if (n <= 3) spec.cards = 8 + 2 * n;
+  spec.shape = n <= 4 ? n - 1 : (n * 7 + s.loc * 3) % ShapeCount();
+  spec.draws = 3 + spec.cards / 5 + s.loc / 3;
+  spec.target = TargetWinRate(n);
+  spec.difficulty = std::min(8, s.loc + (2 * s.pos) / s.size);
+  spec.mechanics_upto = n;
+  spec.intro = IntroAt(n) != nullptr;
+  return spec;
+}
+
+LevelSpec ChallengeSpec(int i) {
+  LevelSpec spec;
+  spec.number = kChallengeFirst + i;
+  spec.cards = std::min(32, 16 + i / 3);
+  spec.shape = (i * 5 + 2) % ShapeCount();
+  spec.draws = 4 + spec.cards / 5;
+  spec.target = ChallengeWinRate(i);
+  spec.difficulty = std::min(8, 2 + i / 6);
+  spec.mechanics_upto = kMainLevels;
+  return spec;
+}
+
+LevelSpec TreasureSpec(int i) {
+  LevelSpec spec;
+  spec.number = kTreasureFirst + i;
+  spec.cards = std::min(30, 14 + i / 2);
+  spec.shape = (i * 3 + 1) % ShapeCount();
+  spec.draws = 3 + spec.cards / 5;
+  spec.target = TreasureWinRate(i);
+  spec.difficulty = i / 4;
+  spec.mechanics_upto = IntroLevel(Mechanic::jackpot);
+  return spec;
+}
+
+bool SaveLevel(const std::string& dir, int number, GameWrapData& data) {
+  std::string text, error;
+  if (!LocalSaveData::Wrap(data.ToJson(), 0, false, false, text, error)) {
+    std::cerr << "levelgen: can't wrap " << LevelName(number) << ": " << error << "\n";
+    return false;
+  }
+  std::ofstream f(fs::path(dir) / (LevelName(number) + ".json"), std::ios::binary);
+  f << text;
+  return static_cast<bool>(f);
+}
+
+int Generate(const std::string& content, int games, const std::vector<int>& only) {
+  const std::string levels = content + "/Levels";
+  std::error_code ec;
+  fs::create_directories(levels, ec);
+  GameFieldInfo field;
+  std::vector<LevelSpec> specs;
+  for (int n = 1; n <= kMainLevels; ++n) specs.push_back(MainSpec(n));
+  for (int i = 0; i < kChallengeCount; ++i) specs.push_back(ChallengeSpec(i));
+  for (int i = 0; i < kTreasureCount; ++i) specs.push_back(TreasureSpec(i));
+
+  int failures = 0;
+  std::vector<TreasureRow> treasures;
+  for (const LevelSpec& spec : specs) {
+    const bool picked = only.empty() || std::find(only.begin(), only.end(), spec.number) != only.end();
+    if (!picked) {
+      if (spec.number >= kTreasureFirst) treasures.push_back({spec.number, spec.target});
+      continue;
+    }
+    // A level the bot almost never wins even with the largest deck has a stalled layout, and no
+    // normal level should fall near the 15% floor: try other draws of the same plan, keep the best.
+    BuiltLevel level = BuildLevel(spec, field, games);
+    for (int v = 1; v < 6 && level.win_rate < std::max(0.2, std::min(0.3, spec.target * 0.6)); ++v) {
+      LevelSpec again = spec;
+      again.variant = v;
+      BuiltLevel other = BuildLevel(again, field, games);
+      if (other.errors.empty() && other.win_rate > level.win_rate) level = std::move(other);
+    }
+    if (!level.errors.empty()) {
+      ++failures;
+      for (const std::string& e : level.errors) std::cerr << LevelName(spec.number) << ": " << e << "\n";
+      continue;
+    }
+    if (!SaveLevel(levels, spec.number, level.data)) ++failures;
+    if (spec.number >= kTreasureFirst) treasures.push_back({spec.number, level.win_rate});
+    std::printf("%s %-16s cards %2d deck %2d draws %2d-%2d target %3.0f%% bot %3.0f%%\n", LevelName(spec.number).c_str(),
+                level.shape.c_str(), spec.cards, level.deck, level.data.udc, level.data.udcto - 1, spec.target * 100,
+                level.win_rate * 100);
+    std::fflush(stdout);
+  }
+  for (const std::string& f : WriteTables(content + "/Tables", treasures)) {
+    std::cerr << "levelgen: can't write " << f << "\n";
+    ++failures;
+  }
+  return failures ? 1 : 0;
+}
+
+// ---- Report ----
+
+std::vector<std::string> SplitCsv(const std::string& line) {
+  std::vector<std::string> cells;
+  std::string cur;
+  bool quoted = false;
+  for (char ch : line) {
+    if (ch == '"') {
+      quoted = !quoted;
+    } else if (ch == ',' && !quoted) {
+      cells.push_back(cur);
+      cur.clear();
+    } else if (ch != '\r') {
+      cur += ch;
+    }
+  }
+  cells.push_back(cur);
+  return cells;
+}
+
+std::vector<std::vector<std::string>> ReadReport(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  for (int i = 0; std::getline(f, line); ++i)
+    if (i >= 2 && !line.empty() && line != "\r") rows.push_back(SplitCsv(line));
+  return rows;
+}
+
+bool LoadLevel(const std::string& levels, const std::string& name, GameWrapData& out) {
+  std::ifstream f(fs::path(levels) / (name + ".json"), std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  LocalSaveData envelope;
+  std::string payload, error;
+  return LocalSaveData::Unwrap(ss.str(), envelope, payload, error) && out.FromJson(payload, &error);
+}
+
+struct Measured {
+  int games = 0, wins = 0, deck = 0, deck_med = 0;
+  double Rate() const { return games ? static_cast<double>(wins) / games : 0.0; }
+};
+
+int Report(const std::string& content, const std::string& bot, const std::string& out_path) {
+  const std::string levels = content + "/Levels";
+  std::map<std::string, Measured> measured;
+  for (const auto& row : ReadReport(bot + "/bot_act.csv")) {
+    if (row.size() < 19) continue;
+    GameWrapData data;
+    if (!LoadLevel(levels, row[0], data)) continue;
+    Measured m;
+    m.deck = DeckSize(data);
+    int med = 0;
+    ParseInt(row[5], med);
+    m.deck_med = med;
+    std::stringstream list(row[17]);
+    for (std::string v; std::getline(list, v, ',');) {
+      int used = 0;
+      if (!ParseInt(v, used)) continue;
+      ++m.games;
+      if (used <= m.deck) ++m.wins;
+    }
+    measured[row[0]] = m;
+  }
+  if (measured.empty()) {
+    std::cerr << "levelgen: no bot figures in " << bot << "/bot_act.csv\n";
+    return 1;
+  }
+
+  std::ostringstream md;
+  md << "# Levels\n\n"
+        "Generated by `scripts/make-levels` (the level generator in tools/levelgen/ builds every level on the\n"
+        "field model, tunes its deck with the streak bot and writes the tables; the game's own\n"
+        "`--check-levels` and `--bot-run` then check and measure the result, and this file is written from\n"
+        "their reports). Do not edit by hand.\n\n"
+        "A game counts as won when the bot clears the field without extra cards (deck cards used <= the\n"
+        "level's deck). Figures below come from `game --bot-run levels --games 100` with a fixed seed.\n\n";
+  md << "## Mechanics and the levels that teach them\n\n| level | mechanic | tutorial key |\n|---|---|---|\n";
+  const char* names[] = {"taking cards, the deck", "coins", "ice", "rising ranks", "falling ranks", "colour ice",
+                         "bombs", "rabbit and carrot", "jackpot", "plus cards"};
+  for (const MechanicIntro& i : kIntros)
+    md << "| " << LevelName(i.level) << " | " << names[static_cast<int>(i.mechanic)] << " | `" << i.key
+       << (i.mechanic == Mechanic::basics ? std::string("`, `") + kDeckTipKey : std::string()) << "` |\n";
+
+  double lowest = 1.0;
+  std::string lowest_name;
+  int below = 0;
+  for (int l = 0; l < kLocations; ++l) {
+    md << "\n## Loc" << (l < 9 ? "0" : "") << l + 1 << "\n\n| level | deck | deck used (median) | planned | bot win |\n"
+       << "|---|---|---|---|---|\n";
+    const int first = FirstLevelOf(l);
+    double sum = 0;
+    int count = 0;
+    for (int n = first; n < first + kLocSize[l]; ++n) {
+      const auto it = measured.find(LevelName(n));
+      if (it == measured.end()) {
+        md << "| " << LevelName(n) << " | - | - | " << std::lround(TargetWinRate(n) * 100) << "% | not measured |\n";
+        continue;
+      }
+      const Measured& m = it->second;
+      md << "| " << LevelName(n) << " | " << m.deck << " | " << m.deck_med << " | " << std::lround(TargetWinRate(n) * 100)
+         << "% | " << std::lround(m.Rate() * 100) << "% |\n";
+      sum += m.Rate();
+      ++count;
+      if (m.Rate() < lowest) {
+        lowest = m.Rate();
+        lowest_name = LevelName(n);
+      }
+      if (m.Rate() < 0.15) ++below;
+    }
+    if (count) md << "\nMean bot win rate: " << std::lround(sum / count * 100) << "%.\n";
+  }
+  md << "\nLowest normal level: " << lowest_name << " at " << std::lround(lowest * 100) << "%; levels below 15%: "
+     << below << ".\n";
+
+  auto group = [&](const char* title, int first, int count) {
+    md << "\n## " << title << "\n\n| level | deck | bot win |\n|---|---|---|\n";
+    for (int n = first; n < first + count; ++n) {
+      const auto it = measured.find(LevelName(n));
+      if (it == measured.end()) continue;
+      md << "| " << LevelName(n) << " | " << it->second.deck << " | " << std::lround(it->second.Rate() * 100) << "% |\n";
+    }
+  };
+  group("Challenge levels", kChallengeFirst, kChallengeCount);
+  group("Treasure levels", kTreasureFirst, kTreasureCount);
+
+  // Economy of the main game at the bot's rate: each try costs the level's price, a lost try pays
+  // the consolation, a win pays the level reward plus the stars' coins (three stars assumed at worst
+  // one). Coins for cards taken are left out, so the balance errs on the poor side.
+  md << "\n## Economy\n\nMain game, a player who wins at the bot's rate and retries until the win (prices from\n"
+        "`Costs`, reward and star coins from `Costs` and `Const`, `rewardLevelLose` per lost try):\n\n"
+        "| after level | coins spent | coins won | balance |\n|---|---|---|---|\n";
+  double spent = 0, won = 0, lowest_balance = 0;
+  for (int n = 1; n <= kMainLevels; ++n) {
+    const auto it = measured.find(LevelName(n));
+    const double p = it == measured.end() ? TargetWinRate(n) : std::max(0.05, it->second.Rate());
+    const CostBand& b = BandFor(n);
+    const double tries = 1.0 / p;
+    spent += tries * b.cost_level;
+    won += b.reward_level + StarCoins(1) + (tries - 1.0) * 10.0;
+    lowest_balance = std::min(lowest_balance, won - spent);
+    if (n % 20 == 0 || n == 1)
+      md << "| " << n << " | " << std::lround(spent) << " | " << std::lround(won) << " | " << std::lround(won - spent)
+         << " |\n";
+  }
+  md << "\nLowest running balance (before any starting coins): " << std::lround(lowest_balance) << ".\n";
+
+  std::ifstream coins(bot + "/bot_challenge_coins.csv", std::ios::binary);
+  if (coins) {
+    md << "\nChallenge coins run (`game --bot-run coins`), per challenge set:\n\n```\n";
+    std::string line;
+    for (int i = 0; std::getline(coins, line); ++i) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      md << line << "\n";
+    }
+    md << "```\n";
+  }
+
+  std::ofstream f(out_path, std::ios::binary);
+  f << md.str();
+  return f ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string content, bot, out;
+  bool report = false;
+  int games = 40;
+  std::vector<int> only;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&](std::string& v) {
+      if (i + 1 >= argc) return false;
+      v = argv[++i];
+      return true;
+    };
+    std::string v;
+    int n = 0;
+    bool ok = true;
+    if (a == "--content")
+      ok = next(content);
+    else if (a == "--bot")
+      ok = next(bot);
+    else if (a == "--out")
+      ok = next(out);
+    else if (a == "--report")
+      report = true;
+    else if (a == "--games")
+      ok = next(v) && ParseInt(v, games) && games > 0;
+    else if (a == "--level")
+      ok = next(v) && ParseInt(v, n) && (only.push_back(n), true);
+    else
+      ok = false;
+    if (!ok) {
+      std::cerr << "usage: levelgen --content DIR [--games N] [--level N]...\n"
+                   "       levelgen --report --content DIR --bot DIR --out FILE\n";
+      return 2;
+    }
+  }
+  if (content.empty()) {
+    std::cerr << "levelgen: --content DIR is needed\n";
+    return 2;
+  }
+  engine::Log::SetEcho(false);
+  Velk::Utilites::CDebug::SetLogLevel(Velk::Utilites::LogLevel::nolog);
+  if (report) return Report(content, bot, out.empty() ? content + "/Levels/README.md" : out);
+  return Generate(content, games, only);
+}
