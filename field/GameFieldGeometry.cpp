@@ -1,4 +1,6 @@
 // Which card lies under a touch point, whether two cards overlap, and whether a card is open.
+#include <algorithm>
+
 #include "engine/math/Vector2.h"
 #include "field/GameFieldInfo.h"
 
@@ -157,11 +159,105 @@ bool GameFieldInfo::IsCardDepthTop(const Cell* check_card) {
   }
 }
 
+bool GameFieldInfo::CoverKeyMatches(const CoverKey& k, const Cell* c) const {
+  return k.cell == c && k.card_id == c->card_id && k.place == c->place && k.depth == c->depth &&
+         k.corners[0].x == c->up_left.x && k.corners[0].y == c->up_left.y && k.corners[1].x == c->up_right.x &&
+         k.corners[1].y == c->up_right.y && k.corners[2].x == c->low_left.x && k.corners[2].y == c->low_left.y &&
+         k.corners[3].x == c->low_right.x && k.corners[3].y == c->low_right.y;
+}
+
+// The same pairs GetTopIntersectCard would find, without the live-card filter, which changes per move.
+void GameFieldInfo::BuildCoverGraph() {
+  const int32_t n = cardarr.Count();
+  cover_key_.resize(static_cast<size_t>(n));
+  cover_begin_.assign(static_cast<size_t>(n) + 1, 0);
+  cover_list_.clear();
+  for (int32_t i = 0; i < n; ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    cover_key_[i] = {c, c->card_id, c->place, c->depth, {c->up_left, c->up_right, c->low_left, c->low_right}};
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    cover_begin_[i] = static_cast<int32_t>(cover_list_.size());
+    const Cell* c = cardarr.arr[i].get();
+    if (c->place != StartCardPlace::field) continue;
+    const Box box = CornerBox(c);
+    for (int32_t j = 0; j < n; ++j) {
+      const Cell* o = cardarr.arr[j].get();
+      if (o->card_id == c->card_id || o->place != StartCardPlace::field || o->depth < c->depth) continue;
+      if (BoxesApart(CornerBox(o), box) || !Intersects(o, c)) continue;
+      cover_list_.push_back(j);
+    }
+  }
+  cover_begin_[n] = static_cast<int32_t>(cover_list_.size());
+}
+
+namespace {
+constexpr uint8_t kOnField = 1;  // a field card outside the hand pile: its openness is checked
+constexpr uint8_t kCovers = 2;   // ... and not hidden by the layer filter: it covers the cards under it
+constexpr int32_t kMaxStampId = 1 << 16;
+}  // namespace
+
+void GameFieldInfo::MarkLiveFieldCards() {
+  if (++stamp_gen_ == 0) {
+    std::fill(id_stamp_.begin(), id_stamp_.end(), 0u);
+    std::fill(filter_stamp_.begin(), filter_stamp_.end(), 0u);
+    stamp_gen_ = 1;
+  }
+  bool stamped = true;
+  auto mark = [&](std::vector<uint32_t>& stamps, const cPoolInfo<Cell>& list) {
+    for (int32_t i = 0; i < list.Count(); ++i) {
+      const int32_t id = list.arr[i]->card_id;
+      if (id < 0 || id >= kMaxStampId) {
+        stamped = false;
+        continue;
+      }
+      if (static_cast<size_t>(id) >= stamps.size()) stamps.resize(static_cast<size_t>(id) + 1, 0u);
+      stamps[static_cast<size_t>(id)] = stamp_gen_;
+    }
+  };
+  mark(id_stamp_, hand_card_arr);
+  mark(filter_stamp_, disabled_depth_card_arr);
+  auto marked = [this](const std::vector<uint32_t>& stamps, int32_t id) {
+    return id >= 0 && static_cast<size_t>(id) < stamps.size() && stamps[static_cast<size_t>(id)] == stamp_gen_;
+  };
+  const int32_t n = cardarr.Count();
+  live_.resize(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    uint8_t flags = 0;
+    if (c->place == StartCardPlace::field) {
+      const bool in_hand = stamped ? marked(id_stamp_, c->card_id) : IsHandCard(c);
+      const bool filtered = stamped ? marked(filter_stamp_, c->card_id) : IsInLayerFilter(c);
+      if (!in_hand) flags = filtered ? kOnField : kOnField | kCovers;
+    }
+    live_[i] = flags;
+  }
+  // A live card that moved, turned, changed depth or was replaced since the graph was built.
+  bool current = static_cast<int32_t>(cover_key_.size()) == n;
+  for (int32_t i = 0; current && i < n; ++i)
+    if (live_[i] != 0 && !CoverKeyMatches(cover_key_[i], cardarr.arr[i].get())) current = false;
+  if (!current) BuildCoverGraph();
+}
+
+bool GameFieldInfo::UpdateOpenness(Cell* c, int32_t index) {
+  const bool was = c->is_up;
+  bool covered = false;
+  for (int32_t k = cover_begin_[index]; k < cover_begin_[index + 1] && !covered; ++k)
+    covered = (live_[cover_list_[k]] & kCovers) != 0;
+  c->is_up = !covered;
+  return c->is_up != was;
+}
+
 GameFieldInfo::CardList GameFieldInfo::GetAllCardsUp() {
   CardList changed = card_pool.Get();
   changed->Clear();
+  MarkLiveFieldCards();
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     Cell* c = cardarr.arr[i].get();
+    if (live_[i] & kOnField) {
+      if (UpdateOpenness(c, i)) changed->AddItem(c);
+      continue;
+    }
     bool was = c->is_up;
     c->is_up = IsCardDepthTop(c);
     if (c->is_up != was) changed->AddItem(c);
@@ -172,12 +268,10 @@ GameFieldInfo::CardList GameFieldInfo::GetAllCardsUp() {
 GameFieldInfo::CardList GameFieldInfo::CheckFieldCardsUp() {
   CardList changed = card_pool.Get();
   changed->Clear();
+  MarkLiveFieldCards();
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     Cell* c = cardarr.arr[i].get();
-    if (!IsFieldCard(c)) continue;
-    bool was = c->is_up;
-    c->is_up = IsCardDepthTop(c);
-    if (c->is_up != was) changed->AddItem(c);
+    if ((live_[i] & kOnField) && UpdateOpenness(c, i)) changed->AddItem(c);
   }
   return changed;
 }
