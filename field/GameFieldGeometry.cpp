@@ -160,7 +160,9 @@ bool GameFieldInfo::IsCardDepthTop(const Cell* check_card) {
 }
 
 bool GameFieldInfo::CoverKeyMatches(const CoverKey& k, const Cell* c) const {
-  return k.cell == c && k.card_id == c->card_id && k.place == c->place && k.depth == c->depth &&
+  // The record itself may differ (a rebuilt field takes its cards from the pool in another order):
+  // the edges depend only on what the key holds.
+  return k.card_id == c->card_id && k.place == c->place && k.depth == c->depth &&
          k.corners[0].x == c->up_left.x && k.corners[0].y == c->up_left.y && k.corners[1].x == c->up_right.x &&
          k.corners[1].y == c->up_right.y && k.corners[2].x == c->low_left.x && k.corners[2].y == c->low_left.y &&
          k.corners[3].x == c->low_right.x && k.corners[3].y == c->low_right.y;
@@ -232,11 +234,22 @@ void GameFieldInfo::MarkLiveFieldCards() {
     }
     live_[i] = flags;
   }
-  // A live card that moved, turned, changed depth or was replaced since the graph was built.
-  bool current = static_cast<int32_t>(cover_key_.size()) == n;
-  for (int32_t i = 0; current && i < n; ++i)
+  // A live card that moved, turned, changed depth or was replaced since the graph was built. Cards
+  // appended off the field (extra deck cards) cover nothing: they get empty rows.
+  const int32_t known = static_cast<int32_t>(cover_key_.size());
+  bool current = known <= n && !cover_begin_.empty();
+  for (int32_t i = known; current && i < n; ++i) current = cardarr.arr[i]->place != StartCardPlace::field;
+  for (int32_t i = 0; current && i < known; ++i)
     if (live_[i] != 0 && !CoverKeyMatches(cover_key_[i], cardarr.arr[i].get())) current = false;
-  if (!current) BuildCoverGraph();
+  if (!current) {
+    BuildCoverGraph();
+    return;
+  }
+  for (int32_t i = known; i < n; ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    cover_key_.push_back({c, c->card_id, c->place, c->depth, {c->up_left, c->up_right, c->low_left, c->low_right}});
+    cover_begin_.push_back(cover_begin_.back());
+  }
 }
 
 bool GameFieldInfo::UpdateOpenness(Cell* c, int32_t index) {
