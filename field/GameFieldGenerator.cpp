@@ -480,7 +480,7 @@ int32_t GameFieldInfo::GetUpCardCount(CardType card) const {
   int32_t n = 0;
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     const Cell* c = cardarr.arr[i].get();
-    if (IsLiveFieldCard(c) && c->card == card) ++n;
+    if (c->card == card && IsLiveFieldCard(c)) ++n;  // the rank first: it rules out most cards cheaply
   }
   if (const Cell* top = GetUpHandCard(); top && top->card == card) ++n;
   return n;
@@ -490,7 +490,7 @@ int32_t GameFieldInfo::GetUpCardCount(CardType card, SuitType suit) const {
   int32_t n = 0;
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     const Cell* c = cardarr.arr[i].get();
-    if (IsLiveFieldCard(c) && c->card == card && c->suit == suit) ++n;
+    if (c->card == card && c->suit == suit && IsLiveFieldCard(c)) ++n;
   }
   if (const Cell* top = GetUpHandCard(); top && top->card == card && top->suit == suit) ++n;
   return n;
