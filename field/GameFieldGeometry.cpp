@@ -159,9 +159,8 @@ bool GameFieldInfo::IsCardDepthTop(const Cell* check_card) {
   }
 }
 
+// Everything below is kept by card id, so a card leaving or joining the list moves no other row.
 bool GameFieldInfo::CoverKeyMatches(const CoverKey& k, const Cell* c) const {
-  // The record itself may differ (a rebuilt field takes its cards from the pool in another order):
-  // the edges depend only on what the key holds.
   return k.card_id == c->card_id && k.place == c->place && k.depth == c->depth &&
          k.corners[0].x == c->up_left.x && k.corners[0].y == c->up_left.y && k.corners[1].x == c->up_right.x &&
          k.corners[1].y == c->up_right.y && k.corners[2].x == c->low_left.x && k.corners[2].y == c->low_left.y &&
@@ -169,48 +168,55 @@ bool GameFieldInfo::CoverKeyMatches(const CoverKey& k, const Cell* c) const {
 }
 
 // The same pairs GetTopIntersectCard would find, without the live-card filter, which changes per move.
+// Called with live_ sized to the ids of cardarr, each id once.
 void GameFieldInfo::BuildCoverGraph() {
   const int32_t n = cardarr.Count();
-  cover_key_.resize(static_cast<size_t>(n));
-  cover_begin_.assign(static_cast<size_t>(n) + 1, 0);
+  const size_t ids = live_.size();
+  std::vector<const Cell*> by_id(ids, nullptr);
+  for (int32_t i = 0; i < n; ++i) by_id[static_cast<size_t>(cardarr.arr[i]->card_id)] = cardarr.arr[i].get();
+  CoverKey absent;
+  absent.card_id = -1;
+  cover_key_.assign(ids, absent);
+  cover_begin_.assign(ids + 1, 0);
   cover_list_.clear();
-  for (int32_t i = 0; i < n; ++i) {
-    const Cell* c = cardarr.arr[i].get();
-    cover_key_[i] = {c, c->card_id, c->place, c->depth, {c->up_left, c->up_right, c->low_left, c->low_right}};
-  }
-  for (int32_t i = 0; i < n; ++i) {
-    cover_begin_[i] = static_cast<int32_t>(cover_list_.size());
-    const Cell* c = cardarr.arr[i].get();
+  for (size_t id = 0; id < ids; ++id) {
+    cover_begin_[id] = static_cast<int32_t>(cover_list_.size());
+    const Cell* c = by_id[id];
+    if (!c) continue;
+    cover_key_[id] = {c, c->card_id, c->place, c->depth, {c->up_left, c->up_right, c->low_left, c->low_right}};
     if (c->place != StartCardPlace::field) continue;
     const Box box = CornerBox(c);
     for (int32_t j = 0; j < n; ++j) {
       const Cell* o = cardarr.arr[j].get();
       if (o->card_id == c->card_id || o->place != StartCardPlace::field || o->depth < c->depth) continue;
       if (BoxesApart(CornerBox(o), box) || !Intersects(o, c)) continue;
-      cover_list_.push_back(j);
+      cover_list_.push_back(o->card_id);
     }
   }
-  cover_begin_[n] = static_cast<int32_t>(cover_list_.size());
+  cover_begin_[ids] = static_cast<int32_t>(cover_list_.size());
 }
 
 namespace {
 constexpr uint8_t kOnField = 1;  // a field card outside the hand pile: its openness is checked
 constexpr uint8_t kCovers = 2;   // ... and not hidden by the layer filter: it covers the cards under it
+constexpr uint8_t kListed = 4;   // the id is in cardarr
 constexpr int32_t kMaxStampId = 1 << 16;
 }  // namespace
 
+// Leaves live_ empty when the ids do not allow the graph (out of range or twice in the list): the
+// callers then take the pairwise tests.
 void GameFieldInfo::MarkLiveFieldCards() {
   if (++stamp_gen_ == 0) {
     std::fill(id_stamp_.begin(), id_stamp_.end(), 0u);
     std::fill(filter_stamp_.begin(), filter_stamp_.end(), 0u);
     stamp_gen_ = 1;
   }
-  bool stamped = true;
+  bool usable = true;
   auto mark = [&](std::vector<uint32_t>& stamps, const cPoolInfo<Cell>& list) {
     for (int32_t i = 0; i < list.Count(); ++i) {
       const int32_t id = list.arr[i]->card_id;
       if (id < 0 || id >= kMaxStampId) {
-        stamped = false;
+        usable = false;
         continue;
       }
       if (static_cast<size_t>(id) >= stamps.size()) stamps.resize(static_cast<size_t>(id) + 1, 0u);
@@ -220,43 +226,48 @@ void GameFieldInfo::MarkLiveFieldCards() {
   mark(id_stamp_, hand_card_arr);
   mark(filter_stamp_, disabled_depth_card_arr);
   auto marked = [this](const std::vector<uint32_t>& stamps, int32_t id) {
-    return id >= 0 && static_cast<size_t>(id) < stamps.size() && stamps[static_cast<size_t>(id)] == stamp_gen_;
+    return static_cast<size_t>(id) < stamps.size() && stamps[static_cast<size_t>(id)] == stamp_gen_;
   };
   const int32_t n = cardarr.Count();
-  live_.resize(static_cast<size_t>(n));
-  for (int32_t i = 0; i < n; ++i) {
-    const Cell* c = cardarr.arr[i].get();
-    uint8_t flags = 0;
-    if (c->place == StartCardPlace::field) {
-      const bool in_hand = stamped ? marked(id_stamp_, c->card_id) : IsHandCard(c);
-      const bool filtered = stamped ? marked(filter_stamp_, c->card_id) : IsInLayerFilter(c);
-      if (!in_hand) flags = filtered ? kOnField : kOnField | kCovers;
-    }
-    live_[i] = flags;
+  size_t ids = 0;
+  for (int32_t i = 0; i < n && usable; ++i) {
+    const int32_t id = cardarr.arr[i]->card_id;
+    if (id < 0 || id >= kMaxStampId) usable = false;
+    else ids = std::max(ids, static_cast<size_t>(id) + 1);
   }
-  // A live card that moved, turned, changed depth or was replaced since the graph was built. Cards
-  // appended off the field (extra deck cards) cover nothing: they get empty rows.
-  const int32_t known = static_cast<int32_t>(cover_key_.size());
-  bool current = known <= n && !cover_begin_.empty();
-  for (int32_t i = known; current && i < n; ++i) current = cardarr.arr[i]->place != StartCardPlace::field;
-  for (int32_t i = 0; current && i < known; ++i)
-    if (live_[i] != 0 && !CoverKeyMatches(cover_key_[i], cardarr.arr[i].get())) current = false;
-  if (!current) {
-    BuildCoverGraph();
+  live_.assign(usable ? ids : 0, 0);
+  for (int32_t i = 0; i < n && usable; ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    uint8_t& flags = live_[static_cast<size_t>(c->card_id)];
+    if (flags & kListed) {
+      usable = false;
+      break;
+    }
+    flags = kListed;
+    if (c->place == StartCardPlace::field && !marked(id_stamp_, c->card_id))
+      flags |= marked(filter_stamp_, c->card_id) ? kOnField : kOnField | kCovers;
+  }
+  if (!usable) {
+    live_.clear();
     return;
   }
-  for (int32_t i = known; i < n; ++i) {
+  // A live card that moved, turned, changed depth or is new since the graph was built.
+  bool current = !cover_begin_.empty();
+  for (int32_t i = 0; current && i < n; ++i) {
     const Cell* c = cardarr.arr[i].get();
-    cover_key_.push_back({c, c->card_id, c->place, c->depth, {c->up_left, c->up_right, c->low_left, c->low_right}});
-    cover_begin_.push_back(cover_begin_.back());
+    const size_t id = static_cast<size_t>(c->card_id);
+    if ((live_[id] & kOnField) && (id >= cover_key_.size() || !CoverKeyMatches(cover_key_[id], c))) current = false;
   }
+  if (!current) BuildCoverGraph();
 }
 
-bool GameFieldInfo::UpdateOpenness(Cell* c, int32_t index) {
+bool GameFieldInfo::UpdateOpenness(Cell* c, int32_t id) {
   const bool was = c->is_up;
   bool covered = false;
-  for (int32_t k = cover_begin_[index]; k < cover_begin_[index + 1] && !covered; ++k)
-    covered = (live_[cover_list_[k]] & kCovers) != 0;
+  for (int32_t k = cover_begin_[id]; k < cover_begin_[id + 1] && !covered; ++k) {
+    const size_t o = static_cast<size_t>(cover_list_[k]);
+    covered = o < live_.size() && (live_[o] & kCovers) != 0;
+  }
   c->is_up = !covered;
   return c->is_up != was;
 }
@@ -265,10 +276,11 @@ GameFieldInfo::CardList GameFieldInfo::GetAllCardsUp() {
   CardList changed = card_pool.Get();
   changed->Clear();
   MarkLiveFieldCards();
+  const bool graph = !live_.empty();
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     Cell* c = cardarr.arr[i].get();
-    if (live_[i] & kOnField) {
-      if (UpdateOpenness(c, i)) changed->AddItem(c);
+    if (graph && (live_[static_cast<size_t>(c->card_id)] & kOnField)) {
+      if (UpdateOpenness(c, c->card_id)) changed->AddItem(c);
       continue;
     }
     bool was = c->is_up;
@@ -282,9 +294,17 @@ GameFieldInfo::CardList GameFieldInfo::CheckFieldCardsUp() {
   CardList changed = card_pool.Get();
   changed->Clear();
   MarkLiveFieldCards();
+  const bool graph = !live_.empty();
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     Cell* c = cardarr.arr[i].get();
-    if ((live_[i] & kOnField) && UpdateOpenness(c, i)) changed->AddItem(c);
+    if (graph) {
+      if ((live_[static_cast<size_t>(c->card_id)] & kOnField) && UpdateOpenness(c, c->card_id)) changed->AddItem(c);
+      continue;
+    }
+    if (!IsFieldCard(c)) continue;
+    bool was = c->is_up;
+    c->is_up = IsCardDepthTop(c);
+    if (c->is_up != was) changed->AddItem(c);
   }
   return changed;
 }
