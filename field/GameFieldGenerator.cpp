@@ -179,33 +179,38 @@ void GameFieldInfo::AddLevelUseCoins(int32_t coins) { total_level_coins = std::m
 
 namespace {
 
-void CollectChains(const GameFieldInfo& f, std::vector<GameFieldInfo::Chain>& out) {
-  out.clear();
+// Chains keep their buffers from call to call; only the live cards take part in the pairing.
+void CollectChains(const GameFieldInfo& f, std::vector<Cell*>& live, std::vector<GameFieldInfo::Chain>& out) {
   const auto& cards = f.cardarr;
-  for (int32_t i = 0; i < cards.Count(); ++i) {
-    Cell* start = cards.arr[i].get();
-    if (!f.IsLiveFieldCard(start) || f.IsChainStreakBreakCard(start->card_id)) continue;
-    GameFieldInfo::Chain chain{start};
+  live.clear();
+  for (int32_t i = 0; i < cards.Count(); ++i)
+    if (f.IsLiveFieldCard(cards.arr[i].get())) live.push_back(cards.arr[i].get());
+  size_t used = 0;
+  for (Cell* start : live) {
+    if (f.IsChainStreakBreakCard(start->card_id)) continue;
+    if (used == out.size()) out.emplace_back();
+    GameFieldInfo::Chain& chain = out[used++];
+    chain.clear();
+    chain.push_back(start);
     Cell* last = start;
-    for (int32_t j = 0; j < cards.Count(); ++j) {
-      Cell* d = cards.arr[j].get();
-      if (d == start || !f.IsLiveFieldCard(d) || !f.IsNeighbour(d->card, last->card)) continue;
+    for (Cell* d : live) {
+      if (d == start || !f.IsNeighbour(d->card, last->card)) continue;
       chain.push_back(d);
       last = d;
     }
-    out.push_back(std::move(chain));
   }
+  out.resize(used);
 }
 
 }  // namespace
 
 const std::vector<GameFieldInfo::Chain>& GameFieldInfo::GetReadyChains() {
-  CollectChains(*this, match_card_chain);
+  CollectChains(*this, chain_live_, match_card_chain);
   return match_card_chain;
 }
 
 const std::vector<GameFieldInfo::Chain>& GameFieldInfo::GetControlReadyChains() {
-  CollectChains(*this, control_match_card_chain);
+  CollectChains(*this, chain_live_, control_match_card_chain);
   return control_match_card_chain;
 }
 
@@ -214,11 +219,13 @@ int32_t GameFieldInfo::GetReadyChainsLength(const Cell* card) {
   chain->Clear();
   chain->AddItem(const_cast<Cell*>(card));
   const Cell* last = card;
+  chain_live_.clear();
+  for (int32_t i = 0; i < cardarr.Count(); ++i)
+    if (IsLiveFieldCard(cardarr.arr[i].get())) chain_live_.push_back(cardarr.arr[i].get());
   for (bool added = true; added;) {
     added = false;
-    for (int32_t i = 0; i < cardarr.Count(); ++i) {
-      Cell* d = cardarr.arr[i].get();
-      if (!IsLiveFieldCard(d) || !IsNeighbour(d->card, last->card)) continue;
+    for (Cell* d : chain_live_) {
+      if (!IsNeighbour(d->card, last->card)) continue;
       bool in_chain = false;
       for (int32_t k = 0; k < chain->Count() && !in_chain; ++k) in_chain = chain->arr[k]->card_id == d->card_id;
       if (in_chain) continue;
@@ -473,7 +480,7 @@ int32_t GameFieldInfo::GetUpCardCount(CardType card) const {
   int32_t n = 0;
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     const Cell* c = cardarr.arr[i].get();
-    if (IsLiveFieldCard(c) && c->card == card) ++n;
+    if (c->card == card && IsLiveFieldCard(c)) ++n;  // the rank first: it rules out most cards cheaply
   }
   if (const Cell* top = GetUpHandCard(); top && top->card == card) ++n;
   return n;
@@ -483,7 +490,7 @@ int32_t GameFieldInfo::GetUpCardCount(CardType card, SuitType suit) const {
   int32_t n = 0;
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     const Cell* c = cardarr.arr[i].get();
-    if (IsLiveFieldCard(c) && c->card == card && c->suit == suit) ++n;
+    if (c->card == card && c->suit == suit && IsLiveFieldCard(c)) ++n;
   }
   if (const Cell* top = GetUpHandCard(); top && top->card == card && top->suit == suit) ++n;
   return n;

@@ -1,4 +1,6 @@
 // Which card lies under a touch point, whether two cards overlap, and whether a card is open.
+#include <algorithm>
+
 #include "engine/math/Vector2.h"
 #include "field/GameFieldInfo.h"
 
@@ -157,11 +159,130 @@ bool GameFieldInfo::IsCardDepthTop(const Cell* check_card) {
   }
 }
 
+// Everything below is kept by card id, so a card leaving or joining the list moves no other row.
+bool GameFieldInfo::CoverKeyMatches(const CoverKey& k, const Cell* c) const {
+  return k.card_id == c->card_id && k.place == c->place && k.depth == c->depth &&
+         k.corners[0].x == c->up_left.x && k.corners[0].y == c->up_left.y && k.corners[1].x == c->up_right.x &&
+         k.corners[1].y == c->up_right.y && k.corners[2].x == c->low_left.x && k.corners[2].y == c->low_left.y &&
+         k.corners[3].x == c->low_right.x && k.corners[3].y == c->low_right.y;
+}
+
+// The same pairs GetTopIntersectCard would find, without the live-card filter, which changes per move.
+// Called with live_ sized to the ids of cardarr, each id once.
+void GameFieldInfo::BuildCoverGraph() {
+  const int32_t n = cardarr.Count();
+  const size_t ids = live_.size();
+  std::vector<const Cell*> by_id(ids, nullptr);
+  for (int32_t i = 0; i < n; ++i) by_id[static_cast<size_t>(cardarr.arr[i]->card_id)] = cardarr.arr[i].get();
+  CoverKey absent;
+  absent.card_id = -1;
+  cover_key_.assign(ids, absent);
+  cover_begin_.assign(ids + 1, 0);
+  cover_list_.clear();
+  for (size_t id = 0; id < ids; ++id) {
+    cover_begin_[id] = static_cast<int32_t>(cover_list_.size());
+    const Cell* c = by_id[id];
+    if (!c) continue;
+    cover_key_[id] = {c, c->card_id, c->place, c->depth, {c->up_left, c->up_right, c->low_left, c->low_right}};
+    if (c->place != StartCardPlace::field) continue;
+    const Box box = CornerBox(c);
+    for (int32_t j = 0; j < n; ++j) {
+      const Cell* o = cardarr.arr[j].get();
+      if (o->card_id == c->card_id || o->place != StartCardPlace::field || o->depth < c->depth) continue;
+      if (BoxesApart(CornerBox(o), box) || !Intersects(o, c)) continue;
+      cover_list_.push_back(o->card_id);
+    }
+  }
+  cover_begin_[ids] = static_cast<int32_t>(cover_list_.size());
+}
+
+namespace {
+constexpr uint8_t kOnField = 1;  // a field card outside the hand pile: its openness is checked
+constexpr uint8_t kCovers = 2;   // ... and not hidden by the layer filter: it covers the cards under it
+constexpr uint8_t kListed = 4;   // the id is in cardarr
+constexpr int32_t kMaxStampId = 1 << 16;
+}  // namespace
+
+// Leaves live_ empty when the ids do not allow the graph (out of range or twice in the list): the
+// callers then take the pairwise tests.
+void GameFieldInfo::MarkLiveFieldCards() {
+  if (++stamp_gen_ == 0) {
+    std::fill(id_stamp_.begin(), id_stamp_.end(), 0u);
+    std::fill(filter_stamp_.begin(), filter_stamp_.end(), 0u);
+    stamp_gen_ = 1;
+  }
+  bool usable = true;
+  auto mark = [&](std::vector<uint32_t>& stamps, const cPoolInfo<Cell>& list) {
+    for (int32_t i = 0; i < list.Count(); ++i) {
+      const int32_t id = list.arr[i]->card_id;
+      if (id < 0 || id >= kMaxStampId) {
+        usable = false;
+        continue;
+      }
+      if (static_cast<size_t>(id) >= stamps.size()) stamps.resize(static_cast<size_t>(id) + 1, 0u);
+      stamps[static_cast<size_t>(id)] = stamp_gen_;
+    }
+  };
+  mark(id_stamp_, hand_card_arr);
+  mark(filter_stamp_, disabled_depth_card_arr);
+  auto marked = [this](const std::vector<uint32_t>& stamps, int32_t id) {
+    return static_cast<size_t>(id) < stamps.size() && stamps[static_cast<size_t>(id)] == stamp_gen_;
+  };
+  const int32_t n = cardarr.Count();
+  size_t ids = 0;
+  for (int32_t i = 0; i < n && usable; ++i) {
+    const int32_t id = cardarr.arr[i]->card_id;
+    if (id < 0 || id >= kMaxStampId) usable = false;
+    else ids = std::max(ids, static_cast<size_t>(id) + 1);
+  }
+  live_.assign(usable ? ids : 0, 0);
+  for (int32_t i = 0; i < n && usable; ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    uint8_t& flags = live_[static_cast<size_t>(c->card_id)];
+    if (flags & kListed) {
+      usable = false;
+      break;
+    }
+    flags = kListed;
+    if (c->place == StartCardPlace::field && !marked(id_stamp_, c->card_id))
+      flags |= marked(filter_stamp_, c->card_id) ? kOnField : kOnField | kCovers;
+  }
+  if (!usable) {
+    live_.clear();
+    return;
+  }
+  // A live card that moved, turned, changed depth or is new since the graph was built.
+  bool current = !cover_begin_.empty();
+  for (int32_t i = 0; current && i < n; ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    const size_t id = static_cast<size_t>(c->card_id);
+    if ((live_[id] & kOnField) && (id >= cover_key_.size() || !CoverKeyMatches(cover_key_[id], c))) current = false;
+  }
+  if (!current) BuildCoverGraph();
+}
+
+bool GameFieldInfo::UpdateOpenness(Cell* c, int32_t id) {
+  const bool was = c->is_up;
+  bool covered = false;
+  for (int32_t k = cover_begin_[id]; k < cover_begin_[id + 1] && !covered; ++k) {
+    const size_t o = static_cast<size_t>(cover_list_[k]);
+    covered = o < live_.size() && (live_[o] & kCovers) != 0;
+  }
+  c->is_up = !covered;
+  return c->is_up != was;
+}
+
 GameFieldInfo::CardList GameFieldInfo::GetAllCardsUp() {
   CardList changed = card_pool.Get();
   changed->Clear();
+  MarkLiveFieldCards();
+  const bool graph = !live_.empty();
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     Cell* c = cardarr.arr[i].get();
+    if (graph && (live_[static_cast<size_t>(c->card_id)] & kOnField)) {
+      if (UpdateOpenness(c, c->card_id)) changed->AddItem(c);
+      continue;
+    }
     bool was = c->is_up;
     c->is_up = IsCardDepthTop(c);
     if (c->is_up != was) changed->AddItem(c);
@@ -172,8 +293,14 @@ GameFieldInfo::CardList GameFieldInfo::GetAllCardsUp() {
 GameFieldInfo::CardList GameFieldInfo::CheckFieldCardsUp() {
   CardList changed = card_pool.Get();
   changed->Clear();
+  MarkLiveFieldCards();
+  const bool graph = !live_.empty();
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     Cell* c = cardarr.arr[i].get();
+    if (graph) {
+      if ((live_[static_cast<size_t>(c->card_id)] & kOnField) && UpdateOpenness(c, c->card_id)) changed->AddItem(c);
+      continue;
+    }
     if (!IsFieldCard(c)) continue;
     bool was = c->is_up;
     c->is_up = IsCardDepthTop(c);

@@ -2,6 +2,7 @@
 #include "field/GameFieldInfo.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 
@@ -396,9 +397,38 @@ Cell* GameFieldInfo::GetCard(int32_t id) const {
   return nullptr;
 }
 
+void GameFieldInfo::RestampHand() const {
+  const int32_t n = hand_card_arr.Count();
+  hand_seen_.assign(hand_card_arr.arr.begin(), hand_card_arr.arr.begin() + n);
+  if (++hand_gen_ == 0) {
+    std::fill(hand_stamp_.begin(), hand_stamp_.end(), 0u);
+    hand_gen_ = 1;
+  }
+  hand_stamped_ = true;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t id = hand_card_arr.arr[i]->card_id;
+    if (id < 0 || id >= (1 << 16)) {
+      hand_stamped_ = false;
+      return;
+    }
+    if (static_cast<size_t>(id) >= hand_stamp_.size()) hand_stamp_.resize(static_cast<size_t>(id) + 1, 0u);
+    hand_stamp_[static_cast<size_t>(id)] = hand_gen_;
+  }
+}
+
 bool GameFieldInfo::IsHandCard(const Cell* card) const {
   if (!card) return false;
-  for (int32_t i = 0; i < hand_card_arr.Count(); ++i)
+  const int32_t n = hand_card_arr.Count();
+  if (n >= 4) {
+    if (static_cast<int32_t>(hand_seen_.size()) != n ||
+        std::memcmp(hand_seen_.data(), hand_card_arr.arr.data(), sizeof(Cell*) * static_cast<size_t>(n)) != 0)
+      RestampHand();
+    if (hand_stamped_) {
+      const int32_t id = card->card_id;
+      return id >= 0 && static_cast<size_t>(id) < hand_stamp_.size() && hand_stamp_[static_cast<size_t>(id)] == hand_gen_;
+    }
+  }
+  for (int32_t i = 0; i < n; ++i)
     if (hand_card_arr.arr[i]->card_id == card->card_id) return true;
   return false;
 }
@@ -539,6 +569,7 @@ void GameFieldInfo::ClearViews(int32_t card_id) {
 
 void GameFieldInfo::ClearViewTables() {
   for (IlPoolView* t : view_table_order) {
+    if (t->Count() == 0) continue;  // the common case: most tables stay empty
     t->ClearViews();
     t->RemoveViews();
     t->Clear();

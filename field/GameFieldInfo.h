@@ -1040,6 +1040,41 @@ class GameFieldInfo {
   void UnSwitchComboInfo();
   bool FieldTap(Cell* card);
 
+  // Openness without pairwise overlap tests on every move: for each field card the cards that
+  // could cover it (overlapping, at least as deep), built once per layout. A card's key records what
+  // its edges were computed from; the graph holds while every live field card still matches its key.
+  struct CoverKey {
+    const Cell* cell = nullptr;
+    int32_t card_id = 0;
+    StartCardPlace place = StartCardPlace::field;
+    int32_t depth = 0;
+    engine::Vector2 corners[4];
+  };
+  bool CoverKeyMatches(const CoverKey& key, const Cell* c) const;
+  void BuildCoverGraph();
+  // Field cards neither in the hand pile nor hidden by the layer filter, by cardarr index (live_).
+  void MarkLiveFieldCards();
+  bool UpdateOpenness(Cell* c, int32_t index);
+  std::vector<CoverKey> cover_key_;
+  std::vector<int32_t> cover_begin_, cover_list_;
+  std::vector<uint8_t> live_;
+  std::vector<uint32_t> id_stamp_, filter_stamp_;
+  uint32_t stamp_gen_ = 0;
+
+  // In-hand lookup: the hand pile's references as last seen and a stamp per card id. A card's id is
+  // fixed while it lies in the pile, so the references alone tell whether the stamps still hold.
+  void RestampHand() const;
+  mutable std::vector<Cell*> hand_seen_;
+  mutable std::vector<uint32_t> hand_stamp_;
+  mutable uint32_t hand_gen_ = 0;
+  mutable bool hand_stamped_ = false;
+  // Neighbours in the rank cycle by kind, for the rank order they were built from.
+  mutable std::array<CardType, 13> neighbour_order_{};
+  mutable std::array<CardType, 32> prev_rank_{}, next_rank_{};
+  mutable bool neighbours_built_ = false;
+  // Live field cards of the last chain collection (scratch).
+  std::vector<Cell*> chain_live_;
+
   ViewTables table_view_dic;
   UndoTables table_undo_dic;
   std::vector<IlPoolView*> view_table_order;

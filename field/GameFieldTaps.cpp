@@ -194,6 +194,24 @@ bool GameFieldInfo::IsPutCard(const Cell* card, const Cell* hand_card) const {
 }
 
 void GameFieldInfo::GetNextChainCard(CardType card, CardType& prew_card, CardType& next_card) const {
+  const auto kind = static_cast<uint32_t>(card);
+  if (kind < prev_rank_.size()) {
+    if (!neighbours_built_ || neighbour_order_ != cardorder) {
+      neighbour_order_ = cardorder;
+      neighbours_built_ = true;
+      for (uint32_t k = 0; k < prev_rank_.size(); ++k) {
+        int32_t i = 0;
+        for (int32_t o = 0; o < static_cast<int32_t>(cardorder.size()); ++o)
+          if (static_cast<uint32_t>(cardorder[o]) == k) i = o;
+        const int32_t last = static_cast<int32_t>(cardorder.size()) - 1;
+        prev_rank_[k] = i == 0 ? CardType::c_a : cardorder[i - 1];
+        next_rank_[k] = i == last ? CardType::c_2 : cardorder[i + 1];
+      }
+    }
+    prew_card = prev_rank_[kind];
+    next_card = next_rank_[kind];
+    return;
+  }
   int32_t i = 0;  // a kind that is not a rank counts as a two
   for (int32_t k = 0; k < static_cast<int32_t>(cardorder.size()); ++k)
     if (cardorder[k] == card) i = k;
@@ -219,6 +237,13 @@ cPoolInfo<Cell>& GameFieldInfo::GetNextChainCard(const Cell* hand_card) {
 }
 
 void GameFieldInfo::ChangeUpDownMod(const Cell* tap_card) {
+  // Most moves meet no open modifier card: then there is nothing to walk.
+  bool any = false;
+  for (int32_t i = 0; i < cardarr.Count() && !any; ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    any = c->is_up && (IsBomb(c->modifier) || c->modifier == CardModifier::c_up || c->modifier == CardModifier::c_down);
+  }
+  if (!any) return;
   // A bomb going off re-sorts the card list; walk a copy so every card is visited once.
   CardList cards = SnapshotCards();
   const int32_t tap_id = tap_card->card_id;

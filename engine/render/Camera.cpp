@@ -92,10 +92,21 @@ Camera::~Camera() { std::erase(LiveInstances<Camera>(), this); }
 
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
+  allCameras(out);
+  return out;
+}
+
+void Camera::allCameras(std::vector<Camera*>& out) {
+  out.clear();
   for (Camera* c : LiveInstances<Camera>())
     if (c->isActiveAndEnabled()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-  return out;
+  // Stable by depth; insertion keeps creation order among equals without a temporary buffer.
+  for (size_t i = 1; i < out.size(); ++i) {
+    Camera* x = out[i];
+    size_t j = i;
+    for (; j > 0 && x->depth < out[j - 1]->depth; --j) out[j] = out[j - 1];
+    out[j] = x;
+  }
 }
 
 }  // namespace engine

@@ -64,6 +64,8 @@ class Camera : public Behaviour {
 
   // Enabled cameras on active objects, by depth (then creation order).
   static std::vector<Camera*> allCameras();
+  // The same into a caller's list, so a frame can keep one buffer.
+  static void allCameras(std::vector<Camera*>& out);
 };
 
 FIELDS(Camera, F(orthographic), F(orthographicSize), F(fieldOfView), F(nearClipPlane), F(farClipPlane), F(depth),

@@ -37,7 +37,8 @@ DrawList& FrameList() {
 void RenderPipeline::CollectRenderers(const Camera& cam, std::vector<Renderer*>& out) {
   out.clear();
   RenderView view = RenderView::ForCamera(cam);
-  std::vector<SortEntry> entries;
+  static std::vector<SortEntry> entries;  // kept between frames
+  entries.clear();
   for (Renderer* r : Renderer::all()) {
     if (!r->isActiveAndEnabled() || !InMask(cam, r->gameObject())) continue;
     entries.push_back({r->sortingOrder, view.Distance(r->transform().position()), r->InstanceId(), r});
@@ -55,8 +56,11 @@ void RenderPipeline::BuildFrame(DrawList& out) {
   out.screenWidth = Screen::width();
   out.screenHeight = Screen::height();
   CanvasUpdate::Run();
-  std::vector<Renderer*> renderers;
-  for (Camera* cam : Camera::allCameras()) {
+  // Kept between frames: a steady frame allocates nothing here.
+  static std::vector<Renderer*> renderers;
+  static std::vector<Camera*> cams;
+  Camera::allCameras(cams);
+  for (Camera* cam : cams) {
     RenderView view = RenderView::ForCamera(*cam);
     if (cam->clearFlags == CameraClearFlags::SolidColor || cam->clearFlags == CameraClearFlags::Skybox)
       out.AddClear(view.viewport, cam->backgroundColor);

@@ -379,7 +379,14 @@ void SceneSystem::RunStart() {
 void SceneSystem::RunUpdate() {
   auto& s = SI::S();
   // A snapshot: behaviours made during the phase are not started and wait for the next frame.
-  std::vector<Ref<Behaviour>> list;
+  // The snapshot's buffer is kept between frames (a nested run, which nothing does, gets its own).
+  static std::vector<Ref<Behaviour>> shared;
+  static bool running = false;
+  std::vector<Ref<Behaviour>> local;
+  std::vector<Ref<Behaviour>>& list = running ? local : shared;
+  const bool outer = !running;
+  running = true;
+  list.clear();
   list.reserve(s.behaviours.size());
   for (auto& e : s.behaviours) list.push_back(e.ref);
   for (auto& r : list) {
@@ -387,6 +394,8 @@ void SceneSystem::RunUpdate() {
     if (b == nullptr || !b->started_ || !b->enableCalled_) continue;
     b->Update();
   }
+  list.clear();
+  if (outer) running = false;
 }
 
 void SceneSystem::RunRoutines() {

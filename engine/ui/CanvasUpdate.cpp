@@ -1,6 +1,8 @@
 #include "engine/ui/CanvasUpdate.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
@@ -42,7 +44,11 @@ struct Batch {
 };
 
 struct State {
+  // Batches [0, used) are this frame's; the rest keep their item buffers for later frames.
   std::vector<Batch> batches;
+  size_t used = 0;
+  std::vector<Canvas*> roots;
+  std::vector<Camera*> cams;
   std::vector<int> drawOrder;  // batch indices in draw order
   // Scratch of Emit, kept between frames.
   UiMesh mesh;
@@ -53,6 +59,17 @@ struct State {
 State& S() {
   static State s;
   return s;
+}
+
+Batch& NewBatch(State& s) {
+  if (s.used == s.batches.size()) s.batches.emplace_back();
+  Batch& b = s.batches[s.used];
+  std::vector<Item> items = std::move(b.items);
+  items.clear();
+  b = Batch{};
+  b.items = std::move(items);
+  b.seq = static_cast<int32_t>(s.used++);
+  return b;
 }
 
 struct WalkState {
@@ -108,38 +125,68 @@ void PlaceRoot(Canvas& c) {
   rt->SetWorldPose(Matrix4x4::TRS(ct.position() + ct.forward() * d, rot, Vector3(k, k, k)), rot);
 }
 
+// What the walk needs to know of a component, decided once per dynamic type: the casts compare
+// type names and ran for every component twice a frame.
+enum Kind : uint8_t { kOther = 0, kCanvas = 1, kGroup = 2, kMask = 4, kRectMask = 8, kGraphic = 16 };
+
+uint8_t KindOf(Component* c) {
+  static std::unordered_map<const std::type_info*, uint8_t> kinds;
+  const std::type_info* t = &typeid(*c);
+  if (auto it = kinds.find(t); it != kinds.end()) return it->second;
+  uint8_t k = kOther;
+  if (dynamic_cast<Canvas*>(c)) {
+    k = kCanvas;
+  } else if (dynamic_cast<CanvasGroup*>(c)) {
+    k = kGroup;
+  } else if (dynamic_cast<Mask*>(c)) {
+    k = kMask;
+  } else if (dynamic_cast<RectMask2D*>(c)) {
+    k = kRectMask;
+  }
+  if (dynamic_cast<Graphic*>(c)) k |= kGraphic;
+  kinds.emplace(t, k);
+  return k;
+}
+
 void Walk(GameObject& g, WalkState st, int batch, const RenderView& view, bool isRoot) {
   State& s = S();
   // One pass over the components: this runs for every interface object twice a frame.
   Canvas* overriding = nullptr;
   bool masked = false, hideOwnGraphic = false;
+  bool anyGraphic = false;
   for (auto& comp : g.components()) {
     Component* c = comp.get();
-    if (auto* cv = dynamic_cast<Canvas*>(c)) {
+    const uint8_t kind = KindOf(c);
+    anyGraphic = anyGraphic || (kind & kGraphic) != 0;
+    if (kind & kCanvas) {
+      auto* cv = static_cast<Canvas*>(c);
       if (!isRoot && overriding == nullptr && cv->enabled() && cv->overrideSorting) overriding = cv;
-    } else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
+    } else if (kind & kGroup) {
+      auto* cg = static_cast<CanvasGroup*>(c);
       if (cg->enabled()) st.alpha = cg->ignoreParentGroups ? cg->alpha : st.alpha * cg->alpha;
-    } else if (auto* m = dynamic_cast<Mask*>(c)) {
+    } else if (kind & kMask) {
+      auto* m = static_cast<Mask*>(c);
       if (m->enabled()) {
         masked = true;
         hideOwnGraphic = hideOwnGraphic || !m->showMaskGraphic;
       }
-    } else if (auto* rm = dynamic_cast<RectMask2D*>(c)) {
-      masked = masked || rm->enabled();
+    } else if (kind & kRectMask) {
+      masked = masked || static_cast<RectMask2D*>(c)->enabled();
     }
   }
   if (overriding != nullptr) {
-    Batch b;
     const Batch& parent = s.batches[batch];
+    Ref<Camera> camera = parent.camera;
+    const bool everyCamera = parent.everyCamera;
+    const int32_t layer = parent.layer, rank = parent.rank;
+    Batch& b = NewBatch(s);  // may move the batches: parent is not used past here
     b.canvas = overriding;
-    b.camera = parent.camera;
-    b.everyCamera = parent.everyCamera;
-    b.layer = parent.layer;
-    b.rank = parent.rank;
+    b.camera = camera;
+    b.everyCamera = everyCamera;
+    b.layer = layer;
+    b.rank = rank;
     b.order = overriding->sortingOrder;
-    b.seq = static_cast<int32_t>(s.batches.size());
-    s.batches.push_back(std::move(b));
-    batch = static_cast<int>(s.batches.size()) - 1;
+    batch = static_cast<int>(s.used) - 1;
   }
   if (masked) {
     if (auto* rt = dynamic_cast<RectTransform*>(&g.transform())) {
@@ -148,9 +195,10 @@ void Walk(GameObject& g, WalkState st, int batch, const RenderView& view, bool i
       st.clipped = true;
     }
   }
-  if (!hideOwnGraphic) {
+  if (!hideOwnGraphic && anyGraphic) {
     for (auto& comp : g.components()) {
-      auto* gr = dynamic_cast<Graphic*>(comp.get());
+      if ((KindOf(comp.get()) & kGraphic) == 0) continue;
+      auto* gr = static_cast<Graphic*>(comp.get());
       if (gr != nullptr && gr->isActiveAndEnabled()) s.batches[batch].items.push_back(Item{gr, st.alpha, st.clipped, st.clip});
     }
   }
@@ -169,9 +217,10 @@ RenderView ViewOf(const Canvas& root) {
 
 void CanvasUpdate::Run() {
   State& s = S();
-  s.batches.clear();
+  s.used = 0;
   s.drawOrder.clear();
-  std::vector<Canvas*> roots;
+  std::vector<Canvas*>& roots = s.roots;
+  roots.clear();
   for (Canvas* c : Canvas::all())
     if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
   std::sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->InstanceId() < b->InstanceId(); });
@@ -180,7 +229,8 @@ void CanvasUpdate::Run() {
   SafeArea::ApplyAll();
   for (Canvas* root : roots) LayoutRebuilder::RebuildTree(root->gameObject());
 
-  std::vector<Camera*> cams = Camera::allCameras();
+  std::vector<Camera*>& cams = s.cams;
+  Camera::allCameras(cams);
   auto rankOf = [&](const Camera* cam, int32_t layer) -> int32_t {
     for (size_t i = 0; i < cams.size(); ++i) {
       bool seen = (static_cast<uint32_t>(cams[i]->cullingMask) & (1u << (layer & 31))) != 0;
@@ -189,7 +239,7 @@ void CanvasUpdate::Run() {
     return static_cast<int32_t>(cams.size());
   };
   for (Canvas* root : roots) {
-    Batch b;
+    Batch& b = NewBatch(s);
     b.canvas = root;
     Camera* cam = root->renderCamera();
     b.camera = cam;
@@ -197,12 +247,10 @@ void CanvasUpdate::Run() {
     b.layer = root->gameObject().layer;
     b.rank = (cam == nullptr && !b.everyCamera) ? static_cast<int32_t>(cams.size()) : rankOf(cam, b.layer);
     b.order = root->sortingOrder;
-    b.seq = static_cast<int32_t>(s.batches.size());
-    s.batches.push_back(std::move(b));
-    Walk(root->gameObject(), WalkState{}, static_cast<int>(s.batches.size()) - 1, ViewOf(*root), true);
+    Walk(root->gameObject(), WalkState{}, static_cast<int>(s.used) - 1, ViewOf(*root), true);
   }
 
-  for (size_t i = 0; i < s.batches.size(); ++i) s.drawOrder.push_back(static_cast<int>(i));
+  for (size_t i = 0; i < s.used; ++i) s.drawOrder.push_back(static_cast<int>(i));
   std::sort(s.drawOrder.begin(), s.drawOrder.end(), [&](int a, int b) {
     const Batch& x = s.batches[a];
     const Batch& y = s.batches[b];

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -266,20 +268,53 @@ void Collect(GameObject& g, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-void RebuildTree(GameObject& root) {
+namespace {
+// Which of the two layout kinds a component is, decided once per dynamic type (the casts compare
+// type names): 1 a size fitter, 2 a layout group.
+uint8_t LayoutKind(Component* c) {
+  static std::unordered_map<const std::type_info*, uint8_t> kinds;
+  const std::type_info* t = &typeid(*c);
+  if (auto it = kinds.find(t); it != kinds.end()) return it->second;
+  const uint8_t k = (dynamic_cast<ContentSizeFitter*>(c) ? 1 : 0) | (dynamic_cast<LayoutGroup*>(c) ? 2 : 0);
+  kinds.emplace(t, k);
+  return k;
+}
+
+struct RebuildScratch {
   std::vector<GameObject*> nodes;
-  Collect(root, nodes);
   std::vector<ContentSizeFitter*> fitters;
   std::vector<LayoutGroup*> groups;
-  for (GameObject* g : nodes) {
+};
+}  // namespace
+
+void RebuildTree(GameObject& root) {
+  // The lists are kept between frames; a rebuild started from inside a layout gets lists of its own.
+  static RebuildScratch shared;
+  static int depth = 0;
+  RebuildScratch local;
+  RebuildScratch& s = depth == 0 ? shared : local;
+  ++depth;
+  s.nodes.clear();
+  s.fitters.clear();
+  s.groups.clear();
+  Collect(root, s.nodes);
+  for (GameObject* g : s.nodes) {
     for (auto& c : g->components()) {
-      if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get()); f && f->enabled()) fitters.push_back(f);
-      if (auto* l = dynamic_cast<LayoutGroup*>(c.get()); l && l->enabled()) groups.push_back(l);
+      const uint8_t kind = LayoutKind(c.get());
+      if (kind & 1) {
+        auto* f = static_cast<ContentSizeFitter*>(c.get());
+        if (f->enabled()) s.fitters.push_back(f);
+      }
+      if (kind & 2) {
+        auto* l = static_cast<LayoutGroup*>(c.get());
+        if (l->enabled()) s.groups.push_back(l);
+      }
     }
   }
   // Deepest first: a parent's size depends on its children's.
-  for (auto it = fitters.rbegin(); it != fitters.rend(); ++it) (*it)->SetLayout();
-  for (LayoutGroup* l : groups) l->SetLayout();
+  for (auto it = s.fitters.rbegin(); it != s.fitters.rend(); ++it) (*it)->SetLayout();
+  for (LayoutGroup* l : s.groups) l->SetLayout();
+  --depth;
 }
 
 void ForceRebuildLayoutImmediate(RectTransform& rt) { RebuildTree(rt.gameObject()); }

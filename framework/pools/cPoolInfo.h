@@ -50,6 +50,16 @@ class cPoolInfo {
   // cmp(a, b) < 0 puts a first (a C# comparison). Ties keep their order.
   template <class Cmp>
   void Sort(Cmp cmp) {
+    // Short lists (the usual case) by insertion, which is stable and needs no temporary buffer.
+    if (_count <= 48) {
+      for (int32_t i = 1; i < _count; ++i) {
+        T* x = arr[i];
+        int32_t j = i;
+        for (; j > 0 && cmp(x, arr[j - 1]) < 0; --j) arr[j] = arr[j - 1];
+        arr[j] = x;
+      }
+      return;
+    }
     std::stable_sort(arr.begin(), arr.begin() + _count,
                      [&](T* a, T* b) { return cmp(a, b) < 0; });
   }
