@@ -53,12 +53,12 @@ TEST_F(LocationTablesTest, StructureAndLevelsOfALocation) {
 TEST_F(LocationTablesTest, ChallengeFallsBackToTheDefaultChallenge) {
   ChallengeTables chal(world);
   engine::LogCapture cap;
-  chal.StartLoadCSVChallengeTotal(6);  // no such table
+  chal.StartLoadCSVChallengeTotal(99);  // no such table
   chal.StartLoadCSVStreak();
   ASSERT_TRUE(FramesUntil([&] {
     return chal.isChallengeLoaded && chal.isStreakLoaded && !chal.set_info_arr.empty() && chal.AllSetsAnswered();
   }));
-  EXPECT_TRUE(cap.Contains("data CSVChallengeTotal is null for csv table=[Tables/Challenge/Challenge6]"));
+  EXPECT_TRUE(cap.Contains("data CSVChallengeTotal is null for csv table=[Tables/Challenge/Challenge99]"));
   EXPECT_EQ(chal.chal_id, ChallengeTables::error_struct_id);
   EXPECT_FALSE(chal.error);
   ASSERT_EQ(chal.structure.size(), 1u);
