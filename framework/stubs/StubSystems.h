@@ -16,6 +16,7 @@
 #include "framework/sound/SoundProcessing.h"
 #include "framework/tween/TweenProcessing.h"
 #include "framework/windows/WndProcessing.h"
+#include "match/views/ViewChildProcessing.h"
 
 // An empty init, run and destroy system that reports its run.
 template <class Self>
@@ -58,17 +59,8 @@ class StubParentProcessing : public StubProcessing<Self> {
   std::vector<std::unique_ptr<IEcsChildRunSystem>> children;
 };
 
-class ViewChildProcessing : public StubChildProcessing<ViewChildProcessing> {};
 class MoveChildProcessing : public StubChildProcessing<MoveChildProcessing> {};
 class TouchChildProcessing : public StubChildProcessing<TouchChildProcessing> {};
-class ShowFieldChildProcessing : public ViewChildProcessing {
- public:
-  void Run(float) override { StubTrace::Ran("ShowFieldChildProcessing"); }
-};
-class HideFieldChildProcessing : public ViewChildProcessing {
- public:
-  void Run(float) override { StubTrace::Ran("HideFieldChildProcessing"); }
-};
 
 class GameProcessing : public StubParentProcessing<GameProcessing> {};
 class ShowFieldProcessing : public StubParentProcessing<ShowFieldProcessing> {};

@@ -92,16 +92,15 @@ TEST_F(WorldTest, SystemsRunOncePerFrameInOrder) {
   StubTrace::Hook() = [&](const std::string& n) { ran.push_back(n); };
   mgr->Update();
   EXPECT_EQ(ran, (Names{"LocationProcessing", "CameraScrollProcessing", "ShowFieldProcessing",
-                        "ShowFieldChildProcessing", "GameProcessing", "ViewChildProcessing",
-                        "MoveChildProcessing", "TouchChildProcessing", "BlurLevelChildProcessing",
-                        "HideFieldProcessing", "HideFieldChildProcessing"}));
+                        "GameProcessing", "MoveChildProcessing", "TouchChildProcessing",
+                        "BlurLevelChildProcessing", "HideFieldProcessing"}));
 
   // The event system is last: a message queued by any earlier step arrives in the same frame.
   auto* events = WorldModelLocator::GetModelInstance<EventMgr>();
   int got = 0;
   events->AddReceiver(nullptr, EventMsgType::LocationReady, [&](engine::GameObject*, const std::any&) { ++got; });
   StubTrace::Hook() = [&](const std::string& n) {
-    if (n == "HideFieldChildProcessing") events->AddSender(nullptr, EventMsgType::LocationReady, {});
+    if (n == "HideFieldProcessing") events->AddSender(nullptr, EventMsgType::LocationReady, {});
   };
   mgr->Update();
   EXPECT_EQ(got, 1);
