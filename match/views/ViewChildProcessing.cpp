@@ -563,10 +563,6 @@ void ViewChildProcessing::ViewCardTable() {
       b.rend[2] = sr("Body/Number");
       SetSprite(b.rend[2], "Plus_" + std::to_string(rec->cardcount));
     }
-    if constexpr (std::is_same_v<T, WildCardView> || std::is_same_v<T, JackpotCardView> ||
-                  std::is_same_v<T, PlusCardView>) {
-      rec->SetDepth(0);
-    }
     SetObjDepth(rec, rec->depth * 5);
     bool up = rec->is_up;
     SetObjUp(rec, up);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "tests/match/view_fixture.h"
@@ -232,5 +233,77 @@ TEST_F(ViewFixture, FieldClearedMidAnimationLeavesNoObjectBehind) {
   info.ClearViewTables();
   Frames(1);
   EXPECT_EQ(FieldObjects(), before);
+  EXPECT_EQ(vp.BindingCount(), 0u);
+}
+
+TEST_F(ViewFixture, AShakeRecordHandedOutAgainStartsTheOtherWay) {
+  CardView* c = AddCard(1, 0, 0, 0, 1, true);
+  Frames(1);
+  std::map<const EmptyMoveView*, int> last_sign;
+  int reused = 0;
+  for (int n = 0; n < 6; ++n) {
+    EmptyMoveView* e = info.AddView<EmptyMoveView>(1);
+    e->card_type = CardType::c_5, e->init_x = 0, e->init_y = 0, e->init_angle = 0, e->tmmove = 0.15f;
+    e->curtmmove = 0;
+    Frames(2);
+    int sign = Angle(Tr(c)) > 180 ? -1 : 1;
+    Frames(40);
+    if (auto it = last_sign.find(e); it != last_sign.end()) {
+      EXPECT_EQ(sign, -it->second) << n;
+      ++reused;
+    }
+    last_sign[e] = sign;
+  }
+  EXPECT_GT(reused, 0);
+}
+
+TEST_F(ViewFixture, WildBoosterRisesPausesAndDropsOntoTheHand) {
+  WildCardView* w = info.AddView<WildCardView>(3);
+  w->init_x = 370.4f, w->init_y = -500, w->is_up = true, w->depth = 0;
+  Frames(1);
+  WildCardMoveView* m = info.AddView<WildCardMoveView>(3);
+  m->hand_pos = {0, -500}, m->tmwait = 0.06f, m->curtmwait = 0, m->tmmove = 0.25f, m->curtmmove = 0;
+  m->depth = 4;
+  bool wild = false;
+  for (int i = 0; i < 60 && info.GetViewTable<WildCardMoveView>().Count() > 0; ++i) {
+    vp.Run(kDt);
+    wild = wild || HasSound(SoundName::wild);
+  }
+  EXPECT_TRUE(wild);
+  engine::Transform* tr = Tr(w);
+  EXPECT_FLOAT_EQ(Pos(tr).x, 0);
+  EXPECT_FLOAT_EQ(Pos(tr).y, -500);
+  EXPECT_EQ(Order(tr, "Body"), 1 + 170);
+}
+
+TEST_F(ViewFixture, UndoFlightBackToTheFieldRestoresTheFieldDepth) {
+  CardView* c = AddCard(1, 0, -500, 0, 2, true);
+  Frames(1);
+  MoveHandUndoView* u = info.AddView<MoveHandUndoView>(1);
+  u->init_x = 100, u->init_y = 100, u->init_angle = 20, u->init_card = CardType::c_8, u->init_suit = SuitType::clubs;
+  u->init_place = StartCardPlace::field, u->from_pos = {0, -500}, u->field_to_pos = {100, 100};
+  u->tmmove = 0.3f, u->curtmmove = 0, u->depth = 6;
+  vp.Run(kDt);
+  EXPECT_EQ(Order(Tr(c), "Body"), 150);  // above the (empty) hand pile
+  Frames(20);
+  EXPECT_EQ(info.GetViewTable<MoveHandUndoView>().Count(), 0);
+  EXPECT_EQ(Order(Tr(c), "Body"), 30);
+  EXPECT_NEAR(Angle(Tr(c)), 20, 1e-3);
+  EXPECT_EQ(c->init_card, CardType::c_8);
+}
+
+TEST_F(ViewFixture, CardLeavingThroughTheTopTakesAllItsRecordsAndItsObject) {
+  CardView* c = AddCard(1, 0, -500, 0, 2, true);
+  Frames(1);
+  size_t base = FieldObjects();
+  MoveDestroyCardFromDeck* d = info.AddView<MoveDestroyCardFromDeck>(1);
+  d->from = {0, -500}, d->to = {0, -290}, d->from_alpha = 1, d->to_alpha = 0, d->tmmove = 0.25f, d->curtmmove = 0;
+  Frames(5);
+  auto* sr = Tr(c)->Find("Body")->gameObject().GetComponent<engine::SpriteRenderer>();
+  EXPECT_LT(sr->color.a, 1.0f);
+  Frames(20);
+  EXPECT_EQ(info.GetViewTable<CardView>().Count(), 0);
+  EXPECT_EQ(info.GetViewTable<MoveDestroyCardFromDeck>().Count(), 0);
+  EXPECT_EQ(FieldObjects(), base - 1);
   EXPECT_EQ(vp.BindingCount(), 0u);
 }
