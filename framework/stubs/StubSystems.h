@@ -60,7 +60,7 @@ class StubParentProcessing : public StubProcessing<Self> {
 };
 
 class MoveChildProcessing : public StubChildProcessing<MoveChildProcessing> {};
-class TouchChildProcessing : public StubChildProcessing<TouchChildProcessing> {};
+#include "match/touch/TouchChildProcessing.h"  // the real touch child replaced its stub
 
 class GameProcessing : public StubParentProcessing<GameProcessing> {};
 class ShowFieldProcessing : public StubParentProcessing<ShowFieldProcessing> {};
