@@ -308,6 +308,27 @@ TEST_F(ConsoleTest, CountersAndStatisticsFromTheFieldRecords) {
   EXPECT_EQ(game.wildcard_earned, 2);
 }
 
+TEST_F(ConsoleTest, TheOptionsPanelOpensOnlyWhileTheMatchIsNotBusy) {
+  auto active = [&](const char* p) { return console->GetWidget(p)->gameObject().activeSelf(); };
+  Click("Options/Container/ButtonOptions");
+  EXPECT_TRUE(console->IsOptions());
+  EXPECT_TRUE(active("Options/Container/ButtonSettings"));
+  EXPECT_TRUE(active("Options/Container/ButtonEndGame"));  // past the first levels
+  EXPECT_TRUE(active("Options/Black"));
+  console->OnPause();
+  EXPECT_FALSE(console->IsOptions());
+  EXPECT_FALSE(active("Options/Container/ButtonSettings"));
+  EXPECT_FALSE(active("Options/Black"));
+  data->SetPlayerLevelIndex(1);  // the first levels offer no quit
+  console->OnPause();
+  EXPECT_FALSE(active("Options/Container/ButtonEndGame"));
+  console->OnPause();
+  field->AddView<GameCompleteView>(-1);  // the level end has started
+  console->OnPause();
+  EXPECT_FALSE(console->IsOptions());
+  EXPECT_FALSE(active("Options/Container/ButtonSettings"));
+}
+
 TEST(CardFall, DropsWithTheElapsedTimeAndSpinsPerSecond) {
   // Same elapsed time, any frame split: the same pose.
   CardFallPose a = CardFallAt(100.0f, 60.0f, 3.0f, 1.0f, 1.0f);
