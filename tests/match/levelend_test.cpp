@@ -199,6 +199,28 @@ TEST_F(LevelEndTest, ALostLevelBooksTheLossAndOpensTheLoseWindow) {
   }
 }
 
+TEST_F(LevelEndTest, ABombGoingOffLosesTheLevelOnceItsCounterIsGone) {
+  data->SetPlayerLevelIndex(5);
+  data->SetPlayerItemCount(PlayerItemType::coins, 0);
+  auto f = fieldtest::Play(Level()
+                               .Hand(1, CT::c_2)
+                               .Field(2, CT::c_k, ST::heart, -300.0f, 0.0f, 1, CardModifier::bomb_7)
+                               .Field(3, CT::c_10, ST::heart, 300.0f)
+                               .Deck(10, std::vector<CT>(7, CT::c_9)));
+  for (int32_t k = 0; k < 7; ++k) f->OnCardTap(16);  // seven draws from the deck: the bomb goes off
+  ASSERT_TRUE(f->IsGameLost());
+  ASSERT_GT(f->GetViewTable<CardBombChangeCount>().Count(), 0);
+  LevelEndMatch m;
+  m.play_level_num = 6;
+  EXPECT_FALSE(RunUntil(*f, m, "level-lose", 3.0f));  // the counter's records hold it
+  f->ClearViewTable<CardBombChangeCount>();             // as the playback removes them
+  float took = 0.0f;
+  ASSERT_TRUE(RunUntil(*f, m, "level-lose", 3.0f, &took));
+  EXPECT_GE(took, 2.0f);  // the field's cards fall first
+  EXPECT_EQ(data->GetPlayerItemCount(PlayerItemType::coins), 10);
+  EXPECT_EQ(data->GetPlayerLevelIndex(), 5);
+}
+
 TEST_F(LevelEndTest, ATreasureLossShowsTheRewardItCredits) {
   data->SetPlayerItemCount(PlayerItemType::coins, 100);
   LevelEndMatch m;
