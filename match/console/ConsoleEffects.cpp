@@ -191,6 +191,24 @@ void ConsoleEffects::RunStreak(GameFieldInfo& f, float dt) {
 }
 
 void ConsoleEffects::RunAnalytics(GameFieldInfo& f) {
+  auto& coins = f.GetViewTable<CoinsAnalyticView>();
+  for (int32_t i = coins.Count() - 1; i >= 0; --i) {
+    CoinsAnalyticView* v = coins.arr[i].get();
+    if (game) {
+      switch (v->coins_type) {
+        case CoinsAnalyticType::combo_200: game->coins_combo_earned += v->coins; break;
+        case CoinsAnalyticType::combo_jackpot: game->coins_combo_jackpot_earned += v->coins; break;
+        case CoinsAnalyticType::combo_progress: game->coins_combo_progress_earned += v->coins; break;
+        case CoinsAnalyticType::card: game->coins_card_earned += v->coins; break;
+        case CoinsAnalyticType::stars: game->coins_stars_earned += v->coins; break;
+        case CoinsAnalyticType::jackpot: game->coins_jackpot_earned += v->coins; break;
+        case CoinsAnalyticType::card_deck: game->coins_card_deck_earned += v->coins; break;
+        case CoinsAnalyticType::coins_mod_card: game->coins_card_coins_mod_earned += v->coins; break;
+        default: break;
+      }
+    }
+    f.RemoveView<CoinsAnalyticView>(v);
+  }
   auto& cards = f.GetViewTable<CardAnalyticView>();
   for (int32_t i = cards.Count() - 1; i >= 0; --i) {
     CardAnalyticView* v = cards.arr[i].get();

@@ -221,10 +221,10 @@ bool TouchChildProcessing::IsMaxDistance(Vector2 start, Vector2 last) {
   return IsMaxTapDistance(host_->ScreenToWorld(start), host_->ScreenToWorld(last));
 }
 
-int32_t TouchChildProcessing::GetEditSelectCard() { return IsEditField() ? host_->Editor()->select_card_id : 0; }
+int32_t TouchChildProcessing::GetEditSelectCard() { return IsEditField() ? host_->Editor()->select_card_id : -1; }
 
 void TouchChildProcessing::ClearSelectCard() {
-  if (EditorTouchState* ed = host_->Editor()) ed->select_card_id = 0;
+  if (EditorTouchState* ed = host_->Editor()) ed->select_card_id = -1;  // no card (ids start at 0)
 }
 
 void TouchChildProcessing::OnTapStart(Vector2 point, bool isalttap) {

@@ -294,6 +294,9 @@ TEST_F(ConsoleTest, CountersAndStatisticsFromTheFieldRecords) {
   ComboAnalyticView* b = field->AddView<ComboAnalyticView>(-1);
   b->combo = 4;  // no such combo row: not counted
   b->step = 4;
+  CoinsAnalyticView* deck = field->AddView<CoinsAnalyticView>(-1);
+  deck->coins_type = CoinsAnalyticType::card_deck;
+  deck->coins = 25;
   CardAnalyticView* w = field->AddView<CardAnalyticView>(-1);
   w->card = CardType::wild;
   w->count = 2;
@@ -306,6 +309,8 @@ TEST_F(ConsoleTest, CountersAndStatisticsFromTheFieldRecords) {
   EXPECT_EQ(game.combo_8_wild_complete, 0);
   EXPECT_EQ(game.combo_3_start + game.combo_5_start, 0);
   EXPECT_EQ(game.wildcard_earned, 2);
+  EXPECT_EQ(game.coins_card_deck_earned, 25);
+  EXPECT_EQ(field->GetViewTable<CoinsAnalyticView>().Count(), 0);
 }
 
 TEST_F(ConsoleTest, TheOptionsPanelOpensOnlyWhileTheMatchIsNotBusy) {
@@ -327,6 +332,27 @@ TEST_F(ConsoleTest, TheOptionsPanelOpensOnlyWhileTheMatchIsNotBusy) {
   console->OnPause();
   EXPECT_FALSE(console->IsOptions());
   EXPECT_FALSE(active("Options/Container/ButtonSettings"));
+}
+
+TEST_F(ConsoleTest, StreakRecordsDriveTheStreakBlockAfterTheirWait) {
+  ConsoleEffects fx;
+  fx.console = console;
+  auto active = [&](const char* p) { return console->GetWidget(p)->gameObject().activeSelf(); };
+  StreakItemCheckView* up = field->AddView<StreakItemCheckView>(-1);
+  up->up = true;
+  up->index = 2;
+  up->tmwait = 0.1f;
+  StreakCompleteView* done = field->AddView<StreakCompleteView>(-1);
+  done->complete = true;
+  done->tmwait = 0.3f;
+  fx.Run(*field, 0.15f);
+  EXPECT_TRUE(active("Top/Container/Streak/Body/Row/Point (3)/Check"));
+  EXPECT_FALSE(active("Top/Container/Streak/Body/TextComplete"));
+  fx.Run(*field, 0.15f);
+  fx.Run(*field, 0.15f);
+  EXPECT_TRUE(active("Top/Container/Streak/Body/TextComplete"));
+  EXPECT_FALSE(active("Top/Container/Streak/Body/Row"));
+  EXPECT_EQ(field->GetViewTable<StreakCompleteView>().Count(), 0);
 }
 
 TEST(CardFall, DropsWithTheElapsedTimeAndSpinsPerSecond) {
