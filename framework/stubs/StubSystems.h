@@ -59,16 +59,14 @@ class StubParentProcessing : public StubProcessing<Self> {
   std::vector<std::unique_ptr<IEcsChildRunSystem>> children;
 };
 
-class MoveChildProcessing : public StubChildProcessing<MoveChildProcessing> {};
 #include "match/touch/TouchChildProcessing.h"  // the real touch child replaced its stub
 
-class GameProcessing : public StubParentProcessing<GameProcessing> {};
-class ShowFieldProcessing : public StubParentProcessing<ShowFieldProcessing> {};
-class HideFieldProcessing : public StubParentProcessing<HideFieldProcessing> {};
+// The real game, intro and outro systems, the card-move and blur children replaced their stubs.
+#include "match/blur/BlurLevelChildProcessing.h"
+#include "match/game/FieldShowHide.h"
+#include "match/game/GameProcessing.h"
 
 namespace Velk::Utilites {
-
-class BlurLevelChildProcessing : public StubChildProcessing<BlurLevelChildProcessing> {};
 
 class LocationProcessing : public StubProcessing<LocationProcessing> {};
 class CameraScrollProcessing : public StubProcessing<CameraScrollProcessing> {};

@@ -55,6 +55,14 @@ ENGINE_ENUM(GameEditorState, int32_t, GAME_EDITOR_STATE_VALUES);
 ENGINE_ENUM(GameEditorType, int32_t, GAME_EDITOR_TYPE_VALUES);
 #undef GAME_EDITOR_TYPE_VALUES
 
+// Payloads of the MimicSwitch and MimicOnce events (the character portrait reads them).
+#define MIMIC_SWITCH_TYPE_VALUES(X) X(none, 0) X(sad) X(normal) X(joy)
+ENGINE_ENUM(MimicSwitchType, int32_t, MIMIC_SWITCH_TYPE_VALUES);
+#undef MIMIC_SWITCH_TYPE_VALUES
+#define MIMIC_ONCE_TYPE_VALUES(X) X(none, 0) X(scary) X(joy)
+ENGINE_ENUM(MimicOnceType, int32_t, MIMIC_ONCE_TYPE_VALUES);
+#undef MIMIC_ONCE_TYPE_VALUES
+
 // Request to start a normal or treasure match.
 struct ShowGameComponent {
   int32_t trlevelindex = -1;
