@@ -1,5 +1,6 @@
 #include "match/console/ConsoleEffects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "field/GameFieldInfo.h"
@@ -11,6 +12,18 @@ using Velk::Utilites::SoundName;
 
 CardFallPose CardFallAt(float start_y, float speed, float angle_speed, float dir, float elapsed) {
   return {start_y - 0.5f * speed * elapsed * elapsed, angle_speed * dir * 60.0f * elapsed};
+}
+
+engine::Vector2 CoinsWndFieldPoint(engine::Vector2 from, engine::Vector2 to, float t, bool back) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  float k;
+  if (back) {
+    float u = t - 1.0f;
+    k = u * u * (2.70158f * u + 1.70158f) + 1.0f;
+  } else {
+    k = t * t * (2.70158f * t - 1.70158f);
+  }
+  return {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * k};
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "field/records/FieldEnums.h"
 
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 class GameConsole;
@@ -29,6 +30,12 @@ CardFallPose CardFallAt(float start_y, float speed, float angle_speed, float dir
 // Whether the falling card turns over now: its first or second rotation angle, each normalised to
 // (-180, 180], lies in [89, 91).
 bool CardFallTurnsOver(float cur_angle);
+
+// A coin flying between a window and the console's counter (or back): start, target and every
+// frame's point are field points, each placed at the canvas point of the field root plus the point,
+// so the flight starts where the coin was put. x is blended linearly, y by ease-in-back towards the
+// console and ease-out-back on the way back; t runs from 0 to 1.
+engine::Vector2 CoinsWndFieldPoint(engine::Vector2 from, engine::Vector2 to, float t, bool back);
 
 class ConsoleEffects {
  public:

@@ -355,6 +355,21 @@ TEST_F(ConsoleTest, StreakRecordsDriveTheStreakBlockAfterTheirWait) {
   EXPECT_EQ(field->GetViewTable<StreakCompleteView>().Count(), 0);
 }
 
+TEST(CoinsToWindow, TheFlightStartsWhereTheCoinWasPutAndEndsOnTheTarget) {
+  const engine::Vector2 from(-357.3f, 450.0f), to(20.0f, -100.0f);
+  for (bool back : {false, true}) {
+    SCOPED_TRACE(back);
+    engine::Vector2 a = CoinsWndFieldPoint(from, to, 0.0f, back), b = CoinsWndFieldPoint(from, to, 1.0f, back);
+    EXPECT_FLOAT_EQ(a.x, from.x);
+    EXPECT_NEAR(a.y, from.y, 1e-3f);
+    EXPECT_FLOAT_EQ(b.x, to.x);
+    EXPECT_NEAR(b.y, to.y, 1e-3f);
+  }
+  // Towards the console the coin first dips back (ease-in-back), on the way back it overshoots.
+  EXPECT_GT(CoinsWndFieldPoint(from, to, 0.2f, false).y, from.y);
+  EXPECT_LT(CoinsWndFieldPoint(from, to, 0.8f, true).y, to.y);
+}
+
 TEST(CardFall, DropsWithTheElapsedTimeAndSpinsPerSecond) {
   // Same elapsed time, any frame split: the same pose.
   CardFallPose a = CardFallAt(100.0f, 60.0f, 3.0f, 1.0f, 1.0f);
