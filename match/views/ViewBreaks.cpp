@@ -166,6 +166,7 @@ void ViewChildProcessing::RunCoinsBreak() {
       CardCoinsModifierView* mod = fieldinfo->GetView<CardCoinsModifierView>(rec->card_id);
       Transform* mtr = GetTr(mod);
       if (mtr == nullptr) {
+        engine::Log::Error("cant find coins modifier id=" + std::to_string(rec->card_id));
         Remove(rec);
         continue;
       }
@@ -288,6 +289,7 @@ void ViewChildProcessing::RunCardUpDownModChange() {
       Transform* mtr = GetTr(mod);
       Transform* body = mtr ? mtr->Find("Body") : nullptr;
       if (GetInitTr(cv) == nullptr || body == nullptr) {
+        engine::Log::Error("cant find up/down card id=" + std::to_string(rec->card_id));
         Remove(rec);
         continue;
       }
@@ -316,6 +318,7 @@ void ViewChildProcessing::RunModUndo() {
       bool any = false;
       for (MoveView* m : mods) any = any || GetTr(m) != nullptr;
       if (!any) {
+        engine::Log::Error("cant find modifiers of card id=" + std::to_string(rec->card_id));
         Remove(rec);
         continue;
       }

@@ -48,7 +48,7 @@ TEST_F(ViewFixture, BreaksWithoutTheirObjectsAreDroppedWithALog) {
                  info.GetViewTable<MoveCoinsBreakCard>().Count(), info.GetViewTable<CardModUndoView>().Count(),
                  info.GetViewTable<CardUpDownChangeView>().Count()})
     EXPECT_EQ(n, 0);
-  EXPECT_GE(errors.size(), 4u);
+  EXPECT_GE(errors.size(), 7u);  // each dropped record says why
   EXPECT_NE(std::find(errors.begin(), errors.end(), "can't find rabbit card id=5"), errors.end());
 }
 
