@@ -261,6 +261,8 @@ class MatchMgr : public BaseMgr {
   void LoadAndStartGame(int32_t level_num);
   // False when there was nothing to record (no field or no move): no slot is written.
   bool SaveFieldInfoUserAct(GameFieldInfo* fieldinfo, const std::string& level_name);
+  // The replay record of the taps made on the field since it was built.
+  std::shared_ptr<WrapUserAction> BuildUserAct(const std::string& level_name) const;
   // A player's tap on the field: recorded for the replay, then handed to the field model.
   void OnCardTap(int32_t card_id);
   // Rebuilds the field from its level data and applies a replay's taps in order; false when the

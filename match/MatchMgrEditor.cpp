@@ -235,6 +235,11 @@ bool MatchMgr::SaveFieldInfoUserAct(GameFieldInfo* fieldinfo, const std::string&
     CDebug::Log("Replay: nothing to record, no slot written");
     return false;
   }
+  dataMgr->SaveUserAct(BuildUserAct(level_name));
+  return true;
+}
+
+std::shared_ptr<WrapUserAction> MatchMgr::BuildUserAct(const std::string& level_name) const {
   auto rec = std::make_shared<WrapUserAction>();
   rec->level = level_name;
   rec->date_time = static_cast<int32_t>(engine::SystemClock::NowUtcSeconds());
@@ -242,11 +247,10 @@ bool MatchMgr::SaveFieldInfoUserAct(GameFieldInfo* fieldinfo, const std::string&
     CellActInfo info;
     info.numcycle = a.cycle;
     info.acttype = UserActType::tap;
-    info.x = a.card_id;
+    info.x = a.card_id;  // the tapped card's id
     rec->ai.push_back(info);
   }
-  dataMgr->SaveUserAct(rec);
-  return true;
+  return rec;
 }
 
 void MatchMgr::OnCardTap(int32_t card_id) {
