@@ -46,6 +46,8 @@ void SetText(engine::Text* t, int32_t v) {
 
 }  // namespace
 
+void RegisterGameConsole() { WindowClassOf<GameConsole>(); }
+
 void BoosterLedger::AddBoosterUse(PlayerItemType type, bool bought) {
   switch (type) {
     case PlayerItemType::undo:

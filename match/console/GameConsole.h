@@ -223,3 +223,7 @@ class GameConsole : public BaseConsole, public IViewConsole {
   bool IsBusy();
   int32_t StarCoins(int32_t stars) const;  // coins of that many stars
 };
+
+// Makes the console's window class known by its name ("GameConsole"), under which the game system
+// creates it.
+void RegisterGameConsole();

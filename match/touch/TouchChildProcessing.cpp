@@ -11,6 +11,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/stubs/StubTrace.h"
 #include "framework/windows/WindowMgr.h"
+#include "match/console/GameConsole.h"
 #include "match/records/MatchRecords.h"
 
 using namespace Velk::Utilites;
@@ -122,6 +123,9 @@ void TouchChildProcessing::Initialize(engine::ecs::World& world) {
   _quick = &world.GetFilter<QuickGameCompleteComponent>();
   _timers = &world.GetFilter<LevelEndTimerComponent>();
   if (!host_) host_ = std::make_unique<WorldTouchHost>(*this, world);
+  // The console is the touch's other half: its class must be known before the game system creates
+  // it by name.
+  RegisterGameConsole();
 }
 
 void TouchChildProcessing::SetHost(std::unique_ptr<TouchHost> host) { host_ = std::move(host); }
