@@ -618,10 +618,13 @@ void ViewChildProcessing::ViewModTable() {
 void ViewChildProcessing::RunCorrectBottom() {
   auto& table = fieldinfo->GetViewTable<CorrectBottomView>();
   if (table.Count() == 0) return;
-  float y = GetBottomAnchorY();
+  // Without a console to measure, the model's own row height stands rather than 0.
+  const bool measured = game_console != nullptr && fieldtr != nullptr;
+  float anchor_y = measured ? GetBottomAnchorY() : 0.0f;
   for (int32_t i = table.Count() - 1; i >= 0; --i) {
     CorrectBottomView* rec = table.arr[i].get();
     float x = rec->x;
+    float y = measured ? anchor_y : rec->y;
     fieldinfo->SetCorrectCardPos(rec->card_id, x, y);
     if (CardView* cv = fieldinfo->GetView<CardView>(rec->card_id)) {
       cv->init_x = x;

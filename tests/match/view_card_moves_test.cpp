@@ -307,3 +307,14 @@ TEST_F(ViewFixture, CardLeavingThroughTheTopTakesAllItsRecordsAndItsObject) {
   EXPECT_EQ(FieldObjects(), base - 1);
   EXPECT_EQ(vp.BindingCount(), 0u);
 }
+
+TEST_F(ViewFixture, BottomCorrectionWithoutAConsoleKeepsTheModelsRow) {
+  CardView* c = AddCard(1, 40, -300, 0, 1, true);
+  Frames(1);
+  CorrectBottomView* b = info.AddView<CorrectBottomView>(1);
+  b->x = 40, b->y = -480;
+  vp.Run(kDt);
+  EXPECT_EQ(info.GetViewTable<CorrectBottomView>().Count(), 0);
+  EXPECT_FLOAT_EQ(Pos(Tr(c)).y, -480);
+  EXPECT_FLOAT_EQ(c->init_y, -480);
+}
