@@ -22,6 +22,11 @@ void RestartConsoleEditor(WindowMgr* wnd);
 GameEditorComponent* MatchMgr::SetEditorState(GameEditorState state, bool is_horiz_play) {
   GameEditorComponent* ed = GetGameEditor();
   if (!ed) {
+    // Editor mode lives with its console: without the console class there is no editor to enter.
+    if (FindWndClass("EditConsole") == NoWndClass) {
+      engine::Log::Error("editor: no editor console, editor state not set");
+      return nullptr;
+    }
     ed = _world->Add<GameEditorComponent>(_world->NewEntity());
     *ed = GameEditorComponent{};
     ed->descreteness = 5;

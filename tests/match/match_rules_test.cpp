@@ -134,6 +134,9 @@ TEST_F(MatchMgrTest, EditorNeedsItsConsoleAndTheBotTogglesOnce) {
   match->PrepareGame(0, 0);
   match->EnableEditor(true);
   EXPECT_FALSE(match->IsEditor());  // no editor console in this build
+  EXPECT_EQ(match->SetEditorState(GameEditorState::play, false), nullptr);
+  EXPECT_EQ(match->ReplayGame(), nullptr);
+  EXPECT_FALSE(match->IsEditor());
   EXPECT_EQ(match->GetDescreteness(), 0);
   EXPECT_TRUE(match->GetActiveEditorShowContent());
   match->StartBot();
