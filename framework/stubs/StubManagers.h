@@ -3,6 +3,8 @@
 // construction and AfterInit orders are real now. Each asks in GetBroadCastMgr for exactly the
 // peers its full version asks for, in that order. Replace each class with its real one (same
 // name, same namespace) and drop it from here.
+#include <vector>
+
 #include "framework/core/BaseMgr.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
@@ -14,8 +16,19 @@
 #include "framework/windows/WindowMgr.h"
 #include "framework/tween/TweenMgr.h"
 #include "match/MatchMgr.h"  // the real match manager; WorldMgr makes it last
+#include "match/records/MatchRecords.h"
 
 namespace Velk::Utilites {
+
+// The location's after-play check, made when a started match exits (its full form comes with the
+// locations).
+struct AfterPlayMoveComponent {
+  bool wait_levelstart = false;
+  float curtmmove = 0.0f;
+  bool start_interactive = false;
+  float curtmstart_interactive = 0.0f;
+  ExitGameResult result = ExitGameResult::pause;
+};
 
 class LocationMgr : public BaseMgr {
  public:
@@ -34,6 +47,30 @@ class LocationMgr : public BaseMgr {
   WindowMgr* wndMgr = nullptr;
   SoundMgr* soundMgr = nullptr;
   LocationMgr* locMgr = nullptr;
+
+  // Coin budget of level (1-based) from the live location's level costs; 0 out of range.
+  std::vector<int32_t> levelCosts;
+  int32_t GetLevelCoinsCount(int32_t level) const {
+    return level >= 1 && static_cast<size_t>(level) <= levelCosts.size() ? levelCosts[static_cast<size_t>(level - 1)] : 0;
+  }
+  AfterPlayMoveComponent* SetCheckAfterPlay() {
+    auto* r = _world->Add<AfterPlayMoveComponent>(_world->NewEntity());
+    *r = AfterPlayMoveComponent{};
+    _world->ProcessDelayedUpdates();
+    return r;
+  }
+  bool IsCheckAftrePlay() { return !_world->GetFilter<AfterPlayMoveComponent>().IsEmpty(); }
+  void StartInteractiveAftrePlay(float time) {
+    auto& f = _world->GetFilter<AfterPlayMoveComponent>();
+    if (f.IsEmpty()) return;
+    auto& r = f.Get<AfterPlayMoveComponent>(0);
+    r.start_interactive = true;
+    r.curtmstart_interactive = time;
+  }
+  void ClearCheckAfterPlay() {
+    auto& f = _world->GetFilter<AfterPlayMoveComponent>();
+    for (auto c = f.Backward(); c.Next();) _world->Del<AfterPlayMoveComponent>(c.GetEntity());
+  }
 };
 
 

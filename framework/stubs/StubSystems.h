@@ -16,6 +16,7 @@
 #include "framework/sound/SoundProcessing.h"
 #include "framework/tween/TweenProcessing.h"
 #include "framework/windows/WndProcessing.h"
+#include "match/views/ViewChildProcessing.h"
 
 // An empty init, run and destroy system that reports its run.
 template <class Self>
@@ -58,25 +59,14 @@ class StubParentProcessing : public StubProcessing<Self> {
   std::vector<std::unique_ptr<IEcsChildRunSystem>> children;
 };
 
-class ViewChildProcessing : public StubChildProcessing<ViewChildProcessing> {};
-class MoveChildProcessing : public StubChildProcessing<MoveChildProcessing> {};
-class TouchChildProcessing : public StubChildProcessing<TouchChildProcessing> {};
-class ShowFieldChildProcessing : public ViewChildProcessing {
- public:
-  void Run(float) override { StubTrace::Ran("ShowFieldChildProcessing"); }
-};
-class HideFieldChildProcessing : public ViewChildProcessing {
- public:
-  void Run(float) override { StubTrace::Ran("HideFieldChildProcessing"); }
-};
+#include "match/touch/TouchChildProcessing.h"  // the real touch child replaced its stub
 
-class GameProcessing : public StubParentProcessing<GameProcessing> {};
-class ShowFieldProcessing : public StubParentProcessing<ShowFieldProcessing> {};
-class HideFieldProcessing : public StubParentProcessing<HideFieldProcessing> {};
+// The real game, intro and outro systems, the card-move and blur children replaced their stubs.
+#include "match/blur/BlurLevelChildProcessing.h"
+#include "match/game/FieldShowHide.h"
+#include "match/game/GameProcessing.h"
 
 namespace Velk::Utilites {
-
-class BlurLevelChildProcessing : public StubChildProcessing<BlurLevelChildProcessing> {};
 
 class LocationProcessing : public StubProcessing<LocationProcessing> {};
 class CameraScrollProcessing : public StubProcessing<CameraScrollProcessing> {};

@@ -1,0 +1,105 @@
+#include "match/flow/MatchWindows.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "framework/core/WorldModelLocator.h"
+#include "framework/log/CDebug.h"
+#include "framework/windows/WindowMgr.h"
+#include "match/MatchMgr.h"
+
+namespace Velk::Utilites {
+
+WndClass FindWndClass(std::string_view name) {
+  const WindowClassInfo* info = WindowClasses::Find(name);
+  return info ? info->type : NoWndClass;
+}
+
+void ShowWindowByName(WindowMgr& wnd, std::string_view name) {
+  if (WndClass c = FindWndClass(name); c != NoWndClass) wnd.ShowWindow(c);
+}
+void HideWindowByName(WindowMgr& wnd, std::string_view name) {
+  if (WndClass c = FindWndClass(name); c != NoWndClass) wnd.HideWindow(c);
+}
+void CloseWindowByName(WindowMgr& wnd, std::string_view name) {
+  if (WndClass c = FindWndClass(name); c != NoWndClass) wnd.CloseWindow(c);
+}
+void SetWndInteractableByName(WindowMgr& wnd, std::string_view name, bool interactable) {
+  if (WndClass c = FindWndClass(name); c != NoWndClass) wnd.SetWndInteractable(c, interactable);
+}
+BaseWindow* CreateWindowByName(WindowMgr& wnd, std::string_view name, WndType type) {
+  const WindowClassInfo* info = WindowClasses::Find(name);
+  if (!info) {
+    CDebug::Log(std::string("window class not built: ") + std::string(name));
+    return nullptr;
+  }
+  return wnd.GetOrCreateWindow(*info, type, 0, "");
+}
+BaseWindow* CreateHideWindowByName(WindowMgr& wnd, std::string_view name, WndType type) {
+  const WindowClassInfo* info = WindowClasses::Find(name);
+  if (!info) return nullptr;
+  return wnd.CreateHideWindow(*info, type, 0);
+}
+
+}  // namespace Velk::Utilites
+
+void Velk::Utilites::RegisterMatchWindows() {
+  WindowClassOf<LevelComplete>();
+  WindowClassOf<LevelCompleteStars>();
+  WindowClassOf<Treasures>();
+  WindowClassOf<LevelLose>();
+  WindowClassOf<LevelQuit>();
+  WindowClassOf<ChalLose>();
+  WindowClassOf<ChalStart>();
+  WindowClassOf<ChalComplete>();
+}
+
+using namespace Velk::Utilites;
+
+namespace {
+MatchMgr* Match() { return WorldModelLocator::GetModelInstance<MatchMgr>(); }
+}  // namespace
+
+void MatchFlowWindow::InitUIComponents() {
+  BaseWindow::InitUIComponents();
+  if (engine::Transform* t = GetWidget("Close"))
+    if (auto* b = t->gameObject().GetComponent<engine::Button>()) b->onClick.AddListener([this] { OnCloseBtn(); });
+}
+
+void MatchFlowWindow::OnCloseBtn() { CloseWindow(); }
+
+void MatchFlowWindow::OnClose() {
+  BaseWindow::OnClose();
+  if (closed) return;
+  closed = true;
+  OnFlowClose();
+}
+
+void LevelComplete::SetResults(int32_t s, int32_t sc, int32_t c, int32_t r, int32_t l) {
+  stars = s, star_coins = sc, coins = c, reward = r, level_num = l;
+}
+void LevelComplete::OnFlowClose() {
+  if (MatchMgr* m = Match()) m->SetExitState(static_cast<int32_t>(ExitGameState::checkcore));
+}
+
+void LevelCompleteStars::SetResults(int32_t c, int32_t l) { chest_star = c, level_num = l; }
+void LevelCompleteStars::OnFlowClose() {
+  if (MatchMgr* m = Match()) m->SetExitState(static_cast<int32_t>(ExitGameState::removecomponent));
+}
+
+void ChalStart::SetData(int32_t s, int32_t r, int32_t st, int32_t l) { set_id = s, row_num = r, streak_id = st, level_num = l; }
+void ChalStart::OnPlayBtn() {
+  play = true;
+  CloseWindow();
+}
+void ChalStart::OnFlowClose() {
+  if (MatchMgr* m = Match())
+    m->SetShowChalState(static_cast<int32_t>(play ? ShowGameState::hidegamepanel : ShowGameState::closelevelstart));
+}
+
+void ChalComplete::SetResults(int32_t s, int32_t sc, int32_t c, int32_t r, int32_t l) {
+  stars = s, star_coins = sc, coins = c, reward = r, level_num = l;
+}
+void ChalComplete::OnFlowClose() {
+  if (MatchMgr* m = Match()) m->SetExitChalState(static_cast<int32_t>(ExitGameState::starthidegameback));
+}

@@ -1,0 +1,274 @@
+#pragma once
+// Plays the field model's view tables once per frame: creates the card and modifier objects, moves,
+// turns, fades and breaks them, and removes each record through the model when its animation ends.
+// The model's records carry no scene references; this system keeps them beside the records (one
+// binding per record) and notices a removal by the record's cleared flags, so records removed by
+// the model itself (ClearViews, the end of a match) give their objects back in the next sweep.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "engine/math/Vector2.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
+#include "field/GameFieldInfo.h"
+#include "framework/core/IEcsChildRunSystem.h"
+#include "framework/sound/SoundName.h"
+
+namespace engine {
+class LineRenderer;
+class SpriteRenderer;
+class Sprite;
+}  // namespace engine
+
+namespace Velk::Utilites {
+class SoundMgr;
+class WindowMgr;
+}
+
+// The match's field templates the view playback instantiates (filled from the match's templates).
+struct ViewTemplates {
+  const engine::GameObject* cardobj = nullptr;
+  const engine::GameObject* wild_cardobj = nullptr;
+  const engine::GameObject* jackpot_cardobj = nullptr;
+  const engine::GameObject* pluscardobj = nullptr;
+  const engine::GameObject* carrot_cardobj = nullptr;
+  const engine::GameObject* rabbit_cardobj = nullptr;
+  const engine::GameObject* icemodobj = nullptr;
+  const engine::GameObject* coinsmodobj = nullptr;
+  const engine::GameObject* updownmodobj = nullptr;
+  const engine::GameObject* coloricemodobj = nullptr;
+  const engine::GameObject* bombmodobj = nullptr;
+  const engine::GameObject* icesplinersobj = nullptr;
+  const engine::GameObject* colorice_black_splinterobj = nullptr;
+  const engine::GameObject* colorice_red_splinterobj = nullptr;
+  const engine::GameObject* colorice_splinterobj = nullptr;
+  const engine::GameObject* coinssplinersobj = nullptr;
+  const engine::GameObject* carrot_pairobj = nullptr;
+  const engine::GameObject* hit01_splinterobj = nullptr;
+  const engine::GameObject* editor_lineobj = nullptr;  // "Field/Card/EditorLine"
+  const engine::GameObject* tips_selectobj = nullptr;
+  const engine::GameObject* tips_select_noarrow_obj = nullptr;
+  const engine::GameObject* tips_backobj = nullptr;
+  const engine::GameObject* tips_baloonobj = nullptr;
+  const engine::GameObject* tips_arrowobj = nullptr;
+};
+
+// What the view playback asks of the in-game console; the console implements it.
+class IViewConsole {
+ public:
+  virtual ~IViewConsole() = default;
+  virtual void GameCoinsSync(int32_t value) = 0;
+  virtual void GameScoreSync(float value) = 0;
+  virtual void SetLabelFieldCardInfo() = 0;
+  virtual void ShowWildBooster() = 0;
+  // The wild booster's position in world space (the hand row's height follows it).
+  virtual engine::Vector3 GetWildWordPosition() = 0;
+  // Slides the highlighted console button in for a tutorial step.
+  virtual void ShowTipsBtnAct(float /*tmwait*/, TipsGCBtnType /*btn*/) {}
+  virtual bool IsOptionsOpen() { return false; }
+};
+
+// One step of the run order: the runner's name and the record type it plays.
+struct ViewRunStep {
+  int step;
+  std::string_view runner;
+  std::string_view table;
+};
+
+class ViewChildProcessing : public IEcsChildRunSystem {
+ public:
+  using SoundName = Velk::Utilites::SoundName;
+  ViewChildProcessing();
+  ~ViewChildProcessing() override;
+
+  void Initialize(engine::ecs::World& world) override;
+  void InitField() override;
+  void Run(float dt) override;
+
+  // Binds the system to one field without a match record (the match's InitField calls it too).
+  void BindField(GameFieldInfo* info, engine::Transform* field_root, const ViewTemplates& templates,
+                 engine::Transform* canvas_root = nullptr);
+  // Gives back every object of every record (owned ones destroyed, borrowed ones restored).
+  void ReleaseAll();
+
+  // The run order, step by step, and the tables taken but not played here.
+  static const std::vector<ViewRunStep>& RunOrder();
+  static const std::vector<std::string_view>& TablesPlayedElsewhere();
+
+  // ---- shared helpers ----
+  virtual void DoBaseView();
+  BaseCardView* GetCardView(CardType card, int32_t card_id);
+  BaseCardView* GetCardView(int32_t card_id);
+  // The scene object bound to a record (null when it has none or it is gone).
+  engine::Transform* GetTr(const BaseView* rec) const;
+  engine::Transform* GetInitTr(const BaseView* rec) const;  // only for an initialised record
+  const std::vector<MoveView*>& GetCardModPool(int32_t card_id);
+  void SetCardParam(CardType card, int32_t card_id, float x, float y, float angle, int32_t depth, bool is_up);
+  void SetCardModParam(int32_t card_id, float x, float y, float angle, int32_t depth, bool is_up);
+  void SetCardModDepth(int32_t card_id, int32_t depth);
+  void SetCardModAngle(int32_t card_id, float angle);
+  void SetCardModScale(int32_t card_id, float scale);
+  void SetCardModScaleX(int32_t card_id, float sx);
+  void SetCardModUp(int32_t card_id, bool is_up);
+  // Shifts the sorting orders of the record's renderers to the new base and stores it.
+  void SetObjDepth(MoveView* rec, int32_t depth);
+  void SetObjUp(MoveView* rec, bool is_up);
+  engine::Transform* CreateFieldGO(const engine::GameObject* tmpl);
+  engine::Transform* CreateCanvasGO(const engine::GameObject* tmpl);
+  static SoundName GetSoundMatch(int32_t n);
+  void DisableHandCardOnMove();
+  int32_t EnableHandCardOnMove();
+  float GetCameraYExtent() const { return camera_y_extent; }
+  float GetBottomAnchorY();
+
+  // Set by the match (or a test): the console, the sound manager, the sprite cache, the camera size.
+  IViewConsole* game_console = nullptr;
+  Velk::Utilites::SoundMgr* soundMgr = nullptr;
+  Velk::Utilites::WindowMgr* wndMgr = nullptr;
+  engine::Transform* editor_console = nullptr;  // kept in front of the tutorial back in the editor
+  float editor_shift_x = 0.0f;                  // the field's shift in the editor, in interface units
+  std::function<engine::Sprite*(std::string_view)> sprite_cache;
+  float camera_y_extent = 800.0f;
+  float select_line_width = 6.0f;
+  // Every sound asked for in the last Run (tests read it; cleared at the start of each Run).
+  std::vector<SoundName> played_sounds;
+  // Bound records (tests count them).
+  size_t BindingCount() const { return binds.size(); }
+
+  // Card sprite names (the match's atlas).
+  static std::string CardUpSpriteName() { return "CardUp"; }
+  static std::string CardDownSpriteName() { return "CardDown"; }
+  static std::string SuitSpriteName(SuitType suit);
+  static std::string CardSpriteName(CardType card, SuitType suit);
+
+ protected:
+  struct Bind {
+    engine::Ref<engine::GameObject> go;
+    bool owned = false;
+    enum class Restore : uint8_t { none, pose, fade_full, alpha_to, destroy_pair } restore = Restore::none;
+    float rx = 0, ry = 0, rangle = 0, ralpha = 1;
+    std::array<engine::SpriteRenderer*, 3> rend{};  // body, suit, number: the depth-shifted renderers
+    std::vector<engine::Ref<engine::SpriteRenderer>> sprites;  // faded renderers (they may go first)
+    engine::Ref<engine::GameObject> extra;           // an owned effect object (the pair)
+    // Per-record scratch the model's records have no room for.
+    float f[8] = {};
+    int32_t i[2] = {};
+    bool b = false;
+    engine::Vector2 v[2];
+  };
+
+  Bind& BindRec(const BaseView* rec, engine::GameObject* go, bool owned);
+  Bind* FindBind(const BaseView* rec);
+  void Sweep();
+  void ReleaseBind(const BaseView* rec, Bind& b);
+  void Play(SoundName name);
+  void SetSprite(engine::SpriteRenderer* sr, const std::string& name);
+  void SetAlpha(std::vector<engine::Ref<engine::SpriteRenderer>>& list, float a);
+  void CollectSprites(engine::GameObject& go, std::vector<engine::Ref<engine::SpriteRenderer>>& out);
+  engine::GameObject* Effect(const engine::GameObject* tmpl, engine::Vector2 pos);
+
+  template <class T>
+  void ViewCardTable();
+  template <class T>
+  void ViewModTable();
+  void PrepareCardSprites(BaseCardView* rec, Bind& b, bool face_up);
+
+  void RunCorrectBottom();
+  void RunCardDepth();
+  void RunConsoleCoinsSync();
+  void RunConsoleScoreSync();
+  void RunCardPos();
+  // card moves
+  void RunEmptyMoveView();
+  void RunUndoEmptyMoveView();
+  void RunMoveHandView();
+  void RunWildMoveHandView();
+  void RunMoveHandUndoView();
+  void RunMoveChangeView();
+  void RunMoveChangeDownView();
+  void RunMoveDeckHandTable();
+  void RunMoveDeckHandUndoTable();
+  void RunMoveDestroyCardBackUndo();
+  void RunMoveDestroyCardFromDeck();
+  void RunMoveDestroyCardToHand();
+  void RunMoveCardTable();
+  void RunMoveHandDeckUpDownTable();
+  void RunPlus5CardAddMove();
+  // breaks
+  void RunModUndo();
+  void RunIceBreak();
+  void RunColorIceBreak();
+  void RunCoinsBreak();
+  void RunCarrotBreak();
+  void RunRabbitBreak();
+  void RunCardUpDownModChange();
+  // editor
+  void RunCardSelect();
+  void RunBoxSelect();
+  void RunFieldBounds();
+  void RunCardSelectPosition();
+  void RunBoxSelectPosition();
+  void RunDisabledCardDepth();
+  void CheckSuitColor();
+  engine::LineRenderer* CreateLine(const BaseView* rec);
+  // tutorial
+  void CloseBtnTips();
+  void ViewCardTips();
+  void ViewBackTips();
+  void ViewBaloonTips();
+  void ViewArrowTips();
+  void ViewBtnTips();
+  void RunBaloonTipsMove();
+  void RunArrowTipsMove();
+  void RunCardTipsDepth();
+  void RunCardTipsBackDepth();
+  void RunBackTipsAlpha();
+  void RunTipsAct();
+  void RunTipsNoClick();
+  void RunShowNextTips();
+  void RunTipsCardTimer();
+  void ShiftTipsDepth(int32_t card_id, int32_t delta);
+  void PlaceTipsBody(engine::Transform* root, int32_t anchor, engine::Vector2& pos);
+  void SetTipsTexts(engine::Transform* root, const std::string& key);
+  engine::LineRenderer* GetLine(const BaseView* rec) const;
+
+  template <class T>
+  void Remove(T* rec) {
+    fieldinfo->RemoveView(rec);
+  }
+  void SetPos(engine::Transform* tr, engine::Vector2 p);
+  void SetAngle(engine::Transform* tr, float angle);
+  void SetScale(engine::Transform* tr, float sx, float sy);
+  template <class Rec>
+  void ShakeStep(Rec* rec, Bind& b, bool with_scale);
+  template <class Rec>
+  bool BreakIceFlight(Rec* rec, Bind& b, bool color);
+
+  engine::ecs::World* world = nullptr;
+  GameFieldInfo* fieldinfo = nullptr;
+  engine::Transform* fieldtr = nullptr;
+  engine::Transform* canvastr = nullptr;
+  ViewTemplates res;
+  float dtTime = 0.0f;
+  std::unordered_map<const BaseView*, Bind> binds;
+  std::unordered_map<const BaseView*, float> shake_dir;  // outlives its binding: a reused shake goes on
+  std::vector<MoveView*> tmp_view_pool;
+  std::vector<const BaseView*> stale;
+  std::vector<engine::SpriteRenderer*> sprite_scratch;
+};
+
+// The field intro and outro reuse the playback's helpers and tables.
+class ShowFieldChildProcessing : public ViewChildProcessing {
+ public:
+  void Run(float dt) override;
+};
+class HideFieldChildProcessing : public ViewChildProcessing {
+ public:
+  void Run(float dt) override;
+};

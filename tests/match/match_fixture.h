@@ -1,0 +1,225 @@
+#pragma once
+// A whole world on the null backend for match flows: the project's content plus test levels in a
+// resources folder of the test's own, the tables and a player file loaded, a root canvas and the
+// card-field camera, and stand-ins for the main panel and the in-game console.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/local/Cipher.h"
+#include "data/local/LocalSaveData.h"
+#include "data/manager/DataMgr.h"
+#include "engine/backend/EngineSystems.h"
+#include "engine/core/Engine.h"
+#include "engine/device/Application.h"
+#include "engine/device/Screen.h"
+#include "engine/device/SystemClock.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "field/records/LevelData.h"
+#include "framework/core/WorldMgr.h"
+#include "framework/core/WorldModelLocator.h"
+#include "framework/events/EventMgr.h"
+#include "framework/log/CDebug.h"
+#include "framework/stubs/StubManagers.h"
+#include "framework/windows/BaseConsole.h"
+#include "framework/windows/WindowMgr.h"
+#include "match/MatchMgr.h"
+#include "match/game/FieldShowHide.h"
+#include "match/game/GameProcessing.h"
+#include "match/blur/BlurLevelChildProcessing.h"
+
+namespace matchtest {
+
+using namespace Velk::Utilites;
+namespace fs = std::filesystem;
+
+class MainPanel : public BaseConsole {};
+class GameConsole : public BaseConsole {};
+
+// A field of `n` cards in a row (ranks 2, 3, ...), a hand card and `deck` deck cards.
+inline GameWrapData RowLevel(int n, int deck) {
+  GameWrapData d;
+  int id = 1;
+  for (int i = 0; i < n; ++i) {
+    CellData c;
+    c.id = id++;
+    c.s = static_cast<int32_t>(SuitType::heart);
+    c.c = static_cast<int32_t>(CardType::c_2) + (i % 12);
+    c.pl = static_cast<int32_t>(StartCardPlace::field);
+    c.x = -300.0f + 150.0f * static_cast<float>(i);
+    c.y = 200.0f;
+    c.a = 10.0f * static_cast<float>(i);
+    c.d = 1;
+    d.carr.push_back(c);
+  }
+  CellData h;
+  h.id = id++;
+  h.s = static_cast<int32_t>(SuitType::spades);
+  h.c = static_cast<int32_t>(CardType::c_a);
+  h.pl = static_cast<int32_t>(StartCardPlace::hand);
+  h.y = -600.0f;
+  d.carr.push_back(h);
+  for (int i = 0; i < deck; ++i) {
+    CellData c;
+    c.id = id++;
+    c.s = static_cast<int32_t>(SuitType::clubs);
+    c.c = static_cast<int32_t>(CardType::c_5);
+    c.pl = static_cast<int32_t>(StartCardPlace::add_deck);
+    c.d = 100 - i;
+    d.carr.push_back(c);
+  }
+  return d;
+}
+
+class MatchWorldTest : public ::testing::Test {
+ protected:
+  static constexpr float kDt = 1.0f / 60.0f;
+
+  void SetUp() override {
+    Clean();
+    dir = fs::temp_directory_path() / ("cardgame_match_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "persistent");
+    fs::create_directories(dir / "res");
+    // The project's content, with the test's own levels beside it.
+    const fs::path src = fs::path(CARDGAME_SOURCE_DIR) / "resources";
+    for (const auto& e : fs::directory_iterator(src))
+      if (e.path().filename() != "Levels")
+        fs::copy(e.path(), dir / "res" / e.path().filename(), fs::copy_options::recursive);
+    fs::create_directories(dir / "res" / "Levels");
+    WriteLevel(1, RowLevel(3, 2));
+    WriteLevel(2, RowLevel(4, 1));
+    WriteLevel(7, RowLevel(2, 1));
+    engine::Application::SetPersistentDataPath((dir / "persistent").string());
+    Cipher::ResetForTests();
+    Cipher::LoadSettings(src.string());
+    engine::EngineSystems::Install();
+    engine::Screen::SetSize(450, 800);
+    engine::Resources::SetRoot((dir / "res").string());
+    WorldMgr::Init();
+    world = WorldMgr::GetWorld();
+    wnd = WorldModelLocator::GetModelInstance<WindowMgr>();
+    events = WorldModelLocator::GetModelInstance<EventMgr>();
+    data = WorldModelLocator::GetModelInstance<DataMgr>();
+    match = WorldModelLocator::GetModelInstance<MatchMgr>();
+    loc = WorldModelLocator::GetModelInstance<LocationMgr>();
+    for (int i = 0; i < WorldMgr::Instance()->GetSystems()->Count(); ++i) {
+      auto* s = WorldMgr::Instance()->GetSystems()->GetSystem(i);
+      if (auto* g = dynamic_cast<GameProcessing*>(s)) game = g;
+      if (auto* g = dynamic_cast<ShowFieldProcessing*>(s)) intro = g;
+    }
+    ASSERT_NE(game, nullptr);
+    MakeScene();
+    WindowClassOf<MainPanel>();
+    WindowClassOf<GameConsole>();
+    // Tables and the player file.
+    auto ready = std::make_shared<int>(0);
+    events->AddReceiver(nullptr, EventMsgType::TableCSVReady, [ready](engine::GameObject*, const std::any&) { ++*ready; });
+    // The splash's end loads the tables and sets up the field scene.
+    events->AddSender(nullptr, EventMsgType::SplashSceneDestroy);
+    ASSERT_TRUE(Until([&] { return *ready > 0; }));
+    data->StartLoadSettings();
+    data->StartLoadLocalData();
+    ASSERT_TRUE(Until([&] { return data->IsDataReady() && data->IsLoadSettingsComplete(); }));
+    Frame(2);
+    states.clear();
+  }
+  void TearDown() override {
+    Clean();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  static void Clean() {
+    WorldModelLocator::SetTraceHook(nullptr);
+    WorldMgr::ResetForTests();
+    engine::SceneSystem::Reset();
+    engine::Resources::Reset();
+    engine::EngineSystems::Uninstall();
+    engine::Engine::Instance().Reset();
+    engine::Input::Reset();
+    engine::Screen::Reset();
+    CDebug::loglevel = LogLevel::level0;
+  }
+
+  void WriteLevel(int num, GameWrapData level) {
+    std::string text, error;
+    LocalSaveData::Wrap(level.ToJson(), 0, false, false, text, error);
+    std::ofstream(dir / "res" / "Levels" / (MatchMgr::GetLevelName(num) + ".json"), std::ios::binary) << text;
+  }
+
+  void MakeScene() {
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    engine::GameObject* root = engine::GameObject::Create("Canvas");
+    root->AddComponent<engine::RectTransform>();
+    root->AddComponent<engine::Canvas>();
+    root->AddComponent<engine::GraphicRaycaster>();
+    for (const char* name : {"BackPlane", "FrontPlane"}) {
+      engine::GameObject* g = engine::GameObject::Create(name);
+      auto* rt = g->AddComponent<engine::RectTransform>();
+      rt->SetParent(&root->transform(), false);
+      rt->Stretch();
+      g->AddComponent<engine::Image>()->color = engine::Color::black;
+    }
+    engine::GameObject* cam = engine::GameObject::Create("Camera2d");
+    cam->AddComponent<engine::Camera>()->orthographicSize = 800.0f;
+  }
+
+  // One frame; records the start machine's state after it.
+  void Frame(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      engine::Engine::Instance().Step(kDt);
+      Note();
+    }
+  }
+  void Note() {
+    int s = -1;
+    auto& f = world->GetFilter<ShowGameComponent>();
+    auto& fc = world->GetFilter<ShowChalGameComponent>();
+    if (!f.IsEmpty()) s = static_cast<int>(f.Get<ShowGameComponent>(0).state);
+    else if (!fc.IsEmpty()) s = static_cast<int>(fc.Get<ShowChalGameComponent>(0).state);
+    else if (!world->GetFilter<ExitGameComponent>().IsEmpty())
+      s = 100 + static_cast<int>(world->GetFilter<ExitGameComponent>().Get<ExitGameComponent>(0).exitstate);
+    else if (!world->GetFilter<ExitChalGameComponent>().IsEmpty())
+      s = 100 + static_cast<int>(world->GetFilter<ExitChalGameComponent>().Get<ExitChalGameComponent>(0).exitstate);
+    else if (match->IsGame()) s = 50;  // running
+    if (states.empty() || states.back() != s) states.push_back(s);
+  }
+  bool Until(const std::function<bool()>& done, int limit = 3000) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Frame();
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return done();
+  }
+  int32_t Coins() { return data->GetPlayerItemCount(PlayerItemType::coins); }
+  int32_t Tickets() { return data->GetPlayerItemCount(PlayerItemType::free); }
+
+  fs::path dir;
+  engine::ecs::World* world = nullptr;
+  WindowMgr* wnd = nullptr;
+  EventMgr* events = nullptr;
+  DataMgr* data = nullptr;
+  MatchMgr* match = nullptr;
+  LocationMgr* loc = nullptr;
+  GameProcessing* game = nullptr;
+  ShowFieldProcessing* intro = nullptr;
+  std::vector<int> states;  // start states 0..18, running 50, exit 100 + state, -1 none
+};
+
+}  // namespace matchtest
