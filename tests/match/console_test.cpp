@@ -9,6 +9,7 @@
 #include "field/FieldTestLevel.h"
 #include "framework/sound/SoundComponents.h"
 #include "framework/window_fixture.h"
+#include "match/sample_tables.h"
 #include "match/console/ConsoleEffects.h"
 #include "match/console/GameConsole.h"
 #include "match/records/MatchRecords.h"
@@ -24,6 +25,7 @@ class ConsoleTest : public wndtest::WindowWorldTest {
  protected:
   void SetUp() override {
     WindowWorldTest::SetUp();
+    engine::Resources::SetRoot(matchtest::ContentWithSampleTables());
     data = WorldModelLocator::GetModelInstance<DataMgr>();
     data->StartLoadCSVTable<CSVCostsData>("Tables/Costs");
     data->StartLoadCSVTable<CSVConstData>("Tables/Const");

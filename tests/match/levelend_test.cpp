@@ -49,7 +49,7 @@ class LevelEndTest : public datatest::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    StartWorld();
+    StartWorld(datatest::SampleTables());  // prices and chest sizes pinned by the sample tables
     LoadBoth();
     data->StartLoadCSVTable<CSVConstData>("Tables/Const");
     data->StartLoadCSVTable<CSVCostsData>("Tables/Costs");

@@ -22,6 +22,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/res/Resources.h"
+#include "match/sample_tables.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneSystem.h"
@@ -102,6 +103,7 @@ class MatchWorldTest : public ::testing::Test {
       if (e.path().filename() != "Levels")
         fs::copy(e.path(), dir / "res" / e.path().filename(), fs::copy_options::recursive);
     fs::create_directories(dir / "res" / "Levels");
+    matchtest::OverlaySampleTables(dir / "res");
     WriteLevel(1, RowLevel(3, 2));
     WriteLevel(2, RowLevel(4, 1));
     WriteLevel(7, RowLevel(2, 1));
