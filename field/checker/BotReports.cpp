@@ -196,9 +196,13 @@ bool LevelCheckHelper::WriteReport(const std::string& path, const std::vector<st
   return true;
 }
 
-bool LevelCheckHelper::SaveBotResultToCsv(double duration, int32_t copy) {
-  const auto records = GetBotActInfo();
-  std::vector<std::string> rows;
+namespace {
+
+// One row per bot record through `row_of`; a record with fewer than two results leaves an empty row, a
+// missing record ends the report. Answers the rows written.
+template <class RowOf>
+int32_t ReportRows(const std::vector<std::shared_ptr<LevelCheckHelper::BotActLevelInfo>>& records,
+                   std::vector<std::string>& rows, const RowOf& row_of) {
   int32_t written = 0;
   for (size_t i = 0; i < records.size(); ++i) {
     const auto& r = records[i];
@@ -211,54 +215,51 @@ bool LevelCheckHelper::SaveBotResultToCsv(double duration, int32_t copy) {
       rows.emplace_back();
       continue;
     }
-    const auto deck = Sorted(r->act_result_deck);
-    Row row;
-    row.Add(r->levelname);
-    row.Add(r->deck_count);
-    row.Add(r->error_count);
-    AddDeckColumns(row, deck, *r);
-    row.Quoted(JoinList(r->error_count_info));
-    row.Quoted(JoinList(deck));
-    row.Add(GetAverageInt(deck));
-    rows.push_back(row.Text());
+    rows.push_back(row_of(*r));
     ++written;
   }
+  return written;
+}
+
+}  // namespace
+
+bool LevelCheckHelper::SaveBotResultToCsv(double duration, int32_t copy) {
+  std::vector<std::string> rows;
+  const int32_t written = ReportRows(GetBotActInfo(), rows, [](const BotActLevelInfo& r) {
+    const auto deck = Sorted(r.act_result_deck);
+    Row row;
+    row.Add(r.levelname);
+    row.Add(r.deck_count);
+    row.Add(r.error_count);
+    AddDeckColumns(row, deck, r);
+    row.Quoted(JoinList(r.error_count_info));
+    row.Quoted(JoinList(deck));
+    row.Add(GetAverageInt(deck));
+    return row.Text();
+  });
   const std::string path = copy <= 0 ? GetBotReportPath() : GetBotBackUpReportPath(copy);
   return WriteReport(path, {JoinLines(duration, kLevelHeader, rows)}, written);
 }
 
 bool LevelCheckHelper::SaveBotChallengeResultToCSV(double duration, int32_t copy) {
-  const auto records = GetBotActInfo();
   std::vector<std::string> rows;
-  int32_t written = 0;
-  for (size_t i = 0; i < records.size(); ++i) {
-    const auto& r = records[i];
-    if (!r) {
-      engine::Log::Error(engine::Format("SaveBotResultToCsv: bot info is null for index={0}", static_cast<int32_t>(i)));
-      break;
-    }
-    if (r->act_result_deck.size() < 2) {
-      engine::Log::Error(engine::Format("SaveBotResultToCsv: bot result's is poor for index={0}", static_cast<int32_t>(i)));
-      rows.emplace_back();
-      continue;
-    }
-    const auto deck = Sorted(r->act_result_deck);
-    const auto wild = Sorted(r->act_result_wild);
+  const int32_t written = ReportRows(GetBotActInfo(), rows, [](const BotActLevelInfo& r) {
+    const auto deck = Sorted(r.act_result_deck);
+    const auto wild = Sorted(r.act_result_wild);
     Row row;
-    row.Add(r->levelname);
-    row.Add(r->deck_count);
-    row.Add(r->error_count);
-    row.Add(r->streak_count);
-    row.Add(r->streak_id);
-    row.Add(r->assist_streak_count);
-    row.Add(r->assist_streak_no_wild_count);
-    AddDeckColumns(row, deck, *r);
-    row.Quoted(JoinList(r->error_count_info));
+    row.Add(r.levelname);
+    row.Add(r.deck_count);
+    row.Add(r.error_count);
+    row.Add(r.streak_count);
+    row.Add(r.streak_id);
+    row.Add(r.assist_streak_count);
+    row.Add(r.assist_streak_no_wild_count);
+    AddDeckColumns(row, deck, r);
+    row.Quoted(JoinList(r.error_count_info));
     row.Quoted(JoinList(wild));
     row.Add(GetTotal(wild));
-    rows.push_back(row.Text());
-    ++written;
-  }
+    return row.Text();
+  });
   const std::string path = copy <= 0 ? GetBotChallengeReportPath() : GetBotBackUpChallengeReportPath(copy);
   return WriteReport(path, {JoinLines(duration, kChallengeHeader, rows)}, written);
 }

@@ -353,6 +353,45 @@ void ViewChildProcessing::RunMoveChangeDownView() {
 
 // Shared by the deck draw and its undo: a turn over tmupdown with the face changed at the middle,
 // and a flight on an arc half as high as the flight is long.
+template <class Rec>
+void ViewChildProcessing::StartDeckArc(Rec* rec, Bind& b) {
+  b.b = true;
+  b.f[0] = std::hypot(rec->field_to_pos.x - rec->from_pos.x, rec->field_to_pos.y - rec->from_pos.y) * 0.5f;
+  rec->tmupdown = rec->tmmove * 0.5f - 0.03f;
+  rec->curtmupdown = 0;
+}
+
+template <class Rec>
+bool ViewChildProcessing::StepDeckArc(Rec* rec, bool face_up) {
+  Bind& b = *FindBind(rec);
+  Transform* tr = b.go ? &b.go->transform() : nullptr;
+  rec->curtmupdown += dtTime;
+  float tu = rec->tmupdown > 0 ? std::min(rec->curtmupdown / rec->tmupdown, 1.0f) : 1.0f;
+  if (b.b) {
+    SetScale(tr, Lerp(1.0f, 0.5f, tu), 1.0f);
+    if (tu >= 1.0f) {
+      rec->curtmupdown = 0;
+      b.b = false;
+      BaseCardView* cv = GetCardView(rec->init_card, rec->card_id);
+      if (GetInitTr(cv)) SetObjUp(cv, face_up);
+      else engine::Log::Error(kMissing);
+    }
+  } else {
+    SetScale(tr, Lerp(0.5f, 1.0f, tu), 1.0f);
+  }
+  rec->curtmmove += dtTime;
+  if (rec->curtmmove < rec->tmmove) {
+    float t = rec->curtmmove / rec->tmmove;
+    Vector2 p = LerpV(rec->from_pos, rec->field_to_pos, t);
+    p.y += b.f[0] * std::sin(kPi * t);
+    SetPos(tr, p);
+    return false;
+  }
+  SetPos(tr, rec->field_to_pos);
+  SetScale(tr, 1.0f, 1.0f);
+  return true;
+}
+
 void ViewChildProcessing::RunMoveDeckHandTable() {
   auto& table = fieldinfo->GetViewTable<MoveDeckHandView>();
   if (table.Count() == 0) return;
@@ -371,41 +410,13 @@ void ViewChildProcessing::RunMoveDeckHandTable() {
         cv->init_card = rec->init_card;
       }
       Bind& b = BindRec(rec, &tr->gameObject(), false);
-      b.b = true;
       SetObjDepth(cv, rec->depth * 5 + 150);
-      b.f[0] = std::hypot(rec->field_to_pos.x - rec->from_pos.x, rec->field_to_pos.y - rec->from_pos.y) * 0.5f;
-      rec->tmupdown = rec->tmmove * 0.5f - 0.03f;
-      rec->curtmupdown = 0;
+      StartDeckArc(rec, b);
       Play(rec->init_place == StartCardPlace::hand ? SoundName::pile_open1 : SoundName::pile_open);
       if (game_console) game_console->SetLabelFieldCardInfo();
       rec->init = true;
     }
-    Bind& b = *FindBind(rec);
-    Transform* tr = b.go ? &b.go->transform() : nullptr;
-    rec->curtmupdown += dtTime;
-    float tu = rec->tmupdown > 0 ? std::min(rec->curtmupdown / rec->tmupdown, 1.0f) : 1.0f;
-    if (b.b) {
-      SetScale(tr, Lerp(1.0f, 0.5f, tu), 1.0f);
-      if (tu >= 1.0f) {
-        rec->curtmupdown = 0;
-        b.b = false;
-        BaseCardView* cv = GetCardView(rec->init_card, rec->card_id);
-        if (GetInitTr(cv)) SetObjUp(cv, true);
-        else engine::Log::Error(kMissing);
-      }
-    } else {
-      SetScale(tr, Lerp(0.5f, 1.0f, tu), 1.0f);
-    }
-    rec->curtmmove += dtTime;
-    if (rec->curtmmove < rec->tmmove) {
-      float t = rec->curtmmove / rec->tmmove;
-      Vector2 p = LerpV(rec->from_pos, rec->field_to_pos, t);
-      p.y += b.f[0] * std::sin(kPi * t);
-      SetPos(tr, p);
-      continue;
-    }
-    SetPos(tr, rec->field_to_pos);
-    SetScale(tr, 1.0f, 1.0f);
+    if (!StepDeckArc(rec, true)) continue;
     Remove(rec);
   }
   if (table.Count() == 0 && fieldinfo->GetViewTable<MoveDestroyCardToHandView>().Count() == 0)
@@ -425,41 +436,13 @@ void ViewChildProcessing::RunMoveDeckHandUndoTable() {
         continue;
       }
       Bind& b = BindRec(rec, &tr->gameObject(), false);
-      b.b = true;
       SetObjDepth(cv, rec->depth * 5 + 150);
-      b.f[0] = std::hypot(rec->field_to_pos.x - rec->from_pos.x, rec->field_to_pos.y - rec->from_pos.y) * 0.5f;
-      rec->tmupdown = rec->tmmove * 0.5f - 0.03f;
-      rec->curtmupdown = 0;
+      StartDeckArc(rec, b);
       EnableHandCardOnMove();
       if (game_console) game_console->SetLabelFieldCardInfo();
       rec->init = true;
     }
-    Bind& b = *FindBind(rec);
-    Transform* tr = b.go ? &b.go->transform() : nullptr;
-    rec->curtmupdown += dtTime;
-    float tu = rec->tmupdown > 0 ? std::min(rec->curtmupdown / rec->tmupdown, 1.0f) : 1.0f;
-    if (b.b) {
-      SetScale(tr, Lerp(1.0f, 0.5f, tu), 1.0f);
-      if (tu >= 1.0f) {
-        rec->curtmupdown = 0;
-        b.b = false;
-        BaseCardView* cv = GetCardView(rec->init_card, rec->card_id);
-        if (GetInitTr(cv)) SetObjUp(cv, false);
-        else engine::Log::Error(kMissing);
-      }
-    } else {
-      SetScale(tr, Lerp(0.5f, 1.0f, tu), 1.0f);
-    }
-    rec->curtmmove += dtTime;
-    if (rec->curtmmove < rec->tmmove) {
-      float t = rec->curtmmove / rec->tmmove;
-      Vector2 p = LerpV(rec->from_pos, rec->field_to_pos, t);
-      p.y += b.f[0] * std::sin(kPi * t);
-      SetPos(tr, p);
-      continue;
-    }
-    SetPos(tr, rec->field_to_pos);
-    SetScale(tr, 1.0f, 1.0f);
+    if (!StepDeckArc(rec, false)) continue;
     BaseCardView* cv = GetCardView(rec->init_card, rec->card_id);
     if (GetInitTr(cv)) SetObjDepth(cv, rec->depth * 5);
     else engine::Log::Error(kMissing);

@@ -194,6 +194,10 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   void RunMoveChangeDownView();
   void RunMoveDeckHandTable();
   void RunMoveDeckHandUndoTable();
+  template <class Rec>
+  void StartDeckArc(Rec* rec, Bind& b);
+  template <class Rec>
+  bool StepDeckArc(Rec* rec, bool face_up);  // true once the card has landed
   void RunMoveDestroyCardBackUndo();
   void RunMoveDestroyCardFromDeck();
   void RunMoveDestroyCardToHand();
