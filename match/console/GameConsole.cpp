@@ -15,6 +15,7 @@
 #include "framework/tween/TweenMgrExtension.h"
 #include "framework/windows/WindowClasses.h"
 #include "framework/windows/WindowMgr.h"
+#include "match/console/ConsoleEffects.h"
 #include "match/records/MatchRecords.h"
 
 using namespace Velk::Utilites;
@@ -199,6 +200,7 @@ void GameConsole::OnUpdate() {
   RunGameCoins();
   RunPlayChest();
   RunComboImage();
+  if (_world) ConsoleAnim::ShowTips(*this, *_world);
   RunStreakMoveDown();
 }
 
@@ -480,6 +482,7 @@ void GameConsole::SetNextCombo(int32_t combo_id, int32_t combo_count, ComboType)
   play_combo_img_down = true;
   play_combo_img_up = false;
   curtm_combo_image = 0.0f;
+  if (combo_image_tr) ConsoleAnim::Particles("Windows/Element/GameConsole/ComboCompleteParticles", combo_image_tr, combo_image_tr);
 }
 
 void GameConsole::ShowCombo(int32_t combo_id, ComboType combo) {
@@ -491,6 +494,7 @@ void GameConsole::ShowCombo(int32_t combo_id, ComboType combo) {
     play_combo_img_up = true;
     play_combo_img_down = false;
     curtm_combo_image = 0.0f;
+    ConsoleAnim::Particles("Windows/Element/GameConsole/ComboParticles", combo_image_tr, bodytr.get());
     return;
   }
 }
@@ -589,7 +593,7 @@ void GameConsole::EnableBooster(PlayerItemType type, bool enable) {
     // Hidden at once for play; the fade is only for the eye.
     Active(b.main_go, false);
     if (b.cg) b.cg->alpha = 0.0f;
-    if (end_game) btn_end_game_cg->gameObject().SetActive(false);
+    if (end_game) ConsoleAnim::FadeOut(*this, btn_end_game_cg);
     b.is_enable = false;
   }
 }
@@ -604,7 +608,10 @@ void GameConsole::ShowBooster(PlayerItemType type) {
 
 void GameConsole::HideBoosterImmedatly(PlayerItemType type) {
   auto it = boosterdic.find(type);
-  if (it != boosterdic.end()) Active(it->second.main_go, false);
+  if (it == boosterdic.end()) return;
+  Active(it->second.main_go, false);
+  if (type == PlayerItemType::wild && it->second.main_go)
+    ConsoleAnim::Particles("Windows/Element/GameConsole/WildCardParticle", &it->second.main_go->transform(), bodytr.get());
 }
 
 void GameConsole::ShowWildCardCombo() {
@@ -766,17 +773,9 @@ void GameConsole::RunStreakMoveDown() {
   if (t >= 1.0f) play_streak_down = false;
 }
 
-void GameConsole::MoveStreakItemCheckUp(int32_t index) {
-  if (index < 0 || index >= 5 || !streak_ui_arr[index].check_tr) return;
-  streak_ui_arr[index].check_tr->gameObject().SetActive(true);
-  streak_ui_arr[index].check_tr->SetLocalScale(Vector3(1, 1, 1));
-}
+void GameConsole::MoveStreakItemCheckUp(int32_t index) { ConsoleAnim::StreakCheck(*this, index, true); }
 
-void GameConsole::MoveStreakItemCheckDown(int32_t index) {
-  if (index < 0 || index >= 5 || !streak_ui_arr[index].check_tr) return;
-  streak_ui_arr[index].check_tr->SetLocalScale(Vector3(0, 0, 1));
-  streak_ui_arr[index].check_tr->gameObject().SetActive(false);
-}
+void GameConsole::MoveStreakItemCheckDown(int32_t index) { ConsoleAnim::StreakCheck(*this, index, false); }
 
 void GameConsole::SetStreakComplete() {
   Active(streak_row_go, false);
@@ -801,15 +800,9 @@ void GameConsole::OnPause() {
   }
 }
 
-void GameConsole::ShowOption() {
-  Active(options_btn_settings_go, true);
-  Active(options_btn_endgame_go, !(dataMgr && dataMgr->IsCoreGameplay()));
-  Active(options_back_go, true);
-}
+void GameConsole::ShowOption() { ConsoleAnim::ShowOption(*this); }
 
-void GameConsole::HideOption() {
-  HideOptionsImmedeantly();
-}
+void GameConsole::HideOption() { ConsoleAnim::HideOption(*this); }
 
 void GameConsole::HideOptionsImmedeantly() {
   HideOptionsImmedeantlyButtonsOnly();

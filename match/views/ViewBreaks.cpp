@@ -177,7 +177,8 @@ void ViewChildProcessing::RunCoinsBreak() {
       Vector2 turned = Turn({p.x - pivot.x, p.y - pivot.y}, mod->init_angle);
       engine::Vector3 world(pivot.x + turned.x, pivot.y + turned.y, 0.0f);
       if (fieldtr) world = world + fieldtr->position();
-      fieldinfo->CreateCoinsModView(world.x, world.y, 0.0f);
+      const Vector2 ui = ToCanvas(world);  // the coins fly on the canvas
+      fieldinfo->CreateCoinsModView(ui.x, ui.y, 0.0f);
       fieldinfo->CreateConsoleCoinsViewWnd(rec->coins_count, 0.8f);
       fieldinfo->CreateConsoleChest(0.8f);
       fieldinfo->RemoveView<CardCoinsModifierView>(rec->card_id);

@@ -651,3 +651,8 @@ void ViewChildProcessing::RunPlus5CardAddMove() {
     Remove(rec);
   }
 }
+
+void ViewChildProcessing::DoDeckMoveView() {
+  RunMoveDeckHandTable();
+  RunMoveCardTable();
+}

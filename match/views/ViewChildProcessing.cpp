@@ -63,7 +63,11 @@ void ViewChildProcessing::InitField() {
   VIEW_TEMPLATE(updownmodobj) VIEW_TEMPLATE(coloricemodobj) VIEW_TEMPLATE(bombmodobj) VIEW_TEMPLATE(icesplinersobj)
   VIEW_TEMPLATE(colorice_black_splinterobj) VIEW_TEMPLATE(colorice_red_splinterobj)
   VIEW_TEMPLATE(colorice_splinterobj) VIEW_TEMPLATE(coinssplinersobj) VIEW_TEMPLATE(carrot_pairobj)
-  VIEW_TEMPLATE(hit01_splinterobj)
+  VIEW_TEMPLATE(hit01_splinterobj) VIEW_TEMPLATE(bombsplinterobj) VIEW_TEMPLATE(bomb_splinterobj)
+  VIEW_TEMPLATE(flypluscardobj) VIEW_TEMPLATE(flywildcardobj) VIEW_TEMPLATE(flycoinobj)
+  VIEW_TEMPLATE(flyjackpotcardobj) VIEW_TEMPLATE(bot_clickobj)
+  t.coins_cardobj = engine::Resources::Load<engine::GameObject>("Windows/Element/GameConsole/CoinsCard");
+  t.fly_suitobj = engine::Resources::Load<engine::GameObject>("Windows/Element/GameConsole/FlyComboSuit");
   t.editor_lineobj = engine::Resources::Load<engine::GameObject>("Field/Card/EditorLine");
 #undef VIEW_TEMPLATE
   t.tips_selectobj = rc->tips_selectobj.get();
@@ -73,6 +77,12 @@ void ViewChildProcessing::InitField() {
   t.tips_arrowobj = rc->tips_arrowobj.get();
   wndMgr = WorldModelLocator::GetModelInstance<Velk::Utilites::WindowMgr>();
   soundMgr = WorldModelLocator::GetModelInstance<Velk::Utilites::SoundMgr>();
+  if (wndMgr != nullptr) {
+    auto* w = wndMgr;
+    if (!ui_sprite_cache) ui_sprite_cache = [w](std::string_view n) { return w->GetSpriteCashe(std::string(n)); };
+    if (!coins_sprite_cache)
+      coins_sprite_cache = [w](std::string_view n) { return w->GetSpriteCoinsAnimCashe(std::string(n)); };
+  }
   BindField(gs->fieldinfo.get(), gs->fieldtr.get(), t, gs->canvastr.get());
 }
 
@@ -115,10 +125,19 @@ const std::vector<ViewRunStep>& ViewChildProcessing::RunOrder() {
       {35, "RunModUndo", "CardModUndoView"}, {36, "RunIceBreak", "MoveIceBreakCard"},
       {37, "RunColorIceBreak", "MoveColorIceBreakCard"}, {38, "RunCoinsBreak", "MoveCoinsBreakCard"},
       {39, "RunCarrotBreak", "MoveCarrotBreakView"}, {40, "RunRabbitBreak", "MoveRabbitBreakView"},
-      {41, "RunCardUpDownModChange", "CardUpDownChangeView"}, {75, "RunCardTipsDepth", "CardTipsDepthMove"},
+      {41, "RunCardUpDownModChange", "CardUpDownChangeView"}, {42, "RunFieldCoinsChain", "FieldCoinsChainView"},
+      {51, "RunAddComboDeck", "AddComboDeckCardView"}, {52, "RunPlusCardView", "ShowPlusCardView"},
+      {53, "RunWildCardView", "ShowWildCardView"}, {54, "RunJackpotCardView", "ShowJackpotCardView"},
+      {57, "RunFlyComboSuitUndo", "FlyComboSuitUndoView"}, {58, "RunFlyComboSuit", "FlyComboSuitView"},
+      {61, "RunAddJackpotCombo", "AddJackpotComboView"}, {63, "RunComboCoinsView", "CoinsMoveComboView"},
+      {64, "RunComboCoinsUndoView", "CoinsMoveComboUndoView"}, {65, "RunComboCoinsWndView", "CoinsMoveComboWndView"},
+      {66, "RunComboCoinsUndoWndView", "CoinsMoveUndoWndView"}, {67, "RunEditorUpdateInfo", "EditorUpdateInfoView"},
+      {68, "RunBombChangeCount", "CardBombChangeCount"}, {69, "RunBombBreak", "CardBombModBreakView"},
+      {70, "RunCardFallView", "CardFallView"}, {75, "RunCardTipsDepth", "CardTipsDepthMove"},
       {76, "RunCardTipsBackDepth", "CardTipsDepthBackMove"}, {77, "RunBackTipsAlpha", "BackTipsAlphaMove"},
       {78, "RunTipsAct", "TipsActWaitView"}, {79, "RunTipsNoClick", "TipsNoClickWaitView"},
       {80, "RunShowNextTips", "ShowNextTipsView"}, {81, "RunTipsCardTimer", "TipsTimerView"},
+      {87, "RunBotCardView", "BotCardTapView"}, {88, "RunBotTapWait", "BotTapWait"},
   };
   return order;
 }
@@ -488,6 +507,23 @@ void ViewChildProcessing::Run(float dt) {
   RunCarrotBreak();
   RunRabbitBreak();
   RunCardUpDownModChange();
+  // effects (the console's own records are played by ConsoleEffects in between)
+  RunFieldCoinsChain();
+  RunAddComboDeck();
+  RunPlusCardView();
+  RunWildCardView();
+  RunJackpotCardView();
+  RunFlyComboSuitUndo();
+  RunFlyComboSuit();
+  RunAddJackpotCombo();
+  RunComboCoinsView();
+  RunComboCoinsUndoView();
+  RunComboCoinsWndView();
+  RunComboCoinsUndoWndView();
+  RunEditorUpdateInfo();
+  RunBombChangeCount();
+  RunBombBreak();
+  RunCardFallView();
   RunCardTipsDepth();
   RunCardTipsBackDepth();
   RunBackTipsAlpha();
@@ -495,6 +531,8 @@ void ViewChildProcessing::Run(float dt) {
   RunTipsNoClick();
   RunShowNextTips();
   RunTipsCardTimer();
+  RunBotCardView();
+  RunBotTapWait();
   Sweep();
 }
 
@@ -503,8 +541,7 @@ void ShowFieldChildProcessing::Run(float dt) {
   if (fieldinfo == nullptr) return;
   Sweep();
   DoBaseView();
-  RunMoveDeckHandTable();
-  RunMoveCardTable();
+  DoDeckMoveView();
 }
 
 void HideFieldChildProcessing::Run(float dt) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,6 +22,7 @@
 #include "framework/sound/SoundName.h"
 
 namespace engine {
+class Animator;
 class LineRenderer;
 class SpriteRenderer;
 class Sprite;
@@ -30,6 +32,7 @@ namespace Velk::Utilites {
 class SoundMgr;
 class WindowMgr;
 }
+class IEffectConsole;
 
 // The match's field templates the view playback instantiates (filled from the match's templates).
 struct ViewTemplates {
@@ -57,6 +60,16 @@ struct ViewTemplates {
   const engine::GameObject* tips_backobj = nullptr;
   const engine::GameObject* tips_baloonobj = nullptr;
   const engine::GameObject* tips_arrowobj = nullptr;
+  // effects of special cards, bombs, coins and the bot
+  const engine::GameObject* bombsplinterobj = nullptr;
+  const engine::GameObject* bomb_splinterobj = nullptr;
+  const engine::GameObject* flypluscardobj = nullptr;
+  const engine::GameObject* flywildcardobj = nullptr;
+  const engine::GameObject* flycoinobj = nullptr;         // interface object
+  const engine::GameObject* flyjackpotcardobj = nullptr;  // interface object
+  const engine::GameObject* bot_clickobj = nullptr;
+  const engine::GameObject* coins_cardobj = nullptr;      // "Windows/Element/GameConsole/CoinsCard"
+  const engine::GameObject* fly_suitobj = nullptr;        // "Windows/Element/GameConsole/FlyComboSuit"
 };
 
 // What the view playback asks of the in-game console; the console implements it.
@@ -126,6 +139,16 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   int32_t EnableHandCardOnMove();
   float GetCameraYExtent() const { return camera_y_extent; }
   float GetBottomAnchorY();
+  // ---- helpers of the effect runners ----
+  float GetTopAnchorY();
+  static float GetWildCardX() { return 370.4f; }
+  void EnableLastAddComboDeck(int32_t field_card_id);
+  bool IsComboNextExists(int32_t combo_id);
+  // Puts the hand, deck and pile cards back at their rows once the screen size changed.
+  void CheckCardPos();
+  static int32_t GetTutorilByTipsBaloonKey(const std::string& key);
+  // Deck-to-hand moves and deck slides; the intro plays them during the deal too.
+  void DoDeckMoveView();
 
   // Set by the match (or a test): the console, the sound manager, the sprite cache, the camera size.
   IViewConsole* game_console = nullptr;
@@ -136,6 +159,12 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   std::function<engine::Sprite*(std::string_view)> sprite_cache;
   float camera_y_extent = 800.0f;
   float select_line_width = 6.0f;
+  // What the effect runners read of the console; without it the console's own widgets are asked
+  // when game_console is the in-game console.
+  IEffectConsole* effect_console = nullptr;
+  std::function<engine::Sprite*(std::string_view)> ui_sprite_cache;     // interface sprites
+  std::function<engine::Sprite*(std::string_view)> coins_sprite_cache;  // coin animation frames
+  int32_t scrWidth = 0, scrHeigth = 0;
   // Every sound asked for in the last Run (tests read it; cleared at the start of each Run).
   std::vector<SoundName> played_sounds;
   // Bound records (tests count them).
@@ -241,6 +270,33 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   void PlaceTipsBody(engine::Transform* root, int32_t anchor, engine::Vector2& pos);
   void SetTipsTexts(engine::Transform* root, const std::string& key);
   engine::LineRenderer* GetLine(const BaseView* rec) const;
+  // console coins, combo and special-card effects
+  void RunFieldCoinsChain();
+  void RunAddComboDeck();
+  void RunPlusCardView();
+  void RunWildCardView();
+  void RunJackpotCardView();
+  void RunFlyComboSuitUndo();
+  void RunFlyComboSuit();
+  void RunAddJackpotCombo();
+  void RunComboCoinsView();
+  void RunComboCoinsUndoView();
+  void RunComboCoinsWndView();
+  void RunComboCoinsUndoWndView();
+  void RunEditorUpdateInfo();
+  void RunBombChangeCount();
+  void RunBombBreak();
+  void RunCardFallView();
+  void RunBotCardView();
+  void RunBotTapWait();
+  IEffectConsole* EffectConsole();
+  engine::Vector2 ToCanvas(engine::Vector3 world);
+  engine::Vector2 CanvasOrigin();  // the canvas point of the field root
+  static void SetCanvasPos(engine::Transform* tr, engine::Vector2 p);
+  engine::Vector2 BombCentre(const CardBombModifierView* mod, engine::Transform* mtr) const;
+  template <class Rec>
+  bool CoinFrameAndScale(Rec* rec);  // advances the coin frame; true while the coin still grows
+  std::shared_ptr<IEffectConsole> own_console;
 
   template <class T>
   void Remove(T* rec) {

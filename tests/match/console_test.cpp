@@ -322,14 +322,18 @@ TEST_F(ConsoleTest, TheOptionsPanelOpensOnlyWhileTheMatchIsNotBusy) {
   EXPECT_TRUE(active("Options/Container/ButtonSettings"));
   EXPECT_TRUE(active("Options/Container/ButtonEndGame"));  // past the first levels
   EXPECT_TRUE(active("Options/Black"));
+  Seconds(0.4f);  // the panel's buttons scale in
   console->OnPause();
   EXPECT_FALSE(console->IsOptions());
+  Seconds(0.4f);  // and out
   EXPECT_FALSE(active("Options/Container/ButtonSettings"));
   EXPECT_FALSE(active("Options/Black"));
   data->SetPlayerLevelIndex(1);  // the first levels offer no quit
   console->OnPause();
   EXPECT_FALSE(active("Options/Container/ButtonEndGame"));
+  Seconds(0.4f);
   console->OnPause();
+  Seconds(0.4f);
   field->AddView<GameCompleteView>(-1);  // the level end has started
   console->OnPause();
   EXPECT_FALSE(console->IsOptions());
