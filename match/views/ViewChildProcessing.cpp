@@ -179,7 +179,7 @@ Transform* ViewChildProcessing::GetInitTr(const BaseView* rec) const {
   return rec && rec->active && rec->init ? GetTr(rec) : nullptr;
 }
 
-void ViewChildProcessing::ReleaseBind(const BaseView* /*rec*/, Bind& b) {
+void ViewChildProcessing::ReleaseBind(const BaseView* rec, Bind& b) {
   engine::GameObject* go = b.go.get();
   if (go != nullptr) {
     if (b.owned) {
@@ -193,6 +193,12 @@ void ViewChildProcessing::ReleaseBind(const BaseView* /*rec*/, Bind& b) {
       SetAlpha(b.sprites, 1.0f);
     } else if (b.restore == Bind::Restore::alpha_to) {
       SetAlpha(b.sprites, b.ralpha);
+    } else if (b.restore == Bind::Restore::show_at) {
+      if (auto* owner = dynamic_cast<MoveView*>(const_cast<BaseView*>(LiveOwner(go, rec)))) {
+        SetPos(&go->transform(), {b.rx, b.ry});
+        SetObjDepth(owner, b.i[0]);
+        go->SetActive(true);
+      }
     }
   } else if (b.restore == Bind::Restore::alpha_to) {
     SetAlpha(b.sprites, b.ralpha);  // the renderers may outlive a card object that was replaced
@@ -204,6 +210,12 @@ void ViewChildProcessing::ReleaseBind(const BaseView* /*rec*/, Bind& b) {
   b.go.reset();
   b.extra.reset();
   b.sprites.clear();
+}
+
+const BaseView* ViewChildProcessing::LiveOwner(const engine::GameObject* go, const BaseView* except) const {
+  for (const auto& [r, other] : binds)
+    if (r != except && other.owned && other.go.get() == go && r->active && r->init) return r;
+  return nullptr;
 }
 
 // A record removed (or removed and handed out again) since it was bound has lost its init flag.

@@ -180,7 +180,9 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   struct Bind {
     engine::Ref<engine::GameObject> go;
     bool owned = false;
-    enum class Restore : uint8_t { none, pose, fade_full, alpha_to, destroy_pair } restore = Restore::none;
+    // show_at: a hidden borrowed card shown again at (rx, ry) with the sorting base i[0] while its own
+    // record still holds it.
+    enum class Restore : uint8_t { none, pose, fade_full, alpha_to, destroy_pair, show_at } restore = Restore::none;
     float rx = 0, ry = 0, rangle = 0, ralpha = 1;
     std::array<engine::SpriteRenderer*, 3> rend{};  // body, suit, number: the depth-shifted renderers
     std::vector<engine::Ref<engine::SpriteRenderer>> sprites;  // faded renderers (they may go first)
@@ -196,6 +198,8 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   Bind* FindBind(const BaseView* rec);
   void Sweep();
   void ReleaseBind(const BaseView* rec, Bind& b);
+  // The live record that owns `go` (other than `except`), if any.
+  const BaseView* LiveOwner(const engine::GameObject* go, const BaseView* except) const;
   void Play(SoundName name);
   void SetSprite(engine::SpriteRenderer* sr, const std::string& name);
   void SetAlpha(std::vector<engine::Ref<engine::SpriteRenderer>>& list, float a);

@@ -57,10 +57,12 @@ engine::SpriteRenderer* RendererAt(Transform* root, const char* path) {
   return c ? c->gameObject().GetComponent<engine::SpriteRenderer>() : nullptr;
 }
 
-// Lifts every listed renderer of an effect object by `delta` sorting steps.
-void RaiseOrders(Transform* root, std::initializer_list<const char*> paths, int32_t delta) {
-  for (const char* p : paths)
-    if (engine::SpriteRenderer* sr = RendererAt(root, p)) sr->sortingOrder += delta;
+// Lifts every renderer of an effect object by `delta` sorting steps (the fly templates' layers keep
+// their relative orders above the new base).
+void RaiseOrders(Transform* root, int32_t delta, std::vector<engine::SpriteRenderer*>& scratch) {
+  if (root == nullptr) return;
+  root->gameObject().GetComponentsInChildren(scratch, true);
+  for (engine::SpriteRenderer* sr : scratch) sr->sortingOrder += delta;
 }
 
 void SetLabel(Transform* root, const char* path, int32_t value) {
@@ -540,7 +542,12 @@ void ViewChildProcessing::RunAddComboDeck() {
         continue;
       }
       SetObjDepth(cv, rec->depth + 150);
-      BindRec(rec, &tr->gameObject(), false);
+      // Cut short (an undo empties the table), the card is shown again in its deck slot.
+      Bind& b = BindRec(rec, &tr->gameObject(), false);
+      b.restore = Bind::Restore::show_at;
+      b.rx = rec->card_pos.x;
+      b.ry = rec->card_pos.y;
+      b.i[0] = rec->depth * Velk::Utilites::MatchMgr::CartDeltaDepth();
       SetPos(tr, rec->from);
       tr->gameObject().SetActive(false);  // hidden until released
       rec->init = true;
@@ -601,7 +608,7 @@ void ViewChildProcessing::RunPlusCardView() {
       if (engine::SpriteRenderer* num = RendererAt(tr, "Body/Number"))
         SetSprite(num, Velk::Utilites::MatchMgr::GetPlusCardNumberSpriteName(cards));
       Trigger(AnimOf(tr), "Start");
-      RaiseOrders(tr, {"Body/Card", "Body/Number", "Body/Shadow", "Body/Like"}, rec->depth + 150);
+      RaiseOrders(tr, rec->depth + 150, sprite_scratch);
       rec->SetDepth(rec->depth + 150);
       rec->init = true;
       if (rec->field_card_id >= 0) fieldinfo->ClearViews(rec->field_card_id);
@@ -680,7 +687,7 @@ void ViewChildProcessing::RunWildCardView() {
       b.v[0] = Vector2();  // the flight's target
       SetPos(tr, rec->from);
       Trigger(AnimOf(tr), "Start");
-      RaiseOrders(tr, {"Body/Card", "Body/Number", "Body/Shadow"}, rec->card_depth + 150);
+      RaiseOrders(tr, rec->card_depth + 150, sprite_scratch);
       b.i[0] = rec->card_depth + 150;  // the orders' current lift
       rec->SetDepth(rec->card_depth + 150);
       rec->init = true;
@@ -737,7 +744,7 @@ void ViewChildProcessing::RunWildCardView() {
           rec->tmmove = 0.3f;
           rec->curtmmove = 0.0f;
           const int32_t d = rec->card_depth * Velk::Utilites::MatchMgr::CartDeltaDepth();
-          RaiseOrders(tr, {"Body/Card", "Body/Number", "Body/Shadow"}, d - b->i[0]);
+          RaiseOrders(tr, d - b->i[0], sprite_scratch);
           b->i[0] = d;
           rec->SetDepth(d);
           break;

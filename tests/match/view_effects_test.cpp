@@ -600,3 +600,33 @@ TEST_F(EffectsFixture, HelpersOfTheEffects) {
   vp.EnableLastAddComboDeck(3);
   EXPECT_TRUE(d->wait_action);
 }
+
+// An undo that empties the deck-card table while a card is still hidden or rising shows the card
+// again in its slot at its deck depth, rather than leaving it invisible.
+TEST_F(EffectsFixture, DeckCardCutShortIsShownInItsSlot) {
+  CardView* cv = AddCard(7, 300, -600, 0, 4, false, CardType::none, SuitType::none);
+  Frames(1);
+  for (bool released : {false, true}) {
+    SCOPED_TRACE(released);
+    auto* d = info.AddView<AddComboDeckCardView>(7);
+    d->card = CardType::none, d->wait_action = !released, d->from = {0, 0}, d->card_pos = {300, -600};
+    d->to = {300, -400}, d->isdown = false, d->tmwait = 0, d->curtmwait = 0, d->tmmove = 0.8f, d->curtmmove = 0;
+    d->field_card_id = 5, d->depth = 4;
+    Frames(10);
+    EXPECT_EQ(Order(Tr(cv), "Body"), 154);
+    EXPECT_EQ(Tr(cv)->gameObject().activeSelf(), released);
+    info.ClearViewTable<AddComboDeckCardView>();
+    vp.Run(kDt);
+    EXPECT_TRUE(Tr(cv)->gameObject().activeSelf());
+    EXPECT_NEAR(Pos(Tr(cv)).x, 300.0f, 0.01f);
+    EXPECT_NEAR(Pos(Tr(cv)).y, -600.0f, 0.01f);
+    EXPECT_EQ(Order(Tr(cv), "Body"), 20);
+  }
+  // The card's own removal with it leaves nothing behind.
+  auto* d = info.AddView<AddComboDeckCardView>(7);
+  d->card = CardType::none, d->wait_action = true, d->depth = 4;
+  vp.Run(kDt);
+  info.ClearViewTables();
+  vp.Run(kDt);
+  EXPECT_EQ(FieldObjects(), 0u);
+}
