@@ -608,8 +608,10 @@ void ViewChildProcessing::RunPlusCardView() {
       if (engine::SpriteRenderer* num = RendererAt(tr, "Body/Number"))
         SetSprite(num, Velk::Utilites::MatchMgr::GetPlusCardNumberSpriteName(cards));
       Trigger(AnimOf(tr), "Start");
-      RaiseOrders(tr, rec->depth + 150, sprite_scratch);
-      rec->SetDepth(rec->depth + 150);
+      // The model never fills this record's depth; a recycled record would carry (and lift again)
+      // the last one, so the card flies at the fixed order of flying cards.
+      RaiseOrders(tr, 150, sprite_scratch);
+      rec->SetDepth(150);
       rec->init = true;
       if (rec->field_card_id >= 0) fieldinfo->ClearViews(rec->field_card_id);
     }

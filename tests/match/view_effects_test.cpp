@@ -288,6 +288,15 @@ TEST_F(EffectsFixture, PlusCardReleasesItsCardsOneByOneIntoTheDeck) {
     EXPECT_NEAR(Pos(Tr(cv)).y, cv->init_y, 0.01f);
   }
   EXPECT_TRUE(errors.empty());
+  // A record handed out again carries its last depth (the model never sets it): it still flies at
+  // the order of flying cards, not 150 above its last one.
+  auto* again = info.AddView<ShowPlusCardView>(-1);
+  again->depth = 150;
+  again->state = 0, again->create_card_arr = {104}, again->curcount = 0, again->tmwaitmove = 0;
+  again->curtmwaitmove = 0, again->from = {0, 900}, again->field_card_id = -1, again->move_from_top = false;
+  vp.Run(kDt);
+  ASSERT_NE(Tr(again), nullptr);
+  EXPECT_EQ(Order(Tr(again), "Body/Card"), 150);
 }
 
 TEST_F(EffectsFixture, DeckCardStaysHiddenUntilReleasedAndAWildOneSoundsOnLanding) {
