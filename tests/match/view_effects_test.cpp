@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/device/Screen.h"
+#include "engine/ecs/World.h"
+#include "engine/render/Camera.h"
+#include "framework/windows/WndTypes.h"
 #include "framework/windows/WindowMgr.h"
 #include "match/console/ConsoleEffects.h"
 #include "match/views/ViewEffects.h"
@@ -638,4 +642,40 @@ TEST_F(EffectsFixture, DeckCardCutShortIsShownInItsSlot) {
   info.ClearViewTables();
   vp.Run(kDt);
   EXPECT_EQ(FieldObjects(), 0u);
+}
+
+// The top anchor follows the field camera's record; a screen size change puts the hand and deck cards
+// back on their row once, and only cards off the field.
+TEST_F(EffectsFixture, TopAnchorAndScreenCheckFollowTheCameraRecord) {
+  engine::ecs::World w;
+  vp.Initialize(w);
+  EXPECT_FLOAT_EQ(vp.GetTopAnchorY(), 1.0f);  // no camera record
+  auto* cam_go = engine::GameObject::Create("Camera2d");
+  auto* cam = cam_go->AddComponent<engine::Camera>();
+  cam->orthographicSize = 900.0f;
+  w.Add<CameraComponent>(w.NewEntity())->camera2d = cam;
+  w.ProcessDelayedUpdates();
+  EXPECT_FLOAT_EQ(vp.GetTopAnchorY(), 900.0f - info.GetTopAnchor());
+
+  CardView* hand = AddCard(1, 100, -700, 0, 1, true);
+  hand->init_place = StartCardPlace::hand;
+  CardView* field_card = AddCard(2, 0, 200, 0, 2, true);
+  Frames(1);
+  const int32_t w0 = engine::Screen::width(), h0 = engine::Screen::height();
+  auto nudge = [&] {
+    Tr(hand)->SetLocalPosition({5, 5, 0});
+    Tr(field_card)->SetLocalPosition({6, 6, 0});
+  };
+  nudge();
+  engine::Screen::SetSize(w0 + 10, h0 + 20);
+  vp.CheckCardPos();
+  EXPECT_NEAR(Pos(Tr(hand)).x, 100.0f, 0.01f);
+  EXPECT_NEAR(Pos(Tr(hand)).y, -700.0f, 0.01f);
+  EXPECT_NEAR(Pos(Tr(field_card)).x, 6.0f, 0.01f);  // field cards keep their place
+  EXPECT_EQ(vp.scrWidth, w0 + 10);
+  EXPECT_EQ(vp.scrHeigth, h0 + 20);
+  nudge();
+  vp.CheckCardPos();  // same size: nothing
+  EXPECT_NEAR(Pos(Tr(hand)).x, 5.0f, 0.01f);
+  engine::Screen::SetSize(w0, h0);
 }
