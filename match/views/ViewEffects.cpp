@@ -102,9 +102,8 @@ Vector3 GameConsoleEffectPoints::PointWorldPos(int32_t combo_count, int32_t poin
 void GameConsoleEffectPoints::ShowChestCoins() {
   if (console) console->ShowChestCoins();
 }
-void GameConsoleEffectPoints::RefreshEditorInfo() {
-  if (console) console->SetLabelFieldCardInfo();
-}
+// The game console's own label refresh is called by the runner; the editor's panel has none yet.
+void GameConsoleEffectPoints::RefreshEditorInfo() {}
 bool GameConsoleEffectPoints::ShowJackpotWnd(int32_t /*coins*/) {
   const WindowClassInfo* cls = WindowClasses::Find("Jackpot");
   if (!wnd || !cls) return false;
