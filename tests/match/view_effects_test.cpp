@@ -10,6 +10,7 @@
 #include "engine/device/Screen.h"
 #include "engine/ecs/World.h"
 #include "engine/render/Camera.h"
+#include "engine/res/Resources.h"
 #include "framework/windows/WndTypes.h"
 #include "framework/windows/WindowMgr.h"
 #include "match/console/ConsoleEffects.h"
@@ -678,4 +679,68 @@ TEST_F(EffectsFixture, TopAnchorAndScreenCheckFollowTheCameraRecord) {
   vp.CheckCardPos();  // same size: nothing
   EXPECT_NEAR(Pos(Tr(hand)).x, 5.0f, 0.01f);
   engine::Screen::SetSize(w0, h0);
+}
+
+// The game's own templates carry every child the effects read: played with them, a plus card, a
+// jackpot card, the coin flights, the chip, a suit icon, the bomb and the bot mark log no error, show
+// their numbers, and leave nothing behind when the field is cleared.
+TEST_F(EffectsFixture, TheGamesTemplatesCarryWhatTheEffectsRead) {
+  engine::Resources::SetRoot(std::string(CARDGAME_SOURCE_DIR) + "/resources");
+  auto load = [](const char* path) {
+    const engine::GameObject* g = engine::Resources::Load<engine::GameObject>(path);
+    EXPECT_NE(g, nullptr) << path;
+    return g;
+  };
+  ViewTemplates real = t;  // the card and modifier objects stay the fixture's
+  real.bombsplinterobj = load("Field/FX/BombSplinters");
+  real.bomb_splinterobj = load("Field/FX/BombBlast");
+  real.flypluscardobj = load("Field/CardFly/ComboCardPlus");
+  real.flywildcardobj = load("Field/CardFly/ComboCardWild");
+  real.flycoinobj = load("Windows/Element/MainPanel/FlyCoins_Coin");
+  real.flyjackpotcardobj = load("Windows/Element/Jackpot/Jackpot");
+  real.bot_clickobj = load("Field/FX/F_BotClick");
+  real.coins_cardobj = load("Windows/Element/GameConsole/CoinsCard");
+  real.fly_suitobj = load("Windows/Element/GameConsole/FlyComboSuit");
+  for (const char* p : {"Windows/Element/GameConsole/ComboCompleteParticles", "Windows/Element/GameConsole/ComboParticles",
+                        "Windows/Element/GameConsole/WildCardParticle"})
+    load(p);
+  vp.BindField(&info, &field_root->transform(), real, &canvas_root->transform());
+  std::vector<std::string> asked;
+  vp.sprite_cache = [&](std::string_view n) -> engine::Sprite* {
+    asked.emplace_back(n);
+    return nullptr;
+  };
+
+  auto* p = info.AddView<ShowPlusCardView>(-1);
+  p->state = 0, p->create_card_arr = {201, 202}, p->curcount = 0, p->tmwaitmove = 0, p->curtmwaitmove = 0;
+  p->from = {0, 900}, p->field_card_id = -1, p->move_from_top = true;
+  auto* j = info.AddView<ShowJackpotCardView>(-1);
+  j->state = 0, j->tmwaitmove = 0, j->curtmwaitmove = 0, j->from = {0, -300}, j->coins_count = 500;
+  j->move_from_top = false, j->field_card_id = -1;
+  auto* chip = info.AddView<FieldCoinsChainView>(1);
+  chip->value = 25, chip->tmwait = 0, chip->curtmwait = 0;
+  auto* suit = info.AddView<FlyComboSuitView>(1);
+  suit->suit_type = SuitType::heart, suit->tmwait = 0, suit->curtmwait = 0, suit->tmmove = 0.5f, suit->curtmmove = 0;
+  suit->iswait_end = false, suit->combo_count = 3, suit->point_count = 1;
+  info.CreateComboCoinsView(0.0f, false, true, false, false);
+  info.CreateComboCoinsWnd(0, 0, 0);
+  auto* bomb = info.AddView<CardBombModifierView>(3);
+  bomb->mod_type = CardModifier::bomb_7, bomb->is_up = true, bomb->depth = 1;
+  auto* bot = info.AddView<BotCardTapView>(1);
+  bot->pos = {0, 0}, bot->tmmove = 0.5f, bot->curtmmove = 0;
+  vp.Run(kDt);
+  auto* blast = info.AddView<CardBombChangeCount>(3);
+  blast->newcount = 0;
+  Frames(2);
+  EXPECT_EQ(Tr(j)->Find("Center/Text")->gameObject().GetComponent<engine::Text>()->text, "500");
+  EXPECT_EQ(Tr(chip)->Find("Card/Text")->gameObject().GetComponent<engine::Text>()->text, "25");
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "CardPlusNumbers_2"), asked.end());
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "BonusNumbers_0"), asked.end());
+  EXPECT_EQ(info.GetViewTable<CardBombModifierView>().Count(), 0);
+  Frames(120);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  info.ClearViewTables();
+  vp.Run(kDt);
+  EXPECT_EQ(CanvasObjects(), 0u);
+  EXPECT_EQ(vp.BindingCount(), 0u);
 }
