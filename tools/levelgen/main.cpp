@@ -237,7 +237,8 @@ int Report(const std::string& content, const std::string& bot, const std::string
         "`--check-levels` and `--bot-run` then check and measure the result, and this file is written from\n"
         "their reports). Do not edit by hand.\n\n"
         "A game counts as won when the bot clears the field without extra cards (deck cards used <= the\n"
-        "level's deck). Figures below come from `game --bot-run levels --games 100` with a fixed seed.\n\n";
+        "level's deck). Figures below come from `game --bot-run levels --games 100` with a fixed seed; the\n"
+        "tries and purse columns, when present, from the main-game coins run (see Economy).\n\n";
   md << "## Mechanics and the levels that teach them\n\n| level | mechanic | tutorial key |\n|---|---|---|\n";
   const char* names[] = {"taking cards, the deck", "coins", "ice", "rising ranks", "falling ranks", "colour ice",
                          "bombs", "rabbit and carrot", "jackpot", "plus cards"};
