@@ -94,8 +94,8 @@ int CheckLevels(const std::vector<std::string>& args, std::ostream& out, std::os
 
 struct BotRunArgs {
   std::string kind, project, out_dir;
-  int games = 50, backup = 3, cycles = 1, player_level = 0, seed = -1;
-  bool wild = false, progress = true, verbose = false;
+  int games = 50, backup = 3, cycles = 1, player_level = 0, seed = -1, start_coins = 0, packs = 1;
+  bool wild = false, progress = true, verbose = false, main = false;
   std::vector<int> levels, challenges;
 };
 
@@ -144,6 +144,12 @@ int BotRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
       ok = number(n) && (a.challenges.push_back(n), true);
     else if (s == "--wild")
       a.wild = true;
+    else if (s == "--main")
+      a.main = true;
+    else if (s == "--start-coins")
+      ok = number(a.start_coins) && a.start_coins >= 0;
+    else if (s == "--packs")
+      ok = number(a.packs) && a.packs >= 0;
     else if (s == "--no-progress")
       a.progress = false;
     else if (s == "--verbose")
@@ -157,6 +163,10 @@ int BotRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   if (a.kind.empty()) {
     err << "game: --bot-run needs levels, challenge or coins\n" << CliUsage();
+    return 2;
+  }
+  if (a.main && a.kind != "coins") {
+    err << "game: --main goes with --bot-run coins\n" << CliUsage();
     return 2;
   }
   if (a.project.empty()) a.project = engine::Application::resourcesPath();
@@ -186,6 +196,8 @@ int BotRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
       checker.StartBotActThread(handler);
     else if (a.kind == "challenge")
       checker.StartBotChallengeThread(a.wild, handler);
+    else if (a.main)
+      checker.StartBotMainCoinsThread({a.start_coins, a.packs, a.games}, handler);
     else
       checker.StartBotChallengeCoinsThread(a.wild, handler);
     finished = true;
@@ -215,12 +227,19 @@ int BotRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
     written = checker.SaveBotResultToCsv(elapsed, 0);
   else if (a.kind == "challenge")
     written = checker.SaveBotChallengeResultToCSV(elapsed, 0);
+  else if (a.main)
+    written = checker.SaveBotMainCoinsResultToCSV(elapsed);
   else
     written = checker.SaveBotChallengeCoinsResultToCSV(elapsed, 0) &&
               checker.SaveBotChallengeCoinsByLevelResultToCSV(elapsed, 0);
 
-  const int games = checker.GetBotCurrentCount();
-  out << "bot run " << a.kind << ": " << checker.GetBotActInfo().size() << " levels, " << games << " games in "
+  int games = checker.GetBotCurrentCount();
+  if (a.main) {
+    games = 0;
+    for (const LevelCheckHelper::MainCoinsLevel& l : checker.GetMainCoinsInfo()) games += l.tries;
+  }
+  const size_t levels = a.main ? checker.GetMainCoinsInfo().size() : checker.GetBotActInfo().size();
+  out << "bot run " << a.kind << (a.main ? " --main" : "") << ": " << levels << " levels, " << games << " games in "
       << std::fixed << std::setprecision(2) << elapsed << " s (" << std::setprecision(1)
       << (elapsed > 0 ? games / elapsed : 0.0) << " games/s)\n";
   out << (written ? "reports in " : "report NOT written to ") << a.out_dir << "\n";
@@ -246,5 +265,9 @@ std::string CliUsage() {
          "  --bot-run levels|challenge|coins [--project DIR] [--out DIR] [--games N] [--seed N]\n"
          "          [--level N]... [--challenge N]... [--cycles N] [--player-level N] [--backup N] [--wild]\n"
          "                         play the levels with the bot and write the CSV reports into --out\n"
-         "                         (default the data dir's Bot/); a progress line shows on stderr\n";
+         "                         (default the data dir's Bot/); a progress line shows on stderr\n"
+         "          coins --main [--start-coins N] [--packs N]\n"
+         "                         the main levels in order with one purse: prices, boosters, rewards and\n"
+         "                         chests as the game pays them, lost tries retried (at most --games per\n"
+         "                         level, at most --packs five-card packs a try); bot_main_coins.csv\n";
 }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/backend/ServerData.h"
 #include "data/records/DataEnums.h"
 #include "data/records/SettingsData.h"
 #include "data/records/WrapUserAction.h"
@@ -619,7 +620,18 @@ class DataMgr : public BaseMgr {
 
   // ---- server data -----------------------------------------------------------------------------------
   void StartGetTop() {}
+  // The leaderboard answer: the player's place into `gtp`, the team's into `gtt`; a place missing from
+  // the answer becomes 0.
+  void OnGetTop(const std::vector<WrapServerTop>& entries);
+  // The answer as the server's JSON text: a reply that does not read is logged and leaves both places as
+  // they were. False then.
+  bool OnGetTopReply(std::string_view text);
   void StartGetCurrentContest() {}
+  // Contest rows are not taken in this build: the rows are ignored and `current_contest_data` stays.
+  void OnContestStartCallback(const std::vector<StageRow>& rows);
+  bool IsCurrentContestExists(uint32_t contestId) const;
+  bool IsCurrentContestExists(uint32_t contestId, uint32_t stage) const;
+  void RemoveContestData(uint32_t contestId);
   void StartGetChestTop(uint32_t) {}
   void StartGetCurrentChestTop() {}
   void StartGetCurrentGroupmentTop() {}
@@ -684,6 +696,7 @@ class DataMgr : public BaseMgr {
   std::shared_ptr<WrapData> from_server_data;
   bool need_compare_data = false;
   bool isget_chat_contest_sucess = false;
+  std::vector<StageRow> current_contest_data;
   float lastsavetime = 0;
   int32_t rateus_level_1 = 12;
   int32_t rateus_level_2 = 40;

@@ -144,10 +144,6 @@ int32_t DataMgr::GetLoginSocialPlatform() {
 
 // ---- server markers --------------------------------------------------------------------------------------
 
-void DataMgr::StartChestTopById(uint32_t contestId) {
-  CDebug::LogFormat("PlayerTeamChest: StartGetCurrentChestTop cur_id={0}, data={1}", contestId, 0);
-}
-
 void DataMgr::CreateCheckChestReward() { _world->Add<ContestChestRewardComponent>(_world->NewEntity()); }
 void DataMgr::CreateGroupmenChestReward() { _world->Add<ContestGroupmentRewardComponent>(_world->NewEntity()); }
 void DataMgr::AddChestTopCompleteCmp() { _world->Add<GetChestTopComplete>(_world->NewEntity())->tm_wait = 0; }

@@ -435,3 +435,19 @@ std::string LevelCheckHelper::ResultString() {
                         GetMeianaInt(Sorted(r.act_result_field_wild_card));
   return engine::Format("result:{0}, errors:{1}", value, r.error_count);
 }
+
+// ---- Main-game coins report ----
+
+std::string LevelCheckHelper::GetBotMainCoinsReportPath() const { return bot_report_path + "/bot_main_coins.csv"; }
+
+bool LevelCheckHelper::SaveBotMainCoinsResultToCSV(double duration) {
+  static constexpr const char* kMainCoinsHeader =
+      "Level,Tries,Won,Packs,Wilds,Start_Coins,Booster_Coins,Level_Coins,Lose_Coins,Chest_Coins,Purse,Short_Tries";
+  std::vector<std::string> rows;
+  for (const MainCoinsLevel& r : GetMainCoinsInfo())
+    rows.push_back(engine::Format("{0},{1},{2},{3},{4},{5},{6},{7},{8},{9},{10},{11}", r.levelname, r.tries, r.won,
+                                  r.packs, r.wilds, r.start_coins, r.booster_coins, r.level_coins, r.lose_coins,
+                                  r.chest_coins, r.purse, r.short_tries));
+  return WriteReport(GetBotMainCoinsReportPath(), {JoinLines(duration, kMainCoinsHeader, rows)},
+                     static_cast<int32_t>(rows.size()));
+}

@@ -2,6 +2,7 @@
 // bot without a presentation, one record per level, and the coins run that plays like a paying player.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "data/manager/DataMgr.h"
 #include "engine/core/Log.h"
@@ -206,7 +207,8 @@ void LevelCheckHelper::FinishRun(const Handler& on_complete) {
 }
 
 LevelCheckHelper::GameOutcome LevelCheckHelper::PlayGame(GameFieldInfo& field, const std::shared_ptr<GameWrapData>& level,
-                                                         RunKind kind) {
+                                                         RunKind kind, int32_t max_packs,
+                                                         const BuyHandler& on_buy) {
   GameOutcome out;
   field.ClearViewTables();
   field.CreateField(level, FieldMode::play);
@@ -221,8 +223,25 @@ LevelCheckHelper::GameOutcome LevelCheckHelper::PlayGame(GameFieldInfo& field, c
     field.OnUpdate(0.02f);
     const BotResult r = field.OnBotCardTap();
     switch (r) {
-      case BotResult::card_plus5_click: ++out.packs; break;
-      case BotResult::card_bomb_wild_click: ++out.bomb_wild; break;
+      case BotResult::card_plus5_click:
+        if (max_packs >= 0 && out.packs >= max_packs) {
+          // The player gives the try up rather than buy one pack more.
+          out.result = BotResult::game_lose;
+          return out;
+        }
+        if (on_buy && !on_buy(r, out.packs)) {
+          out.result = BotResult::game_lose;
+          return out;
+        }
+        ++out.packs;
+        break;
+      case BotResult::card_bomb_wild_click:
+        if (on_buy && !on_buy(r, out.bomb_wild)) {
+          out.result = BotResult::game_lose;  // no wild card: the bomb goes off
+          return out;
+        }
+        ++out.bomb_wild;
+        break;
       case BotResult::card_streak_wild_click:
         if (kind != RunKind::levels) ++out.streak_wild;
         break;
@@ -435,4 +454,206 @@ void LevelCheckHelper::StartBotChallengeCoinsThread(bool is_wild_enable, const H
     }
   }
   FinishRun(on_complete);
+}
+
+// ---- Main-game coins run ----
+
+// The field set up as the match sets up a main level (prices and coins from the tables, the rules the
+// first levels switch off), with the bot playing it without a presentation.
+GameFieldInfo::Config LevelCheckHelper::MainGameConfig(int32_t level_num, int32_t level_budget) {
+  GameFieldInfo::Config c = BaseConfig();
+  c.score_card = GetConstVal(ConstType::costPileCard);
+  c.score_add_card = GetConstVal(ConstType::costPileCardAdd);
+  c.coins_card = GetConstVal(ConstType::costPileCard);
+  c.coins_add_card = GetConstVal(ConstType::costPileCardAdd);
+  c.coins_deck_card = GetConstVal(ConstType::costSavedCard);
+  c.coins_deck_card_add = GetConstVal(ConstType::costSavedCardAdd);
+  c.coins_combo_add_gold_200 = GetConstVal(ConstType::combo10Coins);
+  c.coins_combo_jackpot_gold =
+      static_cast<int32_t>(random.Value() * 100.0) >= 70 ? GetCostJackpot_2() : GetCostJackpot_1();
+  c.total_level_coins = level_budget;
+  c.level_complete_star_count_coins_0 = GetConstVal(ConstType::levelCompleteStar0);
+  c.level_complete_star_count_coins_1 = GetConstVal(ConstType::levelCompleteStar1);
+  c.level_complete_star_count_coins_2 = GetConstVal(ConstType::levelCompleteStar2);
+  c.level_complete_star_count_coins_3 = GetConstVal(ConstType::levelCompleteStar3);
+  c.combo_enabled = level_num != 1;
+  c.wild_enabled = level_num != 1 && level_num != 2;
+  c.undo_enabled = level_num > 3;
+  if (level_num != 1) {
+    const CSVCostsData* row = GetCostsData();
+    c.coins_combo_jackpot_500_gold = row ? row->jackpot_500 : 0;
+    c.coins_combo_jackpot_1000_gold = row ? row->jackpot_1000 : 0;
+    c.coins_combo_jackpot_1500_gold = row ? row->jackpot_1500 : 0;
+  }
+  return c;
+}
+
+namespace {
+
+// The player's boosters and tickets from the chests, spent before coins.
+struct Items {
+  int32_t wild = 0, plus5 = 0, free = 0;
+  template <class Row>
+  void Add(const Row& row) {
+    const std::pair<Velk::Utilites::PlayerItemType, int32_t> slots[] = {
+        {row.bonus1, row.amount1}, {row.bonus2, row.amount2}, {row.bonus3, row.amount3}};
+    for (const auto& [item, amount] : slots) {
+      if (item == Velk::Utilites::PlayerItemType::wild) wild += amount;
+      if (item == Velk::Utilites::PlayerItemType::plus5) plus5 += amount;
+      if (item == Velk::Utilites::PlayerItemType::free) free += amount;
+    }
+  }
+  bool Take(int32_t& count) {
+    if (count <= 0) return false;
+    --count;
+    return true;
+  }
+};
+
+// A chest's rows are used in order once, then from the first cycling row on (none: nothing more).
+template <class Row>
+const Row* NextChestRow(const std::vector<Row>& rows, int32_t& index) {
+  if (index >= static_cast<int32_t>(rows.size()))
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].cycle) {
+        index = static_cast<int32_t>(i);
+        break;
+      }
+  if (index < 0 || index >= static_cast<int32_t>(rows.size())) return nullptr;
+  return &rows[static_cast<size_t>(index++)];
+}
+
+template <class Row>
+bool HasCoinsSlot(const Row& row) {
+  return row.bonus1 == Velk::Utilites::PlayerItemType::coins || row.bonus2 == Velk::Utilites::PlayerItemType::coins ||
+         row.bonus3 == Velk::Utilites::PlayerItemType::coins;
+}
+
+}  // namespace
+
+void LevelCheckHelper::StartBotMainCoinsThread(const MainCoinsSettings& settings, const Handler& on_complete) {
+  std::vector<LevelInfo> levels;
+  for (const LevelInfo& info : levelsarr)
+    if (info.level_num > 0 && info.level_num < kMainLevelLimit && IsBotCheckLevel(info.level_num))
+      levels.push_back(info);
+  std::sort(levels.begin(), levels.end(), [](const LevelInfo& a, const LevelInfo& b) { return a.level_num < b.level_num; });
+  BeginRun(static_cast<int32_t>(levels.size()));
+  {
+    std::lock_guard<std::mutex> lock(lockobj);
+    main_coins_info.clear();
+  }
+  GetPriceTables();
+  if (!costs_info || costs_info->empty()) engine::Log::Error("main coins run: no Costs table, every price is 0");
+  GameFieldInfo field;
+  if (bot_field_seed) field.random.Seed(*bot_field_seed);
+
+  const int32_t chest_stars = GetConstVal(ConstType::chestStarAmount);
+  const int32_t chest_step = GetConstVal(ConstType::chestFunAmount);
+  const int32_t sale1 = GetConstVal(ConstType::costLevelSaleProcent1);
+  const int32_t sale2 = GetConstVal(ConstType::costLevelSaleProcent2);
+  const int32_t lose_reward = GetConstVal(ConstType::rewardLevelLose);
+  int32_t purse = settings.start_coins;
+  int32_t stars = 0, star_row = 0, level_row = 0;
+  int32_t level_chest_at = Velk::Utilites::DataMgr::GetNextChestLevel(1, chest_step);
+  Items items;
+
+  for (const LevelInfo& info : levels) {
+    if (is_thread_stopped) break;
+    auto level = std::make_shared<GameWrapData>();
+    if (!LoadData(info.levelname, *level)) {
+      engine::Log::Error(engine::Format("can't load data [{0}]", info.levelname));
+      current_count += 1;
+      continue;
+    }
+    {
+      std::lock_guard<std::mutex> lock(lockobj);
+      bot_act_level = info.levelname;
+    }
+    const int32_t n = info.level_num;
+    player_level_num = n;  // prices of the level being played: the level index + 1
+    MainCoinsLevel rec;
+    rec.levelname = info.levelname;
+    rec.level_num = n;
+    const int32_t cost = n <= kFreeLevels ? 0 : GetCostLevel();
+    const int32_t plus5[3] = {GetCostCard5_1(), GetCostCard5_2(), GetCostCard5_3()};
+    // Coins spent on the lost tries of this level: the field's coin budget (the level's coin value,
+    // the reward as the location tables give it) shrinks by them, as the match books them on a loss.
+    int32_t lost_spent = 0;
+    for (int32_t t = 0; t < settings.max_tries && !rec.won && !is_thread_stopped; ++t) {
+      // A replay after a loss is on sale: the first step's percent, then the second's.
+      const int32_t price = t == 0 ? cost : MatchMgr::SalePrice(cost, t == 1 ? sale1 : sale2);
+      int32_t try_spent = 0;
+      if (price > 0 && !items.Take(items.free)) {
+        if (purse < price) rec.short_tries += 1;
+        purse -= price;
+        rec.start_coins += price;
+        try_spent += price;
+      }
+      field.SetConfig(MainGameConfig(n, std::max(0, GetCostReward() - lost_spent)));
+      // Boosters as the console sells them: an owned one first, else its price when the purse holds it
+      // (coins won in the try are not in the purse yet); a pack also lowers the field's running budget by
+      // its price, bought or owned.
+      auto on_buy = [&](BotResult what, int32_t k) {
+        const bool pack = what == BotResult::card_plus5_click;
+        const int32_t price = pack ? plus5[std::min(k, 2)] : GetCostWild();
+        if (!items.Take(pack ? items.plus5 : items.wild)) {
+          if (purse < price) return false;
+          purse -= price;
+          rec.booster_coins += price;
+          try_spent += price;
+        }
+        if (pack) field.AddLevelUseCoins(price);
+        return true;
+      };
+      const GameOutcome out = PlayGame(field, level, RunKind::coins, settings.max_packs, on_buy);
+      if (out.result == BotResult::none) break;
+      rec.tries += 1;
+      rec.packs += out.packs;
+      rec.wilds += out.bomb_wild;
+      if (out.result == BotResult::game_complete) {
+        rec.won = 1;
+        rec.level_coins = field.GetUserCoinsCount() + GetCostReward();
+        purse += rec.level_coins;
+        // Stars fill the star chest from level 3 on; the first chest is full at level 4.
+        if (n == 3)
+          stars = chest_stars - 3;
+        else if (n == 4)
+          stars = chest_stars;
+        else if (n > 4)
+          stars += field.GetUserStarCount();
+        if (chest_stars > 0 && stars >= chest_stars) {
+          if (const CVSStarChestData* row = NextChestRow(star_chest_info, star_row)) {
+            items.Add(*row);
+            if (HasCoinsSlot(*row)) rec.chest_coins += Column(GetCostsData(), &CSVCostsData::chest_star_coins);
+          }
+          stars = 0;
+        }
+        if (chest_step > 0 && level_chest_at < n + 1) {
+          if (const CSVLevelChestData* row = NextChestRow(level_chest_info, level_row)) {
+            items.Add(*row);
+            if (HasCoinsSlot(*row)) rec.chest_coins += Column(GetCostsData(), &CSVCostsData::chest_fun_coins);
+          }
+          level_chest_at = Velk::Utilites::DataMgr::GetNextChestLevel(n + 1, chest_step);
+        }
+        purse += rec.chest_coins;
+      } else {
+        // A give-up counts as a loss: the try's coins are gone, the consolation is paid.
+        rec.lose_coins += lose_reward;
+        purse += lose_reward;
+        lost_spent += try_spent;
+      }
+    }
+    rec.purse = purse;
+    {
+      std::lock_guard<std::mutex> lock(lockobj);
+      main_coins_info.push_back(rec);
+    }
+    current_count += 1;
+  }
+  FinishRun(on_complete);
+}
+
+std::vector<LevelCheckHelper::MainCoinsLevel> LevelCheckHelper::GetMainCoinsInfo() {
+  std::lock_guard<std::mutex> lock(lockobj);
+  return main_coins_info;
 }

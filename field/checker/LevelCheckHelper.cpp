@@ -248,11 +248,17 @@ void LevelCheckHelper::GetChallengeInfo() {
       streak_info = ReadTable<CSVStreak>(file.string());
     }
   }
-  costs_info = ReadTable<CSVCostsData>(path_to_tables + "/Costs.csv");
-  const_info = ReadTable<CSVConstData>(path_to_tables + "/Const.csv");
+  GetPriceTables();
   CDebug::LogFormat("chal bot problem: chall info {0} set_info={1} streak_info={2}",
                     static_cast<int32_t>(challenge_info.size()), static_cast<int32_t>(set_info.size()),
                     static_cast<int32_t>(streak_info.size()));
+}
+
+void LevelCheckHelper::GetPriceTables() {
+  costs_info = ReadTable<CSVCostsData>(path_to_tables + "/Costs.csv");
+  const_info = ReadTable<CSVConstData>(path_to_tables + "/Const.csv");
+  star_chest_info = ReadTable<CVSStarChestData>(path_to_tables + "/ChestStar.csv");
+  level_chest_info = ReadTable<CSVLevelChestData>(path_to_tables + "/ChestFun.csv");
 }
 
 // Levels that fail to read are reported and left out: no row is made from an empty record.

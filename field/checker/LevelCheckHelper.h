@@ -103,6 +103,32 @@ class LevelCheckHelper {
     }
   };
 
+  // One main level as played by the main-game coins run: every try until the win, with the purse.
+  struct MainCoinsLevel {
+    std::string levelname;
+    int32_t level_num = 0;
+    int32_t tries = 0, won = 0;           // won: 1 when a try cleared the field
+    int32_t packs = 0, wilds = 0;         // five-card packs and wild cards used over all tries
+    int32_t start_coins = 0;              // level prices paid
+    int32_t booster_coins = 0;            // packs and wild cards paid in coins (the rest came from items)
+    int32_t level_coins = 0;              // coins of the won try: cards, combos, stars, deck left, reward
+    int32_t lose_coins = 0;               // consolation of the lost tries
+    int32_t chest_coins = 0;              // coins of the chests opened after the win
+    int32_t purse = 0;                    // coins held after the level
+    int32_t short_tries = 0;              // tries the purse could not pay for (the purse went below 0)
+  };
+  // How the main-game coins run plays: the purse a new player starts with, how many five-card packs a
+  // player buys in one try before giving it up, and the tries after which a level is left unwon.
+  struct MainCoinsSettings {
+    int32_t start_coins = 0;
+    int32_t max_packs = 1;
+    int32_t max_tries = 50;
+  };
+  // Main levels are numbered below this; challenge and treasure levels above.
+  static constexpr int32_t kMainLevelLimit = 1000;
+  // The first levels are played without a price (the game opens on them, before the map).
+  static constexpr int32_t kFreeLevels = 3;
+
   // Folders of one project: the level files, the challenge tables, the other tables, and the folder
   // that receives the bot reports.
   struct Paths {
@@ -134,6 +160,8 @@ class LevelCheckHelper {
 
   // ---- Tables, treasure levels, level files, location conversion ----
   void GetChallengeInfo();
+  // Costs, Const and the two chest tables (GetChallengeInfo reads them too).
+  void GetPriceTables();
   static int32_t GetChallengeIndexByName(const std::string& name);
   static int32_t GetSetIndexByName(const std::string& name);
   std::vector<CSVTreasuresLevel> GetTreasuresLevels();
@@ -169,6 +197,12 @@ class LevelCheckHelper {
   void StartBotActThread(const Handler& on_complete);
   void StartBotChallengeThread(bool is_wild_enable, const Handler& on_complete);
   void StartBotChallengeCoinsThread(bool is_wild_enable, const Handler& on_complete);
+  // The main game like a paying player: the main levels in number order with one purse; each try pays
+  // the level's price (the sale prices after losses), its packs and wild cards (items first), and earns
+  // the field's coins with the level reward on a win or the consolation on a loss; a lost try is
+  // retried. Chests open as the game opens them. Reads the price tables itself (GetPriceTables).
+  void StartBotMainCoinsThread(const MainCoinsSettings& settings, const Handler& on_complete);
+  std::vector<MainCoinsLevel> GetMainCoinsInfo();
   int32_t GetTotalBotLevel() const;
   int32_t GetTotalChallLevel() const;
 
@@ -200,6 +234,8 @@ class LevelCheckHelper {
   bool SaveBotChallengeResultToCSV(double duration, int32_t copy);
   bool SaveBotChallengeCoinsResultToCSV(double duration, int32_t copy);
   bool SaveBotChallengeCoinsByLevelResultToCSV(double duration, int32_t copy);
+  bool SaveBotMainCoinsResultToCSV(double duration);
+  std::string GetBotMainCoinsReportPath() const;
   void CheckBotBackup();
   void CheckChallengeBack();
   void CheckChallengeCoinsBack();
@@ -241,6 +277,9 @@ class LevelCheckHelper {
   std::vector<CSVStreak> streak_info;
   std::optional<std::vector<CSVCostsData>> costs_info;
   std::optional<std::vector<CSVConstData>> const_info;
+  std::vector<CVSStarChestData> star_chest_info;
+  std::vector<CSVLevelChestData> level_chest_info;
+  std::vector<MainCoinsLevel> main_coins_info;
   int32_t player_level_num = 0;
 
   std::vector<std::shared_ptr<BotActLevelInfo>> bot_act_info;
@@ -267,7 +306,13 @@ class LevelCheckHelper {
   enum class RunKind { levels, challenge, coins };
   struct GameOutcome;
   void BeginRun(int32_t total);
-  GameOutcome PlayGame(GameFieldInfo& field, const std::shared_ptr<GameWrapData>& level, RunKind kind);
+  // max_packs >= 0 ends the game as lost when the bot wants one pack more. on_buy sees each pack
+  // (card_plus5_click) and each wild card against a bomb (card_bomb_wild_click) the bot takes, with its
+  // index in the game; false (the player cannot pay) ends the game as lost.
+  using BuyHandler = std::function<bool(BotResult, int32_t)>;
+  GameOutcome PlayGame(GameFieldInfo& field, const std::shared_ptr<GameWrapData>& level, RunKind kind,
+                       int32_t max_packs = -1, const BuyHandler& on_buy = {});
+  GameFieldInfo::Config MainGameConfig(int32_t level_num, int32_t level_budget);
   std::shared_ptr<BotActLevelInfo> AppendRecord(const std::string& levelname);
   void FinishRun(const Handler& on_complete);
   static void RecordStandard(BotActLevelInfo& rec, const GameFieldInfo& f, int32_t wild);

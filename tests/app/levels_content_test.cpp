@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -93,6 +94,49 @@ TEST(LevelsContent, TablesAndLevelFilesNameTheSameLevels) {
 
   for (const std::string& n : named) EXPECT_TRUE(shipped.count(n)) << "a table names the missing level " << n;
   for (const std::string& n : shipped) EXPECT_TRUE(named.count(n)) << n << " is reachable from no table";
+}
+
+// Every text key the location tables name (the entities' names and tasks, the stages' start and final
+// texts, and the fallback name of an entity without one) has a text in every language of the table,
+// and every entity has a label of its own within its location.
+TEST(LevelsContent, LocationTablesNameTextsInEveryLanguage) {
+  const auto loc = CSVUtillity::Parse(FileUtility::ReadAllStrFromFile(kResources + "/Localization/Localization.csv"));
+  ASSERT_GT(loc.size(), 1u);
+  const size_t languages = loc[0].size() - 1;
+  ASSERT_EQ(languages, 9u);
+  std::map<std::string, std::vector<std::string>> texts;
+  for (size_t i = 1; i < loc.size(); ++i) texts[loc[i][0]] = loc[i];
+  auto expect_text = [&](const std::string& key, const std::string& where) {
+    const auto it = texts.find(key);
+    if (it == texts.end()) {
+      ADD_FAILURE() << where << " names the missing text key [" << key << "]";
+      return;
+    }
+    ASSERT_EQ(it->second.size(), languages + 1) << key;
+    for (size_t l = 1; l <= languages; ++l) EXPECT_FALSE(it->second[l].empty()) << key << " in " << loc[0][l];
+  };
+
+  expect_text("en_default", "the entity name fallback");
+  int entities = 0;
+  for (int l = 1; l <= 9; ++l) {
+    const std::string name = std::string("Loc0") + std::to_string(l);
+    std::set<std::string> labels;
+    for (const CSVLocStructure& r : Table<CSVLocStructure>(name + "/Structure.csv")) {
+      ++entities;
+      expect_text(r.en_name_key, name + "/Structure " + r.pathtoview);
+      expect_text(r.en_task_key, name + "/Structure " + r.pathtoview);
+      if (!r.delockey.empty()) expect_text(r.delockey, name + "/Structure " + r.pathtoview);
+      EXPECT_FALSE(r.label.empty()) << name << " " << r.pathtoview;
+      EXPECT_TRUE(labels.insert(r.label).second) << name << " has the label " << r.label << " twice";
+    }
+  }
+  EXPECT_GE(entities, 9 * 6);
+  const auto stages = Table<CSVStageData>("Stages.csv");
+  EXPECT_EQ(stages.size(), 9u);
+  for (const CSVStageData& s : stages) {
+    expect_text(s.finalText, "Stages");
+    expect_text(s.startText, "Stages");
+  }
 }
 
 // Twenty levels spread over the game, 50 bot games each: each is won at least once without extra

@@ -37,14 +37,16 @@ const int kStarCoins[4] = {0, 10, 20, 40};
 
 int StarCoins(int stars) { return kStarCoins[std::clamp(stars, 0, 3)]; }
 
-// Prices grow with the player's level slower than the rewards of the later, longer levels.
+// Level prices tuned on the main-game coins run (`game --bot-run coins --main`): a player buying one
+// pack a try keeps about 15 to 30 level starts in the purse over the whole game, one who never buys a
+// pack levels off at 35 to 55, one who buys two runs short (resources/Levels/README.md, Economy).
 const std::vector<CostBand>& CostBands() {
   static const std::vector<CostBand> kBands = {
-      {5, 50, 150, 250, 400, 200, 100},       {10, 100, 200, 350, 550, 250, 190},
-      {20, 150, 250, 400, 650, 300, 280},     {40, 200, 300, 500, 800, 350, 370},
-      {60, 250, 350, 600, 950, 400, 460},     {85, 300, 400, 700, 1100, 450, 560},
-      {110, 350, 450, 800, 1250, 500, 660},   {140, 400, 500, 900, 1400, 550, 770},
-      {170, 450, 550, 1000, 1550, 600, 880},  {200, 500, 600, 1100, 1700, 650, 1000},
+      {5, 60, 150, 250, 400, 200, 100},       {10, 120, 200, 350, 550, 250, 190},
+      {20, 190, 250, 400, 650, 300, 280},     {40, 240, 300, 500, 800, 350, 370},
+      {60, 300, 350, 600, 950, 400, 460},     {85, 400, 400, 700, 1100, 450, 560},
+      {110, 450, 450, 800, 1250, 500, 660},   {140, 500, 500, 900, 1400, 550, 770},
+      {170, 650, 550, 1000, 1550, 600, 880},  {200, 700, 600, 1100, 1700, 650, 1000},
   };
   return kBands;
 }
@@ -149,7 +151,21 @@ std::vector<std::string> WriteTables(const std::string& tables, const std::vecto
         "3,1,2,86400,259200,offer_title_3,5000,3,5,3,5,40,4.99,5000,4.99,offer_3a,offer_3a,offer_3a,15000,8,12,8,"
         "12,60,9.99,15000,9.99,offer_3b,offer_3b,offer_3b,USD\n");
 
-  // Locations: map entities (one per level group) and the levels with their coin value.
+  // Locations: map entities (one per level group) and the levels with their coin value. The label is
+  // the designer's name of the entity; its name and task texts are "{key}_name" and "{key}_task" in
+  // Localization/Localization.
+  static constexpr const char* kEntityLabels[kLocations][8] = {
+      {"campfire", "woodcutter_hut", "old_well", "berry_garden", "forest_bridge", "lookout_tree"},
+      {"oasis", "nomad_tent", "sand_well", "camel_stable", "market_stall", "sun_temple"},
+      {"mountain_lodge", "ice_bridge", "sled_shed", "snow_fort", "warm_spring", "signal_fire"},
+      {"fishing_pier", "beach_hut", "lighthouse", "coral_garden", "boat_shed", "shell_market", "palm_grove"},
+      {"quarry", "miner_cabin", "stone_bridge", "old_mine", "forge", "rock_garden", "watchtower"},
+      {"tree_house", "rope_bridge", "waterfall_pool", "jungle_shrine", "fruit_stand", "vine_gate", "parrot_perch"},
+      {"lava_bridge", "ash_camp", "fire_temple", "obsidian_mine", "steam_vent", "smithy", "crater_path", "ember_tower"},
+      {"windmill", "bakery", "village_well", "flower_garden", "barn", "town_square", "bee_garden", "clock_tower"},
+      {"castle_gate", "drawbridge", "great_hall", "castle_garden", "library", "royal_stables", "wizard_tower",
+       "throne_room"},
+  };
   for (int l = 0; l < kLocations; ++l) {
     const std::string loc = "Loc" + Two(l + 1);
     std::string s =
@@ -159,7 +175,8 @@ std::vector<std::string> WriteTables(const std::string& tables, const std::vecto
     for (int e = 1; e <= entities; ++e) {
       const std::string key = "loc" + Two(l + 1) + "_e" + Two(e);
       s += "Map/" + loc + "/Entity" + Two(e) + ",," + key + "_name," + key + "_task,," + (e == 1 ? "false" : "true") +
-           "," + (e % 4 == 0 ? "true" : "false") + "," + std::to_string(e % 2) + ",," + "\"0, -60\",\"-80, -40\"," +
+           "," + (e % 4 == 0 ? "true" : "false") + "," + std::to_string(e % 2) + "," + kEntityLabels[l][e - 1] + "," +
+           "\"0, -60\",\"-80, -40\"," +
            "\"80, -40\",\"0, 40\",\"0, 0, 1\"\n";
     }
     w.Put(loc + "/Structure.csv", s);
