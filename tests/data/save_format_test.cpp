@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -288,15 +289,16 @@ TEST_F(SaveFormatTest, WrapMayReadItsInputFromItsOutput) {
 
 TEST_F(SaveFormatTest, FailedEncodingLeavesNoEnvelope) {
   const char* res = std::getenv("CARDGAME_RESOURCES");
-  const std::string resources = res ? res : "resources";
+  const std::optional<std::string> saved = res ? std::optional<std::string>(res) : std::nullopt;
   Cipher::ResetForTests();
-  ::setenv("CARDGAME_RESOURCES", "/nonexistent/dir", 1);
+  ::setenv("CARDGAME_RESOURCES", "/nonexistent/dir", 1);  // the lazy key load finds nothing
   std::string text = "stale", error;
   EXPECT_FALSE(LocalSaveData::WriteEnvelope("{}", 1, false, true, text, error));
   EXPECT_TRUE(text.empty());
   EXPECT_EQ(error, "cipher key is not set");
-  ::setenv("CARDGAME_RESOURCES", resources.c_str(), 1);
-  ASSERT_TRUE(Cipher::LoadSettings(resources));
+  if (saved) ::setenv("CARDGAME_RESOURCES", saved->c_str(), 1);
+  else ::unsetenv("CARDGAME_RESOURCES");
+  ASSERT_TRUE(Cipher::LoadSettings(saved.value_or("resources")));
 }
 
 // Saves of different sizes and kinds one after another on one thread reuse the same buffers: each file
