@@ -1,97 +1,30 @@
 // Save and load of a large player file through the whole pipeline: record JSON, cipher, envelope,
 // temporary file, backup rotation, and back. Figures for people; nothing is asserted.
+//
+// BM_SavePlayerFile is the whole durable save as the file worker runs it (Time = wall, the goal's
+// figure). Its parts: BM_SaveEncode (record text and envelope in memory), BM_SaveFileSync (the same
+// bytes written, synced, rotated and renamed: the disk's share, mostly the two fsyncs), and
+// BM_SaveRequestCopy (what the calling thread pays: the copy the request carries).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "data/local/Cipher.h"
+#include "data/local/LocalFileIo.h"
 #include "data/local/LocalFileJobs.h"
+#include "data/local/LocalSaveData.h"
 #include "data/records/WrapData.h"
 #include "engine/core/Log.h"
+#include "tests/data/large_player_body.h"
 
 namespace fs = std::filesystem;
+using datatest::LargeBody;
 
 namespace {
-
-// Every array filled: nine locations of 120 levels and 40 entities, plus the other tables.
-std::shared_ptr<WrapData> LargeBody() {
-  auto body = std::make_shared<WrapData>();
-  body->v = WrapData::kVersion;
-  for (int32_t t = 0; t < 40; ++t) {
-    PlayerItemInfo item;
-    item.set_playerType(static_cast<Velk::Utilites::PlayerItemType>(t));
-    item.set_count(t * 37);
-    body->pi.push_back(item);
-  }
-  for (int32_t loc = 1; loc <= 9; ++loc) {
-    const auto lt = static_cast<Velk::Utilites::LocType>(loc);
-    for (int32_t l = 0; l < 120; ++l) {
-      PlayerLevelInfo li;
-      li.set_location(lt);
-      li.set_entity(l / 3);
-      li.set_levelId(l);
-      li.set_wincount(l % 5);
-      body->li.push_back(li);
-      PlayerLevelTaskInfo lt2;
-      lt2.set_location(lt);
-      lt2.set_level_number(l);
-      lt2.set_node_id(1000 + l);
-      body->lt.push_back(lt2);
-    }
-    for (int32_t e = 0; e < 40; ++e) {
-      PlayerEntityInfo ei;
-      ei.set_location(lt);
-      ei.set_entity(e);
-      ei.set_taponpointnode({e, e + 1, e + 2});
-      ei.set_position({e * 1.25f, -e * 0.75f});
-      body->ei.push_back(ei);
-      PlayerTaskInfo ti;
-      ti.set_location(lt);
-      ti.set_taskid(e);
-      body->ti.push_back(ti);
-      PlayerFogInfo fi;
-      fi.set_location(lt);
-      fi.set_fogid(e);
-      body->fi.push_back(fi);
-      PlayerLocSurpriceInfo si;
-      si.set_location(lt);
-      si.set_entity(e);
-      body->si.push_back(si);
-    }
-    PlayerLocInfo ls;
-    ls.set_location(lt);
-    body->ls.push_back(ls);
-    PlayerLocScheme lsh;
-    lsh.set_location(lt);
-    body->lsh.push_back(lsh);
-  }
-  for (int32_t i = 0; i < 50; ++i) {
-    PlayerPurchaseInfo pp;
-    pp.set_orderid("GPA.3312-4455-6677-" + std::to_string(i));
-    pp.set_storeCount(4.99);
-    body->pp.push_back(pp);
-    body->ppp.emplace_back();
-    body->bi.emplace_back();
-    body->ct.emplace_back();
-    body->pcll.emplace_back();
-    body->pci.emplace_back();
-    body->pcr.emplace_back();
-  }
-  body->pg.emplace_back();
-  body->pg[0].set_playername("Player One");
-  body->pads.emplace_back();
-  body->pafa.emplace_back();
-  body->ai.emplace_back();
-  body->psi.emplace_back();
-  body->psc.emplace_back();
-  body->plc.emplace_back();
-  body->pfc.emplace_back();
-  body->pcli.emplace_back();
-  return body;
-}
 
 struct Dir {
   fs::path path = fs::temp_directory_path() / ("cardgame_save_bench_" + std::to_string(::getpid()));
@@ -126,6 +59,68 @@ void BM_SavePlayerFile(benchmark::State& state) {
   state.counters["json_bytes"] = static_cast<double>(body->ToJson().size());
 }
 BENCHMARK(BM_SavePlayerFile)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
+
+void BM_SaveEncode(benchmark::State& state) {
+  Setup();
+  auto body = LargeBody();
+  const bool compress = state.range(0) != 0;
+  std::string json, text, error;
+  for (auto _ : state) {
+    json.clear();
+    body->AppendJson(json);
+    if (!LocalSaveData::WriteEnvelope(json, 7, compress, true, text, error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["file_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_SaveEncode)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
+
+// The record text alone, through the DOM (the old writer, kept as the reference) and streamed.
+void BM_RecordJson(benchmark::State& state) {
+  auto body = LargeBody();
+  const bool dom = state.range(0) != 0;
+  std::string text;
+  for (auto _ : state) {
+    if (dom) {
+      RecordJson::Json j = RecordJson::Json::object();
+      body->WriteJsonValue(j);
+      text = engine::json::Dump(j);
+    } else {
+      text.clear();
+      body->AppendJson(text);
+    }
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(BM_RecordJson)->Arg(1)->Arg(0)->ArgName("dom")->Unit(benchmark::kMillisecond);
+
+void BM_SaveFileSync(benchmark::State& state) {
+  Setup();
+  Dir dir;
+  auto body = LargeBody();
+  std::string text, error;
+  LocalSaveData::Wrap(body->ToJson(), 1, false, true, text, error);
+  const std::string path = (dir.path / "player.data").string();
+  const std::string bak = (dir.path / "player.bak").string();
+  for (auto _ : state) {
+    const std::string tmp = LocalFileIo::WriteTempBeside(path, text, error);  // write + fsync
+    if (tmp.empty()) state.SkipWithError(error.c_str());
+    std::error_code ec;
+    fs::rename(path, bak, ec);                  // the rotation
+    error = LocalFileIo::CommitTemp(tmp, path);  // rename + folder fsync
+    if (!error.empty()) state.SkipWithError(error.c_str());
+  }
+}
+BENCHMARK(BM_SaveFileSync)->Unit(benchmark::kMillisecond);
+
+void BM_SaveRequestCopy(benchmark::State& state) {
+  auto body = LargeBody();
+  for (auto _ : state) {
+    auto copy = std::make_shared<WrapData>(*body);
+    benchmark::DoNotOptimize(copy.get());
+  }
+}
+BENCHMARK(BM_SaveRequestCopy)->Unit(benchmark::kMillisecond);
 
 void BM_LoadPlayerFile(benchmark::State& state) {
   Setup();

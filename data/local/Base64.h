@@ -3,6 +3,8 @@
 #include "engine/util/Base64.h"
 
 namespace Base64 {
+using engine::base64::AppendEncoded;
 using engine::base64::Decode;
 using engine::base64::Encode;
+using engine::base64::EncodedLength;
 }  // namespace Base64

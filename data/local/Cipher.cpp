@@ -54,7 +54,7 @@ bool Cipher::RunAesCbc(bool encrypt, const CipherKey& k, std::string_view in, st
     error = "cipher init failed";
     return false;
   }
-  out.assign(in.size() + 32, '\0');
+  out.resize(in.size() + 32);
   int len1 = 0, len2 = 0;
   auto* dst = reinterpret_cast<unsigned char*>(out.data());
   if (EVP_CipherUpdate(ctx.get(), dst, &len1, reinterpret_cast<const unsigned char*>(in.data()),
@@ -132,15 +132,19 @@ void Cipher::ResetForTests() {
   g_key.reset();
 }
 
-bool Cipher::Encrypt(std::string_view text, std::string& out, std::string& error) {
+bool Cipher::EncryptBytes(std::string_view text, std::string& bytes, std::string& error) {
   EnsureKey();
   auto k = CurrentKey();
   if (!k) {
     error = "cipher key is not set";
     return false;
   }
+  return RunAesCbc(true, *k, text, bytes, error);
+}
+
+bool Cipher::Encrypt(std::string_view text, std::string& out, std::string& error) {
   std::string bytes;
-  if (!RunAesCbc(true, *k, text, bytes, error)) return false;
+  if (!EncryptBytes(text, bytes, error)) return false;
   out = Base64::Encode(bytes);
   return true;
 }

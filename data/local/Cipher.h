@@ -43,10 +43,13 @@ class Cipher {
 
   // UTF-8 text -> Base64 of the cipher bytes. False (with `error`) when no key is set.
   static bool Encrypt(std::string_view text, std::string& out, std::string& error);
+  // UTF-8 text -> the raw cipher bytes (Encrypt before its Base64), into `bytes`, whose capacity is
+  // reused. False (with `error`) when no key is set.
+  static bool EncryptBytes(std::string_view text, std::string& bytes, std::string& error);
   // Base64 text -> plain UTF-8 text (a leading byte-order mark is dropped). False on bad Base64, bad
   // padding or no key.
   static bool Decrypt(std::string_view text, std::string& out, std::string& error);
   // AES-256-CBC with PKCS7 padding over raw bytes with the given key (the backend's message cipher
-  // uses it with a key of its own).
+  // uses it with a key of its own). `out` is replaced; its capacity is reused.
   static bool RunAesCbc(bool encrypt, const CipherKey& k, std::string_view in, std::string& out, std::string& error);
 };

@@ -247,16 +247,14 @@ void LocalSaveFileJobItem::DoWork() {
     error = "no record to save";
     return;
   }
-  std::string payload = data->ToJson();
-  if (!LocalSaveData::EncodePayload(payload, encrypt, compres, datastr, error)) return;
-  if (IsAborted()) return;
-
-  LocalSaveData env;
-  env.set_data(datastr);
-  env.set_compressed(compres);
-  env.set_encrypted(encrypt);
-  env.set_saveiter(saveiter);
-  datastr = env.ToJson();
+  // The record's text goes into a buffer this worker keeps, and the envelope is written around the
+  // encoded payload in one pass (no DOM, no copies of the payload).
+  thread_local std::string json;
+  json.clear();
+  data->AppendJson(json);
+  const bool encoded = LocalSaveData::WriteEnvelope(json, saveiter, compres, encrypt, datastr, error);
+  if (json.capacity() > (16u << 20)) std::string().swap(json);
+  if (!encoded || IsAborted()) return;
 
   const std::string dir = fs::path(path).parent_path().string();
   if (!dir.empty()) createpath = FileUtility::CreatePath(dir);

@@ -3,6 +3,82 @@
 #include "data/local/Base64.h"
 #include "data/local/Cipher.h"
 #include "data/local/Lz4Block.h"
+#include "engine/util/JsonText.h"
+
+namespace {
+
+struct Scratch {
+  std::string cipher;  // the cipher bytes
+  std::string text;    // Base64 of the cipher bytes, before compression
+  std::string block;   // the LZ4 block
+};
+Scratch& Buffers() {
+  thread_local Scratch s;
+  return s;
+}
+// A buffer grown by one unusually large file is not kept for the life of the thread.
+void Release(std::string& s) {
+  constexpr size_t kKeep = 16u << 20;
+  if (s.capacity() > kKeep) std::string().swap(s);
+}
+
+// {"v":0,"si":N,"cmp":C,"en":E,"dt":  -- the keys in the order of the field table.
+void AppendHead(std::string& out, uint32_t saveiter, bool compress, bool encrypt) {
+  out += "{\"v\":0,\"si\":";
+  engine::json::text::AppendUInt(out, saveiter);
+  out += compress ? ",\"cmp\":1" : ",\"cmp\":0";
+  out += encrypt ? ",\"en\":1" : ",\"en\":0";
+  out += ",\"dt\":";
+}
+
+// The Base64 payload needs no escaping.
+void AppendBase64Tail(std::string& out, std::string_view bytes) {
+  out.push_back('"');
+  Base64::AppendEncoded(out, bytes);
+  out += "\"}";
+}
+
+}  // namespace
+
+bool LocalSaveData::WriteEnvelope(std::string_view json, uint32_t saveiter, bool compress, bool encrypt,
+                                  std::string& envelopeText, std::string& error) {
+  constexpr size_t kHeadBytes = 64;
+  Scratch& b = Buffers();
+  std::string& out = envelopeText;
+  out.clear();
+  bool ok = true;
+  if (encrypt) ok = Cipher::EncryptBytes(json, b.cipher, error);
+  if (ok && !compress) {
+    if (encrypt) {
+      out.reserve(kHeadBytes + Base64::EncodedLength(b.cipher.size()));
+      AppendHead(out, saveiter, compress, encrypt);
+      AppendBase64Tail(out, b.cipher);
+    } else {
+      out.reserve(kHeadBytes + json.size() + json.size() / 8);
+      AppendHead(out, saveiter, compress, encrypt);
+      engine::json::text::AppendString(out, json);
+      out.push_back('}');
+    }
+  } else if (ok) {
+    std::string_view plain = json;
+    if (encrypt) {
+      b.text.clear();
+      Base64::AppendEncoded(b.text, b.cipher);
+      plain = b.text;
+    }
+    ok = Lz4Block::Compress(plain, b.block, error);
+    if (ok) {
+      out.reserve(kHeadBytes + Base64::EncodedLength(b.block.size()));
+      AppendHead(out, saveiter, compress, encrypt);
+      AppendBase64Tail(out, b.block);
+    }
+  }
+  Release(b.cipher);
+  Release(b.text);
+  Release(b.block);
+  if (!ok) out.clear();
+  return ok;
+}
 
 bool LocalSaveData::EncodePayload(const std::string& json, bool encrypt, bool compress, std::string& out,
                                   std::string& error) {
@@ -38,12 +114,9 @@ bool LocalSaveData::DecodePayload(std::string& out, std::string& error) const {
 
 bool LocalSaveData::Wrap(const std::string& json, uint32_t saveiter, bool compress, bool encrypt,
                          std::string& envelopeText, std::string& error) {
-  LocalSaveData env;
-  if (!EncodePayload(json, encrypt, compress, env.dt, error)) return false;
-  env.set_compressed(compress);
-  env.set_encrypted(encrypt);
-  env.si = saveiter;
-  envelopeText = env.ToJson();
+  std::string text;  // `json` may be `envelopeText` itself
+  if (!WriteEnvelope(json, saveiter, compress, encrypt, text, error)) return false;
+  envelopeText = std::move(text);
   return true;
 }
 

@@ -29,7 +29,13 @@ class LocalSaveData : public JsonRecord<LocalSaveData> {
   // This envelope's payload back to the record's JSON text.
   bool DecodePayload(std::string& out, std::string& error) const;
 
-  // A whole envelope text from a record's JSON text.
+  // A whole envelope text from a record's JSON text, written straight into `envelopeText` (replaced):
+  // the bytes ToJson of an envelope with these fields gives. The intermediate buffers (cipher bytes,
+  // LZ4 block) are kept per thread, so a save allocates nothing but the text's growth. `json` must not
+  // point into `envelopeText`.
+  static bool WriteEnvelope(std::string_view json, uint32_t saveiter, bool compress, bool encrypt,
+                            std::string& envelopeText, std::string& error);
+  // As WriteEnvelope (kept for callers that hold a string).
   static bool Wrap(const std::string& json, uint32_t saveiter, bool compress, bool encrypt, std::string& envelopeText,
                    std::string& error);
   // Reads an envelope text and decodes its payload. False with the reason when the text is no envelope,

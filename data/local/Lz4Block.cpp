@@ -4,11 +4,25 @@
 #include <lz4hc.h>
 
 #include <cstdint>
+#include <cstddef>
+#include <memory>
+#include <new>
 
 namespace Lz4Block {
 
 namespace {
 constexpr int kLevel = 3;
+
+// The encoder's state (a few hundred KB) is kept per thread instead of allocated per call; the
+// output is the same as the allocating call's.
+void* HcState() {
+  struct Deleter {
+    void operator()(void* p) const { ::operator delete(p, std::align_val_t(alignof(std::max_align_t))); }
+  };
+  thread_local std::unique_ptr<void, Deleter> state(
+      ::operator new(static_cast<size_t>(LZ4_sizeofStateHC()), std::align_val_t(alignof(std::max_align_t))));
+  return state.get();
+}
 constexpr size_t kHeader = 4;
 // LZ4 cannot expand data by more than this factor, so a larger declared length is a lie.
 constexpr uint64_t kMaxRatio = 255;
@@ -25,8 +39,9 @@ bool Compress(std::string_view bytes, std::string& out, std::string& error) {
     error = "lz4: no size bound for the input";
     return false;
   }
-  out.assign(kHeader + static_cast<size_t>(bound), '\0');
-  const int n = LZ4_compress_HC(bytes.data(), out.data() + kHeader, static_cast<int>(bytes.size()), bound, kLevel);
+  out.resize(kHeader + static_cast<size_t>(bound));
+  const int n = LZ4_compress_HC_extStateHC(HcState(), bytes.data(), out.data() + kHeader, static_cast<int>(bytes.size()),
+                                           bound, kLevel);
   if (n < 1) {
     out.clear();
     error = "lz4: compression failed";

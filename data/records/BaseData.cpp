@@ -1,10 +1,14 @@
 #include "data/records/BaseData.h"
 
 std::string BaseData::ToJson() {
+  std::string out;
+  AppendJson(out);
+  return out;
+}
+
+void BaseData::AppendJson(std::string& out) {
   BeforeJson();
-  RecordJson::Json j = RecordJson::Json::object();
-  WriteJsonValue(j);
-  return engine::json::Dump(j);
+  AppendJsonText(out);
 }
 
 bool BaseData::FromJson(std::string_view json, std::string* error) {

@@ -24,6 +24,8 @@ class BaseData {
 
   // BeforeJson, then the record's compact JSON text.
   virtual std::string ToJson();
+  // BeforeJson, then the text appended to `out` (a buffer kept between saves keeps its capacity).
+  void AppendJson(std::string& out);
   // Fills this record from `json`, then AfterJson. A text that is not a JSON object leaves the record
   // untouched and returns false with the parser's message in `error`.
   virtual bool FromJson(std::string_view json, std::string* error = nullptr);
@@ -36,9 +38,12 @@ class BaseData {
   // Name of the concrete record type, for error logs.
   virtual std::string TypeName() const = 0;
 
-  // The record as a JSON value / filled from one (used for nested records and by ToJson/FromJson).
+  // The record as a JSON value / filled from one (nested records, FromJson, and the DOM text that the
+  // streamed text of ToJson must equal byte for byte).
   virtual void WriteJsonValue(RecordJson::Json& out) const = 0;
   virtual void ReadJsonValue(const RecordJson::Json& in) = 0;
+  // The record's compact JSON text streamed onto `out`, without BeforeJson.
+  virtual void AppendJsonText(std::string& out) const = 0;
 };
 
 // Implements the JSON hooks of BaseData for a record `Self` with its own field table.
@@ -50,6 +55,9 @@ class JsonRecord : public Base {
     RecordJson::WriteFields(static_cast<const Self&>(*this), out);
   }
   void ReadJsonValue(const RecordJson::Json& in) override { RecordJson::ReadFields(static_cast<Self&>(*this), in); }
+  void AppendJsonText(std::string& out) const override {
+    RecordJson::AppendFieldsText(static_cast<const Self&>(*this), out);
+  }
 };
 
 template <class T>

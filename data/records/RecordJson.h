@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "engine/util/Json.h"
+#include "engine/util/JsonText.h"
 #include "engine/util/TypeName.h"
 
 namespace RecordJson {
@@ -20,6 +21,12 @@ std::string TypeNameOf() {
 template <class T>
 void WriteFields(const T& rec, Json& out) {
   engine::json::WriteValue(out, rec);
+}
+
+// The same text as Dump of WriteFields, streamed.
+template <class T>
+void AppendFieldsText(const T& rec, std::string& out) {
+  engine::json::AppendText(out, rec);
 }
 
 template <class T>
