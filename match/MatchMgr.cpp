@@ -54,8 +54,8 @@ void MatchMgr::GetBroadCastMgr() {
       if (alive.expired()) return host;
       host.field = GetFieldInfo();
       host.editorState = static_cast<int32_t>(GetEditorState());
-      host.startReplay = [this, alive](const std::string&) {
-        if (!alive.expired()) ReplayGame();
+      host.startReplay = [this, alive](const std::string& level, std::shared_ptr<const WrapUserAction> act) {
+        if (!alive.expired()) ReplayGame(level, std::move(act));
       };
       return host;
     };
@@ -264,8 +264,8 @@ void MatchMgr::OnColmpleteLoadCallback(GameComponent* gameStart, std::shared_ptr
     engine::Log::Error("game start: load callback without a match");
     return;
   }
+  BeginTapLog(*gameStart->fieldinfo);
   gameStart->fieldinfo->CreateField(std::move(data), FieldMode::play);
-  taplog.clear();
   DisableActiveEditorType();
   if (!_showFilter->IsEmpty()) _showFilter->Get<ShowGameComponent>(0).state = ShowGameState::waitgamepanel;
 }
@@ -276,8 +276,8 @@ void MatchMgr::OnColmpleteChalLoadCallback(GameComponent* gameStart, std::shared
     engine::Log::Error("game start: load callback without a match");
     return;
   }
+  BeginTapLog(*gameStart->fieldinfo);
   gameStart->fieldinfo->CreateField(std::move(data), FieldMode::play);
-  taplog.clear();
   DisableActiveEditorType();
   SetShowChalState(static_cast<int32_t>(ShowGameState::waitgamepanel));
 }
@@ -403,8 +403,8 @@ GameComponent* MatchMgr::RestartGame(int32_t free_count, int32_t coins_count) {
   }
   ResetGameStartOnRestart(*gs);
   ++gs->level_sale_percent_count;
+  BeginTapLog(*gs->fieldinfo);
   gs->fieldinfo->RestartField();
-  taplog.clear();
   OnGameStart(0.3f);
   gs->used_free = free_count;
   gs->coins_spent = coins_count;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/records/UserActRecords.h"
 #include "data/tables/CSVTables.h"
 #include "engine/ecs/Ecs.h"
 #include "engine/math/Vector2.h"
@@ -270,16 +271,34 @@ class MatchMgr : public BaseMgr {
   bool PlayUserAct(const WrapUserAction& act);
   void LoadReplayGame(int32_t iterator);
   GameEditorComponent* ReplayGame();
+  // A replay record read from a slot, its level just built: the field is rebuilt with the record's
+  // seed and the editor switches to replay, which plays the record's taps (RunReplay).
+  GameEditorComponent* ReplayGame(const std::string& level, std::shared_ptr<const WrapUserAction> act);
+  // One frame of a replay (the game system, in the editor's replay state): the field's step and the
+  // next recorded tap once its time has come and the field takes taps.
+  void RunReplay(float dt);
+  bool IsReplayDone() const { return replay_next >= replay_taps.size(); }
+  // A field is about to be built for play: seeds its generator and starts a new tap log.
+  void BeginTapLog(GameFieldInfo& field);
   void RemoveReplay();
   void StartBot();
   void StopBot();
   bool IsBot();
 
   struct TapAct {
-    uint32_t cycle = 0;
+    uint32_t cycle = 0;  // frames since the field was built
+    float time = 0.0f;   // seconds since the field was built
     int32_t card_id = -1;
   };
-  std::vector<TapAct> taplog;  // taps of the field as built last
+  std::vector<TapAct> taplog;  // taps the field took since it was built last
+  int32_t taplog_seed = 0;     // the generator seed that build used
+  int32_t taplog_coins = 0;    // and the level's coin budget it started with
+  int32_t taplog_start_coins = 0;  // the field's coins before its first tap (the level's start reward)
+  float taplog_time0 = 0.0f;
+  int32_t taplog_frame0 = 0;
+  std::vector<CellActInfo> replay_taps;  // the taps of the replay being played
+  size_t replay_next = 0;
+  float replay_time = 0.0f, replay_hold = 0.0f;
 
   // ---- state ---------------------------------------------------------------------------------------
   std::shared_ptr<GameWrapData> last_game_data;
@@ -295,6 +314,7 @@ class MatchMgr : public BaseMgr {
   void SeedRandom(uint32_t seed) { random_state = seed ? seed : 2463534242u; }
 
  private:
+  void PlayReplayTap(GameFieldInfo& f, float dt);
   void LoadLevel(const std::string& path, std::function<void(std::shared_ptr<GameWrapData>)> callback);
   void RunEditorDisable(bool closing_log);
   void RunEditorEnable();

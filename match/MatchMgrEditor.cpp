@@ -1,7 +1,10 @@
 // The match manager's editor, replay and bot hooks.
+#include <algorithm>
+
 #include "data/records/WrapUserAction.h"
 #include "engine/core/Log.h"
 #include "engine/device/SystemClock.h"
+#include "engine/device/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/util/Format.h"
@@ -12,6 +15,8 @@
 #include "framework/stubs/GameEditorPosComponent.h"
 #include "match/records/MatchRecordsUnused.h"
 #include "match/flow/MatchWindows.h"
+#include "match/console/GameConsole.h"
+#include "framework/windows/WindowMgr.h"
 
 namespace Velk::Utilites {
 
@@ -39,7 +44,10 @@ GameEditorComponent* MatchMgr::SetEditorState(GameEditorState state, bool is_hor
   GameFieldInfo* f = GetFieldInfo();
   switch (state) {
     case GameEditorState::reset:
-      if (f) f->GetOriginalData();
+      if (f) {
+        BeginTapLog(*f);
+        f->GetOriginalData();
+      }
       RestartConsoleEditor(wndMgr);
       ed->editorstate = GameEditorState::edit;
       break;
@@ -115,6 +123,7 @@ void MatchMgr::RunEditorDisable(bool closing_log) {
   for (auto c = _cellFilter->Backward(); c.Next();) _world->Del<EditConsoleCellInfoComponent>(c.GetEntity());
   GameFieldInfo* f = GetFieldInfo();
   if (state == GameEditorState::edit && f) {
+    BeginTapLog(*f);
     f->DataToOriginal(FieldMode::play);
     f->ClearViewTables();
     f->UpdateViewTables();
@@ -220,6 +229,7 @@ void MatchMgr::LoadAndStartGame(int32_t level_num) {
   LoadLevel(GetLevelPath(level_num), [this](std::shared_ptr<GameWrapData> data) {
     GameFieldInfo* f = GetFieldInfo();
     if (!f) return;
+    BeginTapLog(*f);
     f->CreateField(std::move(data), FieldMode::play);
     f->ClearViewTables();
     f->UpdateViewTables();
@@ -244,13 +254,65 @@ bool MatchMgr::SaveFieldInfoUserAct(GameFieldInfo* fieldinfo, const std::string&
   return true;
 }
 
+namespace {
+
+// The first record of a replay names the build the taps were made on: x the generator seed, y the
+// coin budget the field started with, tox the coins it had before its first tap. The taps follow.
+constexpr UserActType kStartAct = UserActType::startjem;
+// A recorded tap waits at most this long for the field to take taps again before it is played anyway.
+constexpr float kReplayHoldLimit = 10.0f;
+
+// What a tap the field takes changes; a tap it ignores or only answers with a shake leaves this as is.
+struct TapMark {
+  int32_t moves, tips, field, deck, hand;
+  bool complete;
+  bool operator==(const TapMark&) const = default;
+};
+TapMark Mark(const GameFieldInfo& f) {
+  return {f.user_move_index, f.user_tips_index, f.GetFieldCardCount(), f.GetDeckCardCount(),
+          f.hand_card_arr.Count(), f.IsGameComplete()};
+}
+
+// The field would refuse the tap now only because something is still on its way: a tutorial wait
+// or the deck card in flight. The recorded tap was taken, so it waits for these to pass.
+bool IsTapHeld(GameFieldInfo& f, int32_t card_id) {
+  if (f.IsTipsActWait()) return true;
+  Cell* c = f.GetCard(card_id);
+  if (c && c->place == StartCardPlace::add_deck) {
+    Cell* top = f.GetTopDeckCard();
+    return top && f.IsDeckWaitViewCard(top->card_id);
+  }
+  return false;
+}
+
+}  // namespace
+
+void MatchMgr::BeginTapLog(GameFieldInfo& field) {
+  // A seed of our own, kept with the log: a replay rebuilds the same deck and the same draws.
+  static uint32_t builds = 0;
+  taplog_seed = static_cast<int32_t>(static_cast<uint32_t>(engine::SystemClock::TickCount()) ^ (++builds * 0x9E3779B9u));
+  field.random.Seed(taplog_seed);
+  taplog_coins = field.total_level_coins;
+  taplog_start_coins = 0;
+  taplog.clear();
+  taplog_time0 = engine::Time::time();
+  taplog_frame0 = engine::Time::frameCount();
+}
+
 std::shared_ptr<WrapUserAction> MatchMgr::BuildUserAct(const std::string& level_name) const {
   auto rec = std::make_shared<WrapUserAction>();
   rec->level = level_name;
   rec->date_time = static_cast<int32_t>(engine::SystemClock::NowUtcSeconds());
+  CellActInfo start;
+  start.acttype = kStartAct;
+  start.x = taplog_seed;
+  start.y = taplog_coins;
+  start.tox = taplog_start_coins;
+  rec->ai.push_back(start);
   for (const auto& a : taplog) {
     CellActInfo info;
     info.numcycle = a.cycle;
+    info.cyclecount = a.time;
     info.acttype = UserActType::tap;
     info.x = a.card_id;  // the tapped card's id
     rec->ai.push_back(info);
@@ -261,22 +323,100 @@ std::shared_ptr<WrapUserAction> MatchMgr::BuildUserAct(const std::string& level_
 void MatchMgr::OnCardTap(int32_t card_id) {
   GameFieldInfo* f = GetFieldInfo();
   if (!f) return;
-  taplog.push_back({static_cast<uint32_t>(taplog.size()), card_id});
+  // A replay plays its own taps; the player's would make it a different game.
+  if (GetEditorState() == GameEditorState::replay) return;
+  const TapMark before = Mark(*f);
+  const int32_t coins = f->user_coins_count;
   f->OnCardTap(card_id);
+  if (Mark(*f) == before) return;
+  if (taplog.empty()) taplog_start_coins = coins;
+  taplog.push_back({static_cast<uint32_t>(std::max(0, engine::Time::frameCount() - taplog_frame0)),
+                    engine::Time::time() - taplog_time0, card_id});
 }
 
 bool MatchMgr::PlayUserAct(const WrapUserAction& act) {
   GameFieldInfo* f = GetFieldInfo();
   if (!f) return false;
   bool any = false;
+  for (const CellActInfo& a : act.ai) {
+    if (a.acttype != kStartAct) continue;
+    f->random.Seed(a.x);
+    f->total_level_coins = a.y;
+  }
   f->RestartField();
+  StartField();
   taplog.clear();
   for (const CellActInfo& a : act.ai) {
     if (a.acttype != UserActType::tap) continue;
     any = true;
-    OnCardTap(a.x);
+    f->OnCardTap(a.x);
   }
   return any;
+}
+
+GameEditorComponent* MatchMgr::ReplayGame(const std::string& level, std::shared_ptr<const WrapUserAction> act) {
+  replay_taps.clear();
+  replay_next = 0;
+  replay_time = replay_hold = 0.0f;
+  const CellActInfo* start = nullptr;
+  if (act) {
+    for (const CellActInfo& a : act->ai) {
+      if (a.acttype == kStartAct) {
+        start = &a;
+      } else if (a.acttype == UserActType::tap) {
+        replay_taps.push_back(a);
+      }
+    }
+  }
+  if (replay_taps.empty()) CDebug::Log(engine::Format("Replay: [{0}] holds no tap", level));
+  GameFieldInfo* f = GetFieldInfo();
+  if (f && start) {
+    // The build the taps were made on: its seed and the coin budget it started with.
+    f->random.Seed(start->x);
+    f->total_level_coins = start->y;
+    f->RestartField();
+  }
+  taplog.clear();
+  GameEditorComponent* ed = ReplayGame();
+  if (!ed) return nullptr;
+  ed->level = level;
+  // The switch to replay cleared the card objects; the rebuilt field opens its cards, shows them and
+  // starts as the recorded level did, with its start reward.
+  StartField();
+  if (f && start) {
+    f->ShowComboView(0.0f);
+    f->MoveStartGameCoins(start->tox, 0.0f);
+    f->ShowTips();
+    f->StartStreakView(0.25f);
+  }
+  return ed;
+}
+
+void MatchMgr::RunReplay(float dt) {
+  GameEditorComponent* ed = GetGameEditor();
+  GameFieldInfo* f = GetFieldInfo();
+  if (!ed || !f) return;
+  ++ed->useractcycle;
+  replay_time += dt;
+  // As in play: the frame's tap first, then the field's step.
+  PlayReplayTap(*f, dt);
+  f->OnUpdate(dt);
+}
+
+void MatchMgr::PlayReplayTap(GameFieldInfo& f, float dt) {
+  if (IsReplayDone()) return;
+  const CellActInfo& a = replay_taps[replay_next];
+  if (replay_time < a.cyclecount) return;
+  if (IsTapHeld(f, a.x)) {
+    replay_hold += dt;
+    if (replay_hold < kReplayHoldLimit) return;
+    engine::Log::Error(engine::Format("Replay: tap {0} on card {1} played after waiting {2} s", replay_next, a.x,
+                                      kReplayHoldLimit));
+  }
+  replay_hold = 0.0f;
+  ++replay_next;
+  f.OnCardTap(a.x);
+  if (IsReplayDone()) CDebug::Log(engine::Format("Replay: all {0} taps played", replay_taps.size()));
 }
 
 void MatchMgr::LoadReplayGame(int32_t iterator) {
@@ -300,8 +440,10 @@ void MatchMgr::StopBot() {
 bool MatchMgr::IsBot() { return !_botFilter->IsEmpty(); }
 
 namespace {
-void RestartConsoleEditor(WindowMgr*) {
-  // The console's editor view restarts itself when it sees the editor state change.
+void RestartConsoleEditor(WindowMgr* wnd) {
+  if (!wnd) return;
+  if (auto* console = dynamic_cast<::GameConsole*>(wnd->GetWindowObj(std::string("GameConsole"))))
+    console->EditorGameRestart();
 }
 }  // namespace
 

@@ -582,11 +582,12 @@ class DataMgr : public BaseMgr {
   void SaveStatistic() {}
 
   // ---- replays, editor level saves ---------------------------------------------------------------------
-  // What a replay needs of the match: the field model, the editor state, and the switch to replay.
+  // What a replay needs of the match: the field model, the editor state, and the switch to replay,
+  // which takes the loaded record so that its taps are played.
   struct ReplayHost {
     GameFieldInfo* field = nullptr;
     int32_t editorState = 0;
-    std::function<void(const std::string& level)> startReplay;
+    std::function<void(const std::string& level, std::shared_ptr<const WrapUserAction> act)> startReplay;
   };
   static constexpr int32_t kEditorStateLoadReplay = 7;
   static constexpr uint32_t kReplaySlots = 5;

@@ -57,14 +57,15 @@ void DataMgr::OnLoadUserActData(std::shared_ptr<WrapUserAction> data, bool succe
   const std::string level = data->level;
   const std::string path = engine::Format("Levels/{0}", level);
   CDebug::Log(LogColor::green, engine::Format("Replay: LoadUserActData: StartLoadJsonTable path={0}", path));
-  StartLoadJsonTable<GameWrapData>(path, [this, level](std::shared_ptr<GameWrapData> body) {
+  std::shared_ptr<const WrapUserAction> act = std::move(data);
+  StartLoadJsonTable<GameWrapData>(path, [this, level, act](std::shared_ptr<GameWrapData> body) {
     CDebug::Log("game start: load callback");
     const ReplayHost host = replayHost ? replayHost() : ReplayHost{};
     CDebug::Log(LogColor::green,
                 engine::Format("Replay: LoadUserActData: callback load level GameEditorState={0}", host.editorState));
     if (!body || !host.field || host.editorState != kEditorStateLoadReplay) return;
     host.field->CreateField(body, FieldMode::play);
-    if (host.startReplay) host.startReplay(level);
+    if (host.startReplay) host.startReplay(level, act);
   });
 }
 

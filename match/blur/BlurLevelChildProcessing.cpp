@@ -94,8 +94,3 @@ void BlurLevelChildProcessing::OnMatchCleared() {
 }
 
 }  // namespace Velk::Utilites
-
-float MoveChildProcessing::GetHeigth(float tmCur) {
-  return Velk::Utilites::MatchMgr::move_speed * tmCur +
-         tmCur * tmCur * Velk::Utilites::MatchMgr::move_acceleration * 0.5f;
-}

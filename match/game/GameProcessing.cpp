@@ -536,6 +536,7 @@ void GameProcessing::RunGame(float dt) {
         ed.editorstate = GameEditorState::play;
         break;
       case GameEditorState::prepareplay: ed.editorstate = GameEditorState::startplay; break;
+      case GameEditorState::replay: matchMgr->RunReplay(dt); break;
       default: break;
     }
   } else {

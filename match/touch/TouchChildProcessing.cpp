@@ -13,6 +13,15 @@
 #include "framework/windows/WindowMgr.h"
 #include "match/console/GameConsole.h"
 #include "match/records/MatchRecords.h"
+#include "data/journal/JournalScreenshot.h"
+#include "engine/core/Log.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/util/Format.h"
+#include "field/views/TipsViews.h"
+#include "framework/core/WorldMgr.h"
+#include "match/MatchMgr.h"
+#include "match/game/GameProcessing.h"
+#include "match/views/ViewChildProcessing.h"
 
 using namespace Velk::Utilites;
 using engine::Vector2;
@@ -43,6 +52,10 @@ bool AcceptsQuickComplete(GameCompleteState state, float curtmmove, float tmmove
     default:
       return true;
   }
+}
+
+void TouchHost::CardTap(int32_t card_id) {
+  if (GameFieldInfo* f = Field()) f->OnCardTap(card_id);
 }
 
 }  // namespace Velk::Utilites
@@ -99,12 +112,62 @@ class WorldTouchHost : public TouchHost {
   void Send(EventMsgType type, std::any data) override {
     if (events_) events_->AddSender(nullptr, type, std::move(data));
   }
+  void CardTap(int32_t card_id) override {
+    MatchMgr* match = WorldModelLocator::GetModelInstance<MatchMgr>();
+    if (match && !owner_.field_ && match->GetFieldInfo() == Field())
+      match->OnCardTap(card_id);
+    else
+      TouchHost::CardTap(card_id);
+  }
+  bool IsTipWidgetHit(bool balloon, int32_t index, Vector2 screen) override {
+    engine::RectTransform* rt = TipWidget(balloon, index);
+    return rt && wnd_ && wnd_->IsScreenPosInsideRectTransform(*rt, screen);
+  }
+  void DragTipWidget(bool balloon, int32_t index, Vector2 screen, Vector2 lastScreen) override {
+    engine::RectTransform* rt = TipWidget(balloon, index);
+    if (!rt || !wnd_) return;
+    rt->anchoredPosition = rt->anchoredPosition + (wnd_->ScreenToUISpace(screen) - wnd_->ScreenToUISpace(lastScreen));
+    auto* console = dynamic_cast<ITipsEditConsole*>(wnd_->GetWindowObj(std::string("EditConsole")));
+    if (!console) return;
+    if (balloon)
+      console->SetTipsBaloonPos(rt->anchoredPosition.x, rt->anchoredPosition.y);
+    else
+      console->SetTipsArrowPos(index, rt->anchoredPosition.x, rt->anchoredPosition.y);
+  }
 
  private:
   engine::Camera* Camera() {
     engine::GameObject* go = engine::GameObject::Find("Camera2d");
     return go ? go->GetComponent<engine::Camera>() : nullptr;
   }
+  // The widget of a tip record: "body" of a balloon, "body/UI_Arrow" of an arrow; the objects are
+  // the view playback's.
+  engine::RectTransform* TipWidget(bool balloon, int32_t index) {
+    GameFieldInfo* f = Field();
+    ViewChildProcessing* views = Views();
+    if (!f || !views || index < 0) return nullptr;
+    const BaseView* rec = nullptr;
+    if (balloon) {
+      auto& t = f->GetViewTable<BaloonTipsView>();
+      if (index < t.Count()) rec = t.arr[index].get();
+    } else {
+      auto& t = f->GetViewTable<ArrowTipsView>();
+      if (index < t.Count()) rec = t.arr[index].get();
+    }
+    engine::Transform* tr = rec ? views->GetTr(rec) : nullptr;
+    engine::Transform* w = tr ? tr->Find(balloon ? "body" : "body/UI_Arrow") : nullptr;
+    return w ? dynamic_cast<engine::RectTransform*>(w) : nullptr;
+  }
+  ViewChildProcessing* Views() {
+    if (views_) return views_;
+    engine::ecs::Systems* systems = WorldMgr::IsInit() && WorldMgr::Instance() ? WorldMgr::Instance()->GetSystems() : nullptr;
+    for (int i = 0; systems && i < systems->Count() && !views_; ++i)
+      if (auto* game = dynamic_cast<GameProcessing*>(systems->GetSystem(i)))
+        for (auto& c : game->children)
+          if (auto* v = dynamic_cast<ViewChildProcessing*>(c.get())) views_ = v;
+    return views_;
+  }
+  ViewChildProcessing* views_ = nullptr;
   TouchChildProcessing& owner_;
   WindowMgr* wnd_ = nullptr;
   EventMgr* events_ = nullptr;
@@ -307,6 +370,14 @@ void TouchChildProcessing::OnTapHover(Vector2 point) {
   TouchComponent* t = Touch();
   if (!t) return;
   GameFieldInfo* f = host_->Field();
+  if (IsEditField() && host_->IsKey(static_cast<int32_t>(engine::KeyCode::LeftShift)) &&
+      host_->IsKey(static_cast<int32_t>(engine::KeyCode::LeftControl))) {
+    auto& balloons = f->GetViewTable<BaloonTipsView>();
+    if (balloons.Count() > 0 && balloons.arr[0]->is_drag) host_->DragTipWidget(true, 0, point, t->taplastpos);
+    auto& arrows = f->GetViewTable<ArrowTipsView>();
+    for (int32_t i = 0; i < arrows.Count(); ++i)
+      if (arrows.arr[i]->is_drag) host_->DragTipWidget(false, i, point, t->taplastpos);
+  }
   if (IsEditField() && !t->is_gui_tap) {
     EditorTouchState* ed = host_->Editor();
     if (!t->isalttap) {
@@ -367,7 +438,7 @@ void TouchChildProcessing::OnTapEnd() {
     host_->Send(EventMsgType::AddEditDepth, std::any());
   } else if (!IsMaxDistance(t->tapdownpos, t->taplastpos)) {
     // The press point decides which card is played, wherever the finger is lifted.
-    f->OnCardTap(GetTapCellId(t->tapdownpos));
+    host_->CardTap(GetTapCellId(t->tapdownpos));
   }
   ClearTapComponent();
 }
@@ -389,4 +460,16 @@ void TouchChildProcessing::ShowSelectedHorVert() {
     host_->Send(EventMsgType::SelectHorIdent, std::any(v));
   else
     host_->Send(EventMsgType::SelectDisable, std::any());
+}
+
+void TouchChildProcessing::UploadScreenshot(const std::string& name) {
+  CDebug::Log(engine::Format("screenshot problem: {0}", name));
+  engine::GameObject* go = engine::GameObject::Create("Screenshot");
+  auto* shot = go->AddComponent<Screenshot>();
+  MatchMgr* match = WorldModelLocator::GetModelInstance<MatchMgr>();
+  shot->SetLevelName(name);
+  shot->SetIsEditor(match && match->IsEditor());
+  // No upload service exists for screenshots: nothing is sent, and the holder goes.
+  engine::Log::Error(engine::Format("screenshot problem: no upload service, [{0}] not sent", name));
+  engine::Object::Destroy(go);
 }

@@ -5,6 +5,7 @@
 #include <any>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/ecs/Ecs.h"
 #include "engine/math/Vector2.h"
@@ -65,6 +66,20 @@ class TouchHost {
   // After each frame's step: the editor state goes back to its record.
   virtual void Commit() {}
   virtual bool IsTipWidgetHit(bool /*balloon*/, int32_t /*index*/, engine::Vector2 /*screen*/) { return false; }
+  // Drags a grabbed tip's widget by the finger's move in interface units and tells the editor
+  // console its new anchored position.
+  virtual void DragTipWidget(bool /*balloon*/, int32_t /*index*/, engine::Vector2 /*screen*/,
+                             engine::Vector2 /*lastScreen*/) {}
+  // A player's tap: the world host hands it to the match manager, which records it for replays.
+  virtual void CardTap(int32_t card_id);
+};
+
+// What the editor console offers the touch for dragged tips.
+class ITipsEditConsole {
+ public:
+  virtual ~ITipsEditConsole() = default;
+  virtual void SetTipsBaloonPos(float x, float y) = 0;
+  virtual void SetTipsArrowPos(int32_t index, float x, float y) = 0;
 };
 
 }  // namespace Velk::Utilites
@@ -95,6 +110,8 @@ class TouchChildProcessing : public IEcsChildRunSystem {
   bool IsMaxDistance(engine::Vector2 start, engine::Vector2 last);
   int32_t GetEditSelectCard();
   void ClearSelectCard();
+  // Creates the upload holder "Screenshot" and refuses the upload: this build has no upload service.
+  void UploadScreenshot(const std::string& name);
 
  private:
   void OnTapStart(engine::Vector2 point, bool isalttap);

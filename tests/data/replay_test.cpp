@@ -78,11 +78,20 @@ TEST_F(ReplayTest, SlotsOneToFiveWrapAndLoadBack) {
 TEST_F(ReplayTest, ReplayBuildsItsFieldOnlyInTheLoadReplayState) {
   GameFieldInfo field;
   std::string started;
+  std::shared_ptr<const WrapUserAction> got;
   int32_t state = 0;
   data->replayHost = [&] {
-    return DataMgr::ReplayHost{&field, state, [&](const std::string& level) { started = level; }};
+    return DataMgr::ReplayHost{&field, state, [&](const std::string& level, std::shared_ptr<const WrapUserAction> act) {
+                                 started = level;
+                                 got = std::move(act);
+                               }};
   };
-  data->SaveUserAct(Replay("gl_0007"));
+  auto saved = Replay("gl_0007");
+  CellActInfo tap;
+  tap.acttype = UserActType::tap;
+  tap.x = 2;
+  saved->ai.push_back(tap);
+  data->SaveUserAct(saved);
   Frame();
   struct Case {
     const char* name;
@@ -94,10 +103,17 @@ TEST_F(ReplayTest, ReplayBuildsItsFieldOnlyInTheLoadReplayState) {
     SCOPED_TRACE(c.name);
     state = c.state;
     started.clear();
+    got.reset();
     engine::LogCapture cap(false);
     data->StartLoadUserActData(1);
     ASSERT_TRUE(FramesUntil([&] { return cap.Contains("callback load level GameEditorState="); }));
     EXPECT_EQ(started, c.built ? "gl_0007" : "");
+    // The match gets the record it is to play, taps and all.
+    ASSERT_EQ(got != nullptr, c.built);
+    if (got) {
+      ASSERT_EQ(got->ai.size(), 1u);
+      EXPECT_EQ(got->ai[0].x, 2);
+    }
     EXPECT_TRUE(cap.Contains("Replay: LoadUserActData: StartLoadJsonTable path=Levels/gl_0007"));
   }
   EXPECT_EQ(field.GetData().carr.size(), 3u);

@@ -63,10 +63,11 @@ TEST_F(ReplayTest, TheReplayOfAPlayedLevelHoldsItsTapsAndPlaysBackToTheSameField
   EXPECT_EQ(hand, 2);
 
   std::shared_ptr<WrapUserAction> rec = match->BuildUserAct("gl_0001");
-  ASSERT_EQ(rec->ai.size(), 2u);
-  EXPECT_EQ(rec->ai[0].acttype, UserActType::tap);
-  EXPECT_EQ(rec->ai[0].x, 1);
-  EXPECT_EQ(rec->ai[1].x, 2);
+  ASSERT_EQ(rec->ai.size(), 3u);  // the field's seed, then the taps
+  EXPECT_EQ(rec->ai[0].acttype, UserActType::startjem);
+  EXPECT_EQ(rec->ai[1].acttype, UserActType::tap);
+  EXPECT_EQ(rec->ai[1].x, 1);
+  EXPECT_EQ(rec->ai[2].x, 2);
   EXPECT_TRUE(match->SaveFieldInfoUserAct(f, "gl_0001"));
   ASSERT_TRUE(Until([&] { return fs::exists(dir / "persistent" / "UserAct"); }));
   // A refused name never becomes a file.
