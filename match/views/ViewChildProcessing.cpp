@@ -73,6 +73,9 @@ void ViewChildProcessing::InitField() {
   t.tips_arrowobj = rc->tips_arrowobj.get();
   wndMgr = WorldModelLocator::GetModelInstance<Velk::Utilites::WindowMgr>();
   soundMgr = WorldModelLocator::GetModelInstance<Velk::Utilites::SoundMgr>();
+  if (!sprite_cache)
+    if (auto* match = WorldModelLocator::GetModelInstance<Velk::Utilites::MatchMgr>())
+      sprite_cache = [match](std::string_view name) { return match->GetSpriteCashe(std::string(name)); };
   BindField(gs->fieldinfo.get(), gs->fieldtr.get(), t, gs->canvastr.get());
 }
 
@@ -246,9 +249,11 @@ ViewChildProcessing::SoundName ViewChildProcessing::GetSoundMatch(int32_t n) {
   return static_cast<SoundName>(static_cast<int32_t>(SoundName::card_match_1) + n);
 }
 
-std::string ViewChildProcessing::SuitSpriteName(SuitType suit) { return std::string("Suit_") + engine::EnumToString(suit); }
+std::string ViewChildProcessing::CardUpSpriteName() { return Velk::Utilites::MatchMgr::GetCardUpSpriteName(); }
+std::string ViewChildProcessing::CardDownSpriteName() { return Velk::Utilites::MatchMgr::GetCardDownSpriteName(); }
+std::string ViewChildProcessing::SuitSpriteName(SuitType suit) { return Velk::Utilites::MatchMgr::GetSuitSpriteName(suit); }
 std::string ViewChildProcessing::CardSpriteName(CardType card, SuitType suit) {
-  return std::string(Velk::Utilites::MatchMgr::IsBlack(suit) ? "B_" : "R_") + engine::EnumToString(card);
+  return Velk::Utilites::MatchMgr::GetCardSpriteName(card, suit);
 }
 
 Transform* ViewChildProcessing::CreateFieldGO(const engine::GameObject* tmpl) {
@@ -561,7 +566,7 @@ void ViewChildProcessing::ViewCardTable() {
     }
     if constexpr (std::is_same_v<T, PlusCardView>) {
       b.rend[2] = sr("Body/Number");
-      SetSprite(b.rend[2], "Plus_" + std::to_string(rec->cardcount));
+      SetSprite(b.rend[2], Velk::Utilites::MatchMgr::GetPlusCardNumberSpriteName(rec->cardcount));
     }
     SetObjDepth(rec, rec->depth * 5);
     bool up = rec->is_up;
@@ -606,7 +611,8 @@ void ViewChildProcessing::ViewModTable() {
     if constexpr (std::is_same_v<T, CardBombModifierView>) {
       Transform* num = tr->Find("Body/Number");
       b.rend[1] = num ? num->gameObject().GetComponent<engine::SpriteRenderer>() : nullptr;
-      SetSprite(b.rend[1], "Bomb_" + std::to_string(17 - static_cast<int32_t>(rec->mod_type)));
+      SetSprite(b.rend[1], Velk::Utilites::MatchMgr::GetBombCardSpriteName(
+                               Velk::Utilites::MatchMgr::GetBombModCoint(rec->mod_type)));
     }
     SetObjDepth(rec, rec->depth * 5);
     SetObjUp(rec, rec->is_up);
