@@ -7,9 +7,11 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/device/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/ui/Canvas.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/sound/SoundMgr.h"
 #include "framework/windows/WindowMgr.h"
@@ -441,7 +443,15 @@ int32_t ViewChildProcessing::EnableHandCardOnMove() {
 
 float ViewChildProcessing::GetBottomAnchorY() {
   if (game_console == nullptr || fieldtr == nullptr) return 0.0f;
-  return fieldtr->InverseTransformPoint(game_console->GetWildWordPosition()).y;
+  Vector3 p = game_console->GetWildWordPosition();
+  // On an overlay canvas the console's world units are screen pixels: into the field through its camera.
+  auto* comp = dynamic_cast<engine::Component*>(game_console);
+  engine::Canvas* canvas = comp ? comp->GetComponentInParent<engine::Canvas>() : nullptr;
+  if (canvas != nullptr) canvas = canvas->rootCanvas();
+  engine::Camera* cam = fieldtr->gameObject().GetComponentInParent<engine::Camera>();
+  if (canvas != nullptr && canvas->renderMode == engine::RenderMode::ScreenSpaceOverlay && cam != nullptr)
+    p = cam->ScreenToWorldPoint(Vector3(p.x, p.y, 0.0f));
+  return fieldtr->InverseTransformPoint(p).y;
 }
 
 // ---------------------------------------------------------------- the frame
