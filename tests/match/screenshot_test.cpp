@@ -33,6 +33,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "field/FieldTestLevel.h"
 #include "field/records/LevelData.h"
 #include "framework/core/WorldMgr.h"
@@ -288,6 +289,12 @@ class MatchScreenshotTest : public ::testing::Test {
     return true;
   }
 
+  static std::string Label(GameConsole* c, const char* path) {
+    engine::Transform* tr = c->GetWidget(path);
+    auto* t = tr ? tr->gameObject().GetComponent<engine::Text>() : nullptr;
+    return t ? t->text : "<missing>";
+  }
+
   // The last frame, written under the temporary folder and, when asked, over docs/screenshots/.
   Shot Capture(const std::string& name) {
     Shot s;
@@ -392,21 +399,23 @@ TEST_F(MatchScreenshotTest, TheConsoleShowsItsThreeBoostersWithPricesAndTheScore
     ASSERT_NE(img, nullptr) << path;
     EXPECT_TRUE(img->sprite) << path << " has no face";
   }
-  // A match under way: a combo of five two cards in, coins won, the score past the first stars.
+  // A match under way: a combo of five two cards in, coins won, the score rising to the first star.
   data->SetPlayerItemCount(PlayerItemType::undo, 2);
   console->SetBoosterLabels();
   console->SetNextCombo(1, 5, ComboType::add_wild_card);
   console->ShowCombo(1, ComboType::add_wild_card);
   console->SetComboPoint(1, 5, 1, SuitType::heart);
   console->SetComboPoint(1, 5, 2, SuitType::spades);
-  console->GameCoinsSync(150);
-  console->ChangeScoreUp(static_cast<float>(field->GetStarScoreCount()) * 0.7f);
+  console->ChangeGameCoinsUp(150);
+  console->ChangeScoreUp(25.0f);  // short of the first star
   Frame(90);
   const Shot s = Capture("match-console");
   // Above the hand row: the green and blue booster faces; and the gold of the coins and prices.
   EXPECT_GT(s.Count({0x5C, 0xCB, 0x63, 0xFF}, 40, 0, kH - 420, kW, kH - 220), 1500);
   EXPECT_GT(s.Count({0x5A, 0x95, 0xE8, 0xFF}, 40, 0, kH - 420, kW, kH - 220), 1500);
   EXPECT_GT(s.Count({0xF6, 0xC3, 0x43, 0xFF}, 40), 800);
+  EXPECT_EQ(Label(console, "Top/Container/Chest/Text"), "150");
+  EXPECT_EQ(Label(console, "Bottom/Container/ButtonUndo/Free/Text"), "2");
 }
 
 }  // namespace
