@@ -20,6 +20,7 @@
 #include "framework/stubs/StubManagers.h"
 #include "framework/windows/BaseWindow.h"
 #include "framework/windows/WindowMgr.h"
+#include "match/MatchMgr.h"
 
 namespace Velk::Utilites {
 
@@ -78,7 +79,10 @@ void WndProcessing::OnStartLoading(engine::GameObject* sender) {
     wndMgr->coinsAnimAtlas = dynamic_cast<engine::SpriteAtlas*>(loadMgr->GetResourse("Windows/Atlas/AtlasCoinsAnim"));
     wndMgr->PrepareSpritesCompress();
     wndMgr->locAtlas = dynamic_cast<engine::SpriteAtlas*>(loadMgr->GetResourse("Windows/Atlas/AtlasLocIcons"));
-    // The card atlas ("Field/AtlasField") goes to the match manager once it keeps a card sprite cache.
+    if (auto* match = WorldModelLocator::GetModelInstance<MatchMgr>()) {
+      match->SetGameAtlas(dynamic_cast<engine::SpriteAtlas*>(loadMgr->GetResourse("Field/AtlasField")));
+      match->PrepareCardSprite();
+    }
   }
   GetRoot(sender);
   if (wndMgr) {

@@ -7,9 +7,11 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/device/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/ui/Canvas.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/sound/SoundMgr.h"
 #include "framework/windows/WindowMgr.h"
@@ -83,6 +85,9 @@ void ViewChildProcessing::InitField() {
     if (!coins_sprite_cache)
       coins_sprite_cache = [w](std::string_view n) { return w->GetSpriteCoinsAnimCashe(std::string(n)); };
   }
+  if (!sprite_cache)
+    if (auto* match = WorldModelLocator::GetModelInstance<Velk::Utilites::MatchMgr>())
+      sprite_cache = [match](std::string_view name) { return match->GetSpriteCashe(std::string(name)); };
   BindField(gs->fieldinfo.get(), gs->fieldtr.get(), t, gs->canvastr.get());
 }
 
@@ -277,9 +282,11 @@ ViewChildProcessing::SoundName ViewChildProcessing::GetSoundMatch(int32_t n) {
   return static_cast<SoundName>(static_cast<int32_t>(SoundName::card_match_1) + n);
 }
 
-std::string ViewChildProcessing::SuitSpriteName(SuitType suit) { return std::string("Suit_") + engine::EnumToString(suit); }
+std::string ViewChildProcessing::CardUpSpriteName() { return Velk::Utilites::MatchMgr::GetCardUpSpriteName(); }
+std::string ViewChildProcessing::CardDownSpriteName() { return Velk::Utilites::MatchMgr::GetCardDownSpriteName(); }
+std::string ViewChildProcessing::SuitSpriteName(SuitType suit) { return Velk::Utilites::MatchMgr::GetSuitSpriteName(suit); }
 std::string ViewChildProcessing::CardSpriteName(CardType card, SuitType suit) {
-  return std::string(Velk::Utilites::MatchMgr::IsBlack(suit) ? "B_" : "R_") + engine::EnumToString(card);
+  return Velk::Utilites::MatchMgr::GetCardSpriteName(card, suit);
 }
 
 Transform* ViewChildProcessing::CreateFieldGO(const engine::GameObject* tmpl) {
@@ -467,7 +474,15 @@ int32_t ViewChildProcessing::EnableHandCardOnMove() {
 
 float ViewChildProcessing::GetBottomAnchorY() {
   if (game_console == nullptr || fieldtr == nullptr) return 0.0f;
-  return fieldtr->InverseTransformPoint(game_console->GetWildWordPosition()).y;
+  Vector3 p = game_console->GetWildWordPosition();
+  // On an overlay canvas the console's world units are screen pixels: into the field through its camera.
+  auto* comp = dynamic_cast<engine::Component*>(game_console);
+  engine::Canvas* canvas = comp ? comp->GetComponentInParent<engine::Canvas>() : nullptr;
+  if (canvas != nullptr) canvas = canvas->rootCanvas();
+  engine::Camera* cam = fieldtr->gameObject().GetComponentInParent<engine::Camera>();
+  if (canvas != nullptr && canvas->renderMode == engine::RenderMode::ScreenSpaceOverlay && cam != nullptr)
+    p = cam->ScreenToWorldPoint(Vector3(p.x, p.y, 0.0f));
+  return fieldtr->InverseTransformPoint(p).y;
 }
 
 // ---------------------------------------------------------------- the frame
@@ -610,7 +625,7 @@ void ViewChildProcessing::ViewCardTable() {
     }
     if constexpr (std::is_same_v<T, PlusCardView>) {
       b.rend[2] = sr("Body/Number");
-      SetSprite(b.rend[2], "Plus_" + std::to_string(rec->cardcount));
+      SetSprite(b.rend[2], Velk::Utilites::MatchMgr::GetPlusCardNumberSpriteName(rec->cardcount));
     }
     SetObjDepth(rec, rec->depth * 5);
     bool up = rec->is_up;
@@ -655,7 +670,8 @@ void ViewChildProcessing::ViewModTable() {
     if constexpr (std::is_same_v<T, CardBombModifierView>) {
       Transform* num = tr->Find("Body/Number");
       b.rend[1] = num ? num->gameObject().GetComponent<engine::SpriteRenderer>() : nullptr;
-      SetSprite(b.rend[1], "Bomb_" + std::to_string(17 - static_cast<int32_t>(rec->mod_type)));
+      SetSprite(b.rend[1], Velk::Utilites::MatchMgr::GetBombCardSpriteName(
+                               Velk::Utilites::MatchMgr::GetBombModCoint(rec->mod_type)));
     }
     SetObjDepth(rec, rec->depth * 5);
     SetObjUp(rec, rec->is_up);

@@ -156,6 +156,7 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   Velk::Utilites::WindowMgr* wndMgr = nullptr;
   engine::Transform* editor_console = nullptr;  // kept in front of the tutorial back in the editor
   float editor_shift_x = 0.0f;                  // the field's shift in the editor, in interface units
+  // Sprites by name; unset, the match manager's cache of the card atlas answers.
   std::function<engine::Sprite*(std::string_view)> sprite_cache;
   float camera_y_extent = 800.0f;
   float select_line_width = 6.0f;
@@ -170,9 +171,9 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   // Bound records (tests count them).
   size_t BindingCount() const { return binds.size(); }
 
-  // Card sprite names (the match's atlas).
-  static std::string CardUpSpriteName() { return "CardUp"; }
-  static std::string CardDownSpriteName() { return "CardDown"; }
+  // Card sprite names: the match manager's, which are the card atlas's ("Field/AtlasField").
+  static std::string CardUpSpriteName();
+  static std::string CardDownSpriteName();
   static std::string SuitSpriteName(SuitType suit);
   static std::string CardSpriteName(CardType card, SuitType suit);
 

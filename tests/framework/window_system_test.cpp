@@ -5,6 +5,8 @@
 #include "engine/render/BlurEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/res/Resources.h"
+#include "engine/render/Sprite.h"
+#include "match/MatchMgr.h"
 #include "engine/scene/ClassRegistry.h"
 #include "framework/stubs/GameEditorPosComponent.h"
 #include "framework/windows/WindowClasses.h"
@@ -359,6 +361,22 @@ TEST_F(WndSystemTest, LoadingSceneInitBindsTheCanvasAndRequestsTheLoadingWindowO
   EXPECT_TRUE(wnd->GetCameraCmp()->ismainlist);
   EXPECT_EQ(wnd->GetCameraCmp()->canvas.get(), root->GetComponent<engine::Canvas>());
   EXPECT_EQ(world->GetFilter<CameraComponent>().Count(), 1);
+}
+
+// The card faces the match draws come from the card atlas that the loading step hands to the match.
+TEST_F(WndSystemTest, LoadingSceneInitGivesTheCardAtlasToTheMatch) {
+  auto* match = WorldModelLocator::GetModelInstance<MatchMgr>();
+  ASSERT_NE(match, nullptr);
+  events->AddSender(root, EventMsgType::LoadingSceneInit);
+  Frame();
+  for (const std::string name : {MatchMgr::GetCardUpSpriteName(), MatchMgr::GetCardDownSpriteName(),
+                                 MatchMgr::GetSuitSpriteName(SuitType::spades),
+                                 MatchMgr::GetCardSpriteName(CardType::c_q, SuitType::heart)}) {
+    engine::Sprite* s = match->GetSpriteCashe(name);
+    ASSERT_NE(s, nullptr) << name;
+    EXPECT_EQ(s->name, name);
+  }
+  EXPECT_EQ(match->GetSpriteCashe("NoSuchCard"), nullptr);
 }
 
 TEST_F(WndSystemTest, AConsoleWaitsForTheSessionToEndAndHidesLate) {

@@ -4,6 +4,7 @@
 // Usage: make_content_art RESOURCES_DIR
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,21 +91,6 @@ std::string RankText(int rank) {
     case 14: return "A";
     default: return std::to_string(rank);
   }
-}
-
-// A rank glyph, tall and bold so it reads on the smallest field card.
-void RankSprite(cairo_t* cr, int rank, bool red, int w, int h) {
-  const std::string t = RankText(rank);
-  cairo_save(cr);
-  if (t.size() > 1) {  // "10": condensed so it keeps the width of one glyph
-    cairo_translate(cr, w / 2.0, 0);
-    cairo_scale(cr, 0.72, 1);
-    cairo_translate(cr, -w / 2.0, 0);
-  }
-  TextPath(cr, t, w / 2.0, h / 2.0, h * 0.86);
-  cairo_restore(cr);
-  Set(cr, red ? pal::kRed : pal::kBlack);
-  cairo_fill(cr);
 }
 
 void IceSheet(cairo_t* cr, Rgba tint, Rgba tint2, uint32_t seed) {
@@ -372,9 +358,97 @@ void NumberPill(cairo_t* cr, const std::string& text, double w, double h, Rgba t
   cairo_fill(cr);
 }
 
+// Card bodies carry their soft drop shadow (offset 0,4; blur about 8): the card lies inside a larger
+// image and the pivot is the card's centre, so the body, its face layers and the modifiers line up.
+constexpr int kShX = 10, kShTop = 6, kShBottom = 14;
+constexpr int kShW = kCardW + 2 * kShX, kShH = kCardH + kShTop + kShBottom;
+
+void Shadowed(AtlasBuilder& a, const std::string& name, const std::function<void(cairo_t*)>& draw) {
+  SpriteImage& s = a.Add(name, kShW, kShH, [&draw](cairo_t* cr) {
+    for (int e = 8; e >= 0; --e) {
+      RoundRect(cr, kShX - e, kShTop + 4 - e, kCardW + 2 * e, kCardH + 2 * e, kCardR + e);
+      Set(cr, Hex(0x000000, 0.036));
+      cairo_fill(cr);
+    }
+    cairo_translate(cr, kShX, kShTop);
+    draw(cr);
+  });
+  s.pivot[1] = (kShH - kShTop - kCardH / 2.0) / kShH;
+}
+
+// Corner index positions (card pixels, top-left origin): rank centre and the small pip under it.
+constexpr double kRankX = 22, kRankY = 28, kRankSize = 46, kPipY = 62, kPipSize = 22;
+constexpr double kCentreY = 98, kCentreSize = 54;
+
+void SuitLayer(cairo_t* cr, int suit) {
+  const Rgba c = SuitIsRed(suit) ? pal::kRed : pal::kBlack;
+  auto pip = [&](double cx, double cy, double size) {
+    SuitPath(cr, suit, cx - size / 2, cy - size / 2, size);
+    FillV(cr, cy - size / 2, cy + size / 2, Mix(c, pal::kWhite, 0.18), c);
+  };
+  pip(kRankX, kPipY, kPipSize);
+  cairo_save(cr);
+  cairo_translate(cr, kCardW, kCardH);
+  cairo_rotate(cr, M_PI);
+  pip(kRankX, kPipY, kPipSize);
+  cairo_restore(cr);
+  pip(kCardW / 2.0, kCentreY, kCentreSize);
+}
+
+void RankGlyph(cairo_t* cr, int rank, Rgba ink) {
+  const std::string t = RankText(rank);
+  cairo_save(cr);
+  cairo_translate(cr, kRankX, kRankY);
+  if (t.size() > 1) cairo_scale(cr, 0.66, 1);  // "10" keeps the width of one glyph
+  TextPath(cr, t, 0, 0, kRankSize);
+  cairo_restore(cr);
+  Set(cr, ink);
+  cairo_fill(cr);
+}
+
+void RankLayer(cairo_t* cr, int rank, bool red) {
+  const Rgba ink = red ? pal::kRed : pal::kBlack;
+  RankGlyph(cr, rank, ink);
+  cairo_save(cr);
+  cairo_translate(cr, kCardW, kCardH);
+  cairo_rotate(cr, M_PI);
+  RankGlyph(cr, rank, ink);
+  cairo_restore(cr);
+  if (rank < 11 || rank > 13) return;
+  // Court cards: a soft frame round the centre pip and a headdress above it.
+  RoundRect(cr, 30, 46, 60, 90, 12);
+  Set(cr, Rgba{ink.r, ink.g, ink.b, 0.08});  // see-through: the centre pip lies under this layer
+  cairo_fill_preserve(cr);
+  Stroke(cr, Rgba{ink.r, ink.g, ink.b, 0.5}, 2);
+  if (rank == 13) {
+    Crown(cr, 40, 50, 40);
+  } else if (rank == 12) {
+    Crown(cr, 44, 54, 32);
+  } else {
+    RoundRect(cr, 42, 56, 36, 12, 6);  // the knave's cap band with a plume
+    FillGold(cr, 56, 68);
+    Stroke(cr, pal::kOutline, 1.5);
+    cairo_move_to(cr, 60, 56);
+    cairo_curve_to(cr, 64, 44, 76, 44, 80, 50);
+    cairo_curve_to(cr, 72, 50, 66, 52, 60, 56);
+    FillOutlined(cr, Mix(ink, pal::kWhite, 0.2), pal::kOutline, 1.2);
+  }
+}
+
+void PairFace(cairo_t* cr, bool carrot) {
+  CardFace(cr);
+  CardShape(cr, 6);
+  Stroke(cr, carrot ? Hex(0xF08A24, 0.55) : Hex(0xF3A7B5, 0.8), 3);
+  cairo_save(cr);
+  cairo_translate(cr, 8, 30);
+  if (carrot) Carrot(cr, 104);
+  else Rabbit(cr, 104, true);
+  cairo_restore(cr);
+}
+
 void BuildField(AtlasBuilder& a) {
-  a.Add("CardOpen", kCardW, kCardH, CardFace);
-  a.Add("CardClose", kCardW, kCardH, CardBack);
+  Shadowed(a, "CardOpen", CardFace);
+  Shadowed(a, "CardClose", CardBack);
   a.Add("CardShadow", kCardW + 24, kCardH + 24, [](cairo_t* cr) {
     for (int i = 0; i < 12; ++i) {
       RoundRect(cr, i, i + 2, kCardW + 24 - 2 * i, kCardH + 20 - 2 * i, kCardR + 12 - i);
@@ -386,41 +460,32 @@ void BuildField(AtlasBuilder& a) {
     RoundRect(cr, 4, 4, kCardW + 8, kCardH + 8, kCardR + 4);
     Stroke(cr, Hex(0xFFE066, 0.9), 6);
   });
+  // The face layers of a number card are card-sized and line up with the body: the suit layer holds the
+  // corner pips and the centre pip, the rank layer the corner ranks (and the court decoration), so one
+  // body, one suit and one rank sprite make any card.
   for (int s = 1; s <= 4; ++s)
-    a.Add("Suit" + std::to_string(s), 64, 64, [s](cairo_t* cr) { SuitSprite(cr, s, 64, 0); });
+    a.Add("Suit" + std::to_string(s), kCardW, kCardH, [s](cairo_t* cr) { SuitLayer(cr, s); });
   for (int red = 1; red >= 0; --red)
     for (int r = 2; r <= 14; ++r)
-      a.Add(std::string(red ? "CardNumberR_" : "CardNumberB_") + std::to_string(r), 60, 60,
-            [r, red](cairo_t* cr) { RankSprite(cr, r, red, 60, 60); });
-  // Centre pictures of the court cards: a framed panel with the letter and a crown, per colour.
-  for (int red = 1; red >= 0; --red)
-    for (int r = 11; r <= 13; ++r)
-      a.Add(std::string(red ? "CardFaceR_" : "CardFaceB_") + std::to_string(r), 84, 120, [r, red](cairo_t* cr) {
-        const Rgba ink = red ? pal::kRed : pal::kBlack;
-        RoundRect(cr, 3, 3, 78, 114, 8);
-        FillV(cr, 0, 120, Mix(ink, pal::kFace, 0.9), Mix(ink, pal::kFace, 0.8), true);
-        Stroke(cr, Mix(ink, pal::kFace, 0.35), 2.5);
-        if (r >= 12) Crown(cr, 22, 10, 40);
-        TextPath(cr, RankText(r), 42, r >= 12 ? 76 : 62, 62);
-        Set(cr, ink);
-        cairo_fill(cr);
-      });
+      a.Add(std::string(red ? "CardNumberR_" : "CardNumberB_") + std::to_string(r), kCardW, kCardH,
+            [r, red](cairo_t* cr) { RankLayer(cr, r, red); });
   for (int n = 0; n <= 9; ++n) {
     a.Add("CardPlusNumbers_" + std::to_string(n), 84, 56, [n](cairo_t* cr) {
       NumberPill(cr, "+" + std::to_string(n), 84, 56, Hex(0x5CCB63), pal::kGreenEdge);
     });
-    a.Add("BonusNumbers_" + std::to_string(n), 48, 48, [n](cairo_t* cr) {
-      Circle(cr, 24, 24, 21);
+    a.Add("BonusNumbers_" + std::to_string(n), 36, 36, [n](cairo_t* cr) {
+      Circle(cr, 18, 18, 16);
       Set(cr, pal::kWhite);
       cairo_fill_preserve(cr);
-      Stroke(cr, Hex(0x1E1E24), 3);
-      TextPath(cr, std::to_string(n), 24, 24, 30);
+      Stroke(cr, Hex(0x1E1E24), 2.5);
+      TextPath(cr, std::to_string(n), 18, 18, 24);
       Set(cr, Hex(0x1E1E24));
       cairo_fill(cr);
     });
   }
-  a.Add("CountPlus", 64, 64, [](cairo_t* cr) { CountBadge(cr, 64, true); });
-  a.Add("CountMinus", 64, 64, [](cairo_t* cr) { CountBadge(cr, 64, false); });
+  // Modifier marks come at the size they have on a card: their templates keep unit scale.
+  a.Add("CountPlus", 48, 48, [](cairo_t* cr) { CountBadge(cr, 48, true); });
+  a.Add("CountMinus", 48, 48, [](cairo_t* cr) { CountBadge(cr, 48, false); });
   a.Add("CardIce", kCardW, kCardH, [](cairo_t* cr) { IceSheet(cr, pal::kIce, pal::kIce, 7); });
   a.Add("CardIceR", kCardW, kCardH, [](cairo_t* cr) { IceSheet(cr, Hex(0xF4A3A0, 0.64), Hex(0xF4A3A0, 0.64), 11); });
   a.Add("CardIceB", kCardW, kCardH, [](cairo_t* cr) { IceSheet(cr, Hex(0x8FA8E8, 0.66), Hex(0x8FA8E8, 0.66), 13); });
@@ -438,7 +503,7 @@ void BuildField(AtlasBuilder& a) {
       cairo_fill_preserve(cr);
       Stroke(cr, pal::kWhite, 1.5);
     });
-  a.Add("CardWild", kCardW, kCardH, [](cairo_t* cr) {
+  Shadowed(a, "CardWild", [](cairo_t* cr) {
     CardFace(cr);
     WildStar(cr, kCardW / 2.0, kCardH / 2.0, 52);
     const double corners[4][2] = {{18, 18}, {kCardW - 18, 18}, {18, kCardH - 18}, {kCardW - 18, kCardH - 18}};
@@ -449,7 +514,7 @@ void BuildField(AtlasBuilder& a) {
     }
   });
   a.Add("WildStar", 96, 96, [](cairo_t* cr) { WildStar(cr, 48, 50, 44); });
-  a.Add("CardJackpot", kCardW, kCardH, [](cairo_t* cr) {
+  Shadowed(a, "CardJackpot", [](cairo_t* cr) {
     CardShape(cr);
     FillV(cr, 0, kCardH, Hex(0xFFE27A), pal::kGold2, true);
     Stroke(cr, Hex(0x8C5A0A), 2);
@@ -462,12 +527,23 @@ void BuildField(AtlasBuilder& a) {
     cairo_fill(cr);
   });
   a.Add("Crown", 96, 72, [](cairo_t* cr) { Crown(cr, 4, 2, 88); });
-  a.Add("CardBomb", 96, 96, [](cairo_t* cr) { Bomb(cr, 96); });
-  a.Add("CardCoins", 56, 56, [](cairo_t* cr) { Coin(cr, 28, 28, 25); });
-  a.Add("Pair1", 110, 110, [](cairo_t* cr) { Rabbit(cr, 110, false); });
+  a.Add("CardBomb", 80, 80, [](cairo_t* cr) { Bomb(cr, 80); });
+  a.Add("CardCoins", 46, 46, [](cairo_t* cr) { Coin(cr, 23, 23, 21); });
+  // The pair cards' faces; "Pair1b" is the rabbit alone, leaping off its card when the pair is made.
+  Shadowed(a, "Pair1", [](cairo_t* cr) { PairFace(cr, false); });
   a.Add("Pair1b", 110, 130, [](cairo_t* cr) { Rabbit(cr, 110, true); });
-  a.Add("Pair2", 110, 110, [](cairo_t* cr) { Carrot(cr, 110); });
-  a.Add("CardPlus", kCardW, kCardH, [](cairo_t* cr) {
+  Shadowed(a, "Pair2", [](cairo_t* cr) { PairFace(cr, true); });
+  a.Add("Pair2b", 110, 110, [](cairo_t* cr) { Carrot(cr, 110); });  // the carrot flying to its rabbit
+  // The tutorial's pointer over a highlighted card.
+  a.Add("SelectArrow", 56, 84, [](cairo_t* cr) {
+    cairo_save(cr);
+    cairo_scale(cr, 56 / 64.0, 84 / 64.0);
+    Arrow(cr, 64, false);
+    cairo_restore(cr);
+    FillV(cr, 0, 84, Hex(0xFFE066), Hex(0xF2A81D), true);
+    Stroke(cr, Hex(0x8C5A0A), 3);
+  });
+  Shadowed(a, "CardPlus", [](cairo_t* cr) {
     CardFace(cr);
     CardShape(cr, 8);
     Stroke(cr, Hex(0x3FAE49, 0.5), 3);
@@ -854,6 +930,26 @@ void BuildUi(AtlasBuilder& a) {
   a.Add("UI_Star1", 96, 92, [](cairo_t* cr) { StarIcon(cr, 94, true); });
   a.Add("Console_Star", 64, 64, [](cairo_t* cr) { StarIcon(cr, 64, true); });
   a.Add("Console_StarD", 64, 64, [](cairo_t* cr) { StarIcon(cr, 64, false); });
+  // The console's combo icon: what the running combo pays.
+  a.Add("Combo_Coins", 80, 80, [](cairo_t* cr) {
+    Coin(cr, 30, 48, 22);
+    Coin(cr, 50, 34, 22);
+  });
+  a.Add("Combo_2Plus", 80, 80, [](cairo_t* cr) {
+    MiniCard(cr, 32, 42, 34, -0.2);
+    MiniCard(cr, 46, 40, 34, 0.15);
+    TextPath(cr, "+2", 48, 44, 26);
+    Stroke(cr, pal::kWhite, 4, true);
+    Set(cr, pal::kGreenEdge);
+    cairo_fill(cr);
+  });
+  a.Add("Combo_Wild", 80, 80, [](cairo_t* cr) { WildStar(cr, 40, 42, 36); });
+  a.Add("Combo_Jackpot", 80, 80, [](cairo_t* cr) {
+    Circle(cr, 40, 40, 36);
+    FillGold(cr, 4, 76);
+    Stroke(cr, Hex(0x8C5A0A), 3);
+    Crown(cr, 14, 22, 52);
+  });
   for (int s = 1; s <= 4; ++s)
     a.Add("SuitBig_" + std::to_string(s), 96, 96, [s](cairo_t* cr) { SuitSprite(cr, s, 96, 4); });
   for (int n = 1; n <= 8; ++n)
@@ -1153,31 +1249,22 @@ void Blit(cairo_t* cr, const AtlasBuilder& a, const std::string& name, double cx
   cairo_translate(cr, cx, cy);
   cairo_rotate(cr, rot);
   cairo_scale(cr, scale, scale);
-  cairo_set_source_surface(cr, s->surface, -s->w / 2.0, -s->h / 2.0);
+  cairo_set_source_surface(cr, s->surface, -s->w * s->pivot[0], -s->h * (1 - s->pivot[1]));
   cairo_paint(cr);
   cairo_restore(cr);
 }
 
+// One field card composed from its layers as the match composes it: body, suit layer, rank layer.
 void FieldCard(cairo_t* cr, const AtlasBuilder& a, double cx, double cy, double k, int rank, int suit,
                bool up = true, double rot = 0) {
-  Blit(cr, a, "CardShadow", cx, cy + 4 * k, k, rot);
   if (!up) {
     Blit(cr, a, "CardClose", cx, cy, k, rot);
     return;
   }
   Blit(cr, a, "CardOpen", cx, cy, k, rot);
   const bool red = SuitIsRed(suit);
-  const std::string rn = std::string(red ? "CardNumberR_" : "CardNumberB_") + std::to_string(rank);
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_rotate(cr, rot);
-  Blit(cr, a, rn, -kCardW * k * 0.3, -kCardH * k * 0.33, k * 0.72);
-  Blit(cr, a, "Suit" + std::to_string(suit), -kCardW * k * 0.3, -kCardH * k * 0.13, k * 0.42);
-  if (rank >= 11 && rank <= 13)
-    Blit(cr, a, std::string(red ? "CardFaceR_" : "CardFaceB_") + std::to_string(rank), kCardW * k * 0.14, kCardH * k * 0.14, k * 0.8);
-  else
-    Blit(cr, a, "Suit" + std::to_string(suit), kCardW * k * 0.1, kCardH * k * 0.15, k * 1.05);
-  cairo_restore(cr);
+  Blit(cr, a, "Suit" + std::to_string(suit), cx, cy, k, rot);
+  Blit(cr, a, std::string(red ? "CardNumberR_" : "CardNumberB_") + std::to_string(rank), cx, cy, k, rot);
 }
 
 void WritePreview(const AtlasBuilder& field, const AtlasBuilder& ui, const std::string& file) {
@@ -1211,23 +1298,21 @@ void WritePreview(const AtlasBuilder& field, const AtlasBuilder& ui, const std::
   FieldCard(cr, field, 70 + dx, y, k, 5, 4);
   Blit(cr, field, "CardIceRB", 70 + dx, y, k);
   FieldCard(cr, field, 70 + 2 * dx, y, k, 12, 3);
-  Blit(cr, field, "CardBomb", 70 + 2 * dx, y + 12, k * 0.8);
-  Blit(cr, field, "BonusNumbers_7", 70 + 2 * dx + 12, y + 22, k * 0.85);
+  Blit(cr, field, "CardBomb", 70 + 2 * dx, y + 26 * k, k);
+  Blit(cr, field, "BonusNumbers_7", 70 + 2 * dx - 3 * k, y + 31 * k, k);
   FieldCard(cr, field, 70 + 3 * dx, y, k, 8, 2);
-  Blit(cr, field, "CountPlus", 70 + 3 * dx + 22, y + 40, k * 0.9);
+  Blit(cr, field, "CountPlus", 70 + 3 * dx + 34 * k, y - 60 * k, k);
   FieldCard(cr, field, 70 + 4 * dx, y, k, 6, 1);
-  Blit(cr, field, "CardCoins", 70 + 4 * dx, y + 48, k);
+  Blit(cr, field, "CardCoins", 70 + 4 * dx, y + 62 * k, k);
   Blit(cr, field, "CardWild", 70 + 5 * dx, y, k);
   Blit(cr, field, "CardJackpot", 70 + 6 * dx, y, k);
   const double y2 = y + 160;
-  Blit(cr, field, "CardOpen", 70, y2, k);
-  Blit(cr, field, "Pair1", 70, y2, k * 0.8);
-  Blit(cr, field, "CardOpen", 70 + dx, y2, k);
-  Blit(cr, field, "Pair2", 70 + dx, y2, k * 0.8);
+  Blit(cr, field, "Pair1", 70, y2, k);
+  Blit(cr, field, "Pair2", 70 + dx, y2, k);
   Blit(cr, field, "CardPlus", 70 + 2 * dx, y2, k);
   Blit(cr, field, "CardPlusNumbers_3", 70 + 2 * dx, y2, k);
   FieldCard(cr, field, 70 + 3 * dx, y2, k, 11, 4);
-  Blit(cr, field, "CountMinus", 70 + 3 * dx + 22, y2 + 40, k * 0.9);
+  Blit(cr, field, "CountMinus", 70 + 3 * dx + 34 * k, y2 - 60 * k, k);
   FieldCard(cr, field, 70 + 4 * dx, y2, k, 3, 3);
   Blit(cr, field, "CardIceR", 70 + 4 * dx, y2, k);
   FieldCard(cr, field, 70 + 5 * dx, y2, k, 10, 2);

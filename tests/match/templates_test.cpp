@@ -1,0 +1,138 @@
+// The match's templates from the game's own content: each loads and comes alive without a logged
+// error, has every child the code looks up, shows a sprite wherever the code sets none, and its
+// animator knows the triggers the code sets and moves to a state on each.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/RuntimeAnimatorController.h"
+#include "engine/backend/EngineSystems.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneSystem.h"
+#include "engine/ui/Image.h"
+#include "framework/fx/FxTypes.h"
+#include "framework/tween/TweenTypes.h"
+#include "framework/widgets/WidgetTypes.h"
+
+namespace {
+
+struct TemplateCase {
+  const char* path;
+  std::vector<const char*> children;       // looked up by the code
+  std::vector<const char*> drawn;          // sprite renderers or images that must carry a sprite already
+  const char* animator;                    // where the code finds the animator ("" root, nullptr none)
+  std::vector<const char*> triggers;       // the triggers the code sets on it
+};
+
+const TemplateCase kCases[] = {
+    {"Field/Card/Card", {"Body", "Body/Suit", "Body/Number"}, {}, nullptr, {}},
+    {"Field/Card/Wild", {"Body"}, {"Body"}, nullptr, {}},
+    {"Field/Card/JackPot", {"Body"}, {"Body"}, nullptr, {}},
+    {"Field/Card/CardsPlus", {"Body", "Body/Number"}, {"Body"}, nullptr, {}},
+    {"Field/Card/Pair1", {"Body"}, {"Body"}, nullptr, {}},
+    {"Field/Card/Pair2", {"Body"}, {"Body"}, nullptr, {}},
+    {"Field/Childs/Ice", {"Body"}, {"Body"}, nullptr, {}},
+    {"Field/Childs/Coins", {"Body"}, {"Body"}, nullptr, {}},
+    {"Field/Childs/CountPlus", {"Body"}, {}, nullptr, {}},
+    {"Field/Childs/CardIceRB", {"Body"}, {}, nullptr, {}},
+    {"Field/Childs/Bomb", {"Body", "Body/Number"}, {"Body"}, "", {"Count1", "Count2", "ChangeCount"}},
+    {"Field/Childs/Select", {"Body", "Arrow/Body"}, {"Body", "Arrow/Body"}, nullptr, {}},
+    {"Field/Childs/Select2", {"Body"}, {"Body"}, nullptr, {}},
+    {"Field/CardFly/ComboCardPlus", {"Body/Card", "Body/Number", "Body/Shadow", "Body/Like"},
+     {"Body/Card", "Body/Shadow"}, "", {"Start", "Create", "Fade"}},
+    {"Field/CardFly/ComboCardWild", {"Body/Card", "Body/Shadow"}, {"Body/Card", "Body/Shadow"}, "",
+     {"Start", "Create", "Fade"}},
+    {"Field/CardFly/CardPair2", {"Body"}, {"Body"}, "", {"Start", "Move"}},
+    {"Windows/Element/Jackpot/Jackpot", {"Card", "Center/Text"}, {"Card"}, "", {"Start", "Fade"}},
+    {"Windows/Element/MainPanel/FlyCoins_Coin", {}, {""}, nullptr, {}},
+    {"Windows/Prefabs/TipsBaloon", {"body", "body/Text", "body/TextKey"}, {"body"}, nullptr, {}},
+    {"Windows/Prefabs/TipsArrow", {"body", "body/UI_Arrow"}, {"body/UI_Arrow"}, nullptr, {}},
+    {"Windows/Prefabs/TipsBack", {}, {}, nullptr, {}},
+    {"Field/FX/IceSplinters", {}, {}, nullptr, {}},
+    {"Field/FX/CardIceRBlast", {}, {}, nullptr, {}},
+    {"Field/FX/CardIceBBlast", {}, {}, nullptr, {}},
+    {"Field/FX/CardIceRBBlast", {}, {}, nullptr, {}},
+    {"Field/FX/CoinsBlast", {}, {}, nullptr, {}},
+    {"Field/FX/BombBlast", {}, {}, nullptr, {}},
+    {"Field/FX/BombSplinters", {}, {}, nullptr, {}},
+    {"Field/FX/Hit01", {}, {}, nullptr, {}},
+    {"Field/FX/F_BotClick", {}, {}, nullptr, {}},
+    {"Windows/Prefabs/GameConsole",
+     {"Bottom/Wild_Position", "Top/Container/Stars/Slider", "Bottom/Container/ButtonUndo/Coin/Text",
+      "Bottom/Container/ButtonAdd5Cards/Free/Text", "Bottom/Container/ButtonWild/Body/Image"},
+     {"Top/Container", "Top/Container/Chest/Chest", "Bottom/Container/ButtonUndo/Image",
+      "Bottom/Container/ButtonAdd5Cards/Image", "Bottom/Container/ButtonWild/Body/Image"},
+     "Bottom/Container/ButtonWild/Body", {"Dance", "Reset"}},
+    {"Windows/Prefabs/GameConsole", {"Top/Container/Chest/Chest"}, {}, "Top/Container/Chest/Chest", {"ChestOpen"}},
+};
+
+class MatchTemplates : public ::testing::TestWithParam<TemplateCase> {
+ protected:
+  void SetUp() override {
+    engine::SceneSystem::Reset();
+    engine::EngineSystems::Install();
+    RegisterWidgetTypes();
+    RegisterFxTypes();
+    RegisterTweenTypes();
+    engine::Resources::SetRoot(std::string(CARDGAME_SOURCE_DIR) + "/resources");
+  }
+  void TearDown() override {
+    engine::SceneSystem::Reset();
+    engine::Resources::Reset();
+    engine::EngineSystems::Uninstall();
+    engine::Engine::Instance().Reset();
+  }
+  static engine::Transform* At(engine::GameObject* root, const char* path) {
+    return *path ? root->transform().Find(path) : &root->transform();
+  }
+};
+
+TEST_P(MatchTemplates, LoadWithTheirChildrenSpritesAndTriggers) {
+  const TemplateCase& c = GetParam();
+  engine::LogCapture cap;
+  const auto* tmpl = engine::Resources::Load<engine::GameObject>(c.path);
+  ASSERT_NE(tmpl, nullptr) << c.path;
+  engine::GameObject* go = engine::Instantiate(*tmpl, nullptr, false);
+  ASSERT_NE(go, nullptr);
+  for (int i = 0; i < 3; ++i) engine::Engine::Instance().Step(1.0f / 60.0f);
+  for (const char* child : c.children) EXPECT_NE(At(go, child), nullptr) << c.path << ": " << child;
+  for (const char* path : c.drawn) {
+    engine::Transform* tr = At(go, path);
+    ASSERT_NE(tr, nullptr) << c.path << ": " << path;
+    auto* sr = tr->gameObject().GetComponent<engine::SpriteRenderer>();
+    auto* img = tr->gameObject().GetComponent<engine::Image>();
+    EXPECT_TRUE((sr && sr->sprite) || (img && img->sprite)) << c.path << ": " << path << " shows no sprite";
+  }
+  if (c.animator != nullptr) {
+    engine::Transform* tr = At(go, c.animator);
+    ASSERT_NE(tr, nullptr);
+    auto* anim = tr->gameObject().GetComponent<engine::Animator>();
+    ASSERT_NE(anim, nullptr) << c.path << " has no animator";
+    ASSERT_TRUE(anim->controller) << c.path;
+    const auto& known = anim->controller->triggers;
+    for (const char* t : c.triggers) {
+      EXPECT_NE(std::find(known.begin(), known.end(), t), known.end()) << c.path << ": no trigger " << t;
+      const std::string before(anim->currentStateName());
+      anim->SetTrigger(t);
+      engine::Engine::Instance().Step(1.0f / 60.0f);
+      EXPECT_FALSE(anim->IsTriggerSet(t)) << c.path << ": trigger " << t << " leads nowhere from " << before;
+    }
+  }
+  EXPECT_TRUE(cap.Errors().empty()) << c.path << ": " << cap.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, MatchTemplates, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string n = std::string(info.param.path) + "_" + std::to_string(info.index);
+  std::replace(n.begin(), n.end(), '/', '_');
+  return n;
+});
+
+}  // namespace
