@@ -29,7 +29,8 @@ void DrawList::AddBlur(Rect viewport, float amount, int32_t downsample, int32_t 
 
 void DrawList::BeginGeometry(const Texture2D* texture, BlendMode blend, const Rect* clip, const Object* source,
                              int32_t sortingOrder) {
-  DrawCommand c;
+  // Built in place: a command made on the stack and copied in stalled on the copy.
+  DrawCommand& c = commands.emplace_back();
   c.texture = texture;
   c.blend = blend;
   if (clip != nullptr) {
@@ -40,7 +41,6 @@ void DrawList::BeginGeometry(const Texture2D* texture, BlendMode blend, const Re
   c.firstIndex = static_cast<int32_t>(indices.size());
   c.source = source;
   c.sortingOrder = sortingOrder;
-  commands.push_back(c);
 }
 
 int32_t DrawList::AddVertex(Vector2 position, Color32 color, Vector2 uv) {
