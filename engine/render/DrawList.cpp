@@ -43,18 +43,6 @@ void DrawList::BeginGeometry(const Texture2D* texture, BlendMode blend, const Re
   c.sortingOrder = sortingOrder;
 }
 
-int32_t DrawList::AddVertex(Vector2 position, Color32 color, Vector2 uv) {
-  vertices.push_back(DrawVertex{position, color, uv});
-  return commands.back().vertexCount++;
-}
-
-void DrawList::AddTriangle(int32_t a, int32_t b, int32_t c) {
-  indices.push_back(a);
-  indices.push_back(b);
-  indices.push_back(c);
-  commands.back().indexCount += 3;
-}
-
 void DrawList::AddQuad(const Vector2 positions[4], const Color32 colors[4], const Vector2 uvs[4]) {
   int32_t base = commands.back().vertexCount;
   for (int i = 0; i < 4; ++i) AddVertex(positions[i], colors[i], uvs[i]);
