@@ -1,7 +1,7 @@
 #pragma once
 // The scene the frame benchmarks share: a field of 100 cards (face, shadow and a modifier each) under
 // the card-field camera, plus a full window on the canvas (the sample window and a scrolling list of
-// 20 rows with an image, a label and a button each).
+// 20 rows with an image, a label and a button each) and an event system, as in the game.
 #include <string>
 
 #include "engine/device/Screen.h"
@@ -16,6 +16,7 @@
 #include "engine/scene/SceneSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -36,7 +37,7 @@ inline RectTransform* Rect2(Transform& parent, const std::string& name, Vector2 
   return rt;
 }
 
-inline void BuildScene() {
+inline void BuildScene(bool withEventSystem = true) {
   SceneSystem::Reset();
   RegisterUiTypes();
   Screen::SetSize(450, 800);
@@ -79,6 +80,7 @@ inline void BuildScene() {
   scaler->referenceResolution = {900, 1600};
   scaler->matchWidthOrHeight = 1;
   canvasObj->AddComponent<GraphicRaycaster>();
+  if (withEventSystem) GameObject::Create("EventSystem")->AddComponent<EventSystem>();
   if (auto* tpl = Resources::Load<GameObject>("Samples/Prefabs/UiSampleWindow")) Instantiate(*tpl, &canvasObj->transform());
 
   RectTransform* view = Rect2(canvasObj->transform(), "Scroll", {0, -200}, {700, 900});

@@ -1,6 +1,6 @@
 // Heap allocations of a steady headless frame: the render-list scene (100 cards with a shadow and a
-// modifier each, a window and a scrolling list of 20 rows) run through the whole frame loop, with
-// every operator new in this program counted. A steady frame should allocate nothing.
+// modifier each, a window, a scrolling list of 20 rows and an event system) run through the whole
+// frame loop, with every operator new in this program counted. A steady frame should allocate nothing.
 #include <benchmark/benchmark.h>
 
 // The counting operators pair malloc with free on purpose.
@@ -42,9 +42,9 @@ using namespace engine;
 
 using benchscene::BuildScene;
 
-void BM_SteadyFrame(benchmark::State& state) {
+void RunSteadyFrames(benchmark::State& state, bool withEventSystem) {
   NullBackend::Open();
-  BuildScene();
+  BuildScene(withEventSystem);
   NullBackend::Run(30);  // past start-up, first layouts and text measuring
   int64_t frames = 0;
   const int64_t before = g_allocs.load();
@@ -53,6 +53,10 @@ void BM_SteadyFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
   SceneSystem::Reset();
 }
+
+void BM_SteadyFrame(benchmark::State& state) { RunSteadyFrames(state, true); }
+void BM_SteadyFrameWithoutEvents(benchmark::State& state) { RunSteadyFrames(state, false); }
 BENCHMARK(BM_SteadyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SteadyFrameWithoutEvents)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,12 +12,21 @@ namespace engine {
 
 namespace {
 
-// Steps a snapshot: a step may create or destroy others of the kind.
+// Steps a snapshot: a step may create or destroy others of the kind. The snapshot's buffer is kept
+// between frames (a step run from inside a step, which nothing does, gets its own).
 template <class T>
 void StepAll(const std::vector<T*>& live, float dt) {
-  std::vector<Ref<T>> list(live.begin(), live.end());
+  static std::vector<Ref<T>> shared;
+  static bool busy = false;
+  std::vector<Ref<T>> local;
+  std::vector<Ref<T>>& list = busy ? local : shared;
+  const bool outer = !busy;
+  busy = true;
+  list.assign(live.begin(), live.end());
   for (auto& r : list)
     if (T* t = r.get(); t && t->isActiveAndEnabled()) t->Step(dt);
+  list.clear();
+  if (outer) busy = false;
 }
 
 }  // namespace

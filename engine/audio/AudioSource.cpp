@@ -151,9 +151,18 @@ void RegisterAudioTypes() {
 
 void AudioSystem::Step(float realDelta) {
   AudioDevice::Get().Update(realDelta);
-  std::vector<Ref<AudioSource>> list(AudioSource::all().begin(), AudioSource::all().end());
+  // A snapshot (a sync may free sources), its buffer kept between frames.
+  static std::vector<Ref<AudioSource>> shared;
+  static bool busy = false;
+  std::vector<Ref<AudioSource>> local;
+  std::vector<Ref<AudioSource>>& list = busy ? local : shared;
+  const bool outer = !busy;
+  busy = true;
+  list.assign(AudioSource::all().begin(), AudioSource::all().end());
   for (auto& s : list)
     if (AudioSource* src = s.get()) src->Sync();
+  list.clear();
+  if (outer) busy = false;
 }
 
 int AudioSystem::Install() {

@@ -269,16 +269,22 @@ void World::ProcessDelayedUpdates() {
   applying_ = false;
 }
 
-Filter& World::FindOrCreateFilter(std::vector<int> inc, std::vector<int> exc) {
-  std::sort(inc.begin(), inc.end());
-  inc.erase(std::unique(inc.begin(), inc.end()), inc.end());
-  std::sort(exc.begin(), exc.end());
-  exc.erase(std::unique(exc.begin(), exc.end()), exc.end());
-  std::vector<int> key = inc;
+Filter& World::FindOrCreateFilter(std::span<const int> incTypes, std::span<const int> excTypes) {
+  // The key: the sorted include types, -1, the sorted exclude types (built in kept memory).
+  std::vector<int>& key = filterKey_;
+  key.assign(incTypes.begin(), incTypes.end());
+  std::sort(key.begin(), key.end());
+  key.erase(std::unique(key.begin(), key.end()), key.end());
+  const auto incEnd = static_cast<std::ptrdiff_t>(key.size());
   key.push_back(-1);
-  key.insert(key.end(), exc.begin(), exc.end());
+  key.insert(key.end(), excTypes.begin(), excTypes.end());
+  std::sort(key.begin() + incEnd + 1, key.end());
+  key.erase(std::unique(key.begin() + incEnd + 1, key.end()), key.end());
   auto found = filterIndex_.find(key);
   if (found != filterIndex_.end()) return *found->second;
+
+  const std::vector<int> inc(key.begin(), key.begin() + incEnd);
+  const std::vector<int> exc(key.begin() + incEnd + 1, key.end());
 
   std::vector<detail::PoolBase*> incPools, excPools;
   for (int t : inc) incPools.push_back(pools_[static_cast<size_t>(t)].get());
@@ -286,7 +292,7 @@ Filter& World::FindOrCreateFilter(std::vector<int> inc, std::vector<int> exc) {
   std::unique_ptr<Filter> filter(new Filter(this, incPools, excPools));
   Filter* f = filter.get();
   filters_.push_back(std::move(filter));
-  filterIndex_.emplace(std::move(key), f);
+  filterIndex_.emplace(key, f);
   for (int t : inc) filtersByType_[static_cast<size_t>(t)].push_back(f);
   for (int t : exc) filtersByType_[static_cast<size_t>(t)].push_back(f);
 

@@ -46,6 +46,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -162,7 +163,7 @@ class World {
   }
   void UnlinkType(Entity e, int32_t type);
   detail::SparseEntry& Sparse(Entity e, int32_t type) { return *pools_[static_cast<size_t>(type)]->Find(e); }
-  Filter& FindOrCreateFilter(std::vector<int> inc, std::vector<int> exc);
+  Filter& FindOrCreateFilter(std::span<const int> inc, std::span<const int> exc);
   void LogDead(const char* op, const std::string& type, Entity e) const;
   void LogPresent(const std::string& type, Entity e) const;
 
@@ -170,6 +171,7 @@ class World {
   std::vector<std::vector<Filter*>> filtersByType_;       // filters that include or exclude the type
   std::vector<std::unique_ptr<Filter>> filters_;
   std::map<std::vector<int>, Filter*> filterIndex_;
+  std::vector<int> filterKey_;  // lookup key scratch: systems ask for their filters every frame
   std::vector<EntityData> entities_;
   std::deque<Entity> freeIds_;
   std::vector<Entity> deadPending_;
@@ -294,7 +296,13 @@ Filter& World::GetFilter(Exc<ExcT...>) {
   static_assert(sizeof...(Inc) > 0, "a filter needs at least one include type");
   (EnsurePool<Inc>(), ...);
   (EnsurePool<ExcT>(), ...);
-  return FindOrCreateFilter({detail::ComponentTypeId<Inc>()...}, {detail::ComponentTypeId<ExcT>()...});
+  const int inc[] = {detail::ComponentTypeId<Inc>()...};
+  if constexpr (sizeof...(ExcT) == 0) {
+    return FindOrCreateFilter(inc, {});
+  } else {
+    const int exc[] = {detail::ComponentTypeId<ExcT>()...};
+    return FindOrCreateFilter(inc, exc);
+  }
 }
 
 template <class T>

@@ -9,16 +9,6 @@ namespace engine {
 Quaternion QuaternionFromRotationMatrix(double m00, double m01, double m02, double m10, double m11, double m12,
                                         double m20, double m21, double m22);
 
-Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
-  Matrix4x4 r;
-  for (int row = 0; row < 4; ++row) {
-    for (int col = 0; col < 4; ++col) {
-      r(row, col) = a(row, 0) * b(0, col) + a(row, 1) * b(1, col) + a(row, 2) * b(2, col) + a(row, 3) * b(3, col);
-    }
-  }
-  return r;
-}
-
 Vector4 operator*(const Matrix4x4& m, Vector4 v) {
   return {m.m00 * v.x + m.m01 * v.y + m.m02 * v.z + m.m03 * v.w,
           m.m10 * v.x + m.m11 * v.y + m.m12 * v.z + m.m13 * v.w,
@@ -39,15 +29,6 @@ Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
   float w = m30 * p.x + m31 * p.y + m32 * p.z + m33;
   w = 1.0f / w;
   return {r.x * w, r.y * w, r.z * w};
-}
-
-Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const {
-  return {m00 * p.x + m01 * p.y + m02 * p.z + m03, m10 * p.x + m11 * p.y + m12 * p.z + m13,
-          m20 * p.x + m21 * p.y + m22 * p.z + m23};
-}
-
-Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
-  return {m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z, m20 * v.x + m21 * v.y + m22 * v.z};
 }
 
 Matrix4x4 Matrix4x4::transpose() const {

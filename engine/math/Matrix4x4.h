@@ -44,8 +44,14 @@ struct Matrix4x4 {
   Vector3 GetPosition() const { return {m03, m13, m23}; }
 
   Vector3 MultiplyPoint(Vector3 p) const;
-  Vector3 MultiplyPoint3x4(Vector3 p) const;
-  Vector3 MultiplyVector(Vector3 v) const;
+  // Inline: the drawing code maps every vertex through these.
+  Vector3 MultiplyPoint3x4(Vector3 p) const {
+    return {m00 * p.x + m01 * p.y + m02 * p.z + m03, m10 * p.x + m11 * p.y + m12 * p.z + m13,
+            m20 * p.x + m21 * p.y + m22 * p.z + m23};
+  }
+  Vector3 MultiplyVector(Vector3 v) const {
+    return {m00 * v.x + m01 * v.y + m02 * v.z, m10 * v.x + m11 * v.y + m12 * v.z, m20 * v.x + m21 * v.y + m22 * v.z};
+  }
 
   Matrix4x4 inverse() const;  // zero matrix when singular
   Matrix4x4 transpose() const;
@@ -71,7 +77,15 @@ struct Matrix4x4 {
   static Matrix4x4 Perspective(float fovDeg, float aspect, float zNear, float zFar);
 };
 
-Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
+inline Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+  Matrix4x4 r;
+  for (int row = 0; row < 4; ++row) {
+    for (int col = 0; col < 4; ++col) {
+      r(row, col) = a(row, 0) * b(0, col) + a(row, 1) * b(1, col) + a(row, 2) * b(2, col) + a(row, 3) * b(3, col);
+    }
+  }
+  return r;
+}
 Vector4 operator*(const Matrix4x4& m, Vector4 v);
 bool operator==(const Matrix4x4& a, const Matrix4x4& b);  // exact, element-wise
 inline bool operator!=(const Matrix4x4& a, const Matrix4x4& b) { return !(a == b); }

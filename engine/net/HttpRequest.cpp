@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/SceneChanges.h"
 #include "engine/util/Strings.h"
 
 namespace engine {
@@ -271,6 +272,7 @@ void HttpClient::Poll() {
     curl_multi_remove_handle(s.multi, e);
     s.active.erase(e);
     req->Complete(code);
+    SceneChanges::Note();  // its callback may change the interface
     curl_easy_cleanup(e);
     req->easy_ = nullptr;
   }

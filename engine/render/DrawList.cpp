@@ -29,7 +29,8 @@ void DrawList::AddBlur(Rect viewport, float amount, int32_t downsample, int32_t 
 
 void DrawList::BeginGeometry(const Texture2D* texture, BlendMode blend, const Rect* clip, const Object* source,
                              int32_t sortingOrder) {
-  DrawCommand c;
+  // Built in place: a command made on the stack and copied in stalled on the copy.
+  DrawCommand& c = commands.emplace_back();
   c.texture = texture;
   c.blend = blend;
   if (clip != nullptr) {
@@ -40,19 +41,6 @@ void DrawList::BeginGeometry(const Texture2D* texture, BlendMode blend, const Re
   c.firstIndex = static_cast<int32_t>(indices.size());
   c.source = source;
   c.sortingOrder = sortingOrder;
-  commands.push_back(c);
-}
-
-int32_t DrawList::AddVertex(Vector2 position, Color32 color, Vector2 uv) {
-  vertices.push_back(DrawVertex{position, color, uv});
-  return commands.back().vertexCount++;
-}
-
-void DrawList::AddTriangle(int32_t a, int32_t b, int32_t c) {
-  indices.push_back(a);
-  indices.push_back(b);
-  indices.push_back(c);
-  commands.back().indexCount += 3;
 }
 
 void DrawList::AddQuad(const Vector2 positions[4], const Color32 colors[4], const Vector2 uvs[4]) {

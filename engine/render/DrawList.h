@@ -61,8 +61,17 @@ class DrawList {
   // Opens a geometry command; vertices and indices added next belong to it.
   void BeginGeometry(const Texture2D* texture, BlendMode blend, const Rect* clip, const Object* source,
                      int32_t sortingOrder);
-  int32_t AddVertex(Vector2 position, Color32 color, Vector2 uv);  // the index within the command
-  void AddTriangle(int32_t a, int32_t b, int32_t c);
+  // The index within the command. Inline with AddTriangle: they run for every vertex of a frame.
+  int32_t AddVertex(Vector2 position, Color32 color, Vector2 uv) {
+    vertices.push_back(DrawVertex{position, color, uv});
+    return commands.back().vertexCount++;
+  }
+  void AddTriangle(int32_t a, int32_t b, int32_t c) {
+    indices.push_back(a);
+    indices.push_back(b);
+    indices.push_back(c);
+    commands.back().indexCount += 3;
+  }
   // Four corners in order, as triangles 0-1-2 and 2-3-0.
   void AddQuad(const Vector2 positions[4], const Color32 colors[4], const Vector2 uvs[4]);
   // Closes the open command, dropping it when it holds no triangle.

@@ -60,6 +60,7 @@ void RenderPipeline::BuildFrame(DrawList& out) {
   static std::vector<Renderer*> renderers;
   static std::vector<Camera*> cams;
   Camera::allCameras(cams);
+  const Transform::ReadOnlyScope readOnly;  // drawing changes no transform: each world matrix once
   for (Camera* cam : cams) {
     RenderView view = RenderView::ForCamera(*cam);
     if (cam->clearFlags == CameraClearFlags::SolidColor || cam->clearFlags == CameraClearFlags::Skybox)

@@ -26,16 +26,17 @@ void SpriteRenderer::Draw(DrawList& list, const RenderView& view) const {
                   view.ToPixels(m.MultiplyPoint3x4({b.xMax(), b.yMax(), 0})),
                   view.ToPixels(m.MultiplyPoint3x4({b.xMax(), b.yMin(), 0}))};
   if (view.Outside(p, 4)) return;
-  Color32 col = Tint(color);
+  const Material* mat = sharedMaterial();
+  Color32 col(color * mat->color);  // as Tint(color)
   if (col.a == 0) return;
   Color32 cols[4] = {col, col, col, col};
   // Draw-list texture coordinates count v from the top.
   Vector2 uv[4] = {{u.xMin(), 1.0f - u.yMin()}, {u.xMin(), 1.0f - u.yMax()}, {u.xMax(), 1.0f - u.yMax()},
                    {u.xMax(), 1.0f - u.yMin()}};
-  list.BeginGeometry(s->texture.get(), sharedMaterial()->blendMode(), nullptr, this, sortingOrder);
+  list.BeginGeometry(s->texture.get(), mat->blendMode(), nullptr, this, sortingOrder);
   list.AddQuad(p, cols, uv);
   list.EndGeometry();
-  if (sharedMaterial()->shaderName == Material::kShineShader) DrawShine(list, p, uv, col);
+  if (mat->shaderName == Material::kShineShader) DrawShine(list, p, uv, col);
 }
 
 void SpriteRenderer::DrawShine(DrawList& list, const Vector2 p[4], const Vector2 uv[4], Color32 col) const {

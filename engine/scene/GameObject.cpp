@@ -97,7 +97,7 @@ Component* GameObject::AddComponentPtr(std::unique_ptr<Component> c) {
 }
 
 Transform* GameObject::AddTransformComponent(bool rect) {
-  if (!rect || dynamic_cast<RectTransform*>(transform_) != nullptr) return transform_;
+  if (!rect || transform_->isRect()) return transform_;
   // A rect transform takes the plain transform's place in the hierarchy, keeping its local pose.
   auto rt = std::make_unique<RectTransform>();
   Transform* old = transform_;

@@ -7,7 +7,7 @@
 namespace engine {
 
 Rect RectTransform::parentRect() const {
-  const auto* p = dynamic_cast<const RectTransform*>(parent());
+  const RectTransform* p = AsRect(parent());
   return p ? p->rect() : Rect(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
@@ -18,6 +18,15 @@ Vector2 RectTransform::AnchorReference(const Rect& parent) const {
 }
 
 Rect RectTransform::rect() const {
+  if (!InScope()) return ComputeRect();
+  if (rectEpoch_ != ScopeEpoch()) {
+    rect_ = ComputeRect();
+    rectEpoch_ = ScopeEpoch();
+  }
+  return rect_;
+}
+
+Rect RectTransform::ComputeRect() const {
   Rect p = parentRect();
   Vector2 size = Vector2::Scale(p.size(), anchorMax - anchorMin) + sizeDelta;
   return Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y);
@@ -29,18 +38,21 @@ Vector3 RectTransform::localPosition() const {
 }
 
 void RectTransform::SetLocalPosition(Vector3 p) {
+  Changed();
   Vector2 ref = AnchorReference(parentRect());
   anchoredPosition = {p.x - ref.x, p.y - ref.y};
   localPosition_.z = p.z;
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
+  Changed();
   Vector2 offset = v - offsetMin();
   sizeDelta -= offset;
   anchoredPosition += Vector2::Scale(offset, Vector2::one - pivot);
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
+  Changed();
   Vector2 offset = v - offsetMax();
   sizeDelta += offset;
   anchoredPosition += Vector2::Scale(offset, pivot);
@@ -61,12 +73,14 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  Changed();
   int i = static_cast<int>(axis);
   Rect p = parentRect();
   sizeDelta[i] = size - p.size()[i] * (anchorMax[i] - anchorMin[i]);
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+  Changed();
   int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
   bool end = edge == Edge::Top || edge == Edge::Right;
   float anchor = end ? 1.0f : 0.0f;
@@ -77,6 +91,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 }
 
 void RectTransform::Stretch() {
+  Changed();
   anchorMin = Vector2::zero;
   anchorMax = Vector2::one;
   anchoredPosition = Vector2::zero;

@@ -19,6 +19,8 @@ class Camera;
 
 class RectTransform : public Transform {
  public:
+  RectTransform() { isRect_ = true; }
+
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
@@ -34,6 +36,7 @@ class RectTransform : public Transform {
   void SetOffsetMax(Vector2 v);
   Vector3 anchoredPosition3D() const { return {anchoredPosition.x, anchoredPosition.y, localPosition_.z}; }
   void SetAnchoredPosition3D(Vector3 v) {
+    Changed();
     anchoredPosition = {v.x, v.y};
     localPosition_.z = v.z;
   }
@@ -58,7 +61,16 @@ class RectTransform : public Transform {
 
  private:
   Vector2 AnchorReference(const Rect& parent) const;
+  Rect ComputeRect() const;
+  mutable uint64_t rectEpoch_ = 0;
+  mutable Rect rect_;
 };
+
+// `t` as a RectTransform, or null when it is a plain transform.
+inline RectTransform* AsRect(Transform* t) { return t != nullptr && t->isRect() ? static_cast<RectTransform*>(t) : nullptr; }
+inline const RectTransform* AsRect(const Transform* t) {
+  return t != nullptr && t->isRect() ? static_cast<const RectTransform*>(t) : nullptr;
+}
 
 // Conversions between screen points and rectangles. A null camera means a screen-space overlay canvas:
 // world space equals screen pixels.

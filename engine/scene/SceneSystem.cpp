@@ -305,6 +305,7 @@ struct SceneInternals {
     RoutineEntry* e = find();
     if (e == nullptr || !e->handle || e->stopped) return;
     Routine::Handle h = e->handle;
+    SceneChanges::Note();
     s.running.push_back(id);
     h.resume();
     s.running.pop_back();
@@ -452,6 +453,7 @@ void SceneSystem::ApplicationQuit() {
 // ---- objects ----
 
 GameObject* SceneSystem::NewObject(std::string name, Scene* scene, bool rect) {
+  SceneChanges::Note();
   auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), scene));
   GameObject* g = owned.get();
   std::unique_ptr<Transform> t = rect ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
@@ -464,6 +466,7 @@ GameObject* SceneSystem::NewObject(std::string name, Scene* scene, bool rect) {
 }
 
 void SceneSystem::OnComponentAdded(Component& c) {
+  SceneChanges::Note();
   auto* b = dynamic_cast<Behaviour*>(&c);
   GameObject& g = c.gameObject();
   if (b == nullptr || !SI::IsLive(g)) return;
@@ -472,6 +475,7 @@ void SceneSystem::OnComponentAdded(Component& c) {
 }
 
 void SceneSystem::OnActiveChanged(GameObject& go, bool wasActiveInHierarchy) {
+  SceneChanges::Note();
   if (!SI::IsLive(go)) return;
   bool now = go.activeInHierarchy();
   if (!wasActiveInHierarchy && now) SI::ActivatePass(go);
@@ -479,6 +483,7 @@ void SceneSystem::OnActiveChanged(GameObject& go, bool wasActiveInHierarchy) {
 }
 
 void SceneSystem::OnEnabledChanged(Behaviour& b) {
+  SceneChanges::Note();
   GameObject& g = b.gameObject();
   if (!SI::IsLive(g) || !g.activeInHierarchy() || b.destroying_) return;
   if (b.enabled_) {
@@ -490,11 +495,13 @@ void SceneSystem::OnEnabledChanged(Behaviour& b) {
 }
 
 void SceneSystem::OnParentChanged(GameObject& go, Scene* oldScene, bool wasActiveInHierarchy) {
+  SceneChanges::Note();
   (void)oldScene;
   OnActiveChanged(go, wasActiveInHierarchy);
 }
 
 void SceneSystem::MakeLive(GameObject& root, Scene* scene) {
+  SceneChanges::Note();
   SI::SetSceneOfSubtree(root, scene);
   std::vector<Ref<Behaviour>> list;
   SI::CollectBehaviours(root, list, false);
@@ -506,6 +513,7 @@ void SceneSystem::ActivateNew(GameObject& root) {
 }
 
 void SceneSystem::DestroyNow(Object* obj) {
+  SceneChanges::Note();
   if (obj == nullptr) return;
   if (SI::IsTemplatePart(obj)) {
     Log::Error("can't destroy \"" + obj->name + "\": it belongs to a loaded template (an asset)");
@@ -558,6 +566,7 @@ void SceneSystem::KeepAcrossLoads(GameObject& root) {
 }
 
 void SceneSystem::MoveToScene(GameObject& root, Scene* scene) {
+  SceneChanges::Note();
   if (root.transform().parent() != nullptr || scene == nullptr || root.scene_ == scene) return;
   SI::RemoveRoot(root);
   SI::SetSceneOfSubtree(root, scene);
@@ -565,6 +574,7 @@ void SceneSystem::MoveToScene(GameObject& root, Scene* scene) {
 }
 
 void SceneSystem::Relink(Transform& t, Transform* newParent) {
+  SceneChanges::Note();
   GameObject& g = t.gameObject();
   if (t.parent_ != nullptr) {
     auto& siblings = t.parent_->children_;
@@ -583,6 +593,7 @@ void SceneSystem::Relink(Transform& t, Transform* newParent) {
 }
 
 void SceneSystem::AddRoot(GameObject& root) {
+  SceneChanges::Note();
   if (root.scene_ != nullptr && root.transform_->parent_ == nullptr) root.scene_->roots_.push_back(&root);
 }
 

@@ -11,6 +11,12 @@ namespace engine {
 
 Transform::~Transform() = default;
 
+Transform::ReadOnlyScope::ReadOnlyScope() {
+  if (scopeDepth_++ == 0) ++scopeEpoch_;
+}
+
+Transform::ReadOnlyScope::~ReadOnlyScope() { --scopeDepth_; }
+
 Transform* Transform::root() const {
   const Transform* t = this;
   while (t->parent_ != nullptr) t = t->parent_;
@@ -41,12 +47,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Quaternion worldRotation = rotation();
   bool wasActive = g.activeInHierarchy();
   Scene* oldScene = g.scene();
+  Changed();
   SceneSystem::Relink(*this, newParent);
   if (worldPositionStays) SetWorldPose(world, worldRotation);
   SceneSystem::OnParentChanged(g, oldScene, wasActive);
 }
 
 void Transform::SetWorldPose(const Matrix4x4& world, Quaternion worldRotation) {
+  Changed();
   Matrix4x4 local = parent_ ? parent_->worldToLocalMatrix() * world : world;
   localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * worldRotation : worldRotation;
   // The scale along the new local axes (exact unless the parents shear).
@@ -108,6 +116,7 @@ void MoveTo(std::vector<T>& list, T item, int index) {
 }  // namespace
 
 void Transform::SetSiblingIndex(int index) {
+  Changed();
   if (parent_ != nullptr) {
     MoveTo(parent_->children_, this, index);
   } else if (auto* roots = SceneSystem::RootsOf(gameObject())) {
@@ -121,12 +130,19 @@ void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 Matrix4x4 Transform::localMatrix() const { return Matrix4x4::TRS(localPosition(), localRotation_, localScale_); }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-  return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+  if (!InScope()) return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+  if (worldEpoch_ != ScopeEpoch()) {
+    world_ = parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+    worldEpoch_ = ScopeEpoch();
+  }
+  return world_;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
 Vector3 Transform::position() const {
+  // The world matrix's last column is the same sum in the same order: reuse the kept matrix.
+  if (InScope()) return localToWorldMatrix().GetPosition();
   return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition()) : localPosition();
 }
 
@@ -137,6 +153,7 @@ void Transform::SetPosition(Vector3 p) {
 Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(Quaternion q) {
+  Changed();
   localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
 }
 

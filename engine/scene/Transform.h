@@ -5,6 +5,7 @@
 // parents. Euler angles are degrees composed z, then x, then y (see Quaternion.h); a read-back of Euler
 // angles is a decomposition and need not give the angles that were set.
 // Sibling order is the child order: the last sibling is drawn on top.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SceneChanges.h"
 
 namespace engine {
 
@@ -19,6 +21,20 @@ class Transform : public Component {
  public:
   Transform() = default;
   ~Transform() override;
+
+  // A RectTransform (a flag, not a cast: the interface code asks this for every object every frame).
+  bool isRect() const { return isRect_; }
+
+  // While one is alive, world matrices and rectangles are computed once per transform and reused: for
+  // passes that only read the scene (drawing). Changing a transform through its setters meanwhile drops
+  // the reused values; nothing may write a RectTransform's public fields inside one.
+  class ReadOnlyScope {
+   public:
+    ReadOnlyScope();
+    ~ReadOnlyScope();
+    ReadOnlyScope(const ReadOnlyScope&) = delete;
+    ReadOnlyScope& operator=(const ReadOnlyScope&) = delete;
+  };
 
   Transform* parent() const { return parent_; }
   // worldPositionStays: keep the world pose (the local pose is recomputed); else keep the local values.
@@ -39,16 +55,25 @@ class Transform : public Component {
 
   // Local pose. On a RectTransform the local x, y follow from the anchored position and the parent's rect.
   virtual Vector3 localPosition() const { return localPosition_; }
-  virtual void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  virtual void SetLocalPosition(Vector3 p) {
+    Changed();
+    localPosition_ = p;
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+  void SetLocalRotation(Quaternion q) {
+    Changed();
+    localRotation_ = q;
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    Changed();
+    localScale_ = s;
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 euler) { localRotation_ = Quaternion::Euler(euler); }
+  void SetLocalEulerAngles(Vector3 euler) { SetLocalRotation(Quaternion::Euler(euler)); }
   void SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
     SetLocalPosition(p);
-    localRotation_ = q;
+    SetLocalRotation(q);
   }
 
   // World pose.
@@ -78,14 +103,28 @@ class Transform : public Component {
   Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
 
   void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
-  void Rotate(Vector3 eulerDeg) { localRotation_ = localRotation_ * Quaternion::Euler(eulerDeg); }
+  void Rotate(Vector3 eulerDeg) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDeg)); }
 
  protected:
+  // Notes a scene change and drops the values a read-only scope keeps.
+  static void Changed() {
+    SceneChanges::Note();
+    if (scopeDepth_ > 0) ++scopeEpoch_;
+  }
+  static bool InScope() { return scopeDepth_ > 0; }
+  // The current scope's stamp: values stamped with it are still good.
+  static uint64_t ScopeEpoch() { return scopeEpoch_; }
+
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
+  bool isRect_ = false;
 
  private:
+  static inline int scopeDepth_ = 0;
+  static inline uint64_t scopeEpoch_ = 0;
+  mutable uint64_t worldEpoch_ = 0;
+  mutable Matrix4x4 world_;
   friend class SceneSystem;
   friend struct SceneInternals;
   friend class GameObject;

@@ -4,6 +4,7 @@
 
 #include "engine/device/Screen.h"
 #include "engine/math/Mathf.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
@@ -24,8 +25,8 @@ std::vector<SafeArea*>& SafeAreaList() {
 
 Canvas* EnabledCanvasAbove(const Canvas& c) {
   for (Transform* t = c.transform().parent(); t != nullptr; t = t->parent()) {
-    for (Canvas* p : t->gameObject().GetComponents<Canvas>())
-      if (p->enabled()) return p;
+    for (auto& c : t->gameObject().components())
+      if (auto* p = ComponentCast<Canvas>(c.get()); p && p->enabled()) return p;
   }
   return nullptr;
 }
@@ -38,7 +39,7 @@ const std::vector<Canvas*>& Canvas::all() { return CanvasList(); }
 
 void Canvas::Awake() {
   // Interface objects need a rectangle.
-  if (dynamic_cast<RectTransform*>(&transform()) == nullptr) gameObject().AddComponent<RectTransform>();
+  if (AsRect(&transform()) == nullptr) gameObject().AddComponent<RectTransform>();
 }
 
 bool Canvas::isRootCanvas() const { return EnabledCanvasAbove(*this) == nullptr; }
@@ -97,8 +98,9 @@ GroupState CanvasGroupsAbove(const GameObject& g) {
   GroupState s;
   for (const Transform* t = &g.transform(); t != nullptr; t = t->parent()) {
     bool stop = false;
-    for (CanvasGroup* cg : t->gameObject().GetComponents<CanvasGroup>()) {
-      if (!cg->enabled()) continue;
+    for (auto& c : t->gameObject().components()) {
+      auto* cg = ComponentCast<CanvasGroup>(c.get());
+      if (cg == nullptr || !cg->enabled()) continue;
       s.alpha *= cg->alpha;
       s.interactable = s.interactable && cg->interactable;
       s.blocksRaycasts = s.blocksRaycasts && cg->blocksRaycasts;
@@ -113,7 +115,7 @@ SafeArea::SafeArea() { SafeAreaList().push_back(this); }
 SafeArea::~SafeArea() { std::erase(SafeAreaList(), this); }
 
 void SafeArea::Apply() {
-  auto* rt = dynamic_cast<RectTransform*>(&transform());
+  auto* rt = AsRect(&transform());
   if (rt == nullptr) return;
   Rect safe = Screen::safeArea();
   Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));

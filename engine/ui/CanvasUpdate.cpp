@@ -4,10 +4,13 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "engine/core/Engine.h"
 #include "engine/device/Screen.h"
+#include "engine/device/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneChanges.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -54,6 +57,12 @@ struct State {
   UiMesh mesh;
   std::vector<Vector2> pixels;
   std::vector<int32_t> remap;
+  // What the last Run saw, for LastRunCurrent.
+  bool ranInRender = false;
+  int32_t ranFrame = -1;
+  uint64_t ranChanges = 0;
+  int32_t ranWidth = 0, ranHeight = 0;
+  Rect ranSafe;
 };
 
 State& S() {
@@ -101,7 +110,7 @@ Rect PixelBounds(const RectTransform& rt, const RenderView& view) {
 }
 
 void PlaceRoot(Canvas& c) {
-  auto* rt = dynamic_cast<RectTransform*>(&c.transform());
+  auto* rt = AsRect(&c.transform());
   if (rt == nullptr || c.renderMode == RenderMode::WorldSpace) return;
   if (auto* scaler = c.GetComponent<CanvasScaler>(); scaler && scaler->enabled())
     c.scaleFactor = scaler->ComputeScaleFactor(c.pixelRect().size());
@@ -189,7 +198,7 @@ void Walk(GameObject& g, WalkState st, int batch, const RenderView& view, bool i
     batch = static_cast<int>(s.used) - 1;
   }
   if (masked) {
-    if (auto* rt = dynamic_cast<RectTransform*>(&g.transform())) {
+    if (auto* rt = AsRect(&g.transform())) {
       Rect r = PixelBounds(*rt, view);
       st.clip = st.clipped ? Intersect(st.clip, r) : r;
       st.clipped = true;
@@ -238,6 +247,7 @@ void CanvasUpdate::Run() {
     }
     return static_cast<int32_t>(cams.size());
   };
+  const Transform::ReadOnlyScope readOnly;  // the walk below only reads the laid-out rectangles
   for (Canvas* root : roots) {
     Batch& b = NewBatch(s);
     b.canvas = root;
@@ -263,6 +273,21 @@ void CanvasUpdate::Run() {
     for (Item& it : s.batches[bi].items)
       if (Graphic* g = it.graphic.get()) CanvasUpdateAccess::Set(*g, depth++, s.batches[bi].order);
   }
+  const Engine& engine = Engine::Instance();
+  s.ranInRender = engine.inFrame() && engine.currentPhase() == FramePhase::Render;
+  s.ranFrame = Time::frameCount();
+  s.ranChanges = SceneChanges::Count();  // after the layout, whose own changes are part of this Run
+  s.ranWidth = Screen::width();
+  s.ranHeight = Screen::height();
+  s.ranSafe = Screen::safeArea();
+}
+
+bool CanvasUpdate::LastRunCurrent() {
+  const State& s = S();
+  const Engine& engine = Engine::Instance();
+  return s.ranInRender && engine.inFrame() && engine.currentPhase() == FramePhase::UIEvents &&
+         s.ranFrame == Time::frameCount() - 1 && s.ranChanges == SceneChanges::Count() &&
+         s.ranWidth == Screen::width() && s.ranHeight == Screen::height() && s.ranSafe == Screen::safeArea();
 }
 
 void CanvasUpdate::Emit(const Camera* camera, DrawList& list, const RenderView& view) {
@@ -283,11 +308,28 @@ void CanvasUpdate::Emit(const Camera* camera, DrawList& list, const RenderView& 
       Color tint = g->tint();
       float alpha = it.alpha * g->canvasAlpha() * tint.a;
       if (alpha <= 0.0f) continue;
+      Matrix4x4 m = g->transform().localToWorldMatrix();
+      // Off screen as a whole: under an affine view the box of the mapped bounds holds the box of the
+      // mapped vertices, so this skips what the test below would, without building the mesh.
+      if (Rect lb; !view.perspective && g->MeshBounds(lb)) {
+        const Vector2 corners[4] = {view.ToPixels(m.MultiplyPoint3x4(Vector3(lb.xMin(), lb.yMin(), 0.0f))),
+                                    view.ToPixels(m.MultiplyPoint3x4(Vector3(lb.xMin(), lb.yMax(), 0.0f))),
+                                    view.ToPixels(m.MultiplyPoint3x4(Vector3(lb.xMax(), lb.yMax(), 0.0f))),
+                                    view.ToPixels(m.MultiplyPoint3x4(Vector3(lb.xMax(), lb.yMin(), 0.0f)))};
+        float bx0 = corners[0].x, by0 = corners[0].y, bx1 = bx0, by1 = by0;
+        for (const Vector2& c : corners) {
+          bx0 = Mathf::Min(bx0, c.x);
+          by0 = Mathf::Min(by0, c.y);
+          bx1 = Mathf::Max(bx1, c.x);
+          by1 = Mathf::Max(by1, c.y);
+        }
+        const Vector2 outer[4] = {{bx0, by0}, {bx0, by1}, {bx1, by1}, {bx1, by0}};
+        if (view.Outside(outer, 4, it.clipped ? &it.clip : nullptr)) continue;
+      }
       UiMesh& mesh = s.mesh;
       mesh.Clear();
       g->PopulateMesh(mesh);
       if (mesh.indices.empty()) continue;
-      Matrix4x4 m = g->transform().localToWorldMatrix();
       std::vector<Vector2>& px = s.pixels;
       px.resize(mesh.vertices.size());
       float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -310,13 +352,21 @@ void CanvasUpdate::Emit(const Camera* camera, DrawList& list, const RenderView& 
         // Vertices used by this section, in first-use order.
         std::vector<int32_t>& remap = s.remap;
         remap.assign(mesh.vertices.size(), -1);
+        // Vertices mostly share one colour: convert it once.
+        Color lastColor = mesh.vertices.empty() ? Color() : mesh.vertices[0].color;
+        Color32 lastColor32(lastColor * mul);
         for (int32_t k = sec.firstIndex; k < sec.firstIndex + sec.indexCount; k += 3) {
           int32_t tri[3];
           for (int j = 0; j < 3; ++j) {
             int32_t vi = mesh.indices[k + j];
             if (remap[vi] < 0) {
               const UiVertex& v = mesh.vertices[vi];
-              remap[vi] = list.AddVertex(px[vi], Color32(v.color * mul), {v.uv.x, 1.0f - v.uv.y});
+              if (!(v.color.r == lastColor.r && v.color.g == lastColor.g && v.color.b == lastColor.b &&
+                    v.color.a == lastColor.a)) {
+                lastColor = v.color;
+                lastColor32 = Color32(lastColor * mul);
+              }
+              remap[vi] = list.AddVertex(px[vi], lastColor32, {v.uv.x, 1.0f - v.uv.y});
             }
             tri[j] = remap[vi];
           }

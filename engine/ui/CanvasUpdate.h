@@ -11,6 +11,9 @@ class Camera;
 
 namespace CanvasUpdate {
 void Run();
+// True while the last Run still holds for the frame loop's event phase: it laid out the previous
+// frame's drawing and no change the engine sees (SceneChanges), nor a new screen size, came since.
+bool LastRunCurrent();
 // Emits the batches drawn through `camera` (null: the overlay canvases).
 void Emit(const Camera* camera, DrawList& list, const RenderView& view);
 }  // namespace CanvasUpdate

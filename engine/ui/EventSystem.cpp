@@ -6,6 +6,7 @@
 #include "engine/device/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasUpdate.h"
 #include "engine/ui/GraphicRaycaster.h"
 
 namespace engine {
@@ -57,8 +58,10 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
   results.clear();
   for (GraphicRaycaster* r : GraphicRaycaster::all())
     if (r->isActiveAndEnabled()) r->Raycast(eventData, results);
-  std::stable_sort(results.begin(), results.end(),
-                   [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
+  // Stable by depth, front-most first; an insertion sort needs no buffer (stable_sort takes one).
+  for (size_t i = 1; i < results.size(); ++i) {
+    for (size_t j = i; j > 0 && results[j - 1].depth < results[j].depth; --j) std::swap(results[j - 1], results[j]);
+  }
   for (size_t i = 0; i < results.size(); ++i) results[i].index = static_cast<int32_t>(i);
 }
 
@@ -66,9 +69,11 @@ bool EventSystem::IsPointerOverGameObject() const {
   if (Input::touchCount() <= 0) return false;
   PointerEventData probe(const_cast<EventSystem*>(this));
   probe.position = Input::GetTouch(0).position;
-  std::vector<RaycastResult> hits;
-  RaycastAll(probe, hits);
-  return !hits.empty();
+  probeHits_.clear();
+  RaycastAll(probe, probeHits_);
+  const bool over = !probeHits_.empty();
+  probeHits_.clear();  // drop the handles now
+  return over;
 }
 
 void EventSystem::QueueScroll(Vector2 position, Vector2 delta) { scrolls_.push_back({position, delta}); }
@@ -134,8 +139,10 @@ void EventSystem::ProcessRelease(GameObject* hit, bool cancelled) {
 }
 
 void EventSystem::Process() {
-  Canvas::ForceUpdateCanvases();
-  std::vector<RaycastResult> hits;
+  // Ray casts need the canvases laid out as drawn. The last frame's drawing did that; again only when
+  // something may have changed since.
+  if (!CanvasUpdate::LastRunCurrent()) Canvas::ForceUpdateCanvases();
+  std::vector<RaycastResult>& hits = hits_;  // kept between frames
   PointerEventData& p = pointer_;
   if (Input::touchCount() > 0) {
     Touch t = Input::GetTouch(0);
@@ -161,7 +168,9 @@ void EventSystem::Process() {
     down_ = false;
   }
 
-  std::vector<Scroll> scrolls;
+  // Scrolls queued while these run wait for the next frame; both buffers keep their memory.
+  std::vector<Scroll>& scrolls = runningScrolls_;
+  scrolls.clear();
   scrolls.swap(scrolls_);
   for (const Scroll& s : scrolls) {
     PointerEventData e(this);
@@ -172,6 +181,9 @@ void EventSystem::Process() {
     e.pointerCurrentRaycast = hits.front();
     ExecuteEvents::ExecuteHierarchy<IScrollHandler>(hits.front().gameObject.get(), e);
   }
+
+  scrolls.clear();
+  hits.clear();  // drop the handles now
 
   if (GameObject* sel = selected_.get()) {
     BaseEventData data(this);

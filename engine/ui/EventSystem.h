@@ -69,6 +69,10 @@ class EventSystem : public Behaviour {
     Vector2 position, delta;
   };
   std::vector<Scroll> scrolls_;
+  // Scratch lists kept between frames.
+  std::vector<Scroll> runningScrolls_;
+  std::vector<RaycastResult> hits_;
+  mutable std::vector<RaycastResult> probeHits_;
 };
 
 FIELDS(EventSystem, F(pixelDragThreshold));

@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -42,12 +43,12 @@ void UiMesh::AddQuad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Col
   AddTriangle(i2, i3, i0);
 }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Graphic::rectTransform() const { return AsRect(&transform()); }
 
 Canvas* Graphic::canvas() const {
   for (const Transform* t = &transform(); t != nullptr; t = t->parent()) {
-    for (Canvas* c : t->gameObject().GetComponents<Canvas>())
-      if (c->enabled()) return c;
+    for (auto& comp : t->gameObject().components())
+      if (auto* c = ComponentCast<Canvas>(comp.get()); c && c->enabled()) return c;
   }
   return nullptr;
 }

@@ -62,6 +62,9 @@ class Graphic : public Behaviour {
   int32_t canvasSortingOrder() const { return sortingOrder_; }
 
   virtual void PopulateMesh(UiMesh& mesh) const;
+  // A local rectangle that holds every vertex PopulateMesh would make, when that is cheap to know
+  // (drawing skips graphics wholly off screen without building their mesh); false: unknown.
+  virtual bool MeshBounds(Rect& /*local*/) const { return false; }
   // A finer hit test after the rectangle test (the default accepts the whole rectangle).
   virtual bool IsRaycastLocationValid(Vector2 /*screenPoint*/, const Camera* /*eventCamera*/) const { return true; }
   virtual void SetNativeSize() {}

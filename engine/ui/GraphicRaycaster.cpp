@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/Camera.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"
@@ -18,16 +19,17 @@ std::vector<GraphicRaycaster*>& List() {
   return list;
 }
 
-bool IsEnabledCanvas(const GameObject& g) {
-  for (Canvas* c : g.GetComponents<Canvas>())
-    if (c->enabled()) return true;
-  return false;
+Canvas* EnabledCanvasOn(const GameObject& g) {
+  for (auto& comp : g.components())
+    if (auto* c = ComponentCast<Canvas>(comp.get()); c && c->enabled()) return c;
+  return nullptr;
 }
 
 void Collect(GameObject& g, bool isRoot, std::vector<Graphic*>& out) {
   if (!g.activeSelf()) return;
-  if (!isRoot && IsEnabledCanvas(g)) return;  // another canvas's graphics
-  for (Graphic* gr : g.GetComponents<Graphic>()) out.push_back(gr);
+  if (!isRoot && EnabledCanvasOn(g) != nullptr) return;  // another canvas's graphics
+  for (auto& comp : g.components())
+    if (auto* gr = ComponentCast<Graphic>(comp.get())) out.push_back(gr);
   for (Transform* c : g.transform().children()) Collect(c->gameObject(), false, out);
 }
 
@@ -37,11 +39,11 @@ bool InsideMasks(const Graphic& gr, Vector2 screen, const Camera* cam) {
     const GameObject& g = t->gameObject();
     bool mask = false;
     for (auto& c : g.components()) {
-      if (auto* m = dynamic_cast<RectMask2D*>(c.get()); m && m->enabled()) mask = true;
-      if (auto* m = dynamic_cast<Mask*>(c.get()); m && m->enabled()) mask = true;
+      if (auto* m = ComponentCast<RectMask2D>(c.get()); m && m->enabled()) mask = true;
+      if (auto* m = ComponentCast<Mask>(c.get()); m && m->enabled()) mask = true;
     }
     if (!mask) continue;
-    auto* rt = dynamic_cast<const RectTransform*>(t);
+    auto* rt = AsRect(t);
     if (rt != nullptr && !RectTransformUtility::RectangleContainsScreenPoint(*rt, screen, cam)) return false;
   }
   return true;
@@ -54,11 +56,7 @@ GraphicRaycaster::~GraphicRaycaster() { std::erase(List(), this); }
 
 const std::vector<GraphicRaycaster*>& GraphicRaycaster::all() { return List(); }
 
-Canvas* GraphicRaycaster::canvas() const {
-  for (Canvas* c : gameObject().GetComponents<Canvas>())
-    if (c->enabled()) return c;
-  return nullptr;
-}
+Canvas* GraphicRaycaster::canvas() const { return EnabledCanvasOn(gameObject()); }
 
 const Camera* GraphicRaycaster::eventCamera() const {
   Canvas* c = canvas();
@@ -70,15 +68,17 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
   if (c == nullptr || !c->isActiveAndEnabled()) return;
   const Camera* cam = eventCamera();
   Vector2 screen = eventData.position;
-  std::vector<Graphic*> graphics;
+  // The lists are kept between casts (a cast from inside a hit test gets lists of its own).
+  Scratch local;
+  Scratch& sc = casting_ ? local : scratch_;
+  const bool outer = !casting_;
+  casting_ = true;
+  std::vector<Graphic*>& graphics = sc.graphics;
+  graphics.clear();
   Collect(gameObject(), true, graphics);
   Vector3 viewForward = cam ? cam->transform().forward() : Vector3::forward;
-  struct Hit {
-    Graphic* g;
-    size_t order;
-    Vector3 world;
-  };
-  std::vector<Hit> hits;
+  std::vector<Hit>& hits = sc.hits;
+  hits.clear();
   for (size_t i = 0; i < graphics.size(); ++i) {
     Graphic* g = graphics[i];
     if (!g->isActiveAndEnabled() || !g->raycastTarget) continue;
@@ -109,6 +109,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     r.index = static_cast<int32_t>(out.size());
     out.push_back(r);
   }
+  if (outer) casting_ = false;
 }
 
 }  // namespace engine

@@ -31,6 +31,19 @@ class GraphicRaycaster : public Behaviour {
   void Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& resultAppendList) const;
 
   static const std::vector<GraphicRaycaster*>& all();
+
+ private:
+  struct Hit {
+    Graphic* g;
+    size_t order;
+    Vector3 world;
+  };
+  struct Scratch {
+    std::vector<Graphic*> graphics;
+    std::vector<Hit> hits;
+  };
+  mutable Scratch scratch_;
+  mutable bool casting_ = false;
 };
 
 FIELDS(GraphicRaycaster, F(ignoreReversedGraphics));

@@ -39,6 +39,11 @@ class Image : public Graphic {
   float pixelsPerUnitMultiplier = 1.0f;
 
   void PopulateMesh(UiMesh& mesh) const override;
+  // Both kinds draw inside their rectangle.
+  bool MeshBounds(Rect& local) const override {
+    local = LocalRect();
+    return true;
+  }
   // Sizes the rectangle to the sprite's pixel size.
   void SetNativeSize() override;
   Vector2 preferredSize() const override;
@@ -55,6 +60,11 @@ class CircleFill : public Graphic {
   Origin360 origin = Origin360::Top;
 
   void PopulateMesh(UiMesh& mesh) const override;
+  // Both kinds draw inside their rectangle.
+  bool MeshBounds(Rect& local) const override {
+    local = LocalRect();
+    return true;
+  }
 };
 
 FIELDS(CircleFill, FBASE(Graphic), F(sprite), F(fillPercent), F(clockwise), F(origin));

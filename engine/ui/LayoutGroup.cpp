@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 
@@ -12,22 +13,27 @@ namespace engine {
 
 namespace {
 
-LayoutElement* ElementOf(const GameObject& g) {
-  for (LayoutElement* e : g.GetComponents<LayoutElement>())
-    if (e->enabled()) return e;
+// The first enabled component of type T (no list: layout asks this for every child every frame).
+template <class T>
+T* FirstEnabled(const GameObject& g) {
+  for (auto& c : g.components())
+    if (auto* t = ComponentCast<T>(c.get()); t && t->enabled()) return t;
   return nullptr;
 }
 
-LayoutGroup* GroupOf(const GameObject& g) {
-  for (LayoutGroup* l : g.GetComponents<LayoutGroup>())
-    if (l->enabled()) return l;
-  return nullptr;
-}
+LayoutElement* ElementOf(const GameObject& g) { return FirstEnabled<LayoutElement>(g); }
+LayoutGroup* GroupOf(const GameObject& g) { return FirstEnabled<LayoutGroup>(g); }
+Graphic* GraphicOf(const GameObject& g) { return FirstEnabled<Graphic>(g); }
 
-Graphic* GraphicOf(const GameObject& g) {
-  for (Graphic* gr : g.GetComponents<Graphic>())
-    if (gr->enabled()) return gr;
-  return nullptr;
+// Calls fn(child) for each child a group places, in sibling order.
+template <class F>
+void ForEachLayoutChild(const Transform& t, F&& fn) {
+  for (Transform* c : t.children()) {
+    RectTransform* rt = AsRect(c);
+    if (rt == nullptr || !rt->gameObject().activeSelf()) continue;
+    if (LayoutElement* e = ElementOf(rt->gameObject()); e && e->ignoreLayout) continue;
+    fn(rt);
+  }
 }
 
 float ElementValue(const LayoutElement* e, int axis, int kind) {
@@ -72,16 +78,16 @@ float GetFlexibleSize(const RectTransform& rt, int axis) {
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
   std::vector<RectTransform*> out;
-  for (Transform* t : transform().children()) {
-    auto* rt = dynamic_cast<RectTransform*>(t);
-    if (rt == nullptr || !rt->gameObject().activeSelf()) continue;
-    if (LayoutElement* e = ElementOf(rt->gameObject()); e && e->ignoreLayout) continue;
-    out.push_back(rt);
-  }
+  LayoutChildren(out);
   return out;
 }
 
-RectTransform* LayoutGroup::rect() const { return dynamic_cast<RectTransform*>(&transform()); }
+void LayoutGroup::LayoutChildren(std::vector<RectTransform*>& out) const {
+  out.clear();
+  ForEachLayoutChild(transform(), [&](RectTransform* rt) { out.push_back(rt); });
+}
+
+RectTransform* LayoutGroup::rect() const { return AsRect(&transform()); }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
   child.SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
@@ -91,17 +97,18 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
 
 float HorizontalOrVerticalLayoutGroup::Total(int axis, bool preferred) const {
   bool control = axis == 0 ? childControlWidth : childControlHeight;
-  std::vector<RectTransform*> kids = LayoutChildren();
   float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
   float sum = 0.0f, biggest = 0.0f;
-  for (RectTransform* c : kids) {
+  size_t count = 0;
+  ForEachLayoutChild(transform(), [&](RectTransform* c) {
     float s = control ? (preferred ? LayoutUtility::GetPreferredSize(*c, axis) : LayoutUtility::GetMinSize(*c, axis))
                       : c->rect().size()[axis];
     sum += s;
     biggest = Mathf::Max(biggest, s);
-  }
+    ++count;
+  });
   if (axis == mainAxis_) {
-    if (!kids.empty()) sum += spacing * static_cast<float>(kids.size() - 1);
+    if (count > 0) sum += spacing * static_cast<float>(count - 1);
     return pad + sum;
   }
   return pad + biggest;
@@ -113,7 +120,8 @@ float HorizontalOrVerticalLayoutGroup::GetPreferredSize(int axis) const { return
 void HorizontalOrVerticalLayoutGroup::SetLayout() {
   RectTransform* self = rect();
   if (self == nullptr) return;
-  std::vector<RectTransform*> kids = LayoutChildren();
+  std::vector<RectTransform*>& kids = scratch_.kids;
+  LayoutChildren(kids);
   if (reverseArrangement) std::reverse(kids.begin(), kids.end());
   Rect r = self->rect();
   for (int axis = 0; axis < 2; ++axis) {
@@ -136,7 +144,13 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
       continue;
     }
     size_t n = kids.size();
-    std::vector<float> mn(n), pref(n), flex(n), own(n);
+    Scratch& sc = scratch_;
+    for (std::vector<float>* v : {&sc.mn, &sc.pref, &sc.flex, &sc.own, &sc.slot}) v->assign(n, 0.0f);
+    std::vector<float>& mn = sc.mn;
+    std::vector<float>& pref = sc.pref;
+    std::vector<float>& flex = sc.flex;
+    std::vector<float>& own = sc.own;
+    std::vector<float>& slot = sc.slot;
     float totalMin = 0.0f, totalPref = 0.0f, totalFlex = 0.0f;
     for (size_t i = 0; i < n; ++i) {
       own[i] = kids[i]->rect().size()[axis];
@@ -149,7 +163,6 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
       totalFlex += flex[i];
     }
     float gaps = n > 1 ? spacing * static_cast<float>(n - 1) : 0.0f;
-    std::vector<float> slot(n);
     float used = gaps;
     for (size_t i = 0; i < n; ++i) {
       if (inner >= totalPref + gaps) {
@@ -203,7 +216,8 @@ void GridLayoutGroup::CellCounts(int32_t n, int32_t& columns, int32_t& rows, int
 float GridLayoutGroup::GetMinSize(int axis) const { return GetPreferredSize(axis); }
 
 float GridLayoutGroup::GetPreferredSize(int axis) const {
-  int32_t n = static_cast<int32_t>(LayoutChildren().size());
+  int32_t n = 0;
+  ForEachLayoutChild(transform(), [&](RectTransform*) { ++n; });
   int32_t count = 0;
   if (axis == 0) {
     if (constraint == Constraint::FixedColumnCount) count = std::max(1, constraintCount);
@@ -221,7 +235,8 @@ float GridLayoutGroup::GetPreferredSize(int axis) const {
 void GridLayoutGroup::SetLayout() {
   RectTransform* self = rect();
   if (self == nullptr) return;
-  std::vector<RectTransform*> kids = LayoutChildren();
+  std::vector<RectTransform*>& kids = kids_;
+  LayoutChildren(kids);
   int32_t n = static_cast<int32_t>(kids.size());
   if (n == 0) return;
   int32_t cols = 1, rows = 1, per = 1;
@@ -245,7 +260,7 @@ void GridLayoutGroup::SetLayout() {
 // ---- fitter ----
 
 void ContentSizeFitter::SetLayout() {
-  auto* rt = dynamic_cast<RectTransform*>(&transform());
+  auto* rt = AsRect(&transform());
   if (rt == nullptr) return;
   FitMode modes[2] = {horizontalFit, verticalFit};
   for (int axis = 0; axis < 2; ++axis) {

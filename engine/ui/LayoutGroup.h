@@ -59,6 +59,7 @@ class LayoutGroup : public Behaviour {
 
   // The children it places, in sibling order.
   std::vector<RectTransform*> LayoutChildren() const;
+  void LayoutChildren(std::vector<RectTransform*>& out) const;
 
  protected:
   RectTransform* rect() const;
@@ -86,6 +87,12 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  private:
   float Total(int axis, bool preferred) const;
   int mainAxis_;
+  // SetLayout's lists, kept between frames.
+  struct Scratch {
+    std::vector<RectTransform*> kids;
+    std::vector<float> mn, pref, flex, own, slot;
+  };
+  Scratch scratch_;
 };
 FIELDS(HorizontalOrVerticalLayoutGroup, FBASE(LayoutGroup), F(spacing), F(childForceExpandWidth),
        F(childForceExpandHeight), F(childControlWidth), F(childControlHeight), F(reverseArrangement));
@@ -125,6 +132,9 @@ class GridLayoutGroup : public LayoutGroup {
 
   // Columns and rows the children take with the current rectangle.
   void CellCounts(int32_t childCount, int32_t& columns, int32_t& rows, int32_t& perMainAxis) const;
+
+ private:
+  std::vector<RectTransform*> kids_;  // SetLayout's list, kept between frames
 };
 FIELDS(GridLayoutGroup, FBASE(LayoutGroup), F(startCorner), F(startAxis), F(cellSize), F(spacing), F(constraint),
        F(constraintCount));

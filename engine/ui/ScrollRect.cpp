@@ -8,7 +8,7 @@ namespace engine {
 
 RectTransform* ScrollRect::viewRect() const {
   if (RectTransform* v = viewport.get()) return v;
-  return dynamic_cast<RectTransform*>(&transform());
+  return AsRect(&transform());
 }
 
 float ScrollRect::RubberDelta(float overStretching, float viewSize) {

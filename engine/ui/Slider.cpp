@@ -76,8 +76,8 @@ void Slider::UpdateVisuals() {
 
 void Slider::SetFromPointer(const PointerEventData& e) {
   const RectTransform* area = nullptr;
-  if (RectTransform* h = handleRect.get(); h && h->parent()) area = dynamic_cast<const RectTransform*>(h->parent());
-  if (area == nullptr && fillRect && fillRect->parent()) area = dynamic_cast<const RectTransform*>(fillRect->parent());
+  if (RectTransform* h = handleRect.get(); h && h->parent()) area = AsRect(h->parent());
+  if (area == nullptr && fillRect && fillRect->parent()) area = AsRect(fillRect->parent());
   if (area == nullptr) return;
   float n = 0.0f;
   if (!PointerFraction(*area, e, AxisOf(direction), n)) return;
@@ -139,7 +139,7 @@ void Scrollbar::OnBeginDrag(PointerEventData&) {}
 void Scrollbar::OnDrag(PointerEventData& e) {
   if (e.button != PointerEventData::InputButton::Left || !IsInteractable()) return;
   RectTransform* h = handleRect.get();
-  auto* area = h ? dynamic_cast<RectTransform*>(h->parent()) : nullptr;
+  auto* area = h ? AsRect(h->parent()) : nullptr;
   if (area == nullptr) return;
   float n = 0.0f;
   if (!PointerFraction(*area, e, AxisOf(direction), n)) return;

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -47,15 +48,20 @@ Vector2 Text::PreferredSize(float width) const {
   return gen.layout().size;
 }
 
-float Text::preferredWidth() const {
-  TextGenerator gen;
-  return gen.GetPreferredWidth(text, GetGenerationSettings(LocalRect().size()));
+float Text::Measured(Measure& m, bool width) const {
+  TextGenerationSettings s = GetGenerationSettings(LocalRect().size());
+  if (!m.valid || m.text != text || !SameSettings(s, m.settings)) {
+    m.value = width ? measurer_.GetPreferredWidth(text, s) : measurer_.GetPreferredHeight(text, s);
+    m.text = text;
+    m.settings = s;
+    m.valid = true;
+  }
+  return m.value;
 }
 
-float Text::preferredHeight() const {
-  TextGenerator gen;
-  return gen.GetPreferredHeight(text, GetGenerationSettings(LocalRect().size()));
-}
+float Text::preferredWidth() const { return Measured(width_, true); }
+
+float Text::preferredHeight() const { return Measured(height_, false); }
 
 const TextLayout& Text::layout() const {
   TextGenerationSettings s = GetGenerationSettings(LocalRect().size());
@@ -64,15 +70,33 @@ const TextLayout& Text::layout() const {
     cachedText_ = text;
     cachedSettings_ = s;
     cached_ = true;
+    const auto& glyphs = generator_.layout().glyphs;
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+      const Rect& r = glyphs[i].rect;
+      const float gx0 = Mathf::Min(r.xMin(), r.xMax()), gx1 = Mathf::Max(r.xMin(), r.xMax());
+      const float gy0 = Mathf::Min(r.yMin(), r.yMax()), gy1 = Mathf::Max(r.yMin(), r.yMax());
+      x0 = i == 0 ? gx0 : Mathf::Min(x0, gx0);
+      y0 = i == 0 ? gy0 : Mathf::Min(y0, gy0);
+      x1 = i == 0 ? gx1 : Mathf::Max(x1, gx1);
+      y1 = i == 0 ? gy1 : Mathf::Max(y1, gy1);
+    }
+    glyphBounds_ = Rect::MinMaxRect(x0, y0, x1, y1);
   }
   return generator_.layout();
+}
+
+bool Text::MeshBounds(Rect& local) const {
+  if (layout().glyphs.empty()) return false;
+  local = glyphBounds_;
+  return true;
 }
 
 void Text::PopulateMesh(UiMesh& mesh) const {
   const TextLayout& l = layout();
   const TextReveal* reveal = nullptr;
-  for (TextReveal* r : gameObject().GetComponents<TextReveal>())
-    if (r->isActiveAndEnabled()) reveal = r;
+  for (auto& c : gameObject().components())
+    if (auto* r = ComponentCast<TextReveal>(c.get()); r && r->isActiveAndEnabled()) reveal = r;
   for (const TextLayout::Glyph& g : l.glyphs) {
     Color c = color;
     if (reveal != nullptr) {

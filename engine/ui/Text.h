@@ -37,12 +37,27 @@ class Text : public Graphic {
   // The layout in its own rectangle (cached until something it depends on changes).
   const TextLayout& layout() const;
   void PopulateMesh(UiMesh& mesh) const override;
+  // The glyphs' box (text may overflow its rectangle).
+  bool MeshBounds(Rect& local) const override;
 
  private:
+  // One measurement (preferred width or height) kept until the text or its settings change: layout
+  // groups ask for them every frame.
+  struct Measure {
+    std::string text;
+    TextGenerationSettings settings;
+    float value = 0.0f;
+    bool valid = false;
+  };
+  float Measured(Measure& m, bool width) const;
+
   mutable TextGenerator generator_;
   mutable std::string cachedText_;
   mutable TextGenerationSettings cachedSettings_;
   mutable bool cached_ = false;
+  mutable Rect glyphBounds_;  // of the cached layout
+  mutable TextGenerator measurer_;
+  mutable Measure width_, height_;
 };
 
 FIELDS(Text, FBASE(Graphic), F(text), F(font), F(fontSize), F(alignment), F(lineSpacing), F(wrap), F(truncate));
