@@ -7,6 +7,7 @@
 #include "engine/device/Time.h"
 #include "engine/scene/RectTransform.h"
 #include "field/GameFieldInfo.h"
+#include "match/MatchMgr.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
 #include "framework/log/CDebug.h"
@@ -515,6 +516,8 @@ void GameConsole::RunComboImage() {
 // ---------------------------------------------------------------- boosters
 
 int32_t GameConsole::GetBoosterCost(PlayerItemType booster) {
+  // The match's own prices (a challenge level has its set's); the ledger only without a match.
+  if (matchMgr && game && matchMgr->GetGameStart() == game) return matchMgr->GetBoosterCost(booster);
   return dataMgr ? ::GetBoosterCost(*dataMgr, booster, ledger) : 0;
 }
 

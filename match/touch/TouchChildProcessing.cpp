@@ -11,6 +11,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/stubs/StubTrace.h"
 #include "framework/windows/WindowMgr.h"
+#include "match/MatchMgr.h"
 #include "match/console/GameConsole.h"
 #include "match/records/MatchRecords.h"
 
@@ -44,6 +45,8 @@ bool AcceptsQuickComplete(GameCompleteState state, float curtmmove, float tmmove
       return true;
   }
 }
+
+void TouchHost::CardTap(GameFieldInfo& field, int32_t card_id) { field.OnCardTap(card_id); }
 
 }  // namespace Velk::Utilites
 
@@ -94,6 +97,14 @@ class WorldTouchHost : public TouchHost {
   }
   void Commit() override {
     if (!editors_->IsEmpty()) editors_->Get<GameEditorComponent>(0).select_card_id = state_.select_card_id;
+  }
+  // The match's taps go through the match manager, which records them for replays.
+  void CardTap(GameFieldInfo& field, int32_t card_id) override {
+    MatchMgr* match = WorldModelLocator::GetModelInstance<MatchMgr>();
+    if (match && match->GetFieldInfo() == &field)
+      match->OnCardTap(card_id);
+    else
+      field.OnCardTap(card_id);
   }
   bool IsKey(int32_t keyCode) override { return engine::Input::GetKey(static_cast<engine::KeyCode>(keyCode)); }
   void Send(EventMsgType type, std::any data) override {
@@ -367,7 +378,7 @@ void TouchChildProcessing::OnTapEnd() {
     host_->Send(EventMsgType::AddEditDepth, std::any());
   } else if (!IsMaxDistance(t->tapdownpos, t->taplastpos)) {
     // The press point decides which card is played, wherever the finger is lifted.
-    f->OnCardTap(GetTapCellId(t->tapdownpos));
+    host_->CardTap(*f, GetTapCellId(t->tapdownpos));
   }
   ClearTapComponent();
 }

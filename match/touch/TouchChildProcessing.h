@@ -64,6 +64,8 @@ class TouchHost {
   // arrow); the widgets belong to the view playback.
   // After each frame's step: the editor state goes back to its record.
   virtual void Commit() {}
+  // A play tap on a card (-1: no card under the finger).
+  virtual void CardTap(GameFieldInfo& field, int32_t card_id);
   virtual bool IsTipWidgetHit(bool /*balloon*/, int32_t /*index*/, engine::Vector2 /*screen*/) { return false; }
 };
 

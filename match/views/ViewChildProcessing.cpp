@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/Instantiate.h"
+#include "data/manager/DataMgr.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/sound/SoundMgr.h"
 #include "framework/windows/WindowMgr.h"
@@ -42,7 +43,29 @@ ViewChildProcessing::ViewChildProcessing() {
 
 ViewChildProcessing::~ViewChildProcessing() { ReleaseAll(); }
 
-void ViewChildProcessing::Initialize(engine::ecs::World& w) { world = &w; }
+void ViewChildProcessing::Initialize(engine::ecs::World& w) {
+  world = &w;
+  if (auto* data = WorldModelLocator::GetModelInstance<Velk::Utilites::DataMgr>()) {
+    level_end_host = std::make_unique<Velk::Utilites::WorldLevelEndHost>();
+    level_end = std::make_unique<Velk::Utilites::LevelEndSequence>(w, *data, *level_end_host);
+  }
+  console_effects.sound = WorldModelLocator::GetModelInstance<Velk::Utilites::SoundMgr>();
+}
+
+// The deck-to-coins flights and the complete record, on the running match's fields.
+void ViewChildProcessing::RunLevelEnd() {
+  if (!level_end || world == nullptr) return;
+  auto& games = world->GetFilter<GameComponent>();
+  if (games.IsEmpty()) return;
+  GameComponent& gs = games.Get<GameComponent>(0);
+  if (gs.fieldinfo.get() != fieldinfo) return;
+  auto* match = WorldModelLocator::GetModelInstance<Velk::Utilites::MatchMgr>();
+  Velk::Utilites::LevelEndMatch m = Velk::Utilites::LevelEndMatchOf(gs, match ? match->GetLevelCoinsSpendCount() : 0);
+  const bool editor = !world->GetFilter<GameEditorComponent>().IsEmpty();
+  level_end->Run(*fieldinfo, m, dtTime, editor);
+  // The bookkeeping may have made records: take the match again before writing back.
+  if (!games.IsEmpty()) Velk::Utilites::StoreLevelEndMatch(m, games.Get<GameComponent>(0));
+}
 
 void ViewChildProcessing::InitField() {
   engine::Log::Info("chal problem: init ViewChildProcessing");
@@ -115,10 +138,22 @@ const std::vector<ViewRunStep>& ViewChildProcessing::RunOrder() {
       {35, "RunModUndo", "CardModUndoView"}, {36, "RunIceBreak", "MoveIceBreakCard"},
       {37, "RunColorIceBreak", "MoveColorIceBreakCard"}, {38, "RunCoinsBreak", "MoveCoinsBreakCard"},
       {39, "RunCarrotBreak", "MoveCarrotBreakView"}, {40, "RunRabbitBreak", "MoveRabbitBreakView"},
-      {41, "RunCardUpDownModChange", "CardUpDownChangeView"}, {75, "RunCardTipsDepth", "CardTipsDepthMove"},
+      {41, "RunCardUpDownModChange", "CardUpDownChangeView"},
+      {43, "RunConsoleScoreChain", "ConsoleScoreChainView"}, {44, "RunConsoleScoreUndoChain", "ConsoleScoreChainUndoView"},
+      {45, "RunConsoleCoinsChainUndo", "ConsoleCoinsChainUndoView"}, {46, "RunConsoleCoinsChain", "ConsoleCoinsChainView"},
+      {47, "RunConsoleChest", "ConsoleChestAnimView"}, {48, "RunMoveToScore", "MoveToScoreView"},
+      {49, "RunGameComplete", "GameCompleteView"}, {50, "RunEnableBooster", "EnableBoosterView"},
+      {55, "RunAddComboPointUndo", "ComboPointUndoView"}, {56, "RunAddComboPoint", "ComboPointView"},
+      {59, "RunNextComboUndo", "ComboNextUndoView"}, {60, "RunAddNextCombo", "ComboNextView"},
+      {62, "RunShowCombo", "ShowCombo"}, {71, "RunWildComboView", "WildCardComboMove"},
+      {72, "RunStreakStart", "StreakStartView"}, {73, "RunStreakItemCheak", "StreakItemCheckView"},
+      {74, "RunStreakComplete", "StreakCompleteView"}, {75, "RunCardTipsDepth", "CardTipsDepthMove"},
       {76, "RunCardTipsBackDepth", "CardTipsDepthBackMove"}, {77, "RunBackTipsAlpha", "BackTipsAlphaMove"},
       {78, "RunTipsAct", "TipsActWaitView"}, {79, "RunTipsNoClick", "TipsNoClickWaitView"},
       {80, "RunShowNextTips", "ShowNextTipsView"}, {81, "RunTipsCardTimer", "TipsTimerView"},
+      {82, "RunCoinsAnalytic", "CoinsAnalyticView"}, {83, "RunCardAnalytic", "CardAnalyticView"},
+      {84, "RunComboFUAnalytic", "ComboAnalyticView"}, {85, "RunComboWildAnalytic", "ComboWildAnalyticView"},
+      {86, "RunUndoFuAnalytic", "UndoAnalyticView"},
   };
   return order;
 }
@@ -197,6 +232,16 @@ void ViewChildProcessing::Sweep() {
     ReleaseBind(rec, it->second);
     binds.erase(it);
   }
+}
+
+void ViewChildProcessing::AdoptBinds(ViewChildProcessing& from) {
+  if (&from == this || from.fieldinfo != fieldinfo) return;
+  for (auto& [rec, b] : from.binds) {
+    auto it = binds.find(rec);
+    if (it != binds.end()) ReleaseBind(rec, it->second);
+    binds[rec] = std::move(b);
+  }
+  from.binds.clear();
 }
 
 void ViewChildProcessing::ReleaseAll() {
@@ -488,6 +533,14 @@ void ViewChildProcessing::Run(float dt) {
   RunCarrotBreak();
   RunRabbitBreak();
   RunCardUpDownModChange();
+  console_effects.RunConsoleCounters(*fieldinfo, dt);  // 43-47
+  RunLevelEnd();                                       // 48-49
+  console_effects.RunEnableBooster(*fieldinfo, dt);    // 50
+  console_effects.RunComboPoints(*fieldinfo, dt);      // 55-56
+  console_effects.RunNextCombo(*fieldinfo, dt);        // 59-60
+  console_effects.RunShowCombo(*fieldinfo, dt);        // 62
+  console_effects.RunWildComboView(*fieldinfo, dt);    // 71
+  console_effects.RunStreak(*fieldinfo, dt);           // 72-74
   RunCardTipsDepth();
   RunCardTipsBackDepth();
   RunBackTipsAlpha();
@@ -495,6 +548,7 @@ void ViewChildProcessing::Run(float dt) {
   RunTipsNoClick();
   RunShowNextTips();
   RunTipsCardTimer();
+  console_effects.RunAnalytics(*fieldinfo);  // 82-86
   Sweep();
 }
 

@@ -17,15 +17,11 @@ std::string Strip(std::string s) { return s.rfind("::", 0) == 0 ? s.substr(2) : 
 // Tables whose runners belong to the console, level-end and effect views that
 // have not landed yet. Each entry leaves this list when its runner joins the run order.
 const std::set<std::string> kAwaitingRunner = {
-    "FieldCoinsChainView",
-    "ConsoleScoreChainView", "ConsoleScoreChainUndoView", "ConsoleCoinsChainUndoView", "ConsoleCoinsChainView",
-    "ConsoleChestAnimView", "MoveToScoreView", "GameCompleteView", "EnableBoosterView", "AddComboDeckCardView",
-    "ShowPlusCardView", "ShowWildCardView", "ShowJackpotCardView", "ComboPointUndoView", "ComboPointView",
-    "FlyComboSuitUndoView", "FlyComboSuitView", "ComboNextUndoView", "ComboNextView", "AddJackpotComboView",
-    "ShowCombo", "CoinsMoveComboView", "CoinsMoveComboUndoView", "CoinsMoveComboWndView", "CoinsMoveUndoWndView",
-    "EditorUpdateInfoView", "CardBombChangeCount", "CardBombModBreakView", "CardFallView", "WildCardComboMove",
-    "StreakStartView", "StreakItemCheckView", "StreakCompleteView",
-    "CoinsAnalyticView", "CardAnalyticView", "ComboAnalyticView", "ComboWildAnalyticView", "UndoAnalyticView",
+    "FieldCoinsChainView", "AddComboDeckCardView",
+    "ShowPlusCardView", "ShowWildCardView", "ShowJackpotCardView",
+    "FlyComboSuitUndoView", "FlyComboSuitView", "AddJackpotComboView",
+    "CoinsMoveComboView", "CoinsMoveComboUndoView", "CoinsMoveComboWndView", "CoinsMoveUndoWndView",
+    "EditorUpdateInfoView", "CardBombChangeCount", "CardBombModBreakView", "CardFallView",
     "BotCardTapView", "BotTapWait"};
 }  // namespace
 
