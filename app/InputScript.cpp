@@ -42,6 +42,7 @@ bool ToInt(const std::string& s, int32_t& out) {
 int Arity(const std::string& op) {
   if (op == "wait-ready" || op == "wait-playing" || op == "quit") return 0;
   if (op == "wait-window" || op == "wait-no-window" || op == "wait-level" || op == "wait" || op == "click-card" ||
+      op == "expect-cards" ||
       op == "click-widget" || op == "screenshot")
     return 1;
   if (op == "click") return 2;
@@ -231,6 +232,14 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
       ++pc_;
       waited_ = 0.0f;
       return status_;
+    } else if (c.op == "expect-cards") {
+      int32_t n = 0;
+      if (!ToInt(c.args[0], n)) return Failed("expect-cards needs a number");
+      MatchMgr* m = WorldModelLocator::GetModelInstance<MatchMgr>();
+      GameFieldInfo* f = m ? m->GetFieldInfo() : nullptr;
+      if (!f) return Failed("expect-cards without a running field");
+      if (f->GetFieldCardCount() != n)
+        return Failed("expected " + std::to_string(n) + " field cards, found " + std::to_string(f->GetFieldCardCount()));
     } else if (c.op == "screenshot") {
       if (!backend.SaveScreenshot(c.args[0])) return Failed("cannot write " + c.args[0]);
       std::printf("game: wrote %s\n", c.args[0].c_str());

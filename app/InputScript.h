@@ -12,6 +12,7 @@
 //   click-card ID              press and release on the field card with that id
 //   click-widget PATH          press and release on the centre of a scene object ("LevelComplete(Clone)/Close")
 //   click X Y                  press and release at a window point (top-left origin)
+//   expect-cards N             fails unless N cards are left on the field
 //   screenshot FILE            write the last drawn frame as PNG
 //   quit                       ask the game to quit
 // '#' starts a comment. Every wait gives up after 60 s of game time; a failed step ends the run.

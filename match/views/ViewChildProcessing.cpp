@@ -41,7 +41,9 @@ ViewChildProcessing::ViewChildProcessing() {
   played_sounds.reserve(32);
 }
 
-ViewChildProcessing::~ViewChildProcessing() { ReleaseAll(); }
+// The playback goes with the world, while the scene is being torn down: its objects go with the scene
+// and are not touched here.
+ViewChildProcessing::~ViewChildProcessing() { binds.clear(); }
 
 void ViewChildProcessing::Initialize(engine::ecs::World& w) {
   world = &w;

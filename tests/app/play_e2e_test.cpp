@@ -54,11 +54,13 @@ GameWrapData RunOfFour() {
   return d;
 }
 
-// A second level to go on to: two cards over an ace.
+// A second level to go on to: two cards over an ace, and a third playable one lying under the
+// console's top bar, where a click belongs to the console.
 GameWrapData Pair() {
   GameWrapData d;
   d.carr.push_back(Card(1, SuitType::heart, CardType::c_2, StartCardPlace::field, -100.0f, 150.0f, 1));
   d.carr.push_back(Card(2, SuitType::heart, CardType::c_3, StartCardPlace::field, 100.0f, 150.0f, 1));
+  d.carr.push_back(Card(4, SuitType::diamonds, CardType::c_2, StartCardPlace::field, 0.0f, 700.0f, 1));
   d.carr.push_back(Card(3, SuitType::spades, CardType::c_a, StartCardPlace::hand, 0.0f, -600.0f, 1));
   return d;
 }
@@ -131,6 +133,13 @@ TEST_F(PlayEndToEndTest, ALevelIsPlayedWithTheMouseToItsEndAndTheNextLevelStarts
                            "screenshot " << levelEnd << "\n"
                            "click-widget LevelComplete(Clone)/Close\n"
                            "wait-level 2\n"
+                           "wait 0.5\n"
+                           "click-card 4     # under the console's top bar: the console's click\n"
+                           "wait 0.6\n"
+                           "expect-cards 3\n"
+                           "click-card 1\n"
+                           "wait 0.6\n"
+                           "expect-cards 2\n"
                            "quit\n";
   const std::string data = (dir / "data").string();
   // main() applies these before it runs the window.
