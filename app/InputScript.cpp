@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -40,7 +41,7 @@ bool ToInt(const std::string& s, int32_t& out) {
 
 // Commands and their argument counts.
 int Arity(const std::string& op) {
-  if (op == "wait-ready" || op == "wait-playing" || op == "quit") return 0;
+  if (op == "wait-ready" || op == "wait-playing" || op == "quit" || op == "play-to-end") return 0;
   if (op == "wait-window" || op == "wait-no-window" || op == "wait-level" || op == "wait" || op == "click-card" ||
       op == "expect-cards" ||
       op == "click-widget" || op == "screenshot")
@@ -73,7 +74,24 @@ bool IsWindowShown(const std::string& name) {
   return w && w->canClose;
 }
 
+// The card a player would tap now: the bot's pick on the field, else the deck to draw from.
+Cell* HintCard(GameFieldInfo& f) {
+  if (Cell* c = f.GetBotTapCard()) return c;
+  return f.GetTopDeckCard();
+}
+
 }  // namespace
+
+bool InputScript::ClickCard(engine::SdlBackend& backend, const Cell& cell) {
+  MatchMgr* m = WorldModelLocator::GetModelInstance<MatchMgr>();
+  GameComponent* gs = m ? m->GetGameStart() : nullptr;
+  engine::GameObject* camGo = engine::GameObject::Find("Camera2d");
+  engine::Camera* cam = camGo ? camGo->GetComponent<engine::Camera>() : nullptr;
+  if (!gs || !gs->fieldtr || !cam) return Fail("no running field to click on");
+  const engine::Vector3 world = gs->fieldtr->TransformPoint(engine::Vector3(cell.x, cell.y, 0.0f));
+  const engine::Vector3 screen = cam->WorldToScreenPoint(world);
+  return ClickAt(backend, screen.x, screen.y);
+}
 
 bool InputScript::Load(const std::string& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
@@ -197,15 +215,29 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
       MatchMgr* m = WorldModelLocator::GetModelInstance<MatchMgr>();
       GameComponent* gs = m ? m->GetGameStart() : nullptr;
       Cell* cell = gs && gs->fieldinfo ? gs->fieldinfo->GetCard(id) : nullptr;
-      engine::GameObject* camGo = engine::GameObject::Find("Camera2d");
-      engine::Camera* cam = camGo ? camGo->GetComponent<engine::Camera>() : nullptr;
-      if (!cell || !gs->fieldtr || !cam) return Failed("no card " + c.args[0] + " on a running field");
-      const engine::Vector3 world = gs->fieldtr->TransformPoint(engine::Vector3(cell->x, cell->y, 0.0f));
-      const engine::Vector3 screen = cam->WorldToScreenPoint(world);
-      if (!ClickAt(backend, screen.x, screen.y)) return status_;
+      if (!cell) return Failed("no card " + c.args[0] + " on a running field");
+      if (!ClickCard(backend, *cell)) return status_;
       ++pc_;
       waited_ = 0.0f;
       return status_;
+    } else if (c.op == "play-to-end") {
+      // Clicks what a player would every 0.6 s until the level announces its end.
+      MatchMgr* m = WorldModelLocator::GetModelInstance<MatchMgr>();
+      GameFieldInfo* f = m ? m->GetFieldInfo() : nullptr;
+      if (!f) return Failed("play-to-end without a running field");
+      if (f->GetViewTable<GameCompleteView>().Count() == 0) {
+        waited_ += dt;
+        if (waited_ > 4.0f * kWaitLimit) return Failed("the level did not end");
+        clickTimer_ += dt;
+        if (clickTimer_ < 0.6f) return status_;
+        clickTimer_ = 0.0f;
+        Cell* hint = HintCard(*f);
+        if (!hint) return Failed("nothing left to play and the level goes on");
+        std::printf("game: play-to-end clicks card %d (%d left on the field)\n", hint->card_id, f->GetFieldCardCount());
+        ClickCard(backend, *hint);
+        return status_;
+      }
+      clickTimer_ = 0.0f;
     } else if (c.op == "click-widget") {
       engine::GameObject* go = engine::GameObject::Find(c.args[0]);
       auto* rt = go ? dynamic_cast<engine::RectTransform*>(&go->transform()) : nullptr;
@@ -247,8 +279,12 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
       engine::Application::Quit();
     }
     if (isWait && !done) {
+      // Start-up and level loads run on worker threads: the limit holds in real time too, so that a
+      // fast fixed-step loop on a busy machine does not give up early.
+      if (waited_ == 0.0f) waitStart_ = std::chrono::steady_clock::now();
       waited_ += dt;
-      if (waited_ > kWaitLimit) return Failed(c.op + " still waiting after " + std::to_string(int(kWaitLimit)) + " s");
+      if (waited_ > kWaitLimit && std::chrono::steady_clock::now() - waitStart_ > std::chrono::seconds(60))
+        return Failed(c.op + " still waiting after " + std::to_string(int(kWaitLimit)) + " s");
       return status_;
     }
     ++pc_;

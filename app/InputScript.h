@@ -10,12 +10,16 @@
 //   wait-level N               a level with that number is being played
 //   wait SECONDS               game time
 //   click-card ID              press and release on the field card with that id
+//   play-to-end                click what a player would (a card that fits, else the deck) every
+//                              0.6 s until the level announces its end
 //   click-widget PATH          press and release on the centre of a scene object ("LevelComplete(Clone)/Close")
 //   click X Y                  press and release at a window point (top-left origin)
 //   expect-cards N             fails unless N cards are left on the field
 //   screenshot FILE            write the last drawn frame as PNG
 //   quit                       ask the game to quit
-// '#' starts a comment. Every wait gives up after 60 s of game time; a failed step ends the run.
+// '#' starts a comment. Every wait gives up after 60 s (of game time and of real time); a failed
+// step ends the run.
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +27,8 @@
 namespace engine {
 class SdlBackend;
 }
+
+class Cell;
 
 class InputScript {
  public:
@@ -46,11 +52,14 @@ class InputScript {
   bool Fail(const std::string& what);
   Status Failed(const std::string& what);
   bool ClickAt(engine::SdlBackend& backend, float px, float py);  // engine pixels, origin lower-left
+  bool ClickCard(engine::SdlBackend& backend, const Cell& cell);
   void PushButton(bool down, int32_t x, int32_t y);
 
   std::vector<Cmd> cmds_;
   size_t pc_ = 0;
   float waited_ = 0.0f;
+  float clickTimer_ = 0.0f;
+  std::chrono::steady_clock::time_point waitStart_;
   int releasePending_ = 0;  // frames until the pending release
   int32_t releaseX_ = 0, releaseY_ = 0;
   std::string error_;

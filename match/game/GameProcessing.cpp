@@ -141,6 +141,8 @@ void GameProcessing::BindConsole() {
     view->console_effects.console = gs ? console : nullptr;
     view->console_effects.game = gs;
   }
+  // The deal places the hand row at the console's height too.
+  for (ViewChildProcessing* view : FieldShowHideViews()) view->game_console = gs ? console : nullptr;
 }
 
 // The intro's and outro's playbacks live in their own systems; never make a world manager to find them.
