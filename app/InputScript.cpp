@@ -233,7 +233,8 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
         clickTimer_ = 0.0f;
         Cell* hint = HintCard(*f);
         if (!hint) return Failed("nothing left to play and the level goes on");
-        std::printf("game: play-to-end clicks card %d (%d left on the field)\n", hint->card_id, f->GetFieldCardCount());
+        std::printf("game: play-to-end clicks card %d at (%.0f, %.0f) (%d left on the field)\n", hint->card_id, hint->x,
+                    hint->y, f->GetFieldCardCount());
         ClickCard(backend, *hint);
         return status_;
       }

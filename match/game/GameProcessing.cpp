@@ -606,6 +606,10 @@ void GameProcessing::RunGame(float dt) {
       if (auto* view = dynamic_cast<ViewChildProcessing*>(c.get()))
         for (ViewChildProcessing* other : FieldShowHideViews()) view->AdoptBinds(*other);
     BindConsole();
+    // The deal placed the hand row before the console was shown and measured: place it again at the
+    // console's height now.
+    auto* console = wndMgr ? dynamic_cast<::GameConsole*>(wndMgr->GetWindowObj(std::string(kConsole))) : nullptr;
+    if (console && console->wild_position_tr) gs->fieldinfo->CreateBottomCorrect();
   }
   for (auto& c : children) c->Run(dt);
   float dir = 0.0f;
