@@ -41,6 +41,10 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
       TakeValue(args, i, o.resourcesDir, o);
     } else if (a == "--screenshot") {
       TakeValue(args, i, o.screenshot, o);
+    } else if (a == "--input-script") {
+      TakeValue(args, i, o.inputScript, o);
+    } else if (a == "--offscreen") {
+      o.offscreen = true;
     } else if (IsCliTool(a)) {
       o.tool = a;
       o.toolArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
@@ -60,6 +64,9 @@ std::string GameUsage() {
          "  --resources DIR    the content folder (default the source tree's resources/)\n"
          "  --screenshot FILE  render offscreen (no display needed) and write the last frame as PNG\n"
          "  --until-ready      with --headless: stop once the main scene is ready and print the time\n"
+         "  --input-script FILE  play unattended in the window: waits, mouse clicks on cards and widgets,\n"
+         "                     screenshots, quit, one command a line (see README); runs on a 1/60 s step\n"
+         "  --offscreen        draw the window offscreen (no display needed; with --input-script)\n"
          "  --help             this text\n" +
          CliUsage();
 }

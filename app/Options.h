@@ -12,6 +12,8 @@ struct GameOptions {
   std::string dataDir;
   std::string resourcesDir;
   std::string screenshot;
+  std::string inputScript;  // scripted mouse input in the real window (app/InputScript.h)
+  bool offscreen = false;   // draw the window offscreen (no display needed)
   std::string error;  // set when the command line is invalid
   // A designer tool (--check-levels, --bot-run) and the arguments after it (app/Cli.h).
   std::string tool;

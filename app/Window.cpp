@@ -1,5 +1,7 @@
 #include "app/Window.h"
 
+#include "app/InputScript.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +44,26 @@ void FreeContent() {
   engine::Resources::Reset();
 }
 
+// Frames on a fixed step, the script after each; ends when the script quits the game, fails or runs
+// out of commands, or after `frames` frames (< 0: no limit).
+int RunScript(engine::SdlBackend& backend, InputScript& script, int frames) {
+  constexpr float kStep = 1.0f / 60.0f;
+  InputScript::Status status = InputScript::Status::running;
+  backend.Run(frames, true, [&] {
+    status = script.Step(backend, kStep);
+    return status == InputScript::Status::running;
+  });
+  if (status == InputScript::Status::failed) {
+    std::fprintf(stderr, "game: %s\n", script.error().c_str());
+    return 1;
+  }
+  if (status == InputScript::Status::running && !engine::Application::quitRequested()) {
+    std::fprintf(stderr, "game: the input script had not finished after %d frames\n", frames);
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool HasDisplay() {
@@ -52,19 +74,32 @@ bool HasDisplay() {
 
 int RunWindowed(const GameOptions& opt) {
   const bool screenshot = !opt.screenshot.empty();
+  const bool scripted = !opt.inputScript.empty();
+  InputScript script;
+  if (scripted) {
+    std::string error;
+    if (!script.Load(opt.inputScript, error)) {
+      std::fprintf(stderr, "game: %s\n", error.c_str());
+      return 2;
+    }
+  }
   engine::SdlOptions so;
-  so.offscreen = screenshot;
-  so.audio = !screenshot;
+  so.offscreen = screenshot || opt.offscreen;
+  so.audio = !so.offscreen;
   engine::SdlBackend backend;
   if (!backend.Open(so)) return 1;
   if (!LoadStartScene()) {
     FreeContent();
     return 1;
   }
-  int frames = opt.frames >= 0 ? opt.frames : (screenshot ? kScreenshotFrames : -1);
-  backend.Run(frames, screenshot);
-  engine::SceneSystem::ApplicationQuit();
   int rc = 0;
+  if (scripted) {
+    rc = RunScript(backend, script, opt.frames);
+  } else {
+    int frames = opt.frames >= 0 ? opt.frames : (screenshot ? kScreenshotFrames : -1);
+    backend.Run(frames, screenshot);
+  }
+  engine::SceneSystem::ApplicationQuit();
   if (screenshot) {
     if (backend.SaveScreenshot(opt.screenshot)) {
       std::printf("game: wrote %s\n", opt.screenshot.c_str());

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   if (!opt.tool.empty()) return RunCliTool(opt, std::cout, std::cerr);
 
   // A screenshot renders offscreen: it needs no display, with or without --headless.
-  if (!opt.screenshot.empty()) return RunWindowed(opt);
+  if (!opt.screenshot.empty() || opt.offscreen) return RunWindowed(opt);
   if (opt.headless) return RunHeadless(opt);
 
   if (!HasDisplay()) {

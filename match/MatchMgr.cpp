@@ -264,6 +264,21 @@ void MatchMgr::OnColmpleteLoadCallback(GameComponent* gameStart, std::shared_ptr
     engine::Log::Error("game start: load callback without a match");
     return;
   }
+  if (!data && !_showFilter->IsEmpty() && !_showFilter->Get<ShowGameComponent>(0).starteditonly) {
+    // A level file that is missing or does not read would deal an empty field: the start is called
+    // off and what it paid goes back to the player.
+    ShowGameComponent& s = _showFilter->Get<ShowGameComponent>(0);
+    engine::Log::Error("game start: the level file did not load, start cancelled");
+    if (dataMgr) {
+      if (s.coins_spent > 0) dataMgr->AddPlayerItem(PlayerItemType::coins, s.coins_spent, false, false, true);
+      if (s.used_free > 0) dataMgr->AddPlayerItem(PlayerItemType::free, s.used_free, false, false, true);
+      if (s.coins_spent > 0 || s.used_free > 0) dataMgr->SaveData();
+    }
+    s.coins_spent = s.used_free = 0;
+    gameStart->coins_spent = gameStart->used_free = 0;
+    s.state = ShowGameState::closelevelstart;
+    return;
+  }
   BeginTapLog(*gameStart->fieldinfo);
   gameStart->fieldinfo->CreateField(std::move(data), FieldMode::play);
   DisableActiveEditorType();

@@ -3,6 +3,7 @@
 // construction and AfterInit orders are real now. Each asks in GetBroadCastMgr for exactly the
 // peers its full version asks for, in that order. Replace each class with its real one (same
 // name, same namespace) and drop it from here.
+#include <memory>
 #include <vector>
 
 #include "framework/core/BaseMgr.h"
@@ -10,6 +11,7 @@
 #include "framework/events/EventMgr.h"
 // Real managers that replaced their stubs.
 #include "data/manager/DataMgr.h"
+#include "data/tables/LocationTables.h"
 #include "framework/load/LoadMgr.h"
 #include "framework/localization/LocalizationMgr.h"
 #include "framework/sound/SoundMgr.h"
@@ -53,6 +55,23 @@ class LocationMgr : public BaseMgr {
   int32_t GetLevelCoinsCount(int32_t level) const {
     return level >= 1 && static_cast<size_t>(level) <= levelCosts.size() ? levelCosts[static_cast<size_t>(level - 1)] : 0;
   }
+  // The live location's level table ("Tables/{loc}/_Level"): its costs become the level budgets.
+  // A table that fails to load leaves every budget 0 (logged by the load).
+  void StartLoadLocationTables(LocType loc) {
+    tables = std::make_unique<LocationTables>(_world);
+    tables->StartLoadCSVLevels(loc);
+  }
+  bool IsLocationTablesLoaded() {
+    if (!tables || !tables->isLevelLoaded) return false;
+    if (!tablesTaken) {
+      tablesTaken = true;
+      levelCosts.clear();
+      for (const auto& row : tables->levels) levelCosts.push_back(row.cost);
+    }
+    return true;
+  }
+  std::unique_ptr<LocationTables> tables;
+  bool tablesTaken = false;
   AfterPlayMoveComponent* SetCheckAfterPlay() {
     auto* r = _world->Add<AfterPlayMoveComponent>(_world->NewEntity());
     *r = AfterPlayMoveComponent{};

@@ -65,10 +65,24 @@ class StubParentProcessing : public StubProcessing<Self> {
 #include "match/blur/BlurLevelChildProcessing.h"
 #include "match/game/FieldShowHide.h"
 #include "match/game/GameProcessing.h"
+#include "match/flow/MatchRoad.h"
+#include "engine/device/Time.h"
 
 namespace Velk::Utilites {
 
-class LocationProcessing : public StubProcessing<LocationProcessing> {};
+// Until the map location runs here, this slot walks the road through the levels.
+class LocationProcessing : public StubProcessing<LocationProcessing> {
+ public:
+  void Init(engine::ecs::World& world) override {
+    StubProcessing<LocationProcessing>::Init(world);
+    road = std::make_unique<MatchRoad>(world);
+  }
+  void Run() override {
+    StubProcessing<LocationProcessing>::Run();
+    if (road) road->Step(engine::Time::deltaTime());
+  }
+  std::unique_ptr<MatchRoad> road;
+};
 class CameraScrollProcessing : public StubProcessing<CameraScrollProcessing> {};
 
 }  // namespace Velk::Utilites

@@ -5,8 +5,12 @@
 
 #include "data/manager/DataMgr.h"
 #include "engine/device/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/scene/RectTransform.h"
 #include "field/GameFieldInfo.h"
+#include "match/MatchMgr.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
 #include "framework/log/CDebug.h"
@@ -519,6 +523,8 @@ void GameConsole::RunComboImage() {
 // ---------------------------------------------------------------- boosters
 
 int32_t GameConsole::GetBoosterCost(PlayerItemType booster) {
+  // The match's own prices (a challenge level has its set's); the ledger only without a match.
+  if (matchMgr && game && matchMgr->GetGameStart() == game) return matchMgr->GetBoosterCost(booster);
   return dataMgr ? ::GetBoosterCost(*dataMgr, booster, ledger) : 0;
 }
 
@@ -853,7 +859,18 @@ Vector2 WorldXY(engine::Transform* tr) {
 
 Vector2 GameConsole::GetComboImgWorldPos() const { return WorldXY(combo_image_tr); }
 Vector2 GameConsole::GetComboChestWorldPos() const { return WorldXY(chest_tr); }
-Vector3 GameConsole::GetWildWordPosition() { return wild_position_tr ? wild_position_tr->position() : Vector3(); }
+Vector3 GameConsole::GetWildWordPosition() {
+  if (!wild_position_tr) return Vector3();
+  Vector3 p = wild_position_tr->position();
+  // An overlay canvas's world is the screen: the card-field camera turns the point into its world.
+  engine::Canvas* root = nullptr;
+  for (engine::Transform* t = wild_position_tr; t; t = t->parent())
+    if (auto* c = t->gameObject().GetComponent<engine::Canvas>()) root = c;
+  if (root && root->renderMode == engine::RenderMode::ScreenSpaceOverlay)
+    if (engine::GameObject* go = engine::GameObject::Find("Camera2d"))
+      if (auto* cam = go->GetComponent<engine::Camera>()) return cam->ScreenToWorldPoint(Vector3(p.x, p.y, 0.0f));
+  return p;
+}
 Vector2 GameConsole::GetPointPos(int32_t combo_count, int32_t point_count) const {
   auto it = combodic.find(combo_count);
   if (it == combodic.end() || point_count < 1 || point_count > static_cast<int32_t>(it->second.point_arr.size())) return {};

@@ -27,7 +27,7 @@ class MatchFlowWindow : public BaseWindow {
  public:
   void InitUIComponents() override;
   void OnClose() override;
-  void OnCloseBtn();
+  virtual void OnCloseBtn();
   bool closed = false;
 
  protected:
@@ -55,9 +55,32 @@ class LevelCompleteStars : public MatchFlowWindow {
 };
 
 class Treasures : public MatchFlowWindow {};
-class LevelLose : public MatchFlowWindow {};
-class LevelQuit : public MatchFlowWindow {};
-class ChalLose : public MatchFlowWindow {};
+// The lose window of a normal level; its close leaves the level (the match exits as lost).
+class LevelLose : public MatchFlowWindow {
+ public:
+  void SetResults(int32_t star_coins, int32_t game_coins, int32_t level_coins, int32_t level_num);
+  int32_t star_coins = 0, game_coins = 0, level_coins = 0, level_num = 0;
+
+ protected:
+  void OnFlowClose() override;
+};
+// The in-game quit confirmation: its button confirms (the running level is lost, which brings up
+// LevelLose); any other close resumes play.
+class LevelQuit : public MatchFlowWindow {
+ public:
+  void OnGameExit();
+  void OnCloseBtn() override { OnGameExit(); }
+};
+// The lose window of a challenge level; its close leaves the level.
+class ChalLose : public MatchFlowWindow {
+ public:
+  void SetResults(int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done);
+  int32_t full = 0, replay = 0, reward = 0;
+  bool cards_done = false, streak_done = false;
+
+ protected:
+  void OnFlowClose() override;
+};
 
 // The challenge start: play (close with play) moves the start to hidegamepanel, back to closelevelstart.
 class ChalStart : public MatchFlowWindow {

@@ -15,9 +15,15 @@
 #include "framework/tween/Easing.h"
 #include "framework/windows/WndParkedTypes.h"
 #include "match/MatchMgr.h"
+#include "framework/core/WorldMgr.h"
 #include "match/blur/BlurLevelChildProcessing.h"
+#include "match/console/GameConsole.h"
+#include "match/game/FieldShowHide.h"
+#include "match/levelend/LevelEndWorld.h"
+#include "match/views/ViewChildProcessing.h"
 #include "match/flow/MatchWindows.h"
 #include "match/records/MatchRecordsUnused.h"
+#include "match/touch/TouchChildProcessing.h"
 #include "match/touch/TouchComponents.h"
 
 using namespace Velk::Utilites;
@@ -52,6 +58,7 @@ void GameProcessing::Init(engine::ecs::World& world) {
   _bonusFilter = &_world->GetFilter<StartBonusComponent>();
   _botFilter = &_world->GetFilter<BotComponent>();
   _waitLoadingFilter = &_world->GetFilter<WaitLoadingCloseComponent>();
+  _levelEndTimerFilter = &_world->GetFilter<LevelEndTimerComponent>();
   if (!eventMgr) return;
   auto* rec = eventMgr->AddReceiver(nullptr, EventMsgType::SplashSceneDestroy,
                                     [this](engine::GameObject*, const std::any&) { InitFieldScene(); });
@@ -87,8 +94,78 @@ void GameProcessing::InitFieldScene() {
   fieldtr = root;
   if (engine::GameObject* canvas = engine::GameObject::Find("Canvas")) canvastr = &canvas->transform();
   for (auto& c : children) c->Initialize(*_world);
+  BindLevelEnd();
   if (eventMgr && _splashReceiver) eventMgr->RemoveReceiver(_splashReceiver);
   _splashReceiver = 0;
+}
+
+// The level end hands over to the match's exit, preloads the next level and opens the lose windows.
+void GameProcessing::BindLevelEnd() {
+  for (auto& c : children) {
+    auto* view = dynamic_cast<ViewChildProcessing*>(c.get());
+    WorldLevelEndHost* host = view ? view->GetLevelEndHost() : nullptr;
+    if (!host) continue;
+    MatchMgr* match = matchMgr;
+    WindowMgr* wnd = wndMgr;
+    host->exitGame = [match](bool win) { match->ExitGame(win ? ExitGameResult::win : ExitGameResult::lose); };
+    host->exitChalGame = [match](bool win) { match->ExitChalGame(win ? ExitGameResult::win : ExitGameResult::lose); };
+    host->prepareLastGameData = [match] { match->PrepareLastGameData(); };
+    host->openLevelLose = [wnd](int32_t star_coins, int32_t game_coins, int32_t level_coins, int32_t level) {
+      if (!wnd) return;
+      if (auto* w = dynamic_cast<LevelLose*>(CreateWindowByName(*wnd, "LevelLose", WndType::window)))
+        w->SetResults(star_coins, game_coins, level_coins, level);
+    };
+    host->openChalLose = [wnd](int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done) {
+      if (!wnd) return;
+      if (auto* w = dynamic_cast<ChalLose*>(CreateWindowByName(*wnd, "ChalLose", WndType::window)))
+        w->SetResults(full, replay, reward, cards_done, streak_done);
+    };
+  }
+}
+
+void GameProcessing::BindConsole() {
+  GameComponent* gs = matchMgr ? matchMgr->GetGameStart() : nullptr;
+  auto* console = wndMgr ? dynamic_cast<::GameConsole*>(wndMgr->GetWindowObj(std::string(kConsole))) : nullptr;
+  if (console) {
+    console->matchMgr = matchMgr;
+    console->game = gs;
+    if (gs) {
+      console->SetFieldInfo(gs->fieldinfo.get());
+      console->level_num = gs->play_level_num;
+    }
+  }
+  for (auto& c : children) {
+    auto* view = dynamic_cast<ViewChildProcessing*>(c.get());
+    if (!view) continue;
+    view->game_console = gs ? console : nullptr;
+    view->console_effects.console = gs ? console : nullptr;
+    view->console_effects.game = gs;
+  }
+  // The deal places the hand row at the console's height too.
+  for (ViewChildProcessing* view : FieldShowHideViews()) view->game_console = gs ? console : nullptr;
+}
+
+// The intro's and outro's playbacks live in their own systems; never make a world manager to find them.
+std::vector<ViewChildProcessing*> GameProcessing::FieldShowHideViews() {
+  std::vector<ViewChildProcessing*> out;
+  WorldMgr* world = WorldMgr::IsApplicationQuitting() ? nullptr : engine::FindObjectOfType<WorldMgr>();
+  engine::ecs::Systems* systems = world ? world->GetSystems() : nullptr;
+  for (int i = 0; systems && i < systems->Count(); ++i) {
+    std::vector<std::unique_ptr<IEcsChildRunSystem>>* list = nullptr;
+    if (auto* show = dynamic_cast<ShowFieldProcessing*>(systems->GetSystem(i))) list = &show->children;
+    if (auto* hide = dynamic_cast<HideFieldProcessing*>(systems->GetSystem(i))) list = &hide->children;
+    if (!list) continue;
+    for (auto& c : *list)
+      if (auto* view = dynamic_cast<ViewChildProcessing*>(c.get())) out.push_back(view);
+  }
+  return out;
+}
+
+// Objects of cleared records go at once: the playback does not run again once the match is gone.
+void GameProcessing::ReleaseViews() {
+  for (auto& c : children)
+    if (auto* view = dynamic_cast<ViewChildProcessing*>(c.get())) view->ReleaseAll();
+  for (ViewChildProcessing* view : FieldShowHideViews()) view->ReleaseAll();
 }
 
 void GameProcessing::Run() { Step(engine::Time::deltaTime()); }
@@ -245,6 +322,7 @@ void GameProcessing::RunShowGame(ShowGameComponent& s, engine::ecs::Entity e, fl
         if (s.show_game_back)
           if (IMatchLocation* loc = matchMgr->GetMapLocation()) loc->ShowBack(0.25f);
         if (wndMgr) CreateHideWindowByName(*wndMgr, kConsole, WndType::console);
+        BindConsole();
         s.state = ShowGameState::startshowfield;
         return;
       }
@@ -313,6 +391,7 @@ void GameProcessing::RunShowChalGame(ShowChalGameComponent& s, engine::ecs::Enti
       s.curTime = 0.0f;
       if (ch) ch->ShowBack(0.25f);
       if (wndMgr) CreateHideWindowByName(*wndMgr, kConsole, WndType::console);
+      BindConsole();
       if (dataMgr) {
         if (tickets <= 0) {
           dataMgr->RemovePlayerItem(PlayerItemType::coins, price);
@@ -522,6 +601,15 @@ void GameProcessing::RunGame(float dt) {
     gs->canvastr = canvastr;
     gs->guicamera = guicamera;
     for (auto& c : children) c->InitField();
+    // The dealt cards' objects were made by the intro's playback: the match's playback moves them on.
+    for (auto& c : children)
+      if (auto* view = dynamic_cast<ViewChildProcessing*>(c.get()))
+        for (ViewChildProcessing* other : FieldShowHideViews()) view->AdoptBinds(*other);
+    BindConsole();
+    // The deal placed the hand row before the console was shown and measured: place it again at the
+    // console's height now.
+    auto* console = wndMgr ? dynamic_cast<::GameConsole*>(wndMgr->GetWindowObj(std::string(kConsole))) : nullptr;
+    if (console && console->wild_position_tr) gs->fieldinfo->CreateBottomCorrect();
   }
   for (auto& c : children) c->Run(dt);
   float dir = 0.0f;
@@ -566,6 +654,7 @@ void GameProcessing::ClearGameComponents() {
   for (auto& c : children)
     if (auto* blur = dynamic_cast<BlurLevelChildProcessing*>(c.get())) blur->OnMatchCleared();
   if (GameComponent* gs = matchMgr->GetGameStart()) gs->fieldinfo->ClearViewTables();
+  ReleaseViews();
   for (auto c = _showFilter->Backward(); c.Next();) _world->Del<ShowGameComponent>(c.GetEntity());
   for (auto c = _showChalFilter->Backward(); c.Next();) _world->Del<ShowChalGameComponent>(c.GetEntity());
   for (auto c = _initFilter->Backward(); c.Next();) _world->Del<InitGameFieldComponent>(c.GetEntity());
@@ -586,6 +675,8 @@ void GameProcessing::ClearGameComponents() {
     _world->Del<GameBankBonusComponent>(c.GetEntity());
   }
   for (auto c = _quickFilter->Backward(); c.Next();) _world->Del<QuickGameCompleteComponent>(c.GetEntity());
+  // The level end's timers start fresh in the next match.
+  for (auto c = _levelEndTimerFilter->Backward(); c.Next();) _world->Del<LevelEndTimerComponent>(c.GetEntity());
   for (auto c = _condFilter->Backward(); c.Next();) _world->Del<LevelStartCondComponent>(c.GetEntity());
   for (auto c = _bonusFilter->Backward(); c.Next();) {
     auto& b = _bonusFilter->Get<StartBonusComponent>(c.Index());
@@ -595,4 +686,5 @@ void GameProcessing::ClearGameComponents() {
   }
   matchMgr->ClearHideField();
   _world->ProcessDelayedUpdates();
+  BindConsole();  // the match record is gone: nobody keeps it
 }

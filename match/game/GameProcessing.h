@@ -26,6 +26,8 @@ class LocationMgr;
 class TweenMgr;
 }  // namespace Velk::Utilites
 
+class ViewChildProcessing;
+
 class GameProcessing : public engine::ecs::IInitSystem, public engine::ecs::IRunSystem, public engine::ecs::IDestroySystem {
  public:
   void Add(std::unique_ptr<IEcsChildRunSystem> child) { children.push_back(std::move(child)); }
@@ -41,6 +43,9 @@ class GameProcessing : public engine::ecs::IInitSystem, public engine::ecs::IRun
   void OnCreateScreenShot() {}
   // Field set-up: cameras, the field root under "Camera2d", the children's Initialize.
   void InitFieldScene();
+  // Hands the running match to the in-game console and the view playback's console effects (or
+  // takes it back when no match runs).
+  void BindConsole();
 
   std::vector<std::unique_ptr<IEcsChildRunSystem>> children;
   engine::Ref<engine::Camera> camera3d;
@@ -58,6 +63,9 @@ class GameProcessing : public engine::ecs::IInitSystem, public engine::ecs::IRun
   void RunGame(float dt);
   void ShowGamePanelStep(float& curTime, float dt, engine::ecs::Entity request);
   bool ConsoleRequestedHidden();
+  void BindLevelEnd();
+  void ReleaseViews();
+  std::vector<ViewChildProcessing*> FieldShowHideViews();
 
   engine::ecs::World* _world = nullptr;
   Velk::Utilites::LoadMgr* loadMgr = nullptr;
@@ -83,6 +91,7 @@ class GameProcessing : public engine::ecs::IInitSystem, public engine::ecs::IRun
   engine::ecs::Filter* _bonusFilter = nullptr;
   engine::ecs::Filter* _botFilter = nullptr;
   engine::ecs::Filter* _waitLoadingFilter = nullptr;
+  engine::ecs::Filter* _levelEndTimerFilter = nullptr;
   uint32_t _splashReceiver = 0;
   bool _sceneReady = false;
 };

@@ -1,6 +1,7 @@
 #include "match/levelend/LevelEndSequence.h"
 
 #include "data/manager/DataMgr.h"
+#include "match/records/MatchRecords.h"
 #include "match/touch/TouchChildProcessing.h"
 
 namespace Velk::Utilites {
@@ -84,7 +85,7 @@ void LevelEndSequence::RunGameComplete(GameFieldInfo& f, LevelEndMatch& match, f
         else
           SetLevelWin(f, match);
         data_.SaveData();
-        host_.Send(EventMsgType::MimicSwitch, std::any(int32_t(3)));  // joy
+        host_.Send(EventMsgType::MimicSwitch, std::any(MimicSwitchType::joy));
         v->state = GameCompleteState::starttooltips0;
         v->tmwait = v->curtmwait = 0.0f;
         break;

@@ -270,6 +270,6 @@ struct GameEditorComponent {
   bool showBlockerImg = false;
   int32_t last_load_loserate = -1;
   bool is_horizonal_play = false;
-  int32_t select_card_id = 0;
+  int32_t select_card_id = -1;  // no card (card ids start at 0)
   int32_t descreteness = 5;  // grid step
 };

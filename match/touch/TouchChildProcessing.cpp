@@ -54,9 +54,7 @@ bool AcceptsQuickComplete(GameCompleteState state, float curtmmove, float tmmove
   }
 }
 
-void TouchHost::CardTap(int32_t card_id) {
-  if (GameFieldInfo* f = Field()) f->OnCardTap(card_id);
-}
+void TouchHost::CardTap(GameFieldInfo& field, int32_t card_id) { field.OnCardTap(card_id); }
 
 }  // namespace Velk::Utilites
 
@@ -108,16 +106,17 @@ class WorldTouchHost : public TouchHost {
   void Commit() override {
     if (!editors_->IsEmpty()) editors_->Get<GameEditorComponent>(0).select_card_id = state_.select_card_id;
   }
+  // The match's taps go through the match manager, which records them for replays.
+  void CardTap(GameFieldInfo& field, int32_t card_id) override {
+    MatchMgr* match = WorldModelLocator::GetModelInstance<MatchMgr>();
+    if (match && match->GetFieldInfo() == &field)
+      match->OnCardTap(card_id);
+    else
+      field.OnCardTap(card_id);
+  }
   bool IsKey(int32_t keyCode) override { return engine::Input::GetKey(static_cast<engine::KeyCode>(keyCode)); }
   void Send(EventMsgType type, std::any data) override {
     if (events_) events_->AddSender(nullptr, type, std::move(data));
-  }
-  void CardTap(int32_t card_id) override {
-    MatchMgr* match = WorldModelLocator::GetModelInstance<MatchMgr>();
-    if (match && !owner_.field_ && match->GetFieldInfo() == Field())
-      match->OnCardTap(card_id);
-    else
-      TouchHost::CardTap(card_id);
   }
   bool IsTipWidgetHit(bool balloon, int32_t index, Vector2 screen) override {
     engine::RectTransform* rt = TipWidget(balloon, index);
@@ -438,7 +437,7 @@ void TouchChildProcessing::OnTapEnd() {
     host_->Send(EventMsgType::AddEditDepth, std::any());
   } else if (!IsMaxDistance(t->tapdownpos, t->taplastpos)) {
     // The press point decides which card is played, wherever the finger is lifted.
-    host_->CardTap(GetTapCellId(t->tapdownpos));
+    host_->CardTap(*f, GetTapCellId(t->tapdownpos));
   }
   ClearTapComponent();
 }

@@ -65,13 +65,13 @@ class TouchHost {
   // arrow); the widgets belong to the view playback.
   // After each frame's step: the editor state goes back to its record.
   virtual void Commit() {}
+  // A play tap on a card (-1: no card under the finger).
+  virtual void CardTap(GameFieldInfo& field, int32_t card_id);
   virtual bool IsTipWidgetHit(bool /*balloon*/, int32_t /*index*/, engine::Vector2 /*screen*/) { return false; }
   // Drags a grabbed tip's widget by the finger's move in interface units and tells the editor
   // console its new anchored position.
   virtual void DragTipWidget(bool /*balloon*/, int32_t /*index*/, engine::Vector2 /*screen*/,
                              engine::Vector2 /*lastScreen*/) {}
-  // A player's tap: the world host hands it to the match manager, which records it for replays.
-  virtual void CardTap(int32_t card_id);
 };
 
 // What the editor console offers the touch for dragged tips.

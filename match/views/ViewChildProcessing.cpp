@@ -12,6 +12,7 @@
 #include "engine/res/Resources.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/ui/Canvas.h"
+#include "data/manager/DataMgr.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/sound/SoundMgr.h"
 #include "framework/windows/WindowMgr.h"
@@ -42,9 +43,33 @@ ViewChildProcessing::ViewChildProcessing() {
   played_sounds.reserve(32);
 }
 
-ViewChildProcessing::~ViewChildProcessing() { ReleaseAll(); }
+// The playback goes with the world, while the scene is being torn down: its objects go with the scene
+// and are not touched here.
+ViewChildProcessing::~ViewChildProcessing() { binds.clear(); }
 
-void ViewChildProcessing::Initialize(engine::ecs::World& w) { world = &w; }
+void ViewChildProcessing::Initialize(engine::ecs::World& w) {
+  world = &w;
+  if (auto* data = WorldModelLocator::GetModelInstance<Velk::Utilites::DataMgr>()) {
+    level_end_host = std::make_unique<Velk::Utilites::WorldLevelEndHost>();
+    level_end = std::make_unique<Velk::Utilites::LevelEndSequence>(w, *data, *level_end_host);
+  }
+  console_effects.sound = WorldModelLocator::GetModelInstance<Velk::Utilites::SoundMgr>();
+}
+
+// The deck-to-coins flights and the complete record, on the running match's fields.
+void ViewChildProcessing::RunLevelEnd() {
+  if (!level_end || world == nullptr) return;
+  auto& games = world->GetFilter<GameComponent>();
+  if (games.IsEmpty()) return;
+  GameComponent& gs = games.Get<GameComponent>(0);
+  if (gs.fieldinfo.get() != fieldinfo) return;
+  auto* match = WorldModelLocator::GetModelInstance<Velk::Utilites::MatchMgr>();
+  Velk::Utilites::LevelEndMatch m = Velk::Utilites::LevelEndMatchOf(gs, match ? match->GetLevelCoinsSpendCount() : 0);
+  const bool editor = !world->GetFilter<GameEditorComponent>().IsEmpty();
+  level_end->Run(*fieldinfo, m, dtTime, editor);
+  // The bookkeeping may have made records: take the match again before writing back.
+  if (!games.IsEmpty()) Velk::Utilites::StoreLevelEndMatch(m, games.Get<GameComponent>(0));
+}
 
 void ViewChildProcessing::InitField() {
   engine::Log::Info("chal problem: init ViewChildProcessing");
@@ -131,17 +156,28 @@ const std::vector<ViewRunStep>& ViewChildProcessing::RunOrder() {
       {37, "RunColorIceBreak", "MoveColorIceBreakCard"}, {38, "RunCoinsBreak", "MoveCoinsBreakCard"},
       {39, "RunCarrotBreak", "MoveCarrotBreakView"}, {40, "RunRabbitBreak", "MoveRabbitBreakView"},
       {41, "RunCardUpDownModChange", "CardUpDownChangeView"}, {42, "RunFieldCoinsChain", "FieldCoinsChainView"},
+      {43, "RunConsoleScoreChain", "ConsoleScoreChainView"}, {44, "RunConsoleScoreUndoChain", "ConsoleScoreChainUndoView"},
+      {45, "RunConsoleCoinsChainUndo", "ConsoleCoinsChainUndoView"}, {46, "RunConsoleCoinsChain", "ConsoleCoinsChainView"},
+      {47, "RunConsoleChest", "ConsoleChestAnimView"}, {48, "RunMoveToScore", "MoveToScoreView"},
+      {49, "RunGameComplete", "GameCompleteView"}, {50, "RunEnableBooster", "EnableBoosterView"},
       {51, "RunAddComboDeck", "AddComboDeckCardView"}, {52, "RunPlusCardView", "ShowPlusCardView"},
       {53, "RunWildCardView", "ShowWildCardView"}, {54, "RunJackpotCardView", "ShowJackpotCardView"},
+      {55, "RunAddComboPointUndo", "ComboPointUndoView"}, {56, "RunAddComboPoint", "ComboPointView"},
       {57, "RunFlyComboSuitUndo", "FlyComboSuitUndoView"}, {58, "RunFlyComboSuit", "FlyComboSuitView"},
-      {61, "RunAddJackpotCombo", "AddJackpotComboView"}, {63, "RunComboCoinsView", "CoinsMoveComboView"},
-      {64, "RunComboCoinsUndoView", "CoinsMoveComboUndoView"}, {65, "RunComboCoinsWndView", "CoinsMoveComboWndView"},
-      {66, "RunComboCoinsUndoWndView", "CoinsMoveUndoWndView"}, {67, "RunEditorUpdateInfo", "EditorUpdateInfoView"},
-      {68, "RunBombChangeCount", "CardBombChangeCount"}, {69, "RunBombBreak", "CardBombModBreakView"},
-      {70, "RunCardFallView", "CardFallView"}, {75, "RunCardTipsDepth", "CardTipsDepthMove"},
-      {76, "RunCardTipsBackDepth", "CardTipsDepthBackMove"}, {77, "RunBackTipsAlpha", "BackTipsAlphaMove"},
-      {78, "RunTipsAct", "TipsActWaitView"}, {79, "RunTipsNoClick", "TipsNoClickWaitView"},
-      {80, "RunShowNextTips", "ShowNextTipsView"}, {81, "RunTipsCardTimer", "TipsTimerView"},
+      {59, "RunNextComboUndo", "ComboNextUndoView"}, {60, "RunAddNextCombo", "ComboNextView"},
+      {61, "RunAddJackpotCombo", "AddJackpotComboView"}, {62, "RunShowCombo", "ShowCombo"},
+      {63, "RunComboCoinsView", "CoinsMoveComboView"}, {64, "RunComboCoinsUndoView", "CoinsMoveComboUndoView"},
+      {65, "RunComboCoinsWndView", "CoinsMoveComboWndView"}, {66, "RunComboCoinsUndoWndView", "CoinsMoveUndoWndView"},
+      {67, "RunEditorUpdateInfo", "EditorUpdateInfoView"}, {68, "RunBombChangeCount", "CardBombChangeCount"},
+      {69, "RunBombBreak", "CardBombModBreakView"}, {70, "RunCardFallView", "CardFallView"},
+      {71, "RunWildComboView", "WildCardComboMove"}, {72, "RunStreakStart", "StreakStartView"},
+      {73, "RunStreakItemCheak", "StreakItemCheckView"}, {74, "RunStreakComplete", "StreakCompleteView"},
+      {75, "RunCardTipsDepth", "CardTipsDepthMove"}, {76, "RunCardTipsBackDepth", "CardTipsDepthBackMove"},
+      {77, "RunBackTipsAlpha", "BackTipsAlphaMove"}, {78, "RunTipsAct", "TipsActWaitView"},
+      {79, "RunTipsNoClick", "TipsNoClickWaitView"}, {80, "RunShowNextTips", "ShowNextTipsView"},
+      {81, "RunTipsCardTimer", "TipsTimerView"}, {82, "RunCoinsAnalytic", "CoinsAnalyticView"},
+      {83, "RunCardAnalytic", "CardAnalyticView"}, {84, "RunComboFUAnalytic", "ComboAnalyticView"},
+      {85, "RunComboWildAnalytic", "ComboWildAnalyticView"}, {86, "RunUndoFuAnalytic", "UndoAnalyticView"},
       {87, "RunBotCardView", "BotCardTapView"}, {88, "RunBotTapWait", "BotTapWait"},
   };
   return order;
@@ -233,6 +269,16 @@ void ViewChildProcessing::Sweep() {
     ReleaseBind(rec, it->second);
     binds.erase(it);
   }
+}
+
+void ViewChildProcessing::AdoptBinds(ViewChildProcessing& from) {
+  if (&from == this || from.fieldinfo != fieldinfo) return;
+  for (auto& [rec, b] : from.binds) {
+    auto it = binds.find(rec);
+    if (it != binds.end()) ReleaseBind(rec, it->second);
+    binds[rec] = std::move(b);
+  }
+  from.binds.clear();
 }
 
 void ViewChildProcessing::ReleaseAll() {
@@ -534,23 +580,30 @@ void ViewChildProcessing::Run(float dt) {
   RunCarrotBreak();
   RunRabbitBreak();
   RunCardUpDownModChange();
-  // effects (the console's own records are played by ConsoleEffects in between)
-  RunFieldCoinsChain();
+  RunFieldCoinsChain();                                // 42
+  console_effects.RunConsoleCounters(*fieldinfo, dt);  // 43-47
+  RunLevelEnd();                                       // 48-49
+  console_effects.RunEnableBooster(*fieldinfo, dt);    // 50
   RunAddComboDeck();
   RunPlusCardView();
   RunWildCardView();
-  RunJackpotCardView();
+  RunJackpotCardView();                                // 51-54
+  console_effects.RunComboPoints(*fieldinfo, dt);      // 55-56
   RunFlyComboSuitUndo();
-  RunFlyComboSuit();
-  RunAddJackpotCombo();
+  RunFlyComboSuit();                                   // 57-58
+  console_effects.RunNextCombo(*fieldinfo, dt);        // 59-60
+  RunAddJackpotCombo();                                // 61
+  console_effects.RunShowCombo(*fieldinfo, dt);        // 62
   RunComboCoinsView();
   RunComboCoinsUndoView();
   RunComboCoinsWndView();
-  RunComboCoinsUndoWndView();
-  RunEditorUpdateInfo();
+  RunComboCoinsUndoWndView();                          // 63-66
+  RunEditorUpdateInfo();                               // 67
   RunBombChangeCount();
   RunBombBreak();
-  RunCardFallView();
+  RunCardFallView();                                   // 68-70
+  console_effects.RunWildComboView(*fieldinfo, dt);    // 71
+  console_effects.RunStreak(*fieldinfo, dt);           // 72-74
   RunCardTipsDepth();
   RunCardTipsBackDepth();
   RunBackTipsAlpha();
@@ -558,6 +611,7 @@ void ViewChildProcessing::Run(float dt) {
   RunTipsNoClick();
   RunShowNextTips();
   RunTipsCardTimer();
+  console_effects.RunAnalytics(*fieldinfo);  // 82-86
   RunBotCardView();
   RunBotTapWait();
   Sweep();

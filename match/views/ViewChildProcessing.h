@@ -20,6 +20,8 @@
 #include "field/GameFieldInfo.h"
 #include "framework/core/IEcsChildRunSystem.h"
 #include "framework/sound/SoundName.h"
+#include "match/console/ConsoleEffects.h"
+#include "match/levelend/LevelEndWorld.h"
 
 namespace engine {
 class Animator;
@@ -109,6 +111,8 @@ class ViewChildProcessing : public IEcsChildRunSystem {
                  engine::Transform* canvas_root = nullptr);
   // Gives back every object of every record (owned ones destroyed, borrowed ones restored).
   void ReleaseAll();
+  // Takes over the objects another playback of the same field made (the intro's dealt cards).
+  void AdoptBinds(ViewChildProcessing& from);
 
   // The run order, step by step, and the tables taken but not played here.
   static const std::vector<ViewRunStep>& RunOrder();
@@ -171,6 +175,13 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   // Bound records (tests count them).
   size_t BindingCount() const { return binds.size(); }
 
+  // The console's counters, combos, streak and statistics records; the match sets their console.
+  ConsoleEffects console_effects;
+  // The end of the level (made in Initialize when the data manager exists); the match binds the
+  // host's exit and lose-window hooks.
+  Velk::Utilites::WorldLevelEndHost* GetLevelEndHost() { return level_end_host.get(); }
+  Velk::Utilites::LevelEndSequence* GetLevelEnd() { return level_end.get(); }
+
   // Card sprite names: the match manager's, which are the card atlas's ("Field/AtlasField").
   static std::string CardUpSpriteName();
   static std::string CardDownSpriteName();
@@ -218,6 +229,7 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   void RunConsoleCoinsSync();
   void RunConsoleScoreSync();
   void RunCardPos();
+  void RunLevelEnd();
   // card moves
   void RunEmptyMoveView();
   void RunUndoEmptyMoveView();
@@ -316,6 +328,8 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   bool BreakIceFlight(Rec* rec, Bind& b, bool color);
 
   engine::ecs::World* world = nullptr;
+  std::unique_ptr<Velk::Utilites::WorldLevelEndHost> level_end_host;
+  std::unique_ptr<Velk::Utilites::LevelEndSequence> level_end;
   GameFieldInfo* fieldinfo = nullptr;
   engine::Transform* fieldtr = nullptr;
   engine::Transform* canvastr = nullptr;

@@ -12,6 +12,7 @@
 #include "match/sample_tables.h"
 #include "match/console/ConsoleEffects.h"
 #include "match/console/GameConsole.h"
+#include "match/MatchMgr.h"
 #include "match/records/MatchRecords.h"
 
 using namespace Velk::Utilites;
@@ -387,6 +388,49 @@ TEST(CardFall, DropsWithTheElapsedTimeAndSpinsPerSecond) {
   EXPECT_TRUE(CardFallTurnsOver(-270.0f));  // normalised 90
   EXPECT_FALSE(CardFallTurnsOver(-90.0f));
   EXPECT_FALSE(CardFallTurnsOver(45.0f));
+}
+
+}  // namespace
+
+namespace {
+
+class SetPrices : public IChallengeLocation {
+ public:
+  int32_t GetLevelReward(int32_t) override { return 0; }
+  int32_t GetRowLevelCost(int32_t, int32_t) override { return 0; }
+  int32_t GetWildCost(int32_t) override { return 11; }
+  int32_t GetUndo1Cost(int32_t) override { return 21; }
+  int32_t GetUndo2Cost(int32_t) override { return 22; }
+  int32_t GetUndo3Cost(int32_t) override { return 23; }
+  int32_t GetPlus5_1Cost(int32_t) override { return 31; }
+  int32_t GetPlus5_2Cost(int32_t) override { return 32; }
+  int32_t GetPlus5_3Cost(int32_t) override { return 33; }
+  int32_t GetJackpot1Reward(int32_t) override { return 0; }
+  int32_t GetJackpot2Reward(int32_t) override { return 0; }
+  std::vector<GameFieldInfo::StreakCard> GetStreackInfo(int32_t) override { return {}; }
+};
+
+// In a challenge level the console charges the challenge set's prices, rising with each use.
+TEST_F(ConsoleTest, AChallengeLevelChargesItsSetsPrices) {
+  auto* match = WorldModelLocator::InitModelInstance<MatchMgr>(world);
+  SetPrices prices;
+  match->challengeLocation = [&prices]() -> IChallengeLocation* { return &prices; };
+  GameComponent* gs = world->Add<GameComponent>(world->NewEntity());
+  gs->fieldinfo = std::shared_ptr<GameFieldInfo>(field.get(), [](GameFieldInfo*) {});
+  gs->ch_set_id = 2;
+  gs->used_undo = gs->used_plus5 = gs->used_wild = 0;
+  world->ProcessDelayedUpdates();
+  console->matchMgr = match;
+  console->game = gs;
+  EXPECT_EQ(console->GetBoosterCost(PlayerItemType::wild), 11);
+  EXPECT_EQ(console->GetBoosterCost(PlayerItemType::undo), 21);
+  EXPECT_EQ(console->GetBoosterCost(PlayerItemType::plus5), 31);
+  gs->used_undo = 2;
+  EXPECT_EQ(console->GetBoosterCost(PlayerItemType::undo), 23);
+  // Without the match the console's own ledger prices the normal level.
+  console->game = nullptr;
+  EXPECT_EQ(console->GetBoosterCost(PlayerItemType::wild), data->GetCostWild());
+  match->challengeLocation = nullptr;
 }
 
 }  // namespace

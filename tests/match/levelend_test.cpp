@@ -8,6 +8,7 @@
 #include "data/world_fixture.h"
 #include "field/FieldTestLevel.h"
 #include "match/levelend/LevelEndSequence.h"
+#include "match/records/MatchRecords.h"
 #include "match/touch/TouchComponents.h"
 
 using namespace Velk::Utilites;
@@ -23,6 +24,13 @@ class RecordingHost : public LevelEndHost {
   int32_t lose_coins = -1, lose_level = -1;
   int32_t row_reward = 250;
   void ShowTooltip(bool show) override { calls.push_back(show ? "tooltip" : "tooltip-off"); }
+  // The portrait reads the payload as its enum: anything else would be ignored there.
+  void Send(EventMsgType type, std::any data) override {
+    if (type == EventMsgType::MimicSwitch) {
+      const auto* mimic = std::any_cast<MimicSwitchType>(&data);
+      calls.push_back(mimic ? "mimic:" + std::to_string(static_cast<int32_t>(*mimic)) : "mimic:?");
+    }
+  }
   void ShowSavedCard(const MoveToScoreView& v) override { calls.push_back("saved:" + std::to_string(v.coins_count)); }
   void MoveHandCardDown() override { calls.push_back("hand-down"); }
   void HideConsole() override { calls.push_back("hide-console"); }
@@ -112,10 +120,11 @@ TEST_F(LevelEndTest, AWonLevelBooksStarsCoinsAndTheNextLevelThenExits) {
   EXPECT_EQ(data->GetStarChestCount(), 2 + stars);
   EXPECT_EQ(m.level_complete_star, stars);
   EXPECT_EQ(host.Count("saved:"), 3);
+  EXPECT_TRUE(host.Saw("mimic:3")) << "the win smiles with MimicSwitchType::joy";
   // Tooltip, deck cards, tooltip gone, hand down and console hidden, then the exit and the next level.
   std::vector<std::string> order;
   for (auto& c : host.calls)
-    if (c.rfind("saved:", 0) != 0) order.push_back(c);
+    if (c.rfind("saved:", 0) != 0 && c.rfind("mimic:", 0) != 0) order.push_back(c);
   EXPECT_EQ(order, (std::vector<std::string>{"tooltip", "tooltip-off", "hand-down", "hide-console", "exit-win", "prepare-next"}));
   EXPECT_EQ(f->GetViewTable<GameCompleteView>().arr[0]->state, GameCompleteState::closegame);
 }

@@ -162,6 +162,8 @@ class MatchWorldTest : public ::testing::Test {
     std::string text, error;
     LocalSaveData::Wrap(level.ToJson(), 0, false, false, text, error);
     std::ofstream(dir / "res" / "Levels" / (MatchMgr::GetLevelName(num) + ".json"), std::ios::binary) << text;
+    // A level written once the content is indexed must be found like the others.
+    if (!engine::Resources::root().empty()) engine::Resources::Rescan();
   }
 
   void MakeScene() {

@@ -5,6 +5,8 @@
 #include "engine/render/Camera.h"
 #include "field/FieldTestLevel.h"
 #include "framework/window_fixture.h"
+#include "framework/core/WorldModelLocator.h"
+#include "match/MatchMgr.h"
 #include "match/console/GameConsole.h"
 #include "match/records/MatchRecords.h"
 #include "match/touch/TouchChildProcessing.h"
@@ -93,6 +95,27 @@ TEST_F(TouchWorldTest, TheRunningMatchGivesTheField) {
   Frame();
   touch.Run(kDt);
   EXPECT_EQ(shared->GetUpHandCard()->card_id, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A play tap on the running match goes through the match manager, which keeps it for the replay.
+TEST_F(TouchWorldTest, ATapOnTheRunningMatchIsRecordedForItsReplay) {
+  auto* match = WorldModelLocator::InitModelInstance<MatchMgr>(world);
+  ASSERT_NE(match, nullptr);
+  Level l;
+  l.Hand(1, CT::c_2).Field(2, CT::c_3, ST::heart, 0.0f, 0.0f, 1);
+  auto shared = std::shared_ptr<GameFieldInfo>(fieldtest::Play(l).release());
+  GameComponent* game = world->Add<GameComponent>(world->NewEntity());
+  game->fieldinfo = shared;
+  world->ProcessDelayedUpdates();
+  match->taplog.clear();
+  Tap(ScreenOf(0.0f, 0.0f));
+  EXPECT_EQ(shared->GetUpHandCard()->card_id, 2);
+  ASSERT_EQ(match->taplog.size(), 1u);
+  EXPECT_EQ(match->taplog[0].card_id, 2);
 }
 
 }  // namespace

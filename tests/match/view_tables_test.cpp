@@ -17,11 +17,7 @@ std::string Strip(std::string s) { return s.rfind("::", 0) == 0 ? s.substr(2) : 
 // Tables whose runners belong to the console, level-end and effect views that
 // have not landed yet. Each entry leaves this list when its runner joins the run order.
 const std::set<std::string> kAwaitingRunner = {
-    "ConsoleScoreChainView", "ConsoleScoreChainUndoView", "ConsoleCoinsChainUndoView", "ConsoleCoinsChainView",
-    "ConsoleChestAnimView", "MoveToScoreView", "GameCompleteView", "EnableBoosterView", "ComboPointUndoView",
-    "ComboPointView", "ComboNextUndoView", "ComboNextView", "ShowCombo", "WildCardComboMove",
-    "StreakStartView", "StreakItemCheckView", "StreakCompleteView",
-    "CoinsAnalyticView", "CardAnalyticView", "ComboAnalyticView", "ComboWildAnalyticView", "UndoAnalyticView"};
+};
 }  // namespace
 
 TEST(ViewTablesTest, EveryModelTableHasARunnerOrIsAccountedFor) {

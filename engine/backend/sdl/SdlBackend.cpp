@@ -188,7 +188,7 @@ void SdlBackend::Draw() {
   draw_->Present();
 }
 
-int SdlBackend::Run(int frames, bool fixedStep) {
+int SdlBackend::Run(int frames, bool fixedStep, const std::function<bool()>& afterFrame) {
   if (!isOpen()) return 0;
   Engine& eng = Engine::Instance();
   if (fixedStep) {
@@ -201,6 +201,7 @@ int SdlBackend::Run(int frames, bool fixedStep) {
   while (!Application::quitRequested() && (frames < 0 || done < frames)) {
     eng.Step(fixedStep ? 1.0f / 60.0f : -1.0f);
     ++done;
+    if (afterFrame && !afterFrame()) break;
     if (!fixedStep) limiter.Wait();
   }
   return done;

@@ -10,6 +10,7 @@
 // X server and no audio needed; frames are drawn all the same and can be read back or saved as PNG.
 // While open, the backend is where Texture2D::ReadPixels reads the last frame.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,7 +49,8 @@ class SdlBackend {
   // Runs frames until the application quits, or `frames` of them (< 0: no limit). With `fixedStep` each
   // frame is 1/60 s of game time (screenshots, tests); otherwise time is real and the loop keeps to
   // Application::targetFrameRate(). Returns the number of frames run.
-  int Run(int frames, bool fixedStep);
+  // `afterFrame`, when given, runs after each frame; answering false ends the run there.
+  int Run(int frames, bool fixedStep, const std::function<bool()>& afterFrame = {});
 
   // The last drawn frame: pixels row by row from the top, or a PNG file.
   bool ReadFrame(std::vector<Color32>& out, int32_t& width, int32_t& height);

@@ -1,0 +1,67 @@
+#pragma once
+// Unattended play in the real window (--input-script FILE): one command a line, run in order after
+// the frames they wait for. Clicks become SDL mouse events pushed into SDL's queue, so they take the
+// real mouse's road (SDL events -> the single touch -> the interface or the field).
+//
+//   wait-ready                 start-up has finished (tables, player file, sounds)
+//   wait-playing               a level has been dealt and can be played
+//   wait-window NAME           the window of that class is shown (LevelComplete, LevelLose, ...)
+//   wait-no-window NAME        no window of that class is shown any more
+//   wait-level N               a level with that number is being played
+//   wait SECONDS               game time
+//   click-card ID              press and release on the field card with that id
+//   play-to-end                click what a player would (a card that fits, else the deck) every
+//                              0.6 s until the level announces its end
+//   click-widget PATH          press and release on the centre of a scene object ("LevelComplete(Clone)/Close")
+//   click X Y                  press and release at a window point (top-left origin)
+//   expect-cards N             fails unless N cards are left on the field
+//   screenshot FILE            write the last drawn frame as PNG
+//   quit                       ask the game to quit
+// '#' starts a comment. Every wait gives up after 60 s (of game time and of real time); a failed
+// step ends the run.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class SdlBackend;
+}
+
+class Cell;
+
+class InputScript {
+ public:
+  enum class Status { running, done, failed };
+
+  bool Load(const std::string& path, std::string& error);
+  bool Parse(const std::string& text, std::string& error);
+  // After each frame: runs what is due. `dt` is the frame's game time.
+  Status Step(engine::SdlBackend& backend, float dt);
+  const std::string& error() const { return error_; }
+  size_t line() const { return pc_ < cmds_.size() ? cmds_[pc_].line : 0; }
+
+  static constexpr float kWaitLimit = 60.0f;
+
+ private:
+  struct Cmd {
+    std::string op;
+    std::vector<std::string> args;
+    size_t line = 0;
+  };
+  bool Fail(const std::string& what);
+  Status Failed(const std::string& what);
+  bool ClickAt(engine::SdlBackend& backend, float px, float py);  // engine pixels, origin lower-left
+  bool ClickCard(engine::SdlBackend& backend, const Cell& cell);
+  void PushButton(bool down, int32_t x, int32_t y);
+
+  std::vector<Cmd> cmds_;
+  size_t pc_ = 0;
+  float waited_ = 0.0f;
+  float clickTimer_ = 0.0f;
+  std::chrono::steady_clock::time_point waitStart_;
+  int releasePending_ = 0;  // frames until the pending release
+  int32_t releaseX_ = 0, releaseY_ = 0;
+  std::string error_;
+  Status status_ = Status::running;
+};
