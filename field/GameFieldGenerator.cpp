@@ -15,18 +15,6 @@ bool IsRank(CardType c) {
 
 }  // namespace
 
-// ---- Terms ----
-
-bool GameFieldInfo::IsLiveFieldCard(const Cell* card) const {
-  return card->place == StartCardPlace::field && card->is_up && card->card != CardType::none && !IsHandCard(card);
-}
-
-bool GameFieldInfo::IsNeighbour(CardType rank, CardType of) const {
-  CardType prev, next;
-  GetNextChainCard(of, prev, next);
-  return rank == prev || rank == next;
-}
-
 // ---- Plan ----
 
 void GameFieldInfo::CreateGamePlan() {
