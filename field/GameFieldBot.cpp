@@ -92,11 +92,13 @@ Cell* GameFieldInfo::GetBotTapCard() {
 }
 
 GameFieldInfo::CardList GameFieldInfo::GetBotPutCardPool() {
+  const HandView hand = GetHandView();
+  const Cell* top = GetUpHandCard();
   CardList pool = card_pool.Get();
   pool->Clear();
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     Cell* c = cardarr.arr[i].get();
-    if (c->is_up && IsFieldCard(c) && IsPutCard(c)) pool->AddItem(c);
+    if (c->is_up && c->place == StartCardPlace::field && !hand.Has(c) && IsPutCard(c, top)) pool->AddItem(c);
   }
   return pool;
 }
@@ -130,9 +132,10 @@ Cell* GameFieldInfo::GetPutCardTips() {
 bool GameFieldInfo::IsBotBombAlarm() const {
   const Cell* top = GetUpHandCard();
   if (top && top->card == CardType::wild) return false;
+  const HandView hand = GetHandView();
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     const Cell* c = cardarr.arr[i].get();
-    if (c->is_up && IsFieldCard(c) && IsBomb(c->modifier) &&
+    if (c->is_up && IsBomb(c->modifier) && c->place == StartCardPlace::field && !hand.Has(c) &&
         MatchMgr::GetBombModCoint(c->modifier) - c->mod_count < 2)
       return true;
   }

@@ -56,11 +56,7 @@ bool GameFieldInfo::IsChainCard() {
       }
       for (int32_t zeros = random.Index(3); zeros > 0; --zeros) chain_length.push_back(0);
     } else {
-      int32_t field_left = 0;
-      for (int32_t i = 0; i < cardarr.Count(); ++i) {
-        const Cell* c = cardarr.arr[i].get();
-        if (c->place == StartCardPlace::field && !IsHandCard(c)) ++field_left;
-      }
+      const int32_t field_left = GetFieldCardCount();
       if (field_left <= 5 && !chains.empty() && static_cast<int32_t>(chains.front().size()) <= field_left)
         return false;
     }
@@ -165,40 +161,50 @@ void GameFieldInfo::AddLevelUseCoins(int32_t coins) { total_level_coins = std::m
 
 // ---- Ready chains ----
 
-namespace {
-
 // Chains keep their buffers from call to call; only the live cards take part in the pairing.
-void CollectChains(const GameFieldInfo& f, std::vector<Cell*>& live, std::vector<GameFieldInfo::Chain>& out) {
-  const auto& cards = f.cardarr;
-  live.clear();
-  for (int32_t i = 0; i < cards.Count(); ++i)
-    if (f.IsLiveFieldCard(cards.arr[i].get())) live.push_back(cards.arr[i].get());
+void GameFieldInfo::CollectLiveFieldCards() {
+  const HandView hand = GetHandView();
+  chain_live_.clear();
+  chain_rank_.clear();
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    Cell* c = cardarr.arr[i].get();
+    if (c->place == StartCardPlace::field && c->is_up && c->card != CardType::none && !hand.Has(c)) {
+      chain_live_.push_back(c);
+      chain_rank_.push_back(c->card);
+    }
+  }
+}
+
+void GameFieldInfo::CollectChains(std::vector<Chain>& out) {
+  CollectLiveFieldCards();
+  const size_t live = chain_live_.size();
   size_t used = 0;
-  for (Cell* start : live) {
-    if (f.IsChainStreakBreakCard(start->card_id)) continue;
+  for (size_t s = 0; s < live; ++s) {
+    Cell* start = chain_live_[s];
+    if (IsChainStreakBreakCard(start->card_id)) continue;
     if (used == out.size()) out.emplace_back();
-    GameFieldInfo::Chain& chain = out[used++];
+    Chain& chain = out[used++];
     chain.clear();
     chain.push_back(start);
-    Cell* last = start;
-    for (Cell* d : live) {
-      if (d == start || !f.IsNeighbour(d->card, last->card)) continue;
-      chain.push_back(d);
-      last = d;
+    CardType prev, next;
+    GetNextChainCard(start->card, prev, next);
+    for (size_t d = 0; d < live; ++d) {
+      const CardType r = chain_rank_[d];
+      if (d == s || (r != prev && r != next)) continue;
+      chain.push_back(chain_live_[d]);
+      GetNextChainCard(r, prev, next);
     }
   }
   out.resize(used);
 }
 
-}  // namespace
-
 const std::vector<GameFieldInfo::Chain>& GameFieldInfo::GetReadyChains() {
-  CollectChains(*this, chain_live_, match_card_chain);
+  CollectChains(match_card_chain);
   return match_card_chain;
 }
 
 const std::vector<GameFieldInfo::Chain>& GameFieldInfo::GetControlReadyChains() {
-  CollectChains(*this, chain_live_, control_match_card_chain);
+  CollectChains(control_match_card_chain);
   return control_match_card_chain;
 }
 
@@ -206,19 +212,20 @@ int32_t GameFieldInfo::GetReadyChainsLength(const Cell* card) {
   CardList chain = card_pool.Get();
   chain->Clear();
   chain->AddItem(const_cast<Cell*>(card));
-  const Cell* last = card;
-  chain_live_.clear();
-  for (int32_t i = 0; i < cardarr.Count(); ++i)
-    if (IsLiveFieldCard(cardarr.arr[i].get())) chain_live_.push_back(cardarr.arr[i].get());
+  CollectLiveFieldCards();
+  CardType prev, next;
+  GetNextChainCard(card->card, prev, next);
   for (bool added = true; added;) {
     added = false;
-    for (Cell* d : chain_live_) {
-      if (!IsNeighbour(d->card, last->card)) continue;
+    for (size_t d = 0; d < chain_live_.size(); ++d) {
+      const CardType r = chain_rank_[d];
+      if (r != prev && r != next) continue;
+      Cell* c = chain_live_[d];
       bool in_chain = false;
-      for (int32_t k = 0; k < chain->Count() && !in_chain; ++k) in_chain = chain->arr[k]->card_id == d->card_id;
+      for (int32_t k = 0; k < chain->Count() && !in_chain; ++k) in_chain = chain->arr[k]->card_id == c->card_id;
       if (in_chain) continue;
-      chain->AddItem(d);
-      last = d;
+      chain->AddItem(c);
+      GetNextChainCard(r, prev, next);
       added = true;
     }
   }
@@ -414,10 +421,11 @@ CardType GameFieldInfo::GetUniqueUpCardType(CardType card) {
 }
 
 std::vector<CardType> GameFieldInfo::GetFieldBreakTapePool() const {
+  const HandView hand = GetHandView();
   std::vector<CardType> pool(cardorder.begin(), cardorder.end());
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     const Cell* c = cardarr.arr[i].get();
-    if (!IsLiveFieldCard(c)) continue;
+    if (c->place != StartCardPlace::field || !c->is_up || c->card == CardType::none || hand.Has(c)) continue;
     CardType prev, next;
     GetNextChainCard(c->card, prev, next);
     std::erase(pool, prev);
@@ -465,20 +473,27 @@ bool GameFieldInfo::IsFieldAndHandBreakCardType(CardType card) const {
 }
 
 int32_t GameFieldInfo::GetUpCardCount(CardType card) const {
+  const HandView hand = GetHandView();
   int32_t n = 0;
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     const Cell* c = cardarr.arr[i].get();
-    if (c->card == card && IsLiveFieldCard(c)) ++n;  // the rank first: it rules out most cards cheaply
+    // The rank first: it rules out most cards cheaply.
+    if (c->card == card && c->card != CardType::none && c->place == StartCardPlace::field && c->is_up &&
+        !hand.Has(c))
+      ++n;
   }
   if (const Cell* top = GetUpHandCard(); top && top->card == card) ++n;
   return n;
 }
 
 int32_t GameFieldInfo::GetUpCardCount(CardType card, SuitType suit) const {
+  const HandView hand = GetHandView();
   int32_t n = 0;
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     const Cell* c = cardarr.arr[i].get();
-    if (c->card == card && c->suit == suit && IsLiveFieldCard(c)) ++n;
+    if (c->card == card && c->suit == suit && c->card != CardType::none && c->place == StartCardPlace::field &&
+        c->is_up && !hand.Has(c))
+      ++n;
   }
   if (const Cell* top = GetUpHandCard(); top && top->card == card && top->suit == suit) ++n;
   return n;

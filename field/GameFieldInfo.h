@@ -1152,8 +1152,11 @@ class GameFieldInfo {
   bool NeighboursHold() const {
     return neighbours_built_ && std::memcmp(neighbour_order_.data(), cardorder.data(), sizeof cardorder) == 0;
   }
-  // Live field cards of the last chain collection (scratch).
+  // Live field cards of the last chain collection and their ranks (scratch).
+  void CollectLiveFieldCards();
+  void CollectChains(std::vector<Chain>& out);
   std::vector<Cell*> chain_live_;
+  std::vector<CardType> chain_rank_;
 
   ViewTables table_view_dic;
   UndoTables table_undo_dic;
