@@ -78,6 +78,9 @@ Cell* GameFieldInfo::GetBotTapCard() {
   bot_weigth_arr.clear();
   Cell* best = nullptr;
   int32_t best_weigth = 0;
+  // Weighing changes no card: the live cards are collected once for every candidate.
+  CollectLiveFieldCards();
+  chain_live_held_ = true;
   for (int32_t i = 0; i < pool->Count(); ++i) {
     Cell* c = pool->arr[i];
     const int32_t w = GetPutCardWeigth(c);
@@ -87,6 +90,7 @@ Cell* GameFieldInfo::GetBotTapCard() {
       best_weigth = w;
     }
   }
+  chain_live_held_ = false;
   card_pool.Recycle(pool);
   return best;
 }

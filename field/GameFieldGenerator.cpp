@@ -212,7 +212,7 @@ int32_t GameFieldInfo::GetReadyChainsLength(const Cell* card) {
   CardList chain = card_pool.Get();
   chain->Clear();
   chain->AddItem(const_cast<Cell*>(card));
-  CollectLiveFieldCards();
+  if (!chain_live_held_) CollectLiveFieldCards();
   CardType prev, next;
   GetNextChainCard(card->card, prev, next);
   for (bool added = true; added;) {
@@ -302,12 +302,22 @@ void GameFieldInfo::SetCardWeigth(CardType rank, const Chain& chain) {
   }
   const int32_t dealt = GetGameCardCount(rank);
   int32_t w = dealt < 4 ? dealt : 1000;
-  const int32_t p = GetMaxPoolLength(rank);
+  const auto slot = static_cast<uint32_t>(rank);
+  if (pool_max_size_ != pool_info_arr.size()) {
+    pool_max_.fill(0);
+    for (const CardPoolInfo& e : pool_info_arr)
+      if (static_cast<uint32_t>(e.card_type) < pool_max_.size())
+        pool_max_[static_cast<uint32_t>(e.card_type)] = std::max(pool_max_[static_cast<uint32_t>(e.card_type)], e.pool_length);
+    pool_max_size_ = pool_info_arr.size();
+  }
+  const int32_t p = slot < pool_max_.size() ? pool_max_[slot] : GetMaxPoolLength(rank);
   if (a >= 0) {
     if (n >= a - k) w += 10;
     if (n + p >= a - k) w += 10;
   }
   pool_info_arr.push_back({rank, p + n});
+  if (slot < pool_max_.size()) pool_max_[slot] = std::max(pool_max_[slot], p + n);
+  pool_max_size_ = pool_info_arr.size();
   if (!IsChainBreakCard(chain.front()) && IsNextChainCardBreak(rank)) w += 100;
   info->weigth = std::max(info->weigth, w);
 }

@@ -208,19 +208,9 @@ constexpr int32_t kMaxStampId = 1 << 16;
 // callers then take the pairwise tests.
 void GameFieldInfo::MarkLiveFieldCards() {
   const int32_t n = cardarr.Count();
-  size_t ids = 0;
-  bool usable = true;
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t id = cardarr.arr[i]->card_id;
-    if (id < 0 || id >= kMaxStampId) {
-      usable = false;
-      break;
-    }
-    ids = std::max(ids, static_cast<size_t>(id) + 1);
-  }
   // The in-hand stamps fail on the same out-of-range ids the graph does.
-  if (usable && hand_card_arr.Count() > 0 && !HandStampsHold()) RestampHand();
-  usable = usable && (hand_card_arr.Count() == 0 || hand_stamped_);
+  if (hand_card_arr.Count() > 0 && !HandStampsHold()) RestampHand();
+  bool usable = hand_card_arr.Count() == 0 || hand_stamped_;
   const bool filter = disabled_depth_card_arr.Count() > 0;
   if (usable && filter) {
     if (++stamp_gen_ == 0) {
@@ -241,12 +231,20 @@ void GameFieldInfo::MarkLiveFieldCards() {
     live_.clear();
     return;
   }
+  // One pass: the flags grow to the largest id met, and end sized to the largest id plus one.
   const HandView hand = GetHandView();
-  live_.assign(ids, 0);
+  live_.assign(live_.size(), 0);
+  size_t ids = 0;
   bool current = !cover_begin_.empty();
   for (int32_t i = 0; i < n; ++i) {
     const Cell* c = cardarr.arr[i].get();
+    if (c->card_id < 0 || c->card_id >= kMaxStampId) {
+      live_.clear();
+      return;
+    }
     const auto id = static_cast<size_t>(c->card_id);
+    if (id >= live_.size()) live_.resize(id + 1, 0);
+    ids = std::max(ids, id + 1);
     uint8_t& flags = live_[id];
     if (flags & kListed) {
       live_.clear();
@@ -259,6 +257,7 @@ void GameFieldInfo::MarkLiveFieldCards() {
     // A live card that moved, turned, changed depth or is new since the graph was built.
     if (current && (id >= cover_key_.size() || !CoverKeyMatches(cover_key_[id], c))) current = false;
   }
+  live_.resize(ids);
   if (!current) BuildCoverGraph();
 }
 

@@ -1157,6 +1157,10 @@ class GameFieldInfo {
   void CollectChains(std::vector<Chain>& out);
   std::vector<Cell*> chain_live_;
   std::vector<CardType> chain_rank_;
+  bool chain_live_held_ = false;  // the bot's weighing: the live cards stay as collected
+  // The longest pool per rank among pool_info_arr's first pool_max_size_ entries.
+  std::array<int32_t, 32> pool_max_{};
+  size_t pool_max_size_ = 0;
 
   ViewTables table_view_dic;
   UndoTables table_undo_dic;
