@@ -2,6 +2,7 @@
 // of rank and suit for every card a level leaves open. Every draw comes from the model's one
 // generator, in a fixed order, so a seed replays a level exactly.
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Log.h"
 #include "field/GameFieldInfo.h"
@@ -393,9 +394,25 @@ CardType GameFieldInfo::GetRandomNextChainCardDeck() {
 CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
   std::vector<CardType> pool = GetFieldBreakTapePool();
   const Cell* top = GetUpHandCard();
+  // GetUpCardCount for every rank from one scan.
+  std::array<int32_t, 32> up{};
+  {
+    const HandView hand = GetHandView();
+    for (int32_t i = 0; i < cardarr.Count(); ++i) {
+      const Cell* c = cardarr.arr[i].get();
+      const auto k = static_cast<uint32_t>(c->card);
+      if (k < up.size() && c->card != CardType::none && c->place == StartCardPlace::field && c->is_up &&
+          !hand.Has(c))
+        ++up[k];
+    }
+    if (top && static_cast<uint32_t>(top->card) < up.size()) ++up[static_cast<uint32_t>(top->card)];
+  }
+  auto up_count = [&](CardType r) {
+    return static_cast<uint32_t>(r) < up.size() ? up[static_cast<uint32_t>(r)] : GetUpCardCount(r);
+  };
   for (int32_t i = static_cast<int32_t>(pool.size()) - 1; i >= 0; --i) {
     const CardType r = pool[i];
-    if ((top && IsNeighbour(r, top->card)) || IsNextChainCardBreak(r) || GetUpCardCount(r) > 4 ||
+    if ((top && IsNeighbour(r, top->card)) || IsNextChainCardBreak(r) || up_count(r) > 4 ||
         IsChainStreakBreakCard(r))
       pool.erase(pool.begin() + i);
   }
