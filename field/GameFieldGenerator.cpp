@@ -178,6 +178,16 @@ void GameFieldInfo::CollectLiveFieldCards() {
 
 void GameFieldInfo::CollectChains(std::vector<Chain>& out) {
   CollectLiveFieldCards();
+  const bool tables = NeighboursHold();
+  auto neighbours = [this, tables](CardType r, CardType& prev, CardType& next) {
+    const auto k = static_cast<uint32_t>(r);
+    if (tables && k < prev_rank_.size()) {
+      prev = prev_rank_[k];
+      next = next_rank_[k];
+    } else {
+      GetNextChainCard(r, prev, next);
+    }
+  };
   const size_t live = chain_live_.size();
   size_t used = 0;
   for (size_t s = 0; s < live; ++s) {
@@ -188,12 +198,12 @@ void GameFieldInfo::CollectChains(std::vector<Chain>& out) {
     chain.clear();
     chain.push_back(start);
     CardType prev, next;
-    GetNextChainCard(start->card, prev, next);
+    neighbours(start->card, prev, next);
     for (size_t d = 0; d < live; ++d) {
       const CardType r = chain_rank_[d];
       if (d == s || (r != prev && r != next)) continue;
       chain.push_back(chain_live_[d]);
-      GetNextChainCard(r, prev, next);
+      neighbours(r, prev, next);
     }
   }
   out.resize(used);
@@ -214,8 +224,18 @@ int32_t GameFieldInfo::GetReadyChainsLength(const Cell* card) {
   chain->Clear();
   chain->AddItem(const_cast<Cell*>(card));
   if (!chain_live_held_) CollectLiveFieldCards();
+  const bool tables = NeighboursHold();
+  auto neighbours = [this, tables](CardType r, CardType& prev, CardType& next) {
+    const auto k = static_cast<uint32_t>(r);
+    if (tables && k < prev_rank_.size()) {
+      prev = prev_rank_[k];
+      next = next_rank_[k];
+    } else {
+      GetNextChainCard(r, prev, next);
+    }
+  };
   CardType prev, next;
-  GetNextChainCard(card->card, prev, next);
+  neighbours(card->card, prev, next);
   for (bool added = true; added;) {
     added = false;
     for (size_t d = 0; d < chain_live_.size(); ++d) {
@@ -226,7 +246,7 @@ int32_t GameFieldInfo::GetReadyChainsLength(const Cell* card) {
       for (int32_t k = 0; k < chain->Count() && !in_chain; ++k) in_chain = chain->arr[k]->card_id == c->card_id;
       if (in_chain) continue;
       chain->AddItem(c);
-      GetNextChainCard(r, prev, next);
+      neighbours(r, prev, next);
       added = true;
     }
   }
