@@ -33,7 +33,6 @@ BotResult GameFieldInfo::OnBotCardTap() {
   }
 
   Cell* card = GetBotTapCard();
-  Cell* deck = GetTopDeckCard();
   auto wait = [this]() {
     if (bot_no_editor_view) return;
     BotTapWait* w = AddView<BotTapWait>(-1);
@@ -59,7 +58,8 @@ BotResult GameFieldInfo::OnBotCardTap() {
     CreateBotTapView(GetCard(id), pos);
     return BotResult::card_field_click;
   }
-  if (deck) {
+  // Nothing above moves a deck card: the top of the deck is looked up only when no field card fits.
+  if (Cell* deck = GetTopDeckCard()) {
     const int32_t id = deck->card_id;
     const Vector2 pos(deck->x, deck->y);
     OnCardTap(id);
