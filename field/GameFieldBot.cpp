@@ -33,7 +33,6 @@ BotResult GameFieldInfo::OnBotCardTap() {
   }
 
   Cell* card = GetBotTapCard();
-  Cell* deck = GetTopDeckCard();
   auto wait = [this]() {
     if (bot_no_editor_view) return;
     BotTapWait* w = AddView<BotTapWait>(-1);
@@ -59,7 +58,8 @@ BotResult GameFieldInfo::OnBotCardTap() {
     CreateBotTapView(GetCard(id), pos);
     return BotResult::card_field_click;
   }
-  if (deck) {
+  // Nothing above moves a deck card: the top of the deck is looked up only when no field card fits.
+  if (Cell* deck = GetTopDeckCard()) {
     const int32_t id = deck->card_id;
     const Vector2 pos(deck->x, deck->y);
     OnCardTap(id);
@@ -78,6 +78,9 @@ Cell* GameFieldInfo::GetBotTapCard() {
   bot_weigth_arr.clear();
   Cell* best = nullptr;
   int32_t best_weigth = 0;
+  // Weighing changes no card: the live cards are collected once for every candidate.
+  CollectLiveFieldCards();
+  chain_live_held_ = true;
   for (int32_t i = 0; i < pool->Count(); ++i) {
     Cell* c = pool->arr[i];
     const int32_t w = GetPutCardWeigth(c);
@@ -87,16 +90,19 @@ Cell* GameFieldInfo::GetBotTapCard() {
       best_weigth = w;
     }
   }
+  chain_live_held_ = false;
   card_pool.Recycle(pool);
   return best;
 }
 
 GameFieldInfo::CardList GameFieldInfo::GetBotPutCardPool() {
+  const HandView hand = GetHandView();
+  const Cell* top = GetUpHandCard();
   CardList pool = card_pool.Get();
   pool->Clear();
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     Cell* c = cardarr.arr[i].get();
-    if (c->is_up && IsFieldCard(c) && IsPutCard(c)) pool->AddItem(c);
+    if (c->is_up && c->place == StartCardPlace::field && !hand.Has(c) && IsPutCard(c, top)) pool->AddItem(c);
   }
   return pool;
 }
@@ -130,9 +136,10 @@ Cell* GameFieldInfo::GetPutCardTips() {
 bool GameFieldInfo::IsBotBombAlarm() const {
   const Cell* top = GetUpHandCard();
   if (top && top->card == CardType::wild) return false;
+  const HandView hand = GetHandView();
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     const Cell* c = cardarr.arr[i].get();
-    if (c->is_up && IsFieldCard(c) && IsBomb(c->modifier) &&
+    if (c->is_up && IsBomb(c->modifier) && c->place == StartCardPlace::field && !hand.Has(c) &&
         MatchMgr::GetBombModCoint(c->modifier) - c->mod_count < 2)
       return true;
   }

@@ -152,10 +152,10 @@ void GameFieldInfo::ResetCardComboCount(const Cell* card) {
 void GameFieldInfo::AddComboWildCardShow() {
   ComboInfo* combo = GetComboInfo();
   if (!combo) return;
-  const int32_t f = GetFieldCardCount();
   const int32_t n = combo->card_count;
   const int32_t p = user_combo_card_count;
-  if (p < n - 1 || f < n - p || IsForHandCardExists()) return;
+  // The card count only when the combo is one card short: it scans the whole list.
+  if (p < n - 1 || GetFieldCardCount() < n - p || IsForHandCardExists()) return;
   auto& table = GetViewTable<WildCardComboMove>();
   WildCardComboMove* v = table.Count() > 0 ? table.arr[0].get() : AddView<WildCardComboMove>(-1);
   v->tmwait = 1.5f;

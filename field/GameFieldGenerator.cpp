@@ -2,6 +2,7 @@
 // of rank and suit for every card a level leaves open. Every draw comes from the model's one
 // generator, in a fixed order, so a seed replays a level exactly.
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Log.h"
 #include "field/GameFieldInfo.h"
@@ -14,18 +15,6 @@ bool IsRank(CardType c) {
 }
 
 }  // namespace
-
-// ---- Terms ----
-
-bool GameFieldInfo::IsLiveFieldCard(const Cell* card) const {
-  return card->place == StartCardPlace::field && card->is_up && card->card != CardType::none && !IsHandCard(card);
-}
-
-bool GameFieldInfo::IsNeighbour(CardType rank, CardType of) const {
-  CardType prev, next;
-  GetNextChainCard(of, prev, next);
-  return rank == prev || rank == next;
-}
 
 // ---- Plan ----
 
@@ -68,11 +57,7 @@ bool GameFieldInfo::IsChainCard() {
       }
       for (int32_t zeros = random.Index(3); zeros > 0; --zeros) chain_length.push_back(0);
     } else {
-      int32_t field_left = 0;
-      for (int32_t i = 0; i < cardarr.Count(); ++i) {
-        const Cell* c = cardarr.arr[i].get();
-        if (c->place == StartCardPlace::field && !IsHandCard(c)) ++field_left;
-      }
+      const int32_t field_left = GetFieldCardCount();
       if (field_left <= 5 && !chains.empty() && static_cast<int32_t>(chains.front().size()) <= field_left)
         return false;
     }
@@ -177,40 +162,60 @@ void GameFieldInfo::AddLevelUseCoins(int32_t coins) { total_level_coins = std::m
 
 // ---- Ready chains ----
 
-namespace {
-
 // Chains keep their buffers from call to call; only the live cards take part in the pairing.
-void CollectChains(const GameFieldInfo& f, std::vector<Cell*>& live, std::vector<GameFieldInfo::Chain>& out) {
-  const auto& cards = f.cardarr;
-  live.clear();
-  for (int32_t i = 0; i < cards.Count(); ++i)
-    if (f.IsLiveFieldCard(cards.arr[i].get())) live.push_back(cards.arr[i].get());
+void GameFieldInfo::CollectLiveFieldCards() {
+  const HandView hand = GetHandView();
+  chain_live_.clear();
+  chain_rank_.clear();
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    Cell* c = cardarr.arr[i].get();
+    if (c->place == StartCardPlace::field && c->is_up && c->card != CardType::none && !hand.Has(c)) {
+      chain_live_.push_back(c);
+      chain_rank_.push_back(c->card);
+    }
+  }
+}
+
+void GameFieldInfo::CollectChains(std::vector<Chain>& out) {
+  CollectLiveFieldCards();
+  const bool tables = NeighboursHold();
+  auto neighbours = [this, tables](CardType r, CardType& prev, CardType& next) {
+    const auto k = static_cast<uint32_t>(r);
+    if (tables && k < prev_rank_.size()) {
+      prev = prev_rank_[k];
+      next = next_rank_[k];
+    } else {
+      GetNextChainCard(r, prev, next);
+    }
+  };
+  const size_t live = chain_live_.size();
   size_t used = 0;
-  for (Cell* start : live) {
-    if (f.IsChainStreakBreakCard(start->card_id)) continue;
+  for (size_t s = 0; s < live; ++s) {
+    Cell* start = chain_live_[s];
+    if (IsChainStreakBreakCard(start->card_id)) continue;
     if (used == out.size()) out.emplace_back();
-    GameFieldInfo::Chain& chain = out[used++];
+    Chain& chain = out[used++];
     chain.clear();
     chain.push_back(start);
-    Cell* last = start;
-    for (Cell* d : live) {
-      if (d == start || !f.IsNeighbour(d->card, last->card)) continue;
-      chain.push_back(d);
-      last = d;
+    CardType prev, next;
+    neighbours(start->card, prev, next);
+    for (size_t d = 0; d < live; ++d) {
+      const CardType r = chain_rank_[d];
+      if (d == s || (r != prev && r != next)) continue;
+      chain.push_back(chain_live_[d]);
+      neighbours(r, prev, next);
     }
   }
   out.resize(used);
 }
 
-}  // namespace
-
 const std::vector<GameFieldInfo::Chain>& GameFieldInfo::GetReadyChains() {
-  CollectChains(*this, chain_live_, match_card_chain);
+  CollectChains(match_card_chain);
   return match_card_chain;
 }
 
 const std::vector<GameFieldInfo::Chain>& GameFieldInfo::GetControlReadyChains() {
-  CollectChains(*this, chain_live_, control_match_card_chain);
+  CollectChains(control_match_card_chain);
   return control_match_card_chain;
 }
 
@@ -218,19 +223,30 @@ int32_t GameFieldInfo::GetReadyChainsLength(const Cell* card) {
   CardList chain = card_pool.Get();
   chain->Clear();
   chain->AddItem(const_cast<Cell*>(card));
-  const Cell* last = card;
-  chain_live_.clear();
-  for (int32_t i = 0; i < cardarr.Count(); ++i)
-    if (IsLiveFieldCard(cardarr.arr[i].get())) chain_live_.push_back(cardarr.arr[i].get());
+  if (!chain_live_held_) CollectLiveFieldCards();
+  const bool tables = NeighboursHold();
+  auto neighbours = [this, tables](CardType r, CardType& prev, CardType& next) {
+    const auto k = static_cast<uint32_t>(r);
+    if (tables && k < prev_rank_.size()) {
+      prev = prev_rank_[k];
+      next = next_rank_[k];
+    } else {
+      GetNextChainCard(r, prev, next);
+    }
+  };
+  CardType prev, next;
+  neighbours(card->card, prev, next);
   for (bool added = true; added;) {
     added = false;
-    for (Cell* d : chain_live_) {
-      if (!IsNeighbour(d->card, last->card)) continue;
+    for (size_t d = 0; d < chain_live_.size(); ++d) {
+      const CardType r = chain_rank_[d];
+      if (r != prev && r != next) continue;
+      Cell* c = chain_live_[d];
       bool in_chain = false;
-      for (int32_t k = 0; k < chain->Count() && !in_chain; ++k) in_chain = chain->arr[k]->card_id == d->card_id;
+      for (int32_t k = 0; k < chain->Count() && !in_chain; ++k) in_chain = chain->arr[k]->card_id == c->card_id;
       if (in_chain) continue;
-      chain->AddItem(d);
-      last = d;
+      chain->AddItem(c);
+      neighbours(r, prev, next);
       added = true;
     }
   }
@@ -307,12 +323,22 @@ void GameFieldInfo::SetCardWeigth(CardType rank, const Chain& chain) {
   }
   const int32_t dealt = GetGameCardCount(rank);
   int32_t w = dealt < 4 ? dealt : 1000;
-  const int32_t p = GetMaxPoolLength(rank);
+  const auto slot = static_cast<uint32_t>(rank);
+  if (pool_max_size_ != pool_info_arr.size()) {
+    pool_max_.fill(0);
+    for (const CardPoolInfo& e : pool_info_arr)
+      if (static_cast<uint32_t>(e.card_type) < pool_max_.size())
+        pool_max_[static_cast<uint32_t>(e.card_type)] = std::max(pool_max_[static_cast<uint32_t>(e.card_type)], e.pool_length);
+    pool_max_size_ = pool_info_arr.size();
+  }
+  const int32_t p = slot < pool_max_.size() ? pool_max_[slot] : GetMaxPoolLength(rank);
   if (a >= 0) {
     if (n >= a - k) w += 10;
     if (n + p >= a - k) w += 10;
   }
   pool_info_arr.push_back({rank, p + n});
+  if (slot < pool_max_.size()) pool_max_[slot] = std::max(pool_max_[slot], p + n);
+  pool_max_size_ = pool_info_arr.size();
   if (!IsChainBreakCard(chain.front()) && IsNextChainCardBreak(rank)) w += 100;
   info->weigth = std::max(info->weigth, w);
 }
@@ -388,9 +414,25 @@ CardType GameFieldInfo::GetRandomNextChainCardDeck() {
 CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
   std::vector<CardType> pool = GetFieldBreakTapePool();
   const Cell* top = GetUpHandCard();
+  // GetUpCardCount for every rank from one scan.
+  std::array<int32_t, 32> up{};
+  {
+    const HandView hand = GetHandView();
+    for (int32_t i = 0; i < cardarr.Count(); ++i) {
+      const Cell* c = cardarr.arr[i].get();
+      const auto k = static_cast<uint32_t>(c->card);
+      if (k < up.size() && c->card != CardType::none && c->place == StartCardPlace::field && c->is_up &&
+          !hand.Has(c))
+        ++up[k];
+    }
+    if (top && static_cast<uint32_t>(top->card) < up.size()) ++up[static_cast<uint32_t>(top->card)];
+  }
+  auto up_count = [&](CardType r) {
+    return static_cast<uint32_t>(r) < up.size() ? up[static_cast<uint32_t>(r)] : GetUpCardCount(r);
+  };
   for (int32_t i = static_cast<int32_t>(pool.size()) - 1; i >= 0; --i) {
     const CardType r = pool[i];
-    if ((top && IsNeighbour(r, top->card)) || IsNextChainCardBreak(r) || GetUpCardCount(r) > 4 ||
+    if ((top && IsNeighbour(r, top->card)) || IsNextChainCardBreak(r) || up_count(r) > 4 ||
         IsChainStreakBreakCard(r))
       pool.erase(pool.begin() + i);
   }
@@ -426,10 +468,11 @@ CardType GameFieldInfo::GetUniqueUpCardType(CardType card) {
 }
 
 std::vector<CardType> GameFieldInfo::GetFieldBreakTapePool() const {
+  const HandView hand = GetHandView();
   std::vector<CardType> pool(cardorder.begin(), cardorder.end());
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     const Cell* c = cardarr.arr[i].get();
-    if (!IsLiveFieldCard(c)) continue;
+    if (c->place != StartCardPlace::field || !c->is_up || c->card == CardType::none || hand.Has(c)) continue;
     CardType prev, next;
     GetNextChainCard(c->card, prev, next);
     std::erase(pool, prev);
@@ -477,20 +520,27 @@ bool GameFieldInfo::IsFieldAndHandBreakCardType(CardType card) const {
 }
 
 int32_t GameFieldInfo::GetUpCardCount(CardType card) const {
+  const HandView hand = GetHandView();
   int32_t n = 0;
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     const Cell* c = cardarr.arr[i].get();
-    if (c->card == card && IsLiveFieldCard(c)) ++n;  // the rank first: it rules out most cards cheaply
+    // The rank first: it rules out most cards cheaply.
+    if (c->card == card && c->card != CardType::none && c->place == StartCardPlace::field && c->is_up &&
+        !hand.Has(c))
+      ++n;
   }
   if (const Cell* top = GetUpHandCard(); top && top->card == card) ++n;
   return n;
 }
 
 int32_t GameFieldInfo::GetUpCardCount(CardType card, SuitType suit) const {
+  const HandView hand = GetHandView();
   int32_t n = 0;
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     const Cell* c = cardarr.arr[i].get();
-    if (c->card == card && c->suit == suit && IsLiveFieldCard(c)) ++n;
+    if (c->card == card && c->suit == suit && c->card != CardType::none && c->place == StartCardPlace::field &&
+        c->is_up && !hand.Has(c))
+      ++n;
   }
   if (const Cell* top = GetUpHandCard(); top && top->card == card && top->suit == suit) ++n;
   return n;

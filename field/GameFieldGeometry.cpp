@@ -1,5 +1,6 @@
 // Which card lies under a touch point, whether two cards overlap, and whether a card is open.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/math/Vector2.h"
 #include "field/GameFieldInfo.h"
@@ -161,10 +162,10 @@ bool GameFieldInfo::IsCardDepthTop(const Cell* check_card) {
 
 // Everything below is kept by card id, so a card leaving or joining the list moves no other row.
 bool GameFieldInfo::CoverKeyMatches(const CoverKey& k, const Cell* c) const {
-  return k.card_id == c->card_id && k.place == c->place && k.depth == c->depth &&
-         k.corners[0].x == c->up_left.x && k.corners[0].y == c->up_left.y && k.corners[1].x == c->up_right.x &&
-         k.corners[1].y == c->up_right.y && k.corners[2].x == c->low_left.x && k.corners[2].y == c->low_left.y &&
-         k.corners[3].x == c->low_right.x && k.corners[3].y == c->low_right.y;
+  if (k.card_id != c->card_id || k.place != c->place || k.depth != c->depth) return false;
+  const engine::Vector2 now[4] = {c->up_left, c->up_right, c->low_left, c->low_right};
+  // Bit equality: the edges hold for exactly the corners they were computed from.
+  return std::memcmp(now, k.corners, sizeof now) == 0;
 }
 
 // The same pairs GetTopIntersectCard would find, without the live-card filter, which changes per move.
@@ -206,58 +207,57 @@ constexpr int32_t kMaxStampId = 1 << 16;
 // Leaves live_ empty when the ids do not allow the graph (out of range or twice in the list): the
 // callers then take the pairwise tests.
 void GameFieldInfo::MarkLiveFieldCards() {
-  if (++stamp_gen_ == 0) {
-    std::fill(id_stamp_.begin(), id_stamp_.end(), 0u);
-    std::fill(filter_stamp_.begin(), filter_stamp_.end(), 0u);
-    stamp_gen_ = 1;
-  }
-  bool usable = true;
-  auto mark = [&](std::vector<uint32_t>& stamps, const cPoolInfo<Cell>& list) {
-    for (int32_t i = 0; i < list.Count(); ++i) {
-      const int32_t id = list.arr[i]->card_id;
+  const int32_t n = cardarr.Count();
+  // The in-hand stamps fail on the same out-of-range ids the graph does.
+  if (hand_card_arr.Count() > 0 && !HandStampsHold()) RestampHand();
+  bool usable = hand_card_arr.Count() == 0 || hand_stamped_;
+  const bool filter = disabled_depth_card_arr.Count() > 0;
+  if (usable && filter) {
+    if (++stamp_gen_ == 0) {
+      std::fill(filter_stamp_.begin(), filter_stamp_.end(), 0u);
+      stamp_gen_ = 1;
+    }
+    for (int32_t i = 0; i < disabled_depth_card_arr.Count(); ++i) {
+      const int32_t id = disabled_depth_card_arr.arr[i]->card_id;
       if (id < 0 || id >= kMaxStampId) {
         usable = false;
-        continue;
+        break;
       }
-      if (static_cast<size_t>(id) >= stamps.size()) stamps.resize(static_cast<size_t>(id) + 1, 0u);
-      stamps[static_cast<size_t>(id)] = stamp_gen_;
+      if (static_cast<size_t>(id) >= filter_stamp_.size()) filter_stamp_.resize(static_cast<size_t>(id) + 1, 0u);
+      filter_stamp_[static_cast<size_t>(id)] = stamp_gen_;
     }
-  };
-  mark(id_stamp_, hand_card_arr);
-  mark(filter_stamp_, disabled_depth_card_arr);
-  auto marked = [this](const std::vector<uint32_t>& stamps, int32_t id) {
-    return static_cast<size_t>(id) < stamps.size() && stamps[static_cast<size_t>(id)] == stamp_gen_;
-  };
-  const int32_t n = cardarr.Count();
-  size_t ids = 0;
-  for (int32_t i = 0; i < n && usable; ++i) {
-    const int32_t id = cardarr.arr[i]->card_id;
-    if (id < 0 || id >= kMaxStampId) usable = false;
-    else ids = std::max(ids, static_cast<size_t>(id) + 1);
-  }
-  live_.assign(usable ? ids : 0, 0);
-  for (int32_t i = 0; i < n && usable; ++i) {
-    const Cell* c = cardarr.arr[i].get();
-    uint8_t& flags = live_[static_cast<size_t>(c->card_id)];
-    if (flags & kListed) {
-      usable = false;
-      break;
-    }
-    flags = kListed;
-    if (c->place == StartCardPlace::field && !marked(id_stamp_, c->card_id))
-      flags |= marked(filter_stamp_, c->card_id) ? kOnField : kOnField | kCovers;
   }
   if (!usable) {
     live_.clear();
     return;
   }
-  // A live card that moved, turned, changed depth or is new since the graph was built.
+  // One pass: the flags grow to the largest id met, and end sized to the largest id plus one.
+  const HandView hand = GetHandView();
+  live_.assign(live_.size(), 0);
+  size_t ids = 0;
   bool current = !cover_begin_.empty();
-  for (int32_t i = 0; current && i < n; ++i) {
+  for (int32_t i = 0; i < n; ++i) {
     const Cell* c = cardarr.arr[i].get();
-    const size_t id = static_cast<size_t>(c->card_id);
-    if ((live_[id] & kOnField) && (id >= cover_key_.size() || !CoverKeyMatches(cover_key_[id], c))) current = false;
+    if (c->card_id < 0 || c->card_id >= kMaxStampId) {
+      live_.clear();
+      return;
+    }
+    const auto id = static_cast<size_t>(c->card_id);
+    if (id >= live_.size()) live_.resize(id + 1, 0);
+    ids = std::max(ids, id + 1);
+    uint8_t& flags = live_[id];
+    if (flags & kListed) {
+      live_.clear();
+      return;
+    }
+    flags = kListed;
+    if (c->place != StartCardPlace::field || hand.Has(c)) continue;
+    const bool hidden = filter && id < filter_stamp_.size() && filter_stamp_[id] == stamp_gen_;
+    flags |= hidden ? kOnField : kOnField | kCovers;
+    // A live card that moved, turned, changed depth or is new since the graph was built.
+    if (current && (id >= cover_key_.size() || !CoverKeyMatches(cover_key_[id], c))) current = false;
   }
+  live_.resize(ids);
   if (!current) BuildCoverGraph();
 }
 

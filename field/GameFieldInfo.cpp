@@ -399,7 +399,22 @@ Cell* GameFieldInfo::GetCard(int32_t id) const {
 
 void GameFieldInfo::RestampHand() const {
   const int32_t n = hand_card_arr.Count();
-  hand_seen_.assign(hand_card_arr.arr.begin(), hand_card_arr.arr.begin() + n);
+  // One card put on top since the last stamping (the usual move): stamp only that one.
+  if (hand_stamped_ && hand_card_arr.last_append && hand_card_arr.version == hand_seen_version_ + 1 &&
+      n == hand_seen_count_ + 1) {
+    const int32_t id = hand_card_arr.arr[static_cast<size_t>(n - 1)]->card_id;
+    if (id >= 0 && id < (1 << 16)) {
+      if (static_cast<size_t>(id) >= hand_stamp_.size()) hand_stamp_.resize(static_cast<size_t>(id) + 1, 0u);
+      hand_stamp_[static_cast<size_t>(id)] = hand_gen_;
+      hand_seen_version_ = hand_card_arr.version;
+      hand_seen_count_ = n;
+      hand_seen_last_ = hand_card_arr.arr[static_cast<size_t>(n - 1)];
+      return;
+    }
+  }
+  hand_seen_version_ = hand_card_arr.version;
+  hand_seen_count_ = n;
+  hand_seen_last_ = n > 0 ? hand_card_arr.arr[n - 1] : nullptr;
   if (++hand_gen_ == 0) {
     std::fill(hand_stamp_.begin(), hand_stamp_.end(), 0u);
     hand_gen_ = 1;
@@ -416,19 +431,10 @@ void GameFieldInfo::RestampHand() const {
   }
 }
 
-bool GameFieldInfo::IsHandCard(const Cell* card) const {
-  if (!card) return false;
-  const int32_t n = hand_card_arr.Count();
-  if (n >= 4) {
-    if (static_cast<int32_t>(hand_seen_.size()) != n ||
-        std::memcmp(hand_seen_.data(), hand_card_arr.arr.data(), sizeof(Cell*) * static_cast<size_t>(n)) != 0)
-      RestampHand();
-    if (hand_stamped_) {
-      const int32_t id = card->card_id;
-      return id >= 0 && static_cast<size_t>(id) < hand_stamp_.size() && hand_stamp_[static_cast<size_t>(id)] == hand_gen_;
-    }
-  }
-  for (int32_t i = 0; i < n; ++i)
+bool GameFieldInfo::IsHandCardSlow(const Cell* card) const {
+  RestampHand();
+  if (hand_stamped_) return IsHandCard(card);
+  for (int32_t i = 0; i < hand_card_arr.Count(); ++i)
     if (hand_card_arr.arr[i]->card_id == card->card_id) return true;
   return false;
 }
@@ -437,31 +443,32 @@ Cell* GameFieldInfo::GetUpHandCard() const {
   return hand_card_arr.Count() > 0 ? hand_card_arr.arr[hand_card_arr.Count() - 1] : nullptr;
 }
 
-bool GameFieldInfo::IsFieldCard(const Cell* card) const {
-  return card->place == StartCardPlace::field && !IsHandCard(card);
-}
-
 int32_t GameFieldInfo::GetFieldCardCount() const {
+  const HandView hand = GetHandView();
   int32_t n = 0;
-  for (int32_t i = 0; i < cardarr.Count(); ++i)
-    if (IsFieldCard(cardarr.arr[i].get())) ++n;
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    if (c->place == StartCardPlace::field && !hand.Has(c)) ++n;
+  }
   return n;
 }
 
 int32_t GameFieldInfo::GetDeckCardCount() const {
+  const HandView hand = GetHandView();
   int32_t n = 0;
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     const Cell* c = cardarr.arr[i].get();
-    if (c->place == StartCardPlace::add_deck && !IsHandCard(c)) ++n;
+    if (c->place == StartCardPlace::add_deck && !hand.Has(c)) ++n;
   }
   return n;
 }
 
 cPoolInfo<Cell>& GameFieldInfo::GetDeckArr() {
+  const HandView hand = GetHandView();
   tmp_card_arr.Clear();
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     Cell* c = cardarr.arr[i].get();
-    if (c->place == StartCardPlace::add_deck && !IsHandCard(c)) tmp_card_arr.AddItem(c);
+    if (c->place == StartCardPlace::add_deck && !hand.Has(c)) tmp_card_arr.AddItem(c);
   }
   return tmp_card_arr;
 }
@@ -502,10 +509,11 @@ int32_t GameFieldInfo::GetCardHandDepth(const Cell* card) const {
 }
 
 Cell* GameFieldInfo::GetTopDeckCard() const {
+  const HandView hand = GetHandView();
   Cell* top = nullptr;
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     Cell* c = cardarr.arr[i].get();
-    if (c->place != StartCardPlace::add_deck || IsHandCard(c)) continue;
+    if (c->place != StartCardPlace::add_deck || hand.Has(c)) continue;
     if (!top || c->depth > top->depth) top = c;
   }
   return top;
@@ -545,15 +553,19 @@ GameFieldInfo::CardList GameFieldInfo::SnapshotCards() {
 bool GameFieldInfo::IsCompleteViewExists() const { return GetViewTable<GameCompleteView>().Count() > 0; }
 
 bool GameFieldInfo::IsGameFieldCardExists() const {
-  for (int32_t i = 0; i < cardarr.Count(); ++i)
-    if (IsFieldCard(cardarr.arr[i].get())) return true;
+  const HandView hand = GetHandView();
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    if (c->place == StartCardPlace::field && !hand.Has(c)) return true;
+  }
   return false;
 }
 
 bool GameFieldInfo::IsGameDeckCardExists() const {
+  const HandView hand = GetHandView();
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     const Cell* c = cardarr.arr[i].get();
-    if (c->place == StartCardPlace::add_deck && !IsHandCard(c)) return true;
+    if (c->place == StartCardPlace::add_deck && !hand.Has(c)) return true;
   }
   return false;
 }

@@ -4,6 +4,7 @@
 // undo records for the journal, one pooled table per record type.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -53,6 +54,40 @@ struct PoolTuple {
   X(GameFieldInfo::UserActModInfo) \
   X(GameFieldInfo::UndoCoinsAnalyticView) \
   X(GameFieldInfo::UserActStreakInfo)
+
+// The hand pile: a list of references whose every change through it is counted, so the in-hand
+// stamps know when to rebuild without comparing the whole pile on each query.
+class HandPile : public cPoolInfo<Cell> {
+ public:
+  uint32_t version = 0;
+  bool last_append = false;  // the latest change put one card on top
+  void AddItem(Cell* item) {
+    cPoolInfo::AddItem(item);
+    ++version;
+    last_append = true;
+  }
+  void RemoveItem(int32_t index) {
+    cPoolInfo::RemoveItem(index);
+    ++version;
+    last_append = false;
+  }
+  void SetItem(int32_t index, Cell* value) {
+    cPoolInfo::SetItem(index, value);
+    ++version;
+    last_append = false;
+  }
+  void Clear() {
+    cPoolInfo::Clear();
+    ++version;
+    last_append = false;
+  }
+  template <class Cmp>
+  void Sort(Cmp cmp) {
+    cPoolInfo::Sort(cmp);
+    ++version;
+    last_append = false;
+  }
+};
 
 class GameFieldInfo {
  public:
@@ -267,9 +302,16 @@ class GameFieldInfo {
 
   // ---- Card queries (list order of cardarr) ----
   Cell* GetCard(int32_t id) const;
-  bool IsHandCard(const Cell* card) const;
+  bool IsHandCard(const Cell* card) const {
+    if (!card) return false;
+    if (HandStampsHold()) {
+      const auto id = static_cast<size_t>(static_cast<uint32_t>(card->card_id));
+      return id < hand_stamp_.size() && hand_stamp_[id] == hand_gen_;
+    }
+    return IsHandCardSlow(card);
+  }
   Cell* GetUpHandCard() const;
-  bool IsFieldCard(const Cell* card) const;
+  bool IsFieldCard(const Cell* card) const { return card->place == StartCardPlace::field && !IsHandCard(card); }
   int32_t GetFieldCardCount() const;
   int32_t GetDeckCardCount() const;
   cPoolInfo<Cell>& GetDeckArr();
@@ -683,9 +725,17 @@ class GameFieldInfo {
   int32_t GetMaxChain();
   int32_t GetFieldChainLength(Cell* card, CardType rank);
   int32_t GetFieldChainLengthFromCard(Cell* card, CardType rank);
-  bool IsLiveFieldCard(const Cell* card) const;
+  bool IsLiveFieldCard(const Cell* card) const {
+    return card->place == StartCardPlace::field && card->is_up && card->card != CardType::none && !IsHandCard(card);
+  }
   // `rank` is one of the two neighbours of `of` in the rank cycle.
-  bool IsNeighbour(CardType rank, CardType of) const;
+  bool IsNeighbour(CardType rank, CardType of) const {
+    const auto kind = static_cast<uint32_t>(of);
+    if (kind < prev_rank_.size() && NeighboursHold()) return rank == prev_rank_[kind] || rank == next_rank_[kind];
+    CardType prev, next;
+    GetNextChainCard(of, prev, next);
+    return rank == prev || rank == next;
+  }
 
   // Rank and suit choice. Pools are returned by value: no result aliases a later call's.
   CardType GetRandomNextChainCardField();
@@ -919,7 +969,7 @@ class GameFieldInfo {
 
   // Cards. Every list holds references into cardarr.
   lPoolInfo<Cell> cardarr;
-  cPoolInfo<Cell> hand_card_arr;           // play order; the last is the open hand card
+  HandPile hand_card_arr;                  // play order; the last is the open hand card
   cPoolInfo<Cell> disabled_hand_card_arr;  // the undo barrier
   cPoolInfo<Cell> tmp_card_arr;            // scratch of the queries; valid until the next query
   PoolCache<cPoolInfo<Cell>> card_pool;
@@ -1058,13 +1108,40 @@ class GameFieldInfo {
   std::vector<CoverKey> cover_key_;
   std::vector<int32_t> cover_begin_, cover_list_;
   std::vector<uint8_t> live_;
-  std::vector<uint32_t> id_stamp_, filter_stamp_;
+  std::vector<uint32_t> filter_stamp_;
   uint32_t stamp_gen_ = 0;
 
-  // In-hand lookup: the hand pile's references as last seen and a stamp per card id. A card's id is
-  // fixed while it lies in the pile, so the references alone tell whether the stamps still hold.
+  // In-hand lookup: a stamp per card id, rebuilt when the pile's change count moves. A card's id is
+  // fixed while it lies in the pile, so the pile's changes alone tell whether the stamps still hold.
   void RestampHand() const;
-  mutable std::vector<Cell*> hand_seen_;
+  bool IsHandCardSlow(const Cell* card) const;
+  // The stamps match the pile and every id in it could be stamped. The count and the top reference
+  // also catch a change made around the pile's own methods.
+  bool HandStampsHold() const {
+    const int32_t n = hand_card_arr.Count();
+    return hand_stamped_ && hand_seen_version_ == hand_card_arr.version && hand_seen_count_ == n &&
+           (n == 0 || hand_seen_last_ == hand_card_arr.arr[static_cast<size_t>(n - 1)]);
+  }
+  // Membership for a scan over many cards: the stamps when they hold, else the slow path per card.
+  struct HandView {
+    const GameFieldInfo* f;
+    const uint32_t* stamp;
+    size_t size;
+    uint32_t gen;
+    bool fast;
+    bool Has(const Cell* c) const {
+      if (!fast) return f->IsHandCard(c);
+      const auto id = static_cast<size_t>(static_cast<uint32_t>(c->card_id));
+      return id < size && stamp[id] == gen;
+    }
+  };
+  HandView GetHandView() const {
+    if (!HandStampsHold()) RestampHand();
+    return {this, hand_stamp_.data(), hand_stamp_.size(), hand_gen_, HandStampsHold()};
+  }
+  mutable uint32_t hand_seen_version_ = 0;
+  mutable int32_t hand_seen_count_ = 0;
+  mutable const Cell* hand_seen_last_ = nullptr;
   mutable std::vector<uint32_t> hand_stamp_;
   mutable uint32_t hand_gen_ = 0;
   mutable bool hand_stamped_ = false;
@@ -1072,8 +1149,18 @@ class GameFieldInfo {
   mutable std::array<CardType, 13> neighbour_order_{};
   mutable std::array<CardType, 32> prev_rank_{}, next_rank_{};
   mutable bool neighbours_built_ = false;
-  // Live field cards of the last chain collection (scratch).
+  bool NeighboursHold() const {
+    return neighbours_built_ && std::memcmp(neighbour_order_.data(), cardorder.data(), sizeof cardorder) == 0;
+  }
+  // Live field cards of the last chain collection and their ranks (scratch).
+  void CollectLiveFieldCards();
+  void CollectChains(std::vector<Chain>& out);
   std::vector<Cell*> chain_live_;
+  std::vector<CardType> chain_rank_;
+  bool chain_live_held_ = false;  // the bot's weighing: the live cards stay as collected
+  // The longest pool per rank among pool_info_arr's first pool_max_size_ entries.
+  std::array<int32_t, 32> pool_max_{};
+  size_t pool_max_size_ = 0;
 
   ViewTables table_view_dic;
   UndoTables table_undo_dic;

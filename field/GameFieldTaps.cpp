@@ -196,7 +196,7 @@ bool GameFieldInfo::IsPutCard(const Cell* card, const Cell* hand_card) const {
 void GameFieldInfo::GetNextChainCard(CardType card, CardType& prew_card, CardType& next_card) const {
   const auto kind = static_cast<uint32_t>(card);
   if (kind < prev_rank_.size()) {
-    if (!neighbours_built_ || neighbour_order_ != cardorder) {
+    if (!NeighboursHold()) {
       neighbour_order_ = cardorder;
       neighbours_built_ = true;
       for (uint32_t k = 0; k < prev_rank_.size(); ++k) {
@@ -227,10 +227,11 @@ bool GameFieldInfo::IsNextChainCard(CardType card, CardType check_card) const {
 }
 
 cPoolInfo<Cell>& GameFieldInfo::GetNextChainCard(const Cell* hand_card) {
+  const HandView hand = GetHandView();
   tmp_card_arr.Clear();
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     Cell* c = cardarr.arr[i].get();
-    if (!c->is_up || c->place == StartCardPlace::add_deck || IsHandCard(c)) continue;
+    if (!c->is_up || c->place == StartCardPlace::add_deck || hand.Has(c)) continue;
     if (IsPutCard(c, hand_card)) tmp_card_arr.AddItem(c);
   }
   return tmp_card_arr;

@@ -74,6 +74,7 @@ void GameFieldInfo::ForgetCard(const Cell* card) {
   drop(select_movetop_card_arr);
   drop(disabled_depth_card_arr);
   drop(hand_card_arr);
+  ++hand_card_arr.version;  // dropped through the base list
   drop(disabled_hand_card_arr);
   drop(change_updown_card_arr);
   drop(use_deck_cardarr);

@@ -35,10 +35,14 @@ void Cell::Copy(const Cell& orig) {
 }
 
 void Cell::InitCornerPoints(float card_width_half, float card_heigth_half) {
-  up_left = UpperLeftCorner(card_width_half, card_heigth_half, x, y, angle);
-  up_right = UpperRightCorner(card_width_half, card_heigth_half, x, y, angle);
-  low_left = LowerLeftCorner(card_width_half, card_heigth_half, x, y, angle);
-  low_right = LowerRightCorner(card_width_half, card_heigth_half, x, y, angle);
+  // One sine and cosine for the four corners; the same terms as the single-corner functions.
+  const float w = card_width_half, h = card_heigth_half;
+  const float t = angle * kDegToRad;
+  const float c = engine::Mathf::Cos(t), s = engine::Mathf::Sin(t);
+  up_left = {x - w * c - h * s, y - w * s + h * c};
+  up_right = {x + w * c - h * s, y + w * s + h * c};
+  low_left = {x - w * c + h * s, y - w * s - h * c};
+  low_right = {x + w * c + h * s, y + w * s - h * c};
 }
 
 engine::Vector2 Cell::UpperLeftCorner(float w, float h, float x, float y, float angle) {
