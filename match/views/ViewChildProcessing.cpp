@@ -520,15 +520,8 @@ int32_t ViewChildProcessing::EnableHandCardOnMove() {
 
 float ViewChildProcessing::GetBottomAnchorY() {
   if (game_console == nullptr || fieldtr == nullptr) return 0.0f;
-  Vector3 p = game_console->GetWildWordPosition();
-  // On an overlay canvas the console's world units are screen pixels: into the field through its camera.
-  auto* comp = dynamic_cast<engine::Component*>(game_console);
-  engine::Canvas* canvas = comp ? comp->GetComponentInParent<engine::Canvas>() : nullptr;
-  if (canvas != nullptr) canvas = canvas->rootCanvas();
-  engine::Camera* cam = fieldtr->gameObject().GetComponentInParent<engine::Camera>();
-  if (canvas != nullptr && canvas->renderMode == engine::RenderMode::ScreenSpaceOverlay && cam != nullptr)
-    p = cam->ScreenToWorldPoint(Vector3(p.x, p.y, 0.0f));
-  return fieldtr->InverseTransformPoint(p).y;
+  // The console answers in world units (it converts an overlay canvas's screen point itself).
+  return fieldtr->InverseTransformPoint(game_console->GetWildWordPosition()).y;
 }
 
 // ---------------------------------------------------------------- the frame
