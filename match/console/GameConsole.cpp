@@ -862,13 +862,20 @@ Vector2 GameConsole::GetComboChestWorldPos() const { return WorldXY(chest_tr); }
 Vector3 GameConsole::GetWildWordPosition() {
   if (!wild_position_tr) return Vector3();
   Vector3 p = wild_position_tr->position();
-  // An overlay canvas's world is the screen: the card-field camera turns the point into its world.
+  // The console's world is its canvas's: an overlay canvas's is the screen, a camera canvas's belongs
+  // to the interface camera. Through the screen into the card-field camera's world.
   engine::Canvas* root = nullptr;
   for (engine::Transform* t = wild_position_tr; t; t = t->parent())
     if (auto* c = t->gameObject().GetComponent<engine::Canvas>()) root = c;
-  if (root && root->renderMode == engine::RenderMode::ScreenSpaceOverlay)
-    if (engine::GameObject* go = engine::GameObject::Find("Camera2d"))
-      if (auto* cam = go->GetComponent<engine::Camera>()) return cam->ScreenToWorldPoint(Vector3(p.x, p.y, 0.0f));
+  if (!root) return p;
+  Vector3 screen = p;
+  if (root->renderMode != engine::RenderMode::ScreenSpaceOverlay) {
+    const engine::Camera* ui = root->worldCamera.get();
+    if (!ui) return p;
+    screen = ui->WorldToScreenPoint(p);
+  }
+  if (engine::GameObject* go = engine::GameObject::Find("Camera2d"))
+    if (auto* cam = go->GetComponent<engine::Camera>()) return cam->ScreenToWorldPoint(Vector3(screen.x, screen.y, 0.0f));
   return p;
 }
 Vector2 GameConsole::GetPointPos(int32_t combo_count, int32_t point_count) const {

@@ -15,6 +15,7 @@
 #include "data/manager/DataMgr.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/sound/SoundMgr.h"
+#include "framework/windows/BaseWindow.h"
 #include "framework/windows/WindowMgr.h"
 #include "framework/tween/Easing.h"
 #include "match/MatchMgr.h"
@@ -730,11 +731,19 @@ void ViewChildProcessing::ViewModTable() {
 void ViewChildProcessing::RunCorrectBottom() {
   auto& table = fieldinfo->GetViewTable<CorrectBottomView>();
   if (table.Count() == 0) return;
+  // The deal's playback runs before the match hands out the console: find it, so the hand row is
+  // placed at the console's height before the cards land there.
+  if (game_console == nullptr && wndMgr != nullptr)
+    game_console = dynamic_cast<IViewConsole*>(wndMgr->GetWindowObj(std::string("GameConsole")));
   // Without a console to measure, the model's own row height stands rather than 0.
   const bool measured = game_console != nullptr && fieldtr != nullptr;
   float anchor_y = measured ? GetBottomAnchorY() : 0.0f;
   for (int32_t i = table.Count() - 1; i >= 0; --i) {
     CorrectBottomView* rec = table.arr[i].get();
+    // The intro's and outro's playbacks share the field with the match's: the record belongs to the
+    // playback that holds the card's object, or the object would stay where the deal left it.
+    CardView* owned = fieldinfo->GetView<CardView>(rec->card_id);
+    if (owned != nullptr && owned->init && GetTr(owned) == nullptr) continue;
     float x = rec->x;
     float y = measured ? anchor_y : rec->y;
     fieldinfo->SetCorrectCardPos(rec->card_id, x, y);
