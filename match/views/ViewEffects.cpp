@@ -358,35 +358,22 @@ Vector2 RandomOffset() {
 }
 }  // namespace
 
-void ViewChildProcessing::RunComboCoinsView() {
-  auto& table = fieldinfo->GetViewTable<CoinsMoveComboView>();
+// The four coin flights share their life: wait, make the coin, aim it (v[0] to v[1], with its
+// sound), let it turn and grow, fly it, land it. `origin` is added to every point (the field root's
+// canvas point for the window flights, which fly in the field's space).
+template <class Rec, class Aim, class Path>
+void ViewChildProcessing::RunCoinFlight(Vector2 origin, Aim aim, Path path, bool chest_on_land) {
+  auto& table = fieldinfo->GetViewTable<Rec>();
   for (int32_t i = table.Count() - 1; i >= 0; --i) {
-    CoinsMoveComboView* rec = table.arr[i].get();
+    Rec* rec = table.arr[i].get();
     if (!rec->init) {
       rec->curtmwait += dtTime;
       if (rec->curtmwait < rec->tmwait) continue;
       Transform* tr = CreateCanvasGO(res.flycoinobj);
       if (tr == nullptr) engine::Log::Error("view: flying coin template missing");
       Bind& b = BindRec(rec, tr ? &tr->gameObject() : nullptr, true);
-      rec->offset_pos = RandomOffset();
-      IEffectConsole* c = EffectConsole();
-      Vector2 start;
-      if (rec->is_start_move) {
-        start = GameConsole::GetChestPos() + rec->offset_pos + Vector2(0.0f, GetTopAnchorY());
-        Play(SoundName::coins);
-      } else if (rec->is_star1_move || rec->is_star2_move || rec->is_star3_move) {
-        int32_t star = rec->is_star1_move ? 1 : rec->is_star2_move ? 2 : 3;
-        start = ToCanvas(c ? c->StarWorldPos(star) : Vector3());
-        Play(SoundName::coins4);
-      } else if (rec->custom_move) {
-        start = {rec->start_pos.x, rec->start_pos.y};
-        Play(SoundName::coins);
-      } else {
-        start = ToCanvas(c ? c->ComboImgWorldPos() : Vector3()) + rec->offset_pos;
-      }
-      b.v[0] = start;
-      b.v[1] = ToCanvas(c ? c->ChestWorldPos() : Vector3());
-      SetCanvasPos(tr, start);
+      aim(rec, b);
+      SetCanvasPos(tr, origin + b.v[0]);
       Resize(tr, 70.0f, 70.0f);
       SetScale(tr, rec->start_scale.x, rec->start_scale.y);
       rec->init = true;
@@ -400,127 +387,83 @@ void ViewChildProcessing::RunComboCoinsView() {
     Transform* tr = GetTr(rec);
     rec->curtmmove += dtTime;
     if (rec->curtmmove < rec->tmmove) {
-      SetCanvasPos(tr, Arc(b->v[0], b->v[1], rec->curtmmove / rec->tmmove, Easing::EaseInBack));
+      SetCanvasPos(tr, origin + path(b->v[0], b->v[1], rec->curtmmove / rec->tmmove));
       continue;
     }
-    SetCanvasPos(tr, b->v[1]);
-    if (IEffectConsole* c = EffectConsole()) c->ShowChestCoins();
+    SetCanvasPos(tr, origin + b->v[1]);
+    if (chest_on_land)
+      if (IEffectConsole* c = EffectConsole()) c->ShowChestCoins();
     Remove(rec);
   }
 }
 
+namespace {
+Vector2 ComboArc(Vector2 from, Vector2 to, float t) { return Arc(from, to, t, Easing::EaseInBack); }
+}  // namespace
+
+void ViewChildProcessing::RunComboCoinsView() {
+  RunCoinFlight<CoinsMoveComboView>(
+      Vector2(),
+      [this](CoinsMoveComboView* rec, Bind& b) {
+        rec->offset_pos = RandomOffset();
+        IEffectConsole* c = EffectConsole();
+        if (rec->is_start_move) {
+          b.v[0] = GameConsole::GetChestPos() + rec->offset_pos + Vector2(0.0f, GetTopAnchorY());
+          Play(SoundName::coins);
+        } else if (rec->is_star1_move || rec->is_star2_move || rec->is_star3_move) {
+          int32_t star = rec->is_star1_move ? 1 : rec->is_star2_move ? 2 : 3;
+          b.v[0] = ToCanvas(c ? c->StarWorldPos(star) : Vector3());
+          Play(SoundName::coins4);
+        } else if (rec->custom_move) {
+          b.v[0] = {rec->start_pos.x, rec->start_pos.y};
+          Play(SoundName::coins);
+        } else {
+          b.v[0] = ToCanvas(c ? c->ComboImgWorldPos() : Vector3()) + rec->offset_pos;
+        }
+        b.v[1] = ToCanvas(c ? c->ChestWorldPos() : Vector3());
+      },
+      ComboArc, true);
+}
+
 void ViewChildProcessing::RunComboCoinsUndoView() {
-  auto& table = fieldinfo->GetViewTable<CoinsMoveComboUndoView>();
-  for (int32_t i = table.Count() - 1; i >= 0; --i) {
-    CoinsMoveComboUndoView* rec = table.arr[i].get();
-    if (!rec->init) {
-      rec->curtmwait += dtTime;
-      if (rec->curtmwait < rec->tmwait) continue;
-      Transform* tr = CreateCanvasGO(res.flycoinobj);
-      if (tr == nullptr) engine::Log::Error("view: flying coin template missing");
-      Bind& b = BindRec(rec, tr ? &tr->gameObject() : nullptr, true);
-      rec->offset_pos = RandomOffset();
-      IEffectConsole* c = EffectConsole();
-      b.v[0] = ToCanvas(c ? c->ChestWorldPos() : Vector3());
-      if (rec->is_star1_move || rec->is_star2_move || rec->is_star3_move) {
-        int32_t star = rec->is_star1_move ? 1 : rec->is_star2_move ? 2 : 3;
-        b.v[1] = ToCanvas(c ? c->StarWorldPos(star) : Vector3());
-        Play(SoundName::coins4);
-      } else {
-        b.v[1] = ToCanvas(c ? c->ComboImgWorldPos() : Vector3());
-        if (rec->is_start_move) Play(SoundName::coins);
-      }
-      SetCanvasPos(tr, b.v[0]);
-      Resize(tr, 70.0f, 70.0f);
-      SetScale(tr, rec->start_scale.x, rec->start_scale.y);
-      rec->init = true;
-    }
-    if (CoinFrameAndScale(rec)) continue;
-    Bind* b = FindBind(rec);
-    if (b == nullptr) {
-      Remove(rec);
-      continue;
-    }
-    Transform* tr = GetTr(rec);
-    rec->curtmmove += dtTime;
-    if (rec->curtmmove < rec->tmmove) {
-      SetCanvasPos(tr, Arc(b->v[0], b->v[1], rec->curtmmove / rec->tmmove, Easing::EaseInBack));
-      continue;
-    }
-    SetCanvasPos(tr, b->v[1]);
-    Remove(rec);
-  }
+  RunCoinFlight<CoinsMoveComboUndoView>(
+      Vector2(),
+      [this](CoinsMoveComboUndoView* rec, Bind& b) {
+        rec->offset_pos = RandomOffset();
+        IEffectConsole* c = EffectConsole();
+        b.v[0] = ToCanvas(c ? c->ChestWorldPos() : Vector3());
+        if (rec->is_star1_move || rec->is_star2_move || rec->is_star3_move) {
+          int32_t star = rec->is_star1_move ? 1 : rec->is_star2_move ? 2 : 3;
+          b.v[1] = ToCanvas(c ? c->StarWorldPos(star) : Vector3());
+          Play(SoundName::coins4);
+        } else {
+          b.v[1] = ToCanvas(c ? c->ComboImgWorldPos() : Vector3());
+          if (rec->is_start_move) Play(SoundName::coins);
+        }
+      },
+      ComboArc, false);
 }
 
 // Coins between a window and the console fly in the field's space: every point is placed at the
 // canvas point of the field root plus the point, so the flight starts where the coin was put.
 void ViewChildProcessing::RunComboCoinsWndView() {
-  auto& table = fieldinfo->GetViewTable<CoinsMoveComboWndView>();
-  for (int32_t i = table.Count() - 1; i >= 0; --i) {
-    CoinsMoveComboWndView* rec = table.arr[i].get();
-    if (!rec->init) {
-      rec->curtmwait += dtTime;
-      if (rec->curtmwait < rec->tmwait) continue;
-      Transform* tr = CreateCanvasGO(res.flycoinobj);
-      if (tr == nullptr) engine::Log::Error("view: flying coin template missing");
-      Bind& b = BindRec(rec, tr ? &tr->gameObject() : nullptr, true);
-      b.v[0] = rec->start_pos + RandomOffset();
-      b.v[1] = {GameConsole::GetChestPos().x, GetTopAnchorY() + 50.0f};
-      SetCanvasPos(tr, CanvasOrigin() + b.v[0]);
-      Resize(tr, 70.0f, 70.0f);
-      SetScale(tr, rec->start_scale.x, rec->start_scale.y);
-      rec->init = true;
-    }
-    if (CoinFrameAndScale(rec)) continue;
-    Bind* b = FindBind(rec);
-    if (b == nullptr) {
-      Remove(rec);
-      continue;
-    }
-    Transform* tr = GetTr(rec);
-    rec->curtmmove += dtTime;
-    if (rec->curtmmove < rec->tmmove) {
-      SetCanvasPos(tr, CanvasOrigin() + CoinsWndFieldPoint(b->v[0], b->v[1], rec->curtmmove / rec->tmmove, false));
-      continue;
-    }
-    SetCanvasPos(tr, CanvasOrigin() + b->v[1]);
-    if (IEffectConsole* c = EffectConsole()) c->ShowChestCoins();
-    Remove(rec);
-  }
+  RunCoinFlight<CoinsMoveComboWndView>(
+      CanvasOrigin(),
+      [this](CoinsMoveComboWndView* rec, Bind& b) {
+        b.v[0] = rec->start_pos + RandomOffset();
+        b.v[1] = {GameConsole::GetChestPos().x, GetTopAnchorY() + 50.0f};
+      },
+      [this](Vector2 from, Vector2 to, float t) { return CoinsWndFieldPoint(from, to, t, false); }, true);
 }
 
 void ViewChildProcessing::RunComboCoinsUndoWndView() {
-  auto& table = fieldinfo->GetViewTable<CoinsMoveUndoWndView>();
-  for (int32_t i = table.Count() - 1; i >= 0; --i) {
-    CoinsMoveUndoWndView* rec = table.arr[i].get();
-    if (!rec->init) {
-      rec->curtmwait += dtTime;
-      if (rec->curtmwait < rec->tmwait) continue;
-      Transform* tr = CreateCanvasGO(res.flycoinobj);
-      if (tr == nullptr) engine::Log::Error("view: flying coin template missing");
-      Bind& b = BindRec(rec, tr ? &tr->gameObject() : nullptr, true);
-      b.v[0] = {GameConsole::GetChestPos().x, GetTopAnchorY() + 50.0f};
-      b.v[1] = rec->to_pos;
-      SetCanvasPos(tr, CanvasOrigin() + b.v[0]);
-      Resize(tr, 70.0f, 70.0f);
-      SetScale(tr, rec->start_scale.x, rec->start_scale.y);
-      rec->init = true;
-    }
-    if (CoinFrameAndScale(rec)) continue;
-    Bind* b = FindBind(rec);
-    if (b == nullptr) {
-      Remove(rec);
-      continue;
-    }
-    Transform* tr = GetTr(rec);
-    rec->curtmmove += dtTime;
-    if (rec->curtmmove < rec->tmmove) {
-      SetCanvasPos(tr, CanvasOrigin() + CoinsWndFieldPoint(b->v[0], b->v[1], rec->curtmmove / rec->tmmove, true));
-      continue;
-    }
-    SetCanvasPos(tr, CanvasOrigin() + b->v[1]);
-    Remove(rec);
-  }
+  RunCoinFlight<CoinsMoveUndoWndView>(
+      CanvasOrigin(),
+      [this](CoinsMoveUndoWndView* rec, Bind& b) {
+        b.v[0] = {GameConsole::GetChestPos().x, GetTopAnchorY() + 50.0f};
+        b.v[1] = rec->to_pos;
+      },
+      [this](Vector2 from, Vector2 to, float t) { return CoinsWndFieldPoint(from, to, t, true); }, false);
 }
 
 // ---------------------------------------------------------------- special cards
