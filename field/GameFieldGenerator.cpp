@@ -14,6 +14,24 @@ bool IsRank(CardType c) {
   return v >= static_cast<int32_t>(CardType::c_2) && v <= static_cast<int32_t>(CardType::c_a);
 }
 
+// A uniform pick among the weighed ranks at or under the limit, without building the pool: the
+// same draw and the same rank as indexing the filtered list.
+bool PickWeigthLimit(const std::vector<GameFieldInfo::CardWeigthInfo>& weigths, int32_t limit, XorShift128& random,
+                     CardType& out) {
+  int32_t n = 0;
+  for (const auto& w : weigths) n += w.weigth <= limit ? 1 : 0;
+  if (n == 0) return false;
+  int32_t k = random.Index(n);
+  for (const auto& w : weigths) {
+    if (w.weigth > limit) continue;
+    if (k-- == 0) {
+      out = w.card_type;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 // ---- Plan ----
@@ -41,7 +59,6 @@ void GameFieldInfo::CreateGamePlan() {
 
 bool GameFieldInfo::IsChainCard() {
   if (chain_length.empty()) return true;
-  const std::vector<Chain>& chains = GetReadyChains();
   if (total_level_coins > 0) {
     if (is_plus_5_chain) {
       // A five-extra-cards use gives a short extra chain (or, the first time, maybe a break).
@@ -57,9 +74,12 @@ bool GameFieldInfo::IsChainCard() {
       }
       for (int32_t zeros = random.Index(3); zeros > 0; --zeros) chain_length.push_back(0);
     } else {
+      // The chains only matter near the end of the field; collecting them reads no random draw.
       const int32_t field_left = GetFieldCardCount();
-      if (field_left <= 5 && !chains.empty() && static_cast<int32_t>(chains.front().size()) <= field_left)
-        return false;
+      if (field_left <= 5) {
+        const std::vector<Chain>& chains = GetReadyChains();
+        if (!chains.empty() && static_cast<int32_t>(chains.front().size()) <= field_left) return false;
+      }
     }
   }
   if (user_chain_card_count < chain_length.front()) return true;
@@ -292,17 +312,78 @@ int32_t GameFieldInfo::GetFieldChainLengthFromCard(Cell* card, CardType rank) {
 
 // ---- Weighing ----
 
+// SetCardWeigth for both ends of every chain, with what stays fixed during the weighing (dealt
+// counts, break neighbours, the weight entry of each rank) looked up once instead of per end.
 void GameFieldInfo::ColleckChainWeigth(const std::vector<Chain>& chains) {
   weigth_arr.clear();
   pool_info_arr.clear();
+  constexpr size_t kSlots = 32;
+  bool tables = true;
+  for (CardType r : cardorder) tables = tables && static_cast<uint32_t>(r) < kSlots;
+  if (!tables) {
+    for (const Chain& chain : chains) {
+      if (chain.empty()) {
+        engine::Log::Error("assist problem: empty chain");
+        continue;
+      }
+      SetCardWeigth(chain.front(), chain);
+      if (chain.size() > 1) SetCardWeigth(chain.back(), chain);
+    }
+    return;
+  }
+  // Every neighbour is a rank of the order (or the two ends of the cycle), so all slots are in range.
+  std::array<int32_t, kSlots> entry;
+  entry.fill(-1);
+  std::array<int32_t, kSlots> dealt{};
+  for (const auto& [rank, count] : card_count_dict)
+    if (static_cast<uint32_t>(rank) < kSlots) dealt[static_cast<uint32_t>(rank)] = count;
+  std::array<int8_t, kSlots> next_break, streak_break;
+  next_break.fill(-1);
+  streak_break.fill(-1);
+  pool_max_.fill(0);
+  const int32_t a = GetChainLenth();
+  const int32_t k = user_chain_card_count;
+  auto weigh = [&](CardType rank, const Chain& chain, bool front_is_break) {
+    const auto slot = static_cast<uint32_t>(rank);
+    const int32_t n = static_cast<int32_t>(chain.size());
+    if (entry[slot] < 0) {
+      entry[slot] = static_cast<int32_t>(weigth_arr.size());
+      weigth_arr.push_back({rank, 0});
+    }
+    int32_t w = dealt[slot] < 4 ? dealt[slot] : 1000;
+    const int32_t p = pool_max_[slot];
+    if (a >= 0) {
+      if (n >= a - k) w += 10;
+      if (n + p >= a - k) w += 10;
+    }
+    pool_info_arr.push_back({rank, p + n});
+    pool_max_[slot] = std::max(pool_max_[slot], p + n);
+    if (!front_is_break) {
+      if (next_break[slot] < 0) next_break[slot] = IsNextChainCardBreak(rank) ? 1 : 0;
+      if (next_break[slot] == 1) w += 100;
+    }
+    CardWeigthInfo& info = weigth_arr[static_cast<size_t>(entry[slot])];
+    info.weigth = std::max(info.weigth, w);
+  };
+  auto weigh_end = [&](const Cell* end, const Chain& chain, bool front_is_break) {
+    CardType prev, next;
+    GetNextChainCard(end->card, prev, next);
+    for (CardType r : {prev, next}) {
+      const auto slot = static_cast<uint32_t>(r);
+      if (streak_break[slot] < 0) streak_break[slot] = IsChainStreakBreakCard(r) ? 1 : 0;
+      if (streak_break[slot] == 0) weigh(r, chain, front_is_break);
+    }
+  };
   for (const Chain& chain : chains) {
     if (chain.empty()) {
       engine::Log::Error("assist problem: empty chain");
       continue;
     }
-    SetCardWeigth(chain.front(), chain);
-    if (chain.size() > 1) SetCardWeigth(chain.back(), chain);
+    const bool front_is_break = IsChainBreakCard(chain.front());
+    weigh_end(chain.front(), chain, front_is_break);
+    if (chain.size() > 1) weigh_end(chain.back(), chain, front_is_break);
   }
+  pool_max_size_ = pool_info_arr.size();
 }
 
 void GameFieldInfo::SetCardWeigth(const Cell* end, const Chain& chain) {
@@ -382,13 +463,9 @@ CardType GameFieldInfo::GetRandomNextChainCardField() {
     // Deck draws still planned beyond the breaks already open.
     const int32_t planned = use_deck_count - use_deck_cardarr.Count() - chain_break_cardarr.Count();
     if (chain_count - 1 >= planned || IsCompleteDeckControl()) {
-      std::vector<CardType> pool = GetCardPoolWeigthLimit(100);
-      if (!pool.empty())
-        rank = pool[random.Index(static_cast<int32_t>(pool.size()))];
-      else if (!weigth_arr.empty())
-        rank = weigth_arr[random.Index(static_cast<int32_t>(weigth_arr.size()))].card_type;
-      else
-        rank = GetRandomCard();
+      if (!PickWeigthLimit(weigth_arr, 100, random, rank))
+        rank = weigth_arr.empty() ? GetRandomCard()
+                                  : weigth_arr[random.Index(static_cast<int32_t>(weigth_arr.size()))].card_type;
     } else {
       rank = good ? GetRandomCard() : GetFieldAndHandBreakCardType();
     }
@@ -403,8 +480,7 @@ CardType GameFieldInfo::GetRandomNextChainCardDeck() {
   if (chains.empty()) return GetRandomCard();
   const int32_t chain_count = static_cast<int32_t>(chains.size());
   ColleckChainWeigth(chains);
-  std::vector<CardType> pool = GetCardPoolWeigthLimit(20);
-  if (!pool.empty()) return pool[random.Index(static_cast<int32_t>(pool.size()))];
+  if (CardType picked; PickWeigthLimit(weigth_arr, 20, random, picked)) return picked;
   if (weigth_arr.empty()) return GetRandomCard();
   const int32_t planned = use_deck_count - use_deck_cardarr.Count() - chain_break_cardarr.Count();
   if (chain_count - 1 < planned && !IsCompleteDeckControl()) return GetRandomCard();
@@ -412,48 +488,73 @@ CardType GameFieldInfo::GetRandomNextChainCardDeck() {
 }
 
 CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
-  std::vector<CardType> pool = GetFieldBreakTapePool();
+  constexpr size_t kSlots = 32;
+  bool tables = true;
+  for (CardType r : cardorder) tables = tables && static_cast<uint32_t>(r) < kSlots;
   const Cell* top = GetUpHandCard();
-  // GetUpCardCount for every rank from one scan.
-  std::array<int32_t, 32> up{};
+  // One scan for both GetFieldBreakTapePool (the ranks no live card is next to) and GetUpCardCount
+  // of every rank.
+  std::array<int32_t, kSlots> up{};
+  std::array<bool, kSlots> next_to_live{};
   {
     const HandView hand = GetHandView();
     for (int32_t i = 0; i < cardarr.Count(); ++i) {
       const Cell* c = cardarr.arr[i].get();
+      if (c->card == CardType::none || c->place != StartCardPlace::field || !c->is_up || hand.Has(c)) continue;
       const auto k = static_cast<uint32_t>(c->card);
-      if (k < up.size() && c->card != CardType::none && c->place == StartCardPlace::field && c->is_up &&
-          !hand.Has(c))
-        ++up[k];
+      if (k < up.size()) ++up[k];
+      if (!tables) continue;
+      CardType prev, next;
+      GetNextChainCard(c->card, prev, next);
+      next_to_live[static_cast<uint32_t>(prev)] = true;
+      next_to_live[static_cast<uint32_t>(next)] = true;
     }
     if (top && static_cast<uint32_t>(top->card) < up.size()) ++up[static_cast<uint32_t>(top->card)];
   }
   auto up_count = [&](CardType r) {
     return static_cast<uint32_t>(r) < up.size() ? up[static_cast<uint32_t>(r)] : GetUpCardCount(r);
   };
-  for (int32_t i = static_cast<int32_t>(pool.size()) - 1; i >= 0; --i) {
-    const CardType r = pool[i];
-    if ((top && IsNeighbour(r, top->card)) || IsNextChainCardBreak(r) || up_count(r) > 4 ||
-        IsChainStreakBreakCard(r))
-      pool.erase(pool.begin() + i);
+  auto drop = [&](CardType r) {
+    return (top && IsNeighbour(r, top->card)) || IsNextChainCardBreak(r) || up_count(r) > 4 ||
+           IsChainStreakBreakCard(r);
+  };
+  if (tables) {
+    // GetLowUseCardType over the ranks left, in the order's sequence: the first with the lowest count.
+    bool found = false;
+    CardType best = CardType::none;
+    int32_t low = 0;
+    for (CardType r : cardorder) {
+      if (next_to_live[static_cast<uint32_t>(r)] || drop(r)) continue;
+      const int32_t n = GetGameCardCount(r);
+      if (!found || n < low) {
+        found = true;
+        best = r;
+        low = n;
+      }
+    }
+    if (found) return GetUniqueUpCardType(best);
+    return GetUniqueUpCardType(GetRandomCard());
   }
+  std::vector<CardType> pool = GetFieldBreakTapePool();
+  for (int32_t i = static_cast<int32_t>(pool.size()) - 1; i >= 0; --i)
+    if (drop(pool[i])) pool.erase(pool.begin() + i);
   if (!pool.empty()) return GetUniqueUpCardType(GetLowUseCardType(pool));
   return GetUniqueUpCardType(GetRandomCard());
 }
 
 CardType GameFieldInfo::GetRandomBreakChainCard(CardType previous) {
-  std::vector<CardType> pool;
+  std::array<CardType, 13> pool;
+  int32_t n = 0;
   for (CardType r : cardorder)
-    if (!IsNeighbour(r, previous)) pool.push_back(r);
-  return GetUniqueUpCardType(pool[random.Index(static_cast<int32_t>(pool.size()))]);
+    if (!IsNeighbour(r, previous)) pool[n++] = r;
+  return GetUniqueUpCardType(pool[random.Index(n)]);
 }
 
 CardType GameFieldInfo::GetRandomCard() {
   weigth_arr.clear();
   for (const auto& [rank, count] : card_count_dict) weigth_arr.push_back({rank, count < 4 ? count : 100});
-  for (int32_t limit : {1, 2, 3, 20}) {
-    std::vector<CardType> pool = GetCardPoolWeigthLimit(limit);
-    if (!pool.empty()) return pool[random.Index(static_cast<int32_t>(pool.size()))];
-  }
+  for (int32_t limit : {1, 2, 3, 20})
+    if (CardType picked; PickWeigthLimit(weigth_arr, limit, random, picked)) return picked;
   return cardorder[random.Index(static_cast<int32_t>(cardorder.size()))];
 }
 
@@ -564,8 +665,21 @@ int32_t GameFieldInfo::GetUpCardId(CardType card, SuitType suit) const {
 // ---- Suit choice ----
 
 SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
-  std::vector<SuitType> free = GetFreeCardSuit(card);
-  SuitType suit = free.empty() ? suitarr[random.Index(4)] : free[random.Index(static_cast<int32_t>(free.size()))];
+  // GetFreeCardSuit without its list: a suit drops out when an open copy lies outside the pile or
+  // among its top three.
+  constexpr std::array<SuitType, 4> kSuits = {SuitType::heart, SuitType::diamonds, SuitType::clubs, SuitType::spades};
+  std::array<bool, 4> taken{};
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    const Cell* c = cardarr.arr[i].get();
+    if (!c->is_up || c->card != card) continue;
+    for (size_t k = 0; k < kSuits.size(); ++k)
+      if (c->suit == kSuits[k] && !taken[k] && GetHandDepth(c) <= 2) taken[k] = true;
+  }
+  std::array<SuitType, 4> free;
+  int32_t n = 0;
+  for (size_t k = 0; k < kSuits.size(); ++k)
+    if (!taken[k]) free[n++] = kSuits[k];
+  SuitType suit = n == 0 ? suitarr[random.Index(4)] : free[random.Index(n)];
   // Rarely the same card open twice; after the fourth suit of the list the suit stands.
   for (SuitType next : suitarr) {
     if (GetUpCardCount(card, suit) < 2) break;
