@@ -580,12 +580,19 @@ void GameFieldInfo::ClearViews(int32_t card_id) {
 }
 
 void GameFieldInfo::ClearViewTables() {
-  for (IlPoolView* t : view_table_order) {
-    if (t->Count() == 0) continue;  // the common case: most tables stay empty
-    t->ClearViews();
-    t->RemoveViews();
-    t->Clear();
-  }
+  // Straight over the tables, in registration order: the emptiness test is a field read instead of
+  // a virtual call per table (the bot empties them before every move, and most stay empty).
+  std::apply(
+      [](auto&... t) {
+        auto clear = [](auto& table) {
+          if (table._count == 0) return;
+          table.ClearViews();
+          table.RemoveViews();
+          table.Clear();
+        };
+        (clear(t), ...);
+      },
+      table_view_dic);
 }
 
 void GameFieldInfo::UpdateViewTables() {
