@@ -100,9 +100,26 @@ GameFieldInfo::CardList GameFieldInfo::GetBotPutCardPool() {
   const Cell* top = GetUpHandCard();
   CardList pool = card_pool.Get();
   pool->Clear();
+  if (!top) return pool;
+  // IsPutCard against one hand card: its neighbours and colour are looked up once for the scan.
+  CardType prev, next;
+  GetNextChainCard(top->card, prev, next);
+  const bool wild = top->card == CardType::wild;
+  const bool black = MatchMgr::IsBlack(top->suit);
+  auto put = [&](const Cell* c) {
+    const int32_t kind = static_cast<int32_t>(c->card);
+    if (kind >= 14 && kind <= 26 && c->card != CardType::wild_black && c->card != CardType::wild_red) return false;
+    if (wild) return true;
+    switch (c->modifier) {
+      case CardModifier::color_ice_black: return black;
+      case CardModifier::color_ice_red: return !black;
+      case CardModifier::color_ice: return true;
+      default: return c->card == prev || c->card == next;
+    }
+  };
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     Cell* c = cardarr.arr[i].get();
-    if (c->is_up && c->place == StartCardPlace::field && !hand.Has(c) && IsPutCard(c, top)) pool->AddItem(c);
+    if (c->is_up && c->place == StartCardPlace::field && !hand.Has(c) && put(c)) pool->AddItem(c);
   }
   return pool;
 }

@@ -665,16 +665,26 @@ int32_t GameFieldInfo::GetUpCardId(CardType card, SuitType suit) const {
 // ---- Suit choice ----
 
 SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
-  // GetFreeCardSuit without its list: a suit drops out when an open copy lies outside the pile or
-  // among its top three.
+  // GetFreeCardSuit without its list (a suit drops out when an open copy lies outside the pile or
+  // among its top three), and GetUpCardCount of every suit, from one scan.
   constexpr std::array<SuitType, 4> kSuits = {SuitType::heart, SuitType::diamonds, SuitType::clubs, SuitType::spades};
   std::array<bool, 4> taken{};
+  std::array<int32_t, 8> up{};
+  const HandView hand = GetHandView();
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     const Cell* c = cardarr.arr[i].get();
     if (!c->is_up || c->card != card) continue;
+    const bool in_hand = hand.Has(c);
     for (size_t k = 0; k < kSuits.size(); ++k)
-      if (c->suit == kSuits[k] && !taken[k] && GetHandDepth(c) <= 2) taken[k] = true;
+      if (c->suit == kSuits[k] && !taken[k] && (!in_hand || GetHandDepth(c) <= 2)) taken[k] = true;
+    const auto s = static_cast<uint32_t>(c->suit);
+    if (card != CardType::none && c->place == StartCardPlace::field && !in_hand && s < up.size()) ++up[s];
   }
+  if (const Cell* top = GetUpHandCard(); top && top->card == card && static_cast<uint32_t>(top->suit) < up.size())
+    ++up[static_cast<uint32_t>(top->suit)];
+  auto up_count = [&](SuitType s) {
+    return static_cast<uint32_t>(s) < up.size() ? up[static_cast<uint32_t>(s)] : GetUpCardCount(card, s);
+  };
   std::array<SuitType, 4> free;
   int32_t n = 0;
   for (size_t k = 0; k < kSuits.size(); ++k)
@@ -682,7 +692,7 @@ SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
   SuitType suit = n == 0 ? suitarr[random.Index(4)] : free[random.Index(n)];
   // Rarely the same card open twice; after the fourth suit of the list the suit stands.
   for (SuitType next : suitarr) {
-    if (GetUpCardCount(card, suit) < 2) break;
+    if (up_count(suit) < 2) break;
     suit = next;
   }
   return suit;
