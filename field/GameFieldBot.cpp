@@ -2,6 +2,7 @@
 // without a presentation: the view tables are emptied before each move and the level's end is
 // read from the model, not from its (emptied) end record.
 #include "field/GameFieldInfo.h"
+#include "field/PutCardTest.h"
 #include "match/MatchMgr.h"
 
 using engine::Vector2;
@@ -101,22 +102,7 @@ GameFieldInfo::CardList GameFieldInfo::GetBotPutCardPool() {
   CardList pool = card_pool.Get();
   pool->Clear();
   if (!top) return pool;
-  // IsPutCard against one hand card: its neighbours and colour are looked up once for the scan.
-  CardType prev, next;
-  GetNextChainCard(top->card, prev, next);
-  const bool wild = top->card == CardType::wild;
-  const bool black = MatchMgr::IsBlack(top->suit);
-  auto put = [&](const Cell* c) {
-    const int32_t kind = static_cast<int32_t>(c->card);
-    if (kind >= 14 && kind <= 26 && c->card != CardType::wild_black && c->card != CardType::wild_red) return false;
-    if (wild) return true;
-    switch (c->modifier) {
-      case CardModifier::color_ice_black: return black;
-      case CardModifier::color_ice_red: return !black;
-      case CardModifier::color_ice: return true;
-      default: return c->card == prev || c->card == next;
-    }
-  };
+  const PutCardTest put(*this, top);
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     Cell* c = cardarr.arr[i].get();
     if (c->is_up && c->place == StartCardPlace::field && !hand.Has(c) && put(c)) pool->AddItem(c);

@@ -1,6 +1,7 @@
 // The player's move: deck draws, field taps, the legality rule and the per-move modifier step.
 // Undo records are appended in a fixed order per move kind; the journal reverts them newest first.
 #include "field/GameFieldInfo.h"
+#include "field/PutCardTest.h"
 #include "match/MatchMgr.h"
 
 using engine::Vector2;
@@ -228,11 +229,12 @@ bool GameFieldInfo::IsNextChainCard(CardType card, CardType check_card) const {
 
 cPoolInfo<Cell>& GameFieldInfo::GetNextChainCard(const Cell* hand_card) {
   const HandView hand = GetHandView();
+  const PutCardTest put(*this, hand_card);
   tmp_card_arr.Clear();
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     Cell* c = cardarr.arr[i].get();
     if (!c->is_up || c->place == StartCardPlace::add_deck || hand.Has(c)) continue;
-    if (IsPutCard(c, hand_card)) tmp_card_arr.AddItem(c);
+    if (put(c)) tmp_card_arr.AddItem(c);
   }
   return tmp_card_arr;
 }
