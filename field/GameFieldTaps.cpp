@@ -173,25 +173,9 @@ bool GameFieldInfo::FieldTap(Cell* card) {
 
 bool GameFieldInfo::IsPutCard(const Cell* card) const { return IsPutCard(card, GetUpHandCard()); }
 
+// The rule itself lives in PutCardTest, which scans over many cards share.
 bool GameFieldInfo::IsPutCard(const Cell* card, const Cell* hand_card) const {
-  if (!hand_card) return false;
-  const int32_t kind = static_cast<int32_t>(card->card);
-  if (kind >= 14 && kind <= 26 && card->card != CardType::wild_black && card->card != CardType::wild_red)
-    return false;
-  if (hand_card->card == CardType::wild) return true;
-  switch (card->modifier) {
-    case CardModifier::color_ice_black:
-      return MatchMgr::IsBlack(hand_card->suit);
-    case CardModifier::color_ice_red:
-      return !MatchMgr::IsBlack(hand_card->suit);
-    case CardModifier::color_ice:
-      return true;
-    default: {
-      CardType prev, next;
-      GetNextChainCard(hand_card->card, prev, next);
-      return card->card == prev || card->card == next;
-    }
-  }
+  return PutCardTest(*this, hand_card)(card);
 }
 
 void GameFieldInfo::GetNextChainCard(CardType card, CardType& prew_card, CardType& next_card) const {

@@ -1,6 +1,6 @@
 #pragma once
-// IsPutCard against one hand card, for scans over many cards: the hand card's neighbours and
-// colour are looked up once instead of per card. Same answers as GameFieldInfo::IsPutCard.
+// The playing rule (GameFieldInfo::IsPutCard) against one hand card. A scan over many cards builds
+// it once, so the hand card's neighbours and colour are looked up once instead of per card.
 #include "field/GameFieldInfo.h"
 #include "match/MatchMgr.h"
 
