@@ -4,7 +4,9 @@
 // BM_SavePlayerFile is the whole durable save as the file worker runs it (Time = wall, the goal's
 // figure). Its parts: BM_SaveEncode (record text and envelope in memory), BM_SaveFileSync (the same
 // bytes written, synced, rotated and renamed: the disk's share, mostly the two fsyncs), and
-// BM_SaveRequestCopy (what the calling thread pays: the copy the request carries).
+// BM_SaveRequestCopy (what the calling thread pays: the copy the request carries). The encoding's own
+// parts: BM_RecordJson (the record text), BM_SaveCipher (AES-CBC of that text) and BM_SaveBase64 (the
+// cipher bytes as the envelope's text).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <string>
 #include <system_error>
 
+#include "data/local/Base64.h"
 #include "data/local/Cipher.h"
 #include "data/local/LocalFileIo.h"
 #include "data/local/LocalFileJobs.h"
@@ -93,6 +96,29 @@ void BM_RecordJson(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RecordJson)->Arg(1)->Arg(0)->ArgName("dom")->Unit(benchmark::kMillisecond);
+
+void BM_SaveCipher(benchmark::State& state) {
+  Setup();
+  const std::string json = LargeBody()->ToJson();
+  std::string bytes, error;
+  for (auto _ : state) {
+    if (!Cipher::EncryptBytes(json, bytes, error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(BM_SaveCipher)->Unit(benchmark::kMillisecond);
+
+void BM_SaveBase64(benchmark::State& state) {
+  Setup();
+  std::string bytes, error, text;
+  Cipher::EncryptBytes(LargeBody()->ToJson(), bytes, error);
+  for (auto _ : state) {
+    text.clear();
+    Base64::AppendEncoded(text, bytes);
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(BM_SaveBase64)->Unit(benchmark::kMillisecond);
 
 void BM_SaveFileSync(benchmark::State& state) {
   Setup();

@@ -1,7 +1,9 @@
 #include "engine/util/Base64.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -42,6 +44,16 @@ void AppendEncoded(std::string& out, std::string_view bytes) {
   const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
   const size_t n = bytes.size();
   size_t i = 0;
+  // Six bytes per step through one 8-byte load (the last two bytes are read, not used): four pairs.
+  for (; i + 8 <= n; i += 6, d += 8) {
+    uint64_t v;
+    std::memcpy(&v, s + i, sizeof v);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+    std::memcpy(d, &kPairs[2 * ((v >> 52) & 4095)], 2);
+    std::memcpy(d + 2, &kPairs[2 * ((v >> 40) & 4095)], 2);
+    std::memcpy(d + 4, &kPairs[2 * ((v >> 28) & 4095)], 2);
+    std::memcpy(d + 6, &kPairs[2 * ((v >> 16) & 4095)], 2);
+  }
   for (; i + 3 <= n; i += 3, d += 4) {
     const uint32_t v = (uint32_t(s[i]) << 16) | (uint32_t(s[i + 1]) << 8) | uint32_t(s[i + 2]);
     const char* hi = &kPairs[2 * (v >> 12)];

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace engine::json::text {
 
@@ -22,6 +23,53 @@ size_t Utf8Length(const unsigned char* p, size_t n) {
   if (c >= 0xF1 && c <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
   if (c == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
   return 0;
+}
+
+// Texts of numbers written lately, by their bit pattern. Finding the shortest digits of a float costs
+// about a microsecond (its digits, read back as a double, then that double's digits), and the files
+// written again and again (the player file) hold the same few positions every time. Per thread,
+// direct-mapped, fixed size; an entry holds exactly what the slow path wrote for those bits.
+template <class Bits>
+class NumberTexts {
+ public:
+  // The text noted for `bits`, or empty.
+  std::string_view Find(Bits bits) const {
+    const Entry& e = entries_[Slot(bits)];
+    return e.len != 0 && e.bits == bits ? std::string_view(e.text, e.len) : std::string_view();
+  }
+  void Note(Bits bits, std::string_view text) {
+    if (text.empty() || text.size() > sizeof(Entry::text)) return;
+    Entry& e = entries_[Slot(bits)];
+    e.bits = bits;
+    e.len = static_cast<uint8_t>(text.size());
+    std::memcpy(e.text, text.data(), text.size());
+  }
+
+ private:
+  static constexpr size_t kSlots = 512;
+  struct Entry {
+    Bits bits = 0;
+    uint8_t len = 0;  // 0: empty
+    char text[27];
+  };
+  static size_t Slot(Bits bits) {
+    const uint64_t h = static_cast<uint64_t>(bits) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h >> 55) & (kSlots - 1);
+  }
+  Entry entries_[kSlots];
+};
+
+template <class Bits, class Value>
+Bits BitsOf(Value v) {
+  static_assert(sizeof(Bits) == sizeof(Value));
+  Bits b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// A finite double's text as Dump prints it.
+size_t DoubleDigits(char (&buf)[64], double v) {
+  return static_cast<size_t>(::nlohmann::detail::to_chars(buf, buf + sizeof buf, v) - buf);
 }
 
 }  // namespace
@@ -51,9 +99,16 @@ void AppendDouble(std::string& out, double v) {
     out += "null";
     return;
   }
+  thread_local NumberTexts<uint64_t> noted;
+  const uint64_t bits = BitsOf<uint64_t>(v);
+  if (const std::string_view known = noted.Find(bits); !known.empty()) {
+    out += known;
+    return;
+  }
   char buf[64];
-  const char* end = ::nlohmann::detail::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, static_cast<size_t>(end - buf));
+  const std::string_view text(buf, DoubleDigits(buf, v));
+  noted.Note(bits, text);
+  out += text;
 }
 
 void AppendFloat(std::string& out, float v) {
@@ -62,7 +117,20 @@ void AppendFloat(std::string& out, float v) {
     AppendDouble(out, static_cast<double>(v));
     return;
   }
-  AppendDouble(out, detail::FloatToJsonDouble(v));
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
+  thread_local NumberTexts<uint32_t> noted;
+  const uint32_t bits = BitsOf<uint32_t>(v);
+  if (const std::string_view known = noted.Find(bits); !known.empty()) {
+    out += known;
+    return;
+  }
+  char buf[64];
+  const std::string_view text(buf, DoubleDigits(buf, detail::FloatToJsonDouble(v)));
+  noted.Note(bits, text);
+  out += text;
 }
 
 void AppendString(std::string& out, std::string_view s) {

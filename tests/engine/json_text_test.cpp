@@ -2,7 +2,9 @@
 // bytes, since stored files written by either are read by both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -89,6 +91,40 @@ TEST(JsonTextTest, NumbersAsTheDomPrintsThem) {
   ExpectSameText(false, "bool");
   ExpectSameText(Small::b, "enum uint8");
   ExpectSameText(Signed::neg, "enum int16");
+}
+
+// Floats and doubles met again are written from a per-thread note of their text: a value met first or
+// again, and values that compete for the same note, must each give the DOM's text.
+TEST(JsonTextTest, NumbersMetAgainKeepTheirOwnText) {
+  std::mt19937_64 rng(11);
+  std::vector<float> floats;
+  std::vector<double> doubles;
+  for (int i = 0; i < 3000; ++i) {
+    const uint64_t bits = rng();
+    float f;
+    double d;
+    const auto low = static_cast<uint32_t>(bits);
+    std::memcpy(&f, &low, sizeof f);
+    std::memcpy(&d, &bits, sizeof d);
+    floats.push_back(f);
+    doubles.push_back(d);
+    floats.push_back(static_cast<float>(i) * 0.37f - 700.0f);  // short texts, close neighbours
+    doubles.push_back(i * 0.01);
+  }
+  for (int pass = 0; pass < 3; ++pass) {
+    std::shuffle(floats.begin(), floats.end(), rng);
+    std::shuffle(doubles.begin(), doubles.end(), rng);
+    for (float f : floats) {
+      std::string streamed;
+      AppendText(streamed, f);
+      ASSERT_EQ(streamed, Dump(ToJson(f))) << "pass " << pass;
+    }
+    for (double d : doubles) {
+      std::string streamed;
+      AppendText(streamed, d);
+      ASSERT_EQ(streamed, Dump(ToJson(d))) << "pass " << pass;
+    }
+  }
 }
 
 TEST(JsonTextTest, StringsEscapedAsTheDomEscapesThem) {
