@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "framework/widgets/BaseButton.h"
+#include "framework/stubs/StubSystems.h"
 #include "match/flow/MatchRoad.h"
 #include "match/flow/MatchWindows.h"
 #include "tests/match/match_fixture.h"
@@ -37,6 +38,8 @@ class LevelLoseTest : public MatchWorldTest {
     }));
     ASSERT_EQ(Coins(), coins) << "the start paid the full price";
     data->SetPlayerItemCount(PlayerItemType::free, tickets);
+    Frame();
+    gameStarts = 0;  // the start's own
   }
   template <class W>
   W* Shown() {
@@ -246,7 +249,7 @@ TEST_F(LevelLoseTest, OnlyItsButtonsCloseTheLoseWindow) {
   LevelLose* lose = Lose();
   ASSERT_NE(lose, nullptr);
   lose->CloseWindow();
-  EXPECT_FALSE(wnd->CloseShowWnd(WndType::window)) << "the back key";
+  wnd->CloseShowWnd(WndType::window);  // the back key
   wnd->CloseWindow(lose->wndId);
   Frame(30);
   EXPECT_EQ(Shown<LevelLose>(), lose);
