@@ -49,6 +49,7 @@ void Velk::Utilites::RegisterMatchWindows() {
   WindowClassOf<Treasures>();
   WindowClassOf<LevelLose>();
   WindowClassOf<LevelQuit>();
+  WindowClassOf<Jackpot>();
   WindowClassOf<ChalLose>();
   WindowClassOf<ChalStart>();
   WindowClassOf<ChalComplete>();
@@ -104,22 +105,9 @@ void ChalComplete::OnFlowClose() {
   if (MatchMgr* m = Match()) m->SetExitChalState(static_cast<int32_t>(ExitGameState::starthidegameback));
 }
 
-void LevelLose::SetResults(int32_t sc, int32_t gc, int32_t lc, int32_t l) {
-  star_coins = sc, game_coins = gc, level_coins = lc, level_num = l;
-}
-void LevelLose::OnFlowClose() {
-  if (MatchMgr* m = Match()) m->ExitGame(ExitGameResult::lose);
-}
-
 void ChalLose::SetResults(int32_t f, int32_t r, int32_t rw, bool cd, bool sd) {
   full = f, replay = r, reward = rw, cards_done = cd, streak_done = sd;
 }
 void ChalLose::OnFlowClose() {
   if (MatchMgr* m = Match()) m->ExitChalGame(ExitGameResult::lose);
-}
-
-void LevelQuit::OnGameExit() {
-  if (MatchMgr* m = Match())
-    if (GameFieldInfo* f = m->GetFieldInfo()) f->CreateGameLose(0.0f);
-  CloseWindow();
 }

@@ -6,6 +6,9 @@
 
 #include "framework/windows/BaseWindow.h"
 #include "framework/windows/WindowClasses.h"
+#include "windows/Jackpot.h"
+#include "windows/LevelLose.h"
+#include "windows/LevelQuit.h"
 
 namespace Velk::Utilites {
 class WindowMgr;
@@ -55,22 +58,6 @@ class LevelCompleteStars : public MatchFlowWindow {
 };
 
 class Treasures : public MatchFlowWindow {};
-// The lose window of a normal level; its close leaves the level (the match exits as lost).
-class LevelLose : public MatchFlowWindow {
- public:
-  void SetResults(int32_t star_coins, int32_t game_coins, int32_t level_coins, int32_t level_num);
-  int32_t star_coins = 0, game_coins = 0, level_coins = 0, level_num = 0;
-
- protected:
-  void OnFlowClose() override;
-};
-// The in-game quit confirmation: its button confirms (the running level is lost, which brings up
-// LevelLose); any other close resumes play.
-class LevelQuit : public MatchFlowWindow {
- public:
-  void OnGameExit();
-  void OnCloseBtn() override { OnGameExit(); }
-};
 // The lose window of a challenge level; its close leaves the level.
 class ChalLose : public MatchFlowWindow {
  public:

@@ -28,6 +28,7 @@
 #include "match/records/MatchRecords.h"
 #include "match/views/ViewChildProcessing.h"
 #include "match/views/ViewEffects.h"
+#include "windows/Jackpot.h"
 
 using engine::Transform;
 using engine::Vector2;
@@ -102,10 +103,12 @@ void GameConsoleEffectPoints::ShowChestCoins() {
 }
 // The game console's own label refresh is called by the runner; the editor's panel has none yet.
 void GameConsoleEffectPoints::RefreshEditorInfo() {}
-bool GameConsoleEffectPoints::ShowJackpotWnd(int32_t /*coins*/) {
+bool GameConsoleEffectPoints::ShowJackpotWnd(int32_t coins) {
   const WindowClassInfo* cls = WindowClasses::Find("Jackpot");
   if (!wnd || !cls) return false;
-  return wnd->GetOrCreateWindow(*cls, Velk::Utilites::WndType::tips, 0, "") != nullptr;
+  BaseWindow* w = wnd->GetOrCreateWindow(*cls, Velk::Utilites::WndType::tips, 0, "");
+  if (auto* jackpot = dynamic_cast<Jackpot*>(w)) jackpot->user_coins = coins;
+  return w != nullptr;
 }
 
 IEffectConsole* ViewChildProcessing::EffectConsole() {

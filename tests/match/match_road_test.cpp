@@ -86,12 +86,12 @@ TEST_F(MatchRoadTest, ALossGoesThroughTheLoseWindowBackToTheSameLevel) {
   match->GetFieldInfo()->CreateGameLose(0.0f);
   ASSERT_TRUE(Until([&] { return Shown<LevelLose>("LevelLose") != nullptr && wnd->IsActiveWindow(); }));
   LevelLose* lose = Shown<LevelLose>("LevelLose");
-  EXPECT_EQ(lose->level_num, 6);
+  EXPECT_EQ(lose->play_level_num, 6);
   EXPECT_EQ(data->GetPlayerLevelIndex(), 5);
   const int32_t afterLoss = Coins();  // the loss pays its small reward
   Frame(30);
   EXPECT_EQ(road->starts, 1) << "nothing starts while the lose window is up";
-  lose->CloseWindow();
+  lose->OnBtnQuit();  // its quit leaves the level; nothing else closes it
   ASSERT_TRUE(Until([&] { return road->starts == 2; }));
   ASSERT_TRUE(UntilPlaying(6));
   EXPECT_EQ(road->lastStartedLevel, 6);
