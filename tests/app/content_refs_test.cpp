@@ -1,8 +1,9 @@
 // Walks the references between code and content and fails on any that does not resolve: sprite names
 // the code's name tables produce, sprite and asset references inside templates, scenes, controllers
 // and bundles, resource paths and localisation keys written as literals in the game's sources, every
-// sound name's file, and the localisation table's shape. Names are collected from the enums, the name
-// functions and the files themselves, so a new reference is checked without touching this test.
+// sound name's file, the localisation table's shape, and every word a template shows: localised, with a
+// row, fitting its label in every language. Names are collected from the enums, the name functions and
+// the files themselves, so a new reference is checked without touching this test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,13 +17,17 @@
 #include <string>
 #include <vector>
 
+#include "data/csv/CSVUtillity.h"
 #include "data/manager/DataMgr.h"
+#include "engine/backend/sdl/TtfFont.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/res/Resources.h"
+#include "engine/ui/TextGenerator.h"
 #include "engine/util/Enum.h"
 #include "engine/util/Json.h"
+#include "engine/util/Unicode.h"
 #include "field/records/FieldEnums.h"
 #include "framework/fx/FxTypes.h"
 #include "framework/localization/LocalizationMgr.h"
@@ -110,6 +115,126 @@ std::vector<std::pair<std::string, std::string>> ScanSources(const std::regex& r
       found.emplace_back((*it)[1].str(), fs::relative(file, kSource).string());
   }
   return found;
+}
+
+// A label of a template or scene: its text and, when it has one, the key of its UILocalization.
+struct ContentLabel {
+  std::string file;   // logical path of the template or scene
+  std::string where;  // file and object path
+  std::string text, key;
+  engine::Vector2 size;  // its rectangle, sized from the anchors up to the nearest fixed size
+  int32_t fontSize = 14;
+  bool wrap = true;
+};
+
+bool HasLetter(const std::string& s) {
+  for (size_t pos = 0; pos < s.size();)
+    if (engine::unicode::IsLetter(engine::unicode::DecodeNext(s, pos))) return true;
+  return false;
+}
+
+// Every Text of the templates and scenes a player can see (engine samples and the window system's
+// test templates are never shown).
+std::vector<ContentLabel> ContentLabels() {
+  std::vector<ContentLabel> out;
+  for (const auto& e : fs::recursive_directory_iterator(kResources)) {
+    if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+    const std::string rel = fs::relative(e.path(), kResources).string();
+    if (rel.starts_with("Samples/") || rel.starts_with("Windows/Prefabs/Test")) continue;
+    nlohmann::json doc;
+    try {
+      doc = nlohmann::json::parse(ReadAll(e.path()));
+    } catch (const std::exception&) {
+      continue;  // reported by ContentFilesReferenceExistingAssetsAndSprites
+    }
+    if (!doc.is_object()) continue;
+    const std::string format = doc.value("format", "");
+    if (!format.starts_with("prefab/") && !format.starts_with("scene/")) continue;
+    const std::string logical = rel.substr(0, rel.find('.'));
+    std::function<void(const nlohmann::json&, const std::string&, engine::Vector2)> node =
+        [&](const nlohmann::json& n, const std::string& parent, engine::Vector2 parentSize) {
+          const std::string path = (parent.empty() ? "" : parent + "/") + n.value("name", "");
+          engine::Vector2 size = parentSize;
+          if (n.contains("rect")) {
+            const auto& r = n["rect"];
+            auto v2 = [&](const char* k, engine::Vector2 d) {
+              return r.contains(k) ? engine::Vector2(r[k][0].get<float>(), r[k][1].get<float>()) : d;
+            };
+            const engine::Vector2 lo = v2("anchorMin", {0.5f, 0.5f}), hi = v2("anchorMax", {0.5f, 0.5f});
+            const engine::Vector2 delta = v2("sizeDelta", {100.0f, 100.0f});
+            size = {parentSize.x * (hi.x - lo.x) + delta.x, parentSize.y * (hi.y - lo.y) + delta.y};
+          }
+          ContentLabel label;
+          bool text = false;
+          for (const auto& c : n.value("components", nlohmann::json::array())) {
+            const std::string type = c.value("type", "");
+            if (type == "Text") {
+              text = true;
+              label.text = c.value("text", "");
+              label.fontSize = c.value("fontSize", 14);
+              label.wrap = c.value("wrap", true);
+            } else if (type == "UILocalization") {
+              label.key = c.value("key", "");
+            }
+          }
+          if (text) {
+            label.file = logical;
+            label.where = rel + ": " + path;
+            label.size = size;
+            out.push_back(label);
+          }
+          for (const auto& child : n.value("children", nlohmann::json::array())) node(child, path, size);
+        };
+    const engine::Vector2 screen(720.0f, 1280.0f);  // the canvases' reference resolution
+    if (doc.contains("root")) node(doc["root"], "", screen);
+    for (const auto& r : doc.value("roots", nlohmann::json::array())) node(r, "", screen);
+  }
+  return out;
+}
+
+// The cells of `columns` in a table under Tables/, read by the game's CSV reader.
+std::vector<std::string> TableCells(const std::string& table, const std::set<std::string>& columns) {
+  std::vector<std::string> out;
+  const auto rows = CSVUtillity::Parse(ReadAll(kResources / "Tables" / (table + ".csv")));
+  if (rows.empty()) {
+    ADD_FAILURE() << "Tables/" << table << " is empty";
+    return out;
+  }
+  for (size_t c = 0; c < rows[0].size(); ++c) {
+    if (!columns.count(rows[0][c])) continue;
+    for (size_t r = 1; r < rows.size(); ++r)
+      if (c < rows[r].size() && !rows[r][c].empty()) out.push_back(rows[r][c]);
+  }
+  return out;
+}
+
+// Text keys the content names, with where each is named first: template labels, the shop tables'
+// titles and flags, and the tips of the levels. (The location tables' keys are checked with the levels.)
+std::map<std::string, std::string> ContentTextKeys() {
+  std::map<std::string, std::string> keys;
+  for (const auto& l : ContentLabels())
+    if (!l.key.empty()) keys.emplace(l.key, l.where);
+  for (const auto& [table, columns] : std::vector<std::pair<std::string, std::set<std::string>>>{
+           {"Offer1", {"titletextkey"}}, {"StoreBundle", {"text_title", "text_flag"}}}) {
+    const auto cells = TableCells(table, columns);
+    EXPECT_FALSE(cells.empty()) << "Tables/" << table << " names no text";
+    for (const auto& k : cells) keys.emplace(k, "Tables/" + table);
+  }
+  int tips = 0;
+  for (const auto& e : fs::directory_iterator(kResources / "Levels")) {
+    if (e.path().extension() != ".json") continue;
+    const auto file = nlohmann::json::parse(ReadAll(e.path()), nullptr, false);
+    if (!file.is_object() || !file.contains("dt") || !file["dt"].is_string()) continue;
+    const auto data = nlohmann::json::parse(file["dt"].get<std::string>(), nullptr, false);
+    if (!data.is_object() || !data.contains("tarr") || !data["tarr"].is_array()) continue;
+    for (const auto& tip : data["tarr"])
+      if (tip.is_object() && tip.contains("lk") && tip["lk"].is_string()) {
+        ++tips;
+        keys.emplace(tip["lk"].get<std::string>(), "Levels/" + e.path().stem().string());
+      }
+  }
+  EXPECT_GT(tips, 0) << "no level names a tip";
+  return keys;
 }
 
 class ContentRefsTest : public ::testing::Test {
@@ -324,16 +449,21 @@ TEST_F(ContentRefsTest, LocalisationKeysResolveInEveryLanguage) {
   const auto table = ReadLocTable();
   ASSERT_GE(table.header.size(), 10u);
   EXPECT_EQ(table.header[0], "KEY");
-  std::set<std::string> keys;
+  std::map<std::string, std::string> keys = ContentTextKeys();  // key -> where it is named
   for (const auto& e : engine::EnumEntries<PlayerItemType>()) {
     const auto k = WindowMgr::GetLocalizPlayerItemKey(e.value);
-    if (!k.empty()) keys.insert(k);
+    if (!k.empty()) keys.emplace(k, "WindowMgr::GetLocalizPlayerItemKey");
   }
   for (const auto& e : engine::EnumEntries<LocType>())
-    if (e.value != LocType::none) keys.insert(WindowMgr::GetLocalizLocKey(e.value));
-  const std::regex literal("LocalizationUtility::(?:Get|GetFormatKey)\\(\"([^\"]+)\"");
-  for (const auto& [key, file] : ScanSources(literal)) keys.insert(key);
-  for (const auto& k : keys) EXPECT_TRUE(table.rows.count(k)) << "localisation key \"" << k << "\" missing";
+    if (e.value != LocType::none) keys.emplace(WindowMgr::GetLocalizLocKey(e.value), "WindowMgr::GetLocalizLocKey");
+  // Keys written in the sources: looked up directly, or given to the field's built-in tips.
+  for (const char* pattern : {"LocalizationUtility::(?:Get|GetFormatKey)\\(\"([^\"]+)\"",
+                              "MakeBuiltInTips\\([^;\"]*\"([^\"]+)\""}) {
+    for (const auto& [key, file] : ScanSources(std::regex(pattern))) keys.emplace(key, file);
+  }
+  EXPECT_TRUE(keys.count("tips001")) << "the built-in undo tip's key is found in the sources";
+  for (const auto& [k, where] : keys)
+    EXPECT_TRUE(table.rows.count(k)) << where << ": localisation key \"" << k << "\" missing";
 
   // Every row is complete, and no language is a copy of the English column.
   std::vector<int> sameAsEnglish(table.header.size(), 0);
@@ -346,6 +476,83 @@ TEST_F(ContentRefsTest, LocalisationKeysResolveInEveryLanguage) {
   }
   for (size_t i = 2; i < table.header.size(); ++i)
     EXPECT_LT(sameAsEnglish[i] * 4, static_cast<int>(table.rows.size())) << table.header[i] << " copies English";
+}
+
+// Texts that stay as written in every language.
+const std::map<std::string, std::string> kUntranslatedTexts = {
+    {"Card game", "the game's name, which the splash shows before the table is read"},
+    {"A", "the ace of the splash's card"},
+};
+// Templates still waiting for their real windows, which other work brings with localised labels; each
+// is reported, and listing one that has no unlocalised label left fails, so the list cannot go stale.
+const std::set<std::string> kPendingLabelFiles = {
+    "Windows/Prefabs/LevelComplete", "Windows/Prefabs/LevelCompleteStars", "Windows/Prefabs/LevelLose",
+    "Windows/Prefabs/LevelQuit"};
+
+// A word in a template shows in the language the player chose only through a UILocalization key.
+TEST_F(ContentRefsTest, TemplateWordsAreLocalised) {
+  std::map<std::string, int> pending;
+  int localised = 0;
+  for (const auto& l : ContentLabels()) {
+    if (!l.key.empty()) {
+      ++localised;
+      continue;  // its row: LocalisationKeysResolveInEveryLanguage
+    }
+    if (!HasLetter(l.text) || kUntranslatedTexts.count(l.text)) continue;
+    if (kPendingLabelFiles.count(l.file)) {
+      ++pending[l.file];
+      continue;
+    }
+    ADD_FAILURE() << l.where << ": \"" << l.text << "\" shows in English whatever the language; give it a key";
+  }
+  EXPECT_GE(localised, 9) << "the console's labels at least";
+  for (const auto& f : kPendingLabelFiles)
+    EXPECT_GT(pending[f], 0) << f << " has no unlocalised word left: drop it from kPendingLabelFiles";
+}
+
+// Every localised label fits its rectangle on one line's height budget in every language, with the
+// fonts the game draws with, and none of its characters lacks a glyph.
+TEST_F(ContentRefsTest, LocalisedLabelsFitInEveryLanguage) {
+  using engine::TtfFont;
+  if (!fs::exists(TtfFont::kDefaultFontFile)) GTEST_SKIP() << "no " << TtfFont::kDefaultFontFile;
+  ASSERT_TRUE(TtfFont::InstallFactory());
+  static TtfFont* font = [] {
+    TtfFont* f = TtfFont::Open(TtfFont::kDefaultFontFile).release();  // kept: glyph pages outlive the test
+    for (const char* file : TtfFont::kFallbackFontFiles)
+      if (fs::exists(file))
+        if (auto fb = TtfFont::Open(file)) {
+          f->fallbacks.emplace_back(fb.release());
+          break;
+        }
+    return f;
+  }();
+  ASSERT_NE(font, nullptr);
+  ASSERT_FALSE(font->fallbacks.empty()) << "no CJK font: Japanese, Korean and Chinese show no glyphs";
+  const auto table = ReadLocTable();
+  int measured = 0;
+  for (const auto& l : ContentLabels()) {
+    const auto row = table.rows.find(l.key);
+    if (l.key.empty() || row == table.rows.end()) continue;
+    for (size_t i = 1; i < table.header.size() && i < row->second.size(); ++i) {
+      const std::string& text = row->second[i];
+      const std::string what = l.where + " in " + table.header[i] + " (\"" + text + "\")";
+      for (char32_t cp : engine::unicode::Decode(text))
+        if (!engine::unicode::IsWhiteSpace(cp))
+          EXPECT_TRUE(font->FontFor(cp)->HasCharacter(cp)) << what << ": no glyph for U+" << std::hex << uint32_t(cp);
+      engine::TextGenerationSettings s;
+      s.font = font;
+      s.fontSize = l.fontSize;
+      s.wrap = l.wrap;
+      s.extents = {l.size.x, 0.0f};
+      engine::TextGenerator gen;
+      gen.Populate(text, s);
+      const engine::Vector2 size = gen.layout().size;
+      EXPECT_LE(size.x, l.size.x + 0.5f) << what << " is " << size.x << " wide in " << l.size.x;
+      EXPECT_LE(size.y, l.size.y + 0.5f) << what << " is " << size.y << " high in " << l.size.y;
+      ++measured;
+    }
+  }
+  EXPECT_GT(measured, 0);
 }
 
 // The game's own table reader sees the same text for every key in every language (quoting, commas).

@@ -38,6 +38,8 @@
 #include "field/records/LevelData.h"
 #include "framework/core/WorldMgr.h"
 #include "framework/core/WorldModelLocator.h"
+#include "framework/localization/LocalizationMgr.h"
+#include "framework/localization/LocalizationUtility.h"
 #include "framework/events/EventMgr.h"
 #include "framework/log/CDebug.h"
 #include "framework/windows/BaseConsole.h"
@@ -416,6 +418,34 @@ TEST_F(MatchScreenshotTest, TheConsoleShowsItsThreeBoostersWithPricesAndTheScore
   EXPECT_GT(s.Count({0xF6, 0xC3, 0x43, 0xFF}, 40), 800);
   EXPECT_EQ(Label(console, "Top/Container/Chest/Text"), "150");
   EXPECT_EQ(Label(console, "Bottom/Container/ButtonUndo/Free/Text"), "2");
+}
+
+// The console's words in two languages of their own scripts: the options panel open with both buttons,
+// the end-game button and the free labels of the tutorial.
+TEST_F(MatchScreenshotTest, TheConsoleSpeaksTheChosenLanguage) {
+  std::ifstream in(fs::path(CARDGAME_SOURCE_DIR) / "resources/Localization/Localization.csv", std::ios::binary);
+  const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  data->SetPlayerLevelIndex(5);  // past the first levels: the panel offers the quit button
+  ASSERT_TRUE(Deal());
+  console->EnableBooster(PlayerItemType::plus5, true);  // brings the end-game button
+  console->ShowTipsBtnAct(0.0f, TipsGCBtnType::booster1);
+  console->ShowTipsBtnAct(0.0f, TipsGCBtnType::booster2);
+  console->OnPause();
+  struct Case {
+    const char* lang;
+    const char* settings;
+  } cases[] = {{"DE", "EINSTELLUNGEN"}, {"JA", "\xE8\xA8\xAD\xE5\xAE\x9A"}};
+  for (const Case& c : cases) {
+    Velk::Utilites::LocalizationMgr::PrepareLanguageDic(table, c.lang);
+    events->AddSender(nullptr, EventMsgType::NewLocalizationReady);
+    Frame(60);
+    EXPECT_EQ(Label(console, "Options/Container/ButtonSettings/Text"), c.settings);
+    EXPECT_EQ(Label(console, "Options/Container/ButtonEndGame/Text"), Velk::Utilites::LocalizationUtility::Get("gc_quit_level"));
+    EXPECT_TRUE(console->GetWidget("Options/Container/ButtonEndGame")->gameObject().activeInHierarchy());
+    const Shot s = Capture(std::string("console-") + (c.lang[0] == 'D' ? "de" : "ja"));
+    EXPECT_GT(s.Count({0xFF, 0xFF, 0xFF, 0xFF}, 40), 500) << "the white words show";
+  }
+  Velk::Utilites::LocalizationUtility::Reset();
 }
 
 }  // namespace
