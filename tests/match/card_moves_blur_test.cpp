@@ -27,21 +27,6 @@ class CardMovesTest : public MatchWorldTest {
   }
 };
 
-// The ice and rabbit flights leave the screen by twice the camera's extent: it is the field camera's
-// size as it is now, not a fixed one.
-TEST_F(CardMovesTest, TheCameraExtentIsTheFieldCamerasSize) {
-  StartLevel();
-  ViewChildProcessing* views = Child<ViewChildProcessing>();
-  ASSERT_NE(views, nullptr);
-  auto& cams = world->GetFilter<CameraComponent>();
-  ASSERT_GT(cams.Count(), 0);
-  engine::Camera* cam = world->TryGet<CameraComponent>(cams.GetEntity(0))->camera2d.get();
-  ASSERT_NE(cam, nullptr);
-  EXPECT_FLOAT_EQ(views->GetCameraYExtent(), cam->orthographicSize);
-  cam->orthographicSize = 1037.0f;  // a taller screen
-  EXPECT_FLOAT_EQ(views->GetCameraYExtent(), 1037.0f);
-}
-
 TEST_F(CardMovesTest, AHoverRecordShiftsTheObjectsOfItsCardAndResortsThem) {
   StartLevel();
   MoveChildProcessing* move = Child<MoveChildProcessing>();

@@ -144,6 +144,8 @@ TEST_F(MatchRoadTest, AChosenLevelIsATrialBeforeThePlayersOwnLevel) {
   data->SetPlayerLevelIndex(5);  // past the free first levels: the player's level 6 has a price
   WriteLevel(6, RowLevel(2, 1));
   WriteLevel(21, RowLevel(2, 1));  // the first level of the second location
+  std::ofstream(dir / "res" / "Tables" / "Loc02" / "_Level.csv") << "id,cost\n21,345\n22,350\n";
+  engine::Resources::Rescan();
   const int32_t price = data->GetCostLevel();
   data->SetPlayerItemCount(PlayerItemType::coins, 2 * price);
   data->SetPlayerItemCount(PlayerItemType::free, 0);
@@ -151,8 +153,8 @@ TEST_F(MatchRoadTest, AChosenLevelIsATrialBeforeThePlayersOwnLevel) {
   road->chosenLevel = 21;
   Open();
   ASSERT_TRUE(UntilPlaying(21));
-  EXPECT_EQ(loc->GetTablesLoc(), LocType::Loc02);
-  ASSERT_GT(match->GetGameStart()->level_total_coins, 0);
+  EXPECT_EQ(match->GetGameStart()->level_total_coins, 345) << "the budget of its own location";
+  EXPECT_EQ(loc->GetTablesLoc(), LocType::Loc01) << "the player's location is read again for what follows";
   EXPECT_EQ(Coins(), 2 * price) << "a trial is free";
   for (int32_t id : {1, 2}) match->OnCardTap(id);
   ASSERT_TRUE(Until([&] { return Shown<LevelComplete>("LevelComplete") != nullptr; }, 1200));
