@@ -58,4 +58,5 @@ TEST(GameOptionsTest, LevelTakesALevelWithAFileOnly) {
   EXPECT_EQ(Velk::Utilites::MatchRoad::RequestedFirstLevel(), 0) << "a refused level leaves no request behind";
   EXPECT_EQ(ApplyFirstLevel(ParseGameOptions({})), "");
   EXPECT_EQ(Velk::Utilites::MatchRoad::RequestedFirstLevel(), 0);
+  engine::Resources::Reset();  // no index of this folder is left for the tests after
 }
