@@ -3,6 +3,9 @@
 #include <charconv>
 
 #include "app/Cli.h"
+#include "engine/res/Resources.h"
+#include "match/MatchMgr.h"
+#include "match/flow/MatchRoad.h"
 
 namespace {
 bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& out, GameOptions& o) {
@@ -35,6 +38,15 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
       } else {
         o.frames = n;
       }
+    } else if (a == "--level") {
+      if (!TakeValue(args, i, value, o)) break;
+      int n = 0;
+      auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+      if (ec != std::errc() || p != value.data() + value.size() || n < 1) {
+        o.error = "--level needs a level number >= 1, got \"" + value + "\"";
+      } else {
+        o.level = n;
+      }
     } else if (a == "--data-dir") {
       TakeValue(args, i, o.dataDir, o);
     } else if (a == "--resources") {
@@ -56,6 +68,17 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
   return o;
 }
 
+std::string ApplyFirstLevel(const GameOptions& o) {
+  Velk::Utilites::MatchRoad::RequestFirstLevel(0);
+  if (o.level <= 0) return {};
+  const std::string path = Velk::Utilites::MatchMgr::GetLevelPath(o.level);
+  if (!engine::Resources::Exists(path))
+    return "--level " + std::to_string(o.level) + ": there is no level file " + path + " in " +
+           engine::Resources::root();
+  Velk::Utilites::MatchRoad::RequestFirstLevel(o.level);
+  return {};
+}
+
 std::string GameUsage() {
   return "usage: game [options]\n"
          "  --headless         run the frame loop without a window (fixed 1/60 s step)\n"
@@ -67,6 +90,8 @@ std::string GameUsage() {
          "  --input-script FILE  play unattended in the window: waits, mouse clicks on cards and widgets,\n"
          "                     screenshots, quit, one command a line (see README); runs on a 1/60 s step\n"
          "  --offscreen        draw the window offscreen (no display needed; with --input-script)\n"
+         "  --level N          deal level N first, free and as a trial (a win books nothing), then the\n"
+         "                     player's own level; refused when the level has no file\n"
          "  --help             this text\n" +
          CliUsage();
 }

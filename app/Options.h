@@ -9,6 +9,7 @@ struct GameOptions {
   bool help = false;
   bool untilReady = false;  // headless: stop once the main scene is ready, and say when
   int frames = -1;  // -1: run until quit
+  int level = 0;    // --level N: the level the road deals first (0: the player's current level)
   std::string dataDir;
   std::string resourcesDir;
   std::string screenshot;
@@ -21,4 +22,7 @@ struct GameOptions {
 };
 
 GameOptions ParseGameOptions(const std::vector<std::string>& args);
+// Hands --level to the road once the resources folder is set; the error text when the level has no
+// file there (the game then refuses to start), else empty.
+std::string ApplyFirstLevel(const GameOptions& o);
 std::string GameUsage();

@@ -50,14 +50,35 @@ class LocationMgr : public BaseMgr {
   SoundMgr* soundMgr = nullptr;
   LocationMgr* locMgr = nullptr;
 
-  // Coin budget of level (1-based) from the live location's level costs; 0 out of range.
+  // Coin budget of a level from the live location's level table; 0 when the level is not one of the
+  // location's. The table holds the location's levels in order, row 0 its first level, and names each
+  // row with its game-wide level number: row = the level's index within the location. A table that
+  // names no levels (every id 0) counts from level 1.
   std::vector<int32_t> levelCosts;
-  int32_t GetLevelCoinsCount(int32_t level) const {
-    return level >= 1 && static_cast<size_t>(level) <= levelCosts.size() ? levelCosts[static_cast<size_t>(level - 1)] : 0;
+  std::vector<int32_t> levelIds;
+  int32_t GetLevelRow(int32_t level) const {
+    if (level < 1) return -1;
+    bool named = false;
+    for (size_t i = 0; i < levelIds.size(); ++i) {
+      if (levelIds[i] == level) return static_cast<int32_t>(i);
+      named = named || levelIds[i] > 0;
+    }
+    if (named) return -1;
+    return static_cast<size_t>(level) <= levelCosts.size() ? level - 1 : -1;
   }
+  int32_t GetLevelCoinsCount(int32_t level) const {
+    const int32_t row = GetLevelRow(level);
+    return row >= 0 ? levelCosts[static_cast<size_t>(row)] : 0;
+  }
+  // The location whose tables were asked for last (none before the first request).
+  LocType GetTablesLoc() const { return tablesLoc; }
   // The live location's level table ("Tables/{loc}/_Level"): its costs become the level budgets.
   // A table that fails to load leaves every budget 0 (logged by the load).
   void StartLoadLocationTables(LocType loc) {
+    tablesLoc = loc;
+    tablesTaken = false;
+    levelCosts.clear();
+    levelIds.clear();
     tables = std::make_unique<LocationTables>(_world);
     tables->StartLoadCSVLevels(loc);
   }
@@ -66,12 +87,17 @@ class LocationMgr : public BaseMgr {
     if (!tablesTaken) {
       tablesTaken = true;
       levelCosts.clear();
-      for (const auto& row : tables->levels) levelCosts.push_back(row.cost);
+      levelIds.clear();
+      for (const auto& row : tables->levels) {
+        levelCosts.push_back(row.cost);
+        levelIds.push_back(row.id);
+      }
     }
     return true;
   }
   std::unique_ptr<LocationTables> tables;
   bool tablesTaken = false;
+  LocType tablesLoc = LocType::none;
   AfterPlayMoveComponent* SetCheckAfterPlay() {
     auto* r = _world->Add<AfterPlayMoveComponent>(_world->NewEntity());
     *r = AfterPlayMoveComponent{};

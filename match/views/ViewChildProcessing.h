@@ -141,7 +141,9 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   static SoundName GetSoundMatch(int32_t n);
   void DisableHandCardOnMove();
   int32_t EnableHandCardOnMove();
-  float GetCameraYExtent() const { return camera_y_extent; }
+  // The field camera's orthographic size, read when asked (the screen's shape sets it); without a
+  // match world the configured camera_y_extent.
+  float GetCameraYExtent();
   float GetBottomAnchorY();
   // ---- helpers of the effect runners ----
   float GetTopAnchorY();
@@ -162,7 +164,7 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   float editor_shift_x = 0.0f;                  // the field's shift in the editor, in interface units
   // Sprites by name; unset, the match manager's cache of the card atlas answers.
   std::function<engine::Sprite*(std::string_view)> sprite_cache;
-  float camera_y_extent = 800.0f;
+  float camera_y_extent = 800.0f;  // the camera size of a view playback that runs without a world
   float select_line_width = 6.0f;
   // What the effect runners read of the console; without it the console's own widgets are asked
   // when game_console is the in-game console.

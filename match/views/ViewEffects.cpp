@@ -154,6 +154,15 @@ float ViewChildProcessing::GetTopAnchorY() {
   return (c ? c->orthographicSize : camera_y_extent) - top;
 }
 
+float ViewChildProcessing::GetCameraYExtent() {
+  if (world == nullptr) return camera_y_extent;
+  auto& cams = world->GetFilter<CameraComponent>();
+  if (cams.Count() == 0) return 0.0f;
+  CameraComponent* cam = world->TryGet<CameraComponent>(cams.GetEntity(0));
+  engine::Camera* c = cam ? cam->camera2d.get() : nullptr;
+  return c ? c->orthographicSize : camera_y_extent;
+}
+
 void ViewChildProcessing::EnableLastAddComboDeck(int32_t field_card_id) {
   if (fieldinfo == nullptr) return;
   auto& table = fieldinfo->GetViewTable<AddComboDeckCardView>();

@@ -172,4 +172,48 @@ TEST_F(PlayEndToEndTest, ALevelIsPlayedWithTheMouseToItsEndAndTheNextLevelStarts
   EXPECT_GT(coins, 0);
 }
 
+// --level deals the chosen level first, as a trial: won to its end it books nothing, the player's own
+// level 1 follows, and the player file written on the way still names level 1 as the player's level.
+TEST_F(PlayEndToEndTest, TheLevelOptionDealsTheChosenLevelFirstAndLeavesTheProgress) {
+  if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "SDL has no offscreen video driver: " << SDL_GetError();
+  SDL_VideoQuit();
+  WriteLevel(dir / "res", 3, RunOfFour());
+  const std::string script = (dir / "level.txt").string();
+  std::ofstream(script) << "wait-ready\n"
+                           "wait-level 3\n"
+                           "wait 0.5\n"
+                           "click-card 1\n"
+                           "wait 0.6\n"
+                           "click-card 2\n"
+                           "wait 0.8\n"
+                           "click-card 3\n"
+                           "wait 0.6\n"
+                           "click-card 4\n"
+                           "wait-window LevelComplete\n"
+                           "wait 0.3\n"
+                           "click-widget LevelComplete(Clone)/Close\n"
+                           "wait-level 1\n"
+                           "quit\n";
+  const std::string data = (dir / "data").string();
+  engine::Application::SetPersistentDataPath(data);
+  engine::Application::SetResourcesPath((dir / "res").string());
+  engine::Application::SetHeadless(false);
+  const GameOptions opt = ParseGameOptions({"--offscreen", "--data-dir", data, "--resources", (dir / "res").string(),
+                                            "--input-script", script, "--level", "3"});
+  ASSERT_EQ(ApplyFirstLevel(opt), "");
+  ASSERT_EQ(RunWindowed(opt), 0);
+
+  Cipher::ResetForTests();
+  ASSERT_TRUE(Cipher::LoadSettings((dir / "res").string()));
+  LocalLoadFileJobItem<WrapData> load;
+  load.path = data + "/player.data";
+  load.Init();
+  load.DoWork();
+  ASSERT_TRUE(load.success) << load.error;
+  ASSERT_TRUE(load.data);
+  ASSERT_FALSE(load.data->pg.empty());
+  EXPECT_EQ(load.data->pg[0].level_index(), 0) << "level 1 is still the player's level";
+  EXPECT_EQ(load.data->pg[0].pwincount(), 0) << "the trial's win is not counted";
+}
+
 }  // namespace

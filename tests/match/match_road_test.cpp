@@ -137,5 +137,79 @@ TEST_F(MatchRoadTest, ABrokenLevelFileIsRefundedAndNotRetried) {
   EXPECT_TRUE(cap.Contains("start cancelled"));
 }
 
+// A chosen first level (the game's --level) is dealt before the player's own, with the coin budget of
+// the location that holds it, as a trial: free, and its win books nothing; the player's level follows
+// with its own location's budget and price.
+TEST_F(MatchRoadTest, AChosenLevelIsATrialBeforeThePlayersOwnLevel) {
+  data->SetPlayerLevelIndex(5);  // past the free first levels: the player's level 6 has a price
+  WriteLevel(6, RowLevel(2, 1));
+  WriteLevel(21, RowLevel(2, 1));  // the first level of the second location
+  std::ofstream(dir / "res" / "Tables" / "Loc02" / "_Level.csv") << "id,cost\n21,345\n22,350\n";
+  engine::Resources::Rescan();
+  const int32_t price = data->GetCostLevel();
+  data->SetPlayerItemCount(PlayerItemType::coins, 2 * price);
+  data->SetPlayerItemCount(PlayerItemType::free, 0);
+  const int32_t stars = data->GetPlayerItemCount(PlayerItemType::star);
+  road->chosenLevel = 21;
+  Open();
+  ASSERT_TRUE(UntilPlaying(21));
+  EXPECT_EQ(match->GetGameStart()->level_total_coins, 345) << "the budget of its own location";
+  EXPECT_EQ(loc->GetTablesLoc(), LocType::Loc01) << "the player's location is read again for what follows";
+  EXPECT_EQ(Coins(), 2 * price) << "a trial is free";
+  for (int32_t id : {1, 2}) match->OnCardTap(id);
+  ASSERT_TRUE(Until([&] { return Shown<LevelComplete>("LevelComplete") != nullptr; }, 1200));
+  EXPECT_EQ(data->GetPlayerLevelIndex(), 5) << "the trial's win moves nobody";
+  EXPECT_EQ(Coins(), 2 * price);
+  EXPECT_EQ(data->GetPlayerItemCount(PlayerItemType::star), stars);
+  Shown<LevelComplete>("LevelComplete")->CloseWindow();
+  ASSERT_TRUE(UntilPlaying(6));
+  EXPECT_EQ(road->starts, 2);
+  EXPECT_EQ(loc->GetTablesLoc(), LocType::Loc01);
+  EXPECT_EQ(match->GetGameStart()->level_total_coins, loc->GetLevelCoinsCount(6));
+  EXPECT_GT(loc->GetLevelCoinsCount(6), 0);
+  EXPECT_EQ(Coins(), price) << "the player's own level is paid";
+}
+
+// The chosen level without a file, and the chosen level that is the player's own, both give the
+// normal start of the player's level: paid when it costs, booked when won.
+TEST_F(MatchRoadTest, AChosenLevelThatIsNoTrialGivesTheNormalStart) {
+  struct Case {
+    int32_t chosen;
+    const char* log;
+  };
+  for (const Case c : {Case{150, "no level file [Levels/gl_0150] for the chosen level 150"}, Case{1, ""}}) {
+    SCOPED_TRACE(c.chosen);
+    engine::LogCapture cap;
+    road->chosenLevel = c.chosen;
+    Open();
+    ASSERT_TRUE(UntilPlaying(1));
+    EXPECT_EQ(loc->GetTablesLoc(), LocType::Loc01);
+    EXPECT_EQ(match->GetGameStart()->level_total_coins, loc->GetLevelCoinsCount(1));
+    EXPECT_FALSE(match->GetGameStart()->starteditonly);
+    if (*c.log) EXPECT_TRUE(cap.Contains(c.log));
+    match->GetFieldInfo()->CreateGameLose(0.0f);  // leave it for the next case
+    ASSERT_TRUE(Until([&] { return Shown<LevelLose>("LevelLose") != nullptr; }));
+    Shown<LevelLose>("LevelLose")->CloseWindow();
+    ASSERT_TRUE(Until([&] { return !match->IsGame() && world->GetFilter<ExitGameComponent>().IsEmpty(); }));
+  }
+}
+
+// The level table names each row with its game-wide level: a level's budget is its row within its
+// own location, and a level of another location has none.
+TEST_F(MatchRoadTest, ALevelsBudgetIsItsRowInItsLocationsTable) {
+  std::ofstream(dir / "res" / "Tables" / "Loc03" / "_Level.csv") << "id,cost\n41,460\n42,470\n43,480\n";
+  std::ofstream(dir / "res" / "Tables" / "Loc04" / "_Level.csv") << "cost\n10\n20\n";  // rows without level ids
+  engine::Resources::Rescan();
+  loc->StartLoadLocationTables(LocType::Loc03);
+  ASSERT_TRUE(Until([&] { return loc->IsLocationTablesLoaded(); }));
+  for (auto [level, cost] : {std::pair{41, 460}, {43, 480}, {44, 0}, {1, 0}, {2, 0}, {0, 0}, {-1, 0}})
+    EXPECT_EQ(loc->GetLevelCoinsCount(level), cost) << level;
+  EXPECT_EQ(loc->GetLevelRow(42), 1);
+  // A table that names no levels counts its rows from level 1.
+  loc->StartLoadLocationTables(LocType::Loc04);
+  ASSERT_TRUE(Until([&] { return loc->IsLocationTablesLoaded(); }));
+  for (auto [level, cost] : {std::pair{1, 10}, {2, 20}, {3, 0}, {0, 0}}) EXPECT_EQ(loc->GetLevelCoinsCount(level), cost) << level;
+}
+
 }  // namespace
 }  // namespace matchtest

@@ -645,6 +645,22 @@ TEST_F(EffectsFixture, DeckCardCutShortIsShownInItsSlot) {
   EXPECT_EQ(FieldObjects(), 0u);
 }
 
+// The ice and rabbit flights leave the screen by twice the camera's extent: the field camera's size
+// as it is now (a taller screen has a larger one), not a fixed value.
+TEST_F(EffectsFixture, TheCameraExtentIsTheFieldCamerasSizeNow) {
+  EXPECT_FLOAT_EQ(vp.GetCameraYExtent(), 800.0f);  // without a world: the configured extent
+  engine::ecs::World w;
+  vp.Initialize(w);
+  EXPECT_FLOAT_EQ(vp.GetCameraYExtent(), 0.0f);  // no camera record
+  auto* cam = engine::GameObject::Create("Camera2d")->AddComponent<engine::Camera>();
+  cam->orthographicSize = 1037.0f;
+  w.Add<CameraComponent>(w.NewEntity())->camera2d = cam;
+  w.ProcessDelayedUpdates();
+  EXPECT_FLOAT_EQ(vp.GetCameraYExtent(), 1037.0f);
+  cam->orthographicSize = 900.0f;
+  EXPECT_FLOAT_EQ(vp.GetCameraYExtent(), 900.0f);
+}
+
 // The top anchor follows the field camera's record; a screen size change puts the hand and deck cards
 // back on their row once, and only cards off the field.
 TEST_F(EffectsFixture, TopAnchorAndScreenCheckFollowTheCameraRecord) {

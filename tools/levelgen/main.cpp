@@ -246,6 +246,18 @@ int Report(const std::string& content, const std::string& bot, const std::string
     md << "| " << LevelName(i.level) << " | " << names[static_cast<int>(i.mechanic)] << " | `" << i.key
        << (i.mechanic == Mechanic::basics ? std::string("`, `") + kDeckTipKey : std::string()) << "` |\n";
 
+  // The first level of each location in the game window (drawn by scripts/level-screenshots).
+  md << "\n## Screenshots\n\nThe first level of each location in the game window once the deal has finished "
+        "(`scripts/level-screenshots`\nredraws them with `game --level N`).\n";
+  for (int row = 0; row < kLocations; row += 3) {
+    md << "\n|";
+    for (int l = row; l < row + 3 && l < kLocations; ++l) md << " Loc0" << l + 1 << ", " << LevelName(FirstLevelOf(l)) << " |";
+    md << "\n|---|---|---|\n|";
+    for (int l = row; l < row + 3 && l < kLocations; ++l)
+      md << " ![Loc0" << l + 1 << "](../../docs/screenshots/loc0" << l + 1 << "-first.png) |";
+    md << "\n";
+  }
+
   double lowest = 1.0;
   std::string lowest_name;
   int below = 0;
