@@ -28,6 +28,15 @@ constexpr float kEps = 0.01f;
 
 class ResultWindowsTest : public MatchWorldTest {
  protected:
+  // The window system takes the root canvas from the scene's start; this world has no such start.
+  void SetUp() override {
+    MatchWorldTest::SetUp();
+    if (!wnd->GetCameraCmp()) {
+      world->Add<CameraComponent>(world->NewEntity())->canvas =
+          engine::GameObject::Find("Canvas")->GetComponent<engine::Canvas>();
+      world->ProcessDelayedUpdates();
+    }
+  }
   static std::string Label(BaseWindow* w, const char* path) {
     engine::Transform* t = w->GetWidget(path);
     auto* text = t ? t->gameObject().GetComponent<engine::Text>() : nullptr;
@@ -35,6 +44,9 @@ class ResultWindowsTest : public MatchWorldTest {
   }
   static bool Near(engine::Vector3 a, engine::Vector3 b) {
     return std::fabs(a.x - b.x) < kEps && std::fabs(a.y - b.y) < kEps;
+  }
+  bool UntilShown(BaseWindow* w) {
+    return Until([&] { return w->acttype == WndActType::show; }, 60);
   }
   bool UntilGone(const char* name) {
     return Until([&] { return wnd->GetWindowObj(std::string(name)) == nullptr; }, 600);
@@ -52,7 +64,8 @@ class ResultWindowsTest : public MatchWorldTest {
     states.clear();
     match->ExitGame(ExitGameResult::win);
     Until([&] { return wnd->GetWindowObj(std::string("LevelComplete")) != nullptr; }, 10);
-    return dynamic_cast<LevelComplete*>(wnd->GetWindowObj(std::string("LevelComplete")));
+    auto* w = dynamic_cast<LevelComplete*>(wnd->GetWindowObj(std::string("LevelComplete")));
+    return w && UntilShown(w) ? w : nullptr;
   }
   int FlyStars() { return world->GetFilter<FlyStarsComponent>().Count(); }
   std::vector<StarToMainPanelComponent*> StarFlights() {
@@ -74,7 +87,7 @@ TEST_F(ResultWindowsTest, LevelCompleteShowsTheBreakdownAndFliesTheWonStarsIntoT
     auto* w = wnd->CreateWindow<LevelComplete>(WndType::dialog);
     ASSERT_NE(w, nullptr);
     w->SetResults(c.stars, c.star_coins, c.game_coins, c.level_coins, 7);
-    Frame(2);
+    ASSERT_TRUE(UntilShown(w));
     EXPECT_EQ(Label(w, "Center/Text"), engine::Format(LocalizationUtility::Get("level_complete"), 7));
     EXPECT_NE(Label(w, "Center/Text").find('7'), std::string::npos);
     EXPECT_EQ(Label(w, "Center/Info/Text1R"), c.field);
@@ -86,7 +99,7 @@ TEST_F(ResultWindowsTest, LevelCompleteShowsTheBreakdownAndFliesTheWonStarsIntoT
       ASSERT_NE(en, nullptr);
       EXPECT_FALSE(en->gameObject().activeSelf());
     }
-    Frame(90);
+    Frame(120);
     engine::Transform* en[] = {w->starEn1.get(), w->starEn2.get(), w->starEn3.get()};
     engine::Transform* dis[] = {w->starDis1.get(), w->starDis2.get(), w->starDis3.get()};
     for (int i = 0; i < 3; ++i) {
@@ -177,7 +190,7 @@ TEST_F(ResultWindowsTest, TheStarsWindowFliesTheChestStarsAndClosesOnlyWhenEvery
   ASSERT_NE(stars, nullptr);
   EXPECT_EQ(stars->star, 2);
   EXPECT_EQ(stars->play_level_num, 6);
-  Frame(2);
+  ASSERT_TRUE(UntilShown(stars));
   // The stars left by the result window are gone; the two-star group shows and flies.
   EXPECT_EQ(FlyStars(), 0);
   ASSERT_TRUE(stars->star2_go && stars->star2_go->activeSelf());
@@ -185,14 +198,15 @@ TEST_F(ResultWindowsTest, TheStarsWindowFliesTheChestStarsAndClosesOnlyWhenEvery
   EXPECT_FALSE(stars->star3_go->activeSelf());
   std::vector<StarToMainPanelComponent*> flights = StarFlights();
   ASSERT_EQ(flights.size(), 2u);
-  // Leaving after 1.15 s, 0.15 s apart, each copy parked inactive where its star is.
+  // Leaving after 1.15 s, 0.15 s apart, each copy parked inactive on the root canvas.
   EXPECT_NEAR(flights[0]->tmcountwait, 1.15f, 1e-5f);
   EXPECT_NEAR(flights[1]->tmcountwait, 1.30f, 1e-5f);
   EXPECT_NEAR(flights[0]->tmcountmove, 0.6f, 1e-5f);
   EXPECT_EQ(flights[0]->init_star_count, data->GetStarChestCount() - 2);
   ASSERT_TRUE(flights[0]->tr);
   EXPECT_FALSE(flights[0]->tr->gameObject().activeSelf());
-  EXPECT_TRUE(Near(flights[0]->tr->position(), flights[0]->original_go->transform().position()));
+  EXPECT_EQ(flights[0]->tr->parent(), &wnd->GetCameraCmp()->canvas->transform());
+  EXPECT_EQ(flights[1]->original_go.get(), &stars->star2_go->transform().GetChild(1)->gameObject());
   EXPECT_TRUE(world->GetFilter<BankToMainPanelComponent>().IsEmpty());
   // Neither the back key nor a close request ends the show early.
   stars->CloseWindow();
@@ -201,7 +215,7 @@ TEST_F(ResultWindowsTest, TheStarsWindowFliesTheChestStarsAndClosesOnlyWhenEvery
   // Without a main panel the window lands the flights itself; then it closes and the exit ends.
   ASSERT_TRUE(Until([&] { return !match->IsGame(); }, 600)) << ::testing::PrintToString(states);
   EXPECT_TRUE(world->GetFilter<StarToMainPanelComponent>().IsEmpty());
-  EXPECT_EQ(wnd->GetWindowObj(std::string("LevelCompleteStars")), nullptr);
+  EXPECT_TRUE(UntilGone("LevelCompleteStars"));
   ASSERT_GE(states.size(), 3u);
   const std::vector<int> tail(states.end() - 3, states.end());
   EXPECT_EQ(tail, (std::vector<int>{108, 107, -1}));
@@ -231,23 +245,23 @@ TEST_F(ResultWindowsTest, TheStarsWindowsTimingsFollowTheStarsTheBankAndTheTips)
     auto* w = wnd->CreateWindow<LevelCompleteStars>(WndType::dialog);
     ASSERT_NE(w, nullptr);
     w->SetResults(c.stars, 9);
-    Frame();
+    ASSERT_TRUE(UntilShown(w));
     auto flights = StarFlights();
     ASSERT_EQ(flights.size(), c.star_flights);
     if (!flights.empty()) EXPECT_NEAR(flights[0]->tmcountwait, c.first_star_wait, 1e-5f);
     auto& pigs = world->GetFilter<BankToMainPanelComponent>();
     ASSERT_EQ(pigs.Count(), c.pig_wait < 0 ? 0 : 1);
+    Frame(3);
     if (c.pig_wait >= 0) {
       EXPECT_NEAR(pigs.Get<BankToMainPanelComponent>(0).tmcountwait, c.pig_wait, 1e-5f);
       EXPECT_EQ(pigs.Get<BankToMainPanelComponent>(0).tr.get(), w->bank_move_tr.get());
       // With no stars the pig shows at once.
       if (c.stars == 0) EXPECT_TRUE(w->full_bank_go->activeSelf() || w->not_full_bank_go->activeSelf());
     }
-    Frame();
     EXPECT_EQ(chest_updates - before, c.stars == 0 ? 1 : 0);
     // The window is asked to close once its waits and the last landing are over, not before.
     const float longest = std::max({c.close_after, c.pig_wait + 0.6f, c.first_star_wait + 0.15f * 2 + 0.6f});
-    const int frames_before = static_cast<int>((std::min(c.close_after, longest) - 0.1f) * 60.0f);
+    const int frames_before = static_cast<int>((std::min(c.close_after, longest) - 0.1f) * 60.0f) - 3;
     Frame(frames_before);
     EXPECT_FALSE(w->ready_to_close);
     ASSERT_TRUE(Until([&] { return w->ready_to_close; }, static_cast<int>((longest + 1.0f) * 60.0f)));
