@@ -76,18 +76,6 @@ void MatchFlowWindow::OnClose() {
   OnFlowClose();
 }
 
-void LevelComplete::SetResults(int32_t s, int32_t sc, int32_t c, int32_t r, int32_t l) {
-  stars = s, star_coins = sc, coins = c, reward = r, level_num = l;
-}
-void LevelComplete::OnFlowClose() {
-  if (MatchMgr* m = Match()) m->SetExitState(static_cast<int32_t>(ExitGameState::checkcore));
-}
-
-void LevelCompleteStars::SetResults(int32_t c, int32_t l) { chest_star = c, level_num = l; }
-void LevelCompleteStars::OnFlowClose() {
-  if (MatchMgr* m = Match()) m->SetExitState(static_cast<int32_t>(ExitGameState::removecomponent));
-}
-
 void ChalStart::SetData(int32_t s, int32_t r, int32_t st, int32_t l) { set_id = s, row_num = r, streak_id = st, level_num = l; }
 void ChalStart::OnPlayBtn() {
   play = true;

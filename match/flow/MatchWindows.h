@@ -9,6 +9,8 @@
 #include "windows/Jackpot.h"
 #include "windows/LevelLose.h"
 #include "windows/LevelQuit.h"
+#include "windows/LevelComplete.h"
+#include "windows/LevelCompleteStars.h"
 
 namespace Velk::Utilites {
 class WindowMgr;
@@ -35,26 +37,6 @@ class MatchFlowWindow : public BaseWindow {
 
  protected:
   virtual void OnFlowClose() {}
-};
-
-// The level result of a won level; its close moves the exit to checkcore.
-class LevelComplete : public MatchFlowWindow {
- public:
-  void SetResults(int32_t stars, int32_t star_coins, int32_t coins, int32_t reward, int32_t level_num);
-  int32_t stars = 0, star_coins = 0, coins = 0, reward = 0, level_num = 0;
-
- protected:
-  void OnFlowClose() override;
-};
-
-// The stars of a won level; its close moves the exit to removecomponent.
-class LevelCompleteStars : public MatchFlowWindow {
- public:
-  void SetResults(int32_t chest_star, int32_t level_num);
-  int32_t chest_star = 0, level_num = 0;
-
- protected:
-  void OnFlowClose() override;
 };
 
 class Treasures : public MatchFlowWindow {};

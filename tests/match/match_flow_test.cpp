@@ -146,7 +146,7 @@ TEST_F(NormalMatchTest, TheWinExitOpensTheResultAndItsCloseGoesOn) {
   EXPECT_EQ(Squash(states).back(), 108);  // waits for the result window
   auto* w = dynamic_cast<LevelComplete*>(wnd->GetWindowObj(std::string("LevelComplete")));
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->level_num, 6);
+  EXPECT_EQ(w->play_level_num, 6);
   match->SetExitState(static_cast<int32_t>(ExitGameState::checkcore));
   ASSERT_TRUE(Until([&] { return !match->IsGame(); }));
   // checkcore goes on to starthidegameback in the frame after the close.
