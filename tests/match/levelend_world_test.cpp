@@ -85,9 +85,12 @@ TEST_F(LevelEndWorldTest, AWonLevelShowsTheTooltipCoinChipsAndHandDropAndLeavesN
   Frame(25);
   EXPECT_NEAR(hand->localPosition().y, hand_y - 500.0f, 0.5f);
 
-  // Closing the result clears the level: no card, chip or tooltip object is left.
+  // Closing the result and the stars window clears the level: no card, chip or tooltip object is left.
   match->SetExitState(static_cast<int32_t>(ExitGameState::checkcore));
-  ASSERT_TRUE(Until([&] { return !match->IsGame(); }));
+  states.clear();
+  ASSERT_TRUE(Until([&] { return states.size() > 1 && states.back() == 108; }, 200));  // the stars window
+  match->SetExitState(static_cast<int32_t>(ExitGameState::removecomponent));
+  ASSERT_TRUE(Until([&] { return !match->IsGame(); }, 200));
   Frame(2);
   EXPECT_EQ(CanvasNamed("SavedCard(Clone)"), 0u);
   EXPECT_EQ(CanvasNamed("LevelCompleteTooltip(Clone)"), 0u);
