@@ -131,7 +131,9 @@ Vector2 ViewChildProcessing::ToCanvas(Vector3 world) {
   return {p.x, p.y};
 }
 
-Vector2 ViewChildProcessing::CanvasOrigin() { return ToCanvas(fieldtr ? fieldtr->position() : Vector3()); }
+// Through the card-field camera: the root's own mapping would take the field's world point for a
+// screen point on an overlay canvas and put field effects off the screen.
+Vector2 ViewChildProcessing::CanvasOrigin() { return FieldToCanvas({0.0f, 0.0f}); }
 
 void ViewChildProcessing::SetCanvasPos(Transform* tr, Vector2 p) {
   if (tr == nullptr) return;
@@ -209,7 +211,7 @@ void ViewChildProcessing::RunFieldCoinsChain() {
       if (tr == nullptr) engine::Log::Error("view: coins chip template missing");
       BindRec(rec, tr ? &tr->gameObject() : nullptr, true);
       SetLabel(tr, "Card/Text", rec->value);
-      SetCanvasPos(tr, CanvasOrigin() + rec->from);
+      SetCanvasPos(tr, FieldToCanvas(rec->from));
       rec->curtmmove = 0.0f;
       rec->init = true;
     }
@@ -717,9 +719,8 @@ void ViewChildProcessing::RunJackpotCardView() {
       Transform* tr = CreateCanvasGO(res.flyjackpotcardobj);
       if (tr == nullptr) engine::Log::Error("view: jackpot card template missing");
       Bind& b = BindRec(rec, tr ? &tr->gameObject() : nullptr, true);
-      const Vector2 origin = CanvasOrigin();
-      b.v[1] = origin;
-      b.v[0] = origin + (rec->move_from_top ? Vector2(0.0f, GetTopAnchorY() - 100.0f) : rec->from);
+      b.v[1] = CanvasOrigin();
+      b.v[0] = FieldToCanvas(rec->move_from_top ? Vector2(0.0f, GetTopAnchorY() - 100.0f) : rec->from);
       SetCanvasPos(tr, b.v[0]);
       SetLabel(tr, "Center/Text", rec->coins_count);
       Play(SoundName::jackpotapper);
