@@ -99,7 +99,8 @@ void GameProcessing::InitFieldScene() {
   _splashReceiver = 0;
 }
 
-// The level end hands over to the match's exit, preloads the next level and opens the lose windows.
+// The level end hands over to the match's exit, preloads the next level, opens the lose windows and
+// draws through the view playback that plays it.
 void GameProcessing::BindLevelEnd() {
   for (auto& c : children) {
     auto* view = dynamic_cast<ViewChildProcessing*>(c.get());
@@ -110,6 +111,17 @@ void GameProcessing::BindLevelEnd() {
     host->exitGame = [match](bool win) { match->ExitGame(win ? ExitGameResult::win : ExitGameResult::lose); };
     host->exitChalGame = [match](bool win) { match->ExitChalGame(win ? ExitGameResult::win : ExitGameResult::lose); };
     host->prepareLastGameData = [match] { match->PrepareLastGameData(); };
+    host->chalLevelCost = [match](int32_t set, int32_t row, int32_t replay) {
+      return match->GetChalLevelCost(set, row, replay);
+    };
+    // What a won level shows: the tooltip with the level's number, the deck's coin chips, the hand drop.
+    host->showTooltip = [view, match](bool show) {
+      const GameComponent* gs = match->GetGameStart();
+      const int32_t level = !gs ? 0 : gs->ch_set_id >= 0 ? gs->ch_set_lv_index + 1 : gs->play_level_num;
+      view->ShowLevelCompleteTooltip(show, level);
+    };
+    host->showSavedCard = [view](const MoveToScoreView& rec) { view->ShowSavedCard(rec); };
+    host->moveHandCardDown = [view] { view->MoveHandCardDown(); };
     host->openLevelLose = [wnd](int32_t star_coins, int32_t game_coins, int32_t level_coins, int32_t level) {
       if (!wnd) return;
       if (auto* w = dynamic_cast<LevelLose*>(CreateWindowByName(*wnd, "LevelLose", WndType::window)))

@@ -82,4 +82,8 @@ void WorldLevelEndHost::OpenChalLose(int32_t full, int32_t replay, int32_t rewar
   if (openChalLose) openChalLose(full, replay, reward, cards_done, streak_done);
 }
 
+int32_t WorldLevelEndHost::ChalLevelCost(int32_t set, int32_t row, int32_t replay) {
+  return chalLevelCost ? chalLevelCost(set, row, replay) : 0;
+}
+
 }  // namespace Velk::Utilites

@@ -26,6 +26,7 @@ class WorldLevelEndHost : public LevelEndHost {
   std::function<void(int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done)> openChalLose;
   std::function<void(bool show)> showTooltip;
   std::function<void(const MoveToScoreView&)> showSavedCard;
+  std::function<int32_t(int32_t set, int32_t row, int32_t replay)> chalLevelCost;
 
   void PlaySound(SoundName name) override;
   void Send(EventMsgType type, std::any data) override;
@@ -40,6 +41,7 @@ class WorldLevelEndHost : public LevelEndHost {
   void PrepareLastGameData() override;
   void OpenLevelLose(int32_t star_coins, int32_t game_coins, int32_t level_coins, int32_t level) override;
   void OpenChalLose(int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done) override;
+  int32_t ChalLevelCost(int32_t set, int32_t row, int32_t replay) override;
 
  private:
   WindowMgr* wnd_ = nullptr;

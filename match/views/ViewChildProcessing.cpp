@@ -18,6 +18,7 @@
 #include "framework/windows/BaseWindow.h"
 #include "framework/windows/WindowMgr.h"
 #include "framework/tween/Easing.h"
+#include "framework/tween/TweenMgr.h"
 #include "match/MatchMgr.h"
 #include "match/records/MatchRecords.h"
 
@@ -97,6 +98,8 @@ void ViewChildProcessing::InitField() {
   t.coins_cardobj = engine::Resources::Load<engine::GameObject>("Windows/Element/GameConsole/CoinsCard");
   t.fly_suitobj = engine::Resources::Load<engine::GameObject>("Windows/Element/GameConsole/FlyComboSuit");
   t.editor_lineobj = engine::Resources::Load<engine::GameObject>("Field/Card/EditorLine");
+  t.levelcomplete_tipobj = engine::Resources::Load<engine::GameObject>("Windows/ToolTips/LevelComplete");
+  t.saved_cardobj = engine::Resources::Load<engine::GameObject>("Windows/Element/GameConsole/SavedCard");
 #undef VIEW_TEMPLATE
   t.tips_selectobj = rc->tips_selectobj.get();
   t.tips_select_noarrow_obj = rc->tips_select_noarrow_obj.get();
@@ -105,6 +108,7 @@ void ViewChildProcessing::InitField() {
   t.tips_arrowobj = rc->tips_arrowobj.get();
   wndMgr = WorldModelLocator::GetModelInstance<Velk::Utilites::WindowMgr>();
   soundMgr = WorldModelLocator::GetModelInstance<Velk::Utilites::SoundMgr>();
+  tweenMgr = WorldModelLocator::GetModelInstance<Velk::Utilites::TweenMgr>();
   if (wndMgr != nullptr) {
     auto* w = wndMgr;
     if (!ui_sprite_cache) ui_sprite_cache = [w](std::string_view n) { return w->GetSpriteCashe(std::string(n)); };
@@ -285,6 +289,7 @@ void ViewChildProcessing::AdoptBinds(ViewChildProcessing& from) {
 void ViewChildProcessing::ReleaseAll() {
   for (auto& [rec, b] : binds) ReleaseBind(rec, b);
   binds.clear();
+  ShowLevelCompleteTooltip(false, 0);  // a match taken down mid-sequence leaves no tooltip behind
 }
 
 // ---------------------------------------------------------------- small helpers
@@ -577,6 +582,8 @@ void ViewChildProcessing::Run(float dt) {
   RunFieldCoinsChain();                                // 42
   console_effects.RunConsoleCounters(*fieldinfo, dt);  // 43-47
   RunLevelEnd();                                       // 48-49
+  RunSavedCardFlights();
+  RunTooltipTime();
   console_effects.RunEnableBooster(*fieldinfo, dt);    // 50
   RunAddComboDeck();
   RunPlusCardView();

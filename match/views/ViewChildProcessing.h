@@ -32,6 +32,7 @@ class Sprite;
 
 namespace Velk::Utilites {
 class SoundMgr;
+class TweenMgr;
 class WindowMgr;
 }
 class IEffectConsole;
@@ -72,6 +73,9 @@ struct ViewTemplates {
   const engine::GameObject* bot_clickobj = nullptr;
   const engine::GameObject* coins_cardobj = nullptr;      // "Windows/Element/GameConsole/CoinsCard"
   const engine::GameObject* fly_suitobj = nullptr;        // "Windows/Element/GameConsole/FlyComboSuit"
+  // the level end
+  const engine::GameObject* levelcomplete_tipobj = nullptr;  // "Windows/ToolTips/LevelComplete"
+  const engine::GameObject* saved_cardobj = nullptr;         // "Windows/Element/GameConsole/SavedCard"
 };
 
 // What the view playback asks of the in-game console; the console implements it.
@@ -183,6 +187,18 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   // host's exit and lose-window hooks.
   Velk::Utilites::WorldLevelEndHost* GetLevelEndHost() { return level_end_host.get(); }
   Velk::Utilites::LevelEndSequence* GetLevelEnd() { return level_end.get(); }
+  // What the level end shows (its host's hooks). The tooltip announcing the completed level, in
+  // front of the field's interface objects; it hides itself after its 3.5 s.
+  void ShowLevelCompleteTooltip(bool show, int32_t level);
+  engine::GameObject* GetLevelCompleteTooltip() const { return tooltip.get(); }
+  // A deck card left at a win turns into a coin chip that flies to the console's chest; the chip
+  // goes with its record.
+  void ShowSavedCard(const MoveToScoreView& rec);
+  // The hand pile drops out of the screen (a pending flight to the hand is cut to its end first).
+  void MoveHandCardDown();
+  // A field point as a point of the interface root, through the card-field camera and the screen.
+  engine::Vector2 FieldToCanvas(engine::Vector2 field_pos);
+  Velk::Utilites::TweenMgr* tweenMgr = nullptr;  // unset, the hand drops at once
 
   // Card sprite names: the match manager's, which are the card atlas's ("Field/AtlasField").
   static std::string CardUpSpriteName();
@@ -232,6 +248,9 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   void RunConsoleScoreSync();
   void RunCardPos();
   void RunLevelEnd();
+  void RunSavedCardFlights();
+  void RunTooltipTime();
+  void KeepBalloonOffHandRow(engine::Transform* balloon_root);
   // card moves
   void RunEmptyMoveView();
   void RunUndoEmptyMoveView();
@@ -334,6 +353,8 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   engine::ecs::World* world = nullptr;
   std::unique_ptr<Velk::Utilites::WorldLevelEndHost> level_end_host;
   std::unique_ptr<Velk::Utilites::LevelEndSequence> level_end;
+  engine::Ref<engine::GameObject> tooltip;
+  float tooltip_left = 0.0f;  // until the tooltip hides itself
   GameFieldInfo* fieldinfo = nullptr;
   engine::Transform* fieldtr = nullptr;
   engine::Transform* canvastr = nullptr;

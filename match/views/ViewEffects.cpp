@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/sound/SoundMgr.h"
@@ -134,7 +135,9 @@ Vector2 ViewChildProcessing::ToCanvas(Vector3 world) {
   return {p.x, p.y};
 }
 
-Vector2 ViewChildProcessing::CanvasOrigin() { return ToCanvas(fieldtr ? fieldtr->position() : Vector3()); }
+// Through the card-field camera: the root's own mapping would take the field's world point for a
+// screen point on an overlay canvas and put field effects off the screen.
+Vector2 ViewChildProcessing::CanvasOrigin() { return FieldToCanvas({0.0f, 0.0f}); }
 
 void ViewChildProcessing::SetCanvasPos(Transform* tr, Vector2 p) {
   if (tr == nullptr) return;
@@ -221,7 +224,7 @@ void ViewChildProcessing::RunFieldCoinsChain() {
       if (tr == nullptr) engine::Log::Error("view: coins chip template missing");
       BindRec(rec, tr ? &tr->gameObject() : nullptr, true);
       SetLabel(tr, "Card/Text", rec->value);
-      SetCanvasPos(tr, CanvasOrigin() + rec->from);
+      SetCanvasPos(tr, FieldToCanvas(rec->from));
       rec->curtmmove = 0.0f;
       rec->init = true;
     }
@@ -231,6 +234,21 @@ void ViewChildProcessing::RunFieldCoinsChain() {
 }
 
 namespace {
+// The interface's world point over a field point: the screen point itself on an overlay canvas.
+Vector3 FieldPointOnInterface(Transform* fieldtr, Transform* canvastr, Vector2 p) {
+  const Vector3 world = fieldtr ? fieldtr->TransformPoint(Vector3(p.x, p.y, 0.0f)) : Vector3(p.x, p.y, 0.0f);
+  engine::GameObject* cam_go = engine::GameObject::Find("Camera2d");
+  engine::Camera* cam = cam_go ? cam_go->GetComponent<engine::Camera>() : nullptr;
+  engine::Canvas* root = nullptr;
+  for (Transform* t = canvastr; t; t = t->parent())
+    if (auto* c = t->gameObject().GetComponent<engine::Canvas>()) root = c;
+  if (cam == nullptr || root == nullptr) return world;
+  const Vector3 screen = cam->WorldToScreenPoint(world);
+  if (root->renderMode == engine::RenderMode::ScreenSpaceOverlay) return {screen.x, screen.y, 0.0f};
+  const engine::Camera* ui = root->renderCamera();
+  return ui ? ui->ScreenToWorldPoint(screen) : world;
+}
+
 const char* SuitBigSprite(SuitType s) {
   switch (s) {
     case SuitType::heart: return "SuitBig_1";
@@ -255,8 +273,8 @@ void ViewChildProcessing::RunFlyComboSuit() {
       if (Transform* img = tr ? tr->Find("Image") : nullptr)
         if (auto* im = img->gameObject().GetComponent<engine::Image>())
           if (const char* name = SuitBigSprite(rec->suit_type)) im->sprite = ui_sprite_cache ? ui_sprite_cache(name) : nullptr;
-      Vector3 origin = fieldtr ? fieldtr->position() : Vector3();
-      b.v[0] = {origin.x + rec->field_pos.x, origin.y + rec->field_pos.y};
+      const Vector3 at = FieldPointOnInterface(fieldtr, canvastr, rec->field_pos);
+      b.v[0] = {at.x, at.y};
       IEffectConsole* c = EffectConsole();
       Vector3 to = c ? c->PointWorldPos(rec->combo_count, rec->point_count) : Vector3();
       b.v[1] = {to.x, to.y};
@@ -302,9 +320,9 @@ void ViewChildProcessing::RunFlyComboSuitUndo() {
           if (const char* name = SuitBigSprite(rec->suit_type)) im->sprite = ui_sprite_cache ? ui_sprite_cache(name) : nullptr;
       IEffectConsole* c = EffectConsole();
       Vector3 from = c ? c->PointWorldPos(rec->combo_count, rec->point_count) : Vector3();
-      Vector3 origin = fieldtr ? fieldtr->position() : Vector3();
+      const Vector3 at = FieldPointOnInterface(fieldtr, canvastr, rec->field_pos);
       b.v[0] = {from.x, from.y};
-      b.v[1] = {origin.x + rec->field_pos.x, origin.y + rec->field_pos.y};
+      b.v[1] = {at.x, at.y};
       if (tr) tr->SetPosition(Vector3(b.v[0].x, b.v[0].y, 0.0f));
       rec->iswait_end = false;
       rec->init = true;
@@ -729,9 +747,8 @@ void ViewChildProcessing::RunJackpotCardView() {
       Transform* tr = CreateCanvasGO(res.flyjackpotcardobj);
       if (tr == nullptr) engine::Log::Error("view: jackpot card template missing");
       Bind& b = BindRec(rec, tr ? &tr->gameObject() : nullptr, true);
-      const Vector2 origin = CanvasOrigin();
-      b.v[1] = origin;
-      b.v[0] = origin + (rec->move_from_top ? Vector2(0.0f, GetTopAnchorY() - 100.0f) : rec->from);
+      b.v[1] = CanvasOrigin();
+      b.v[0] = FieldToCanvas(rec->move_from_top ? Vector2(0.0f, GetTopAnchorY() - 100.0f) : rec->from);
       SetCanvasPos(tr, b.v[0]);
       SetLabel(tr, "Center/Text", rec->coins_count);
       Play(SoundName::jackpotapper);
