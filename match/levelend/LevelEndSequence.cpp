@@ -223,6 +223,12 @@ void LevelEndSequence::SetChalLevelWin(GameFieldInfo& f, LevelEndMatch& match) {
 }
 
 void LevelEndSequence::SetMainLevelLose(LevelEndMatch& match) {
+  if (match.starteditonly) {
+    // Like its win, the loss of an editor match (or a chosen-level trial) books nothing: no lose
+    // counted, no reward, no booster spend charged to the player's own level.
+    host_.OpenLevelLose(0, 0, 0, match.play_level_num);
+    return;
+  }
   int32_t reward = data_.GetConstVal(ConstType::rewardLevelLose);
   int32_t shown = reward;
   if (match.trlevelindex < 0) {

@@ -485,9 +485,7 @@ const std::map<std::string, std::string> kUntranslatedTexts = {
 };
 // Templates still waiting for their real windows, which other work brings with localised labels; each
 // is reported, and listing one that has no unlocalised label left fails, so the list cannot go stale.
-const std::set<std::string> kPendingLabelFiles = {
-    "Windows/Prefabs/LevelComplete", "Windows/Prefabs/LevelCompleteStars", "Windows/Prefabs/LevelLose",
-    "Windows/Prefabs/LevelQuit"};
+const std::set<std::string> kPendingLabelFiles = {};
 
 // A word in a template shows in the language the player chose only through a UILocalization key.
 TEST_F(ContentRefsTest, TemplateWordsAreLocalised) {

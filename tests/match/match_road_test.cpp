@@ -170,6 +170,24 @@ TEST_F(MatchRoadTest, AChosenLevelIsATrialBeforeThePlayersOwnLevel) {
   EXPECT_EQ(Coins(), price) << "the player's own level is paid";
 }
 
+// A lost trial books nothing either: no lose counted, no reward paid, the player's level untouched.
+TEST_F(MatchRoadTest, ALostTrialBooksNothing) {
+  data->SetPlayerLevelIndex(5);
+  WriteLevel(6, RowLevel(2, 1));
+  WriteLevel(21, RowLevel(2, 1));
+  engine::Resources::Rescan();
+  data->SetPlayerItemCount(PlayerItemType::coins, 500);
+  const int32_t loses = data->GetPlayerLevelLose();
+  road->chosenLevel = 21;
+  Open();
+  ASSERT_TRUE(UntilPlaying(21));
+  match->GetFieldInfo()->CreateGameLose(0.0f);
+  ASSERT_TRUE(Until([&] { return Shown<LevelLose>("LevelLose") != nullptr; }));
+  EXPECT_EQ(Coins(), 500);
+  EXPECT_EQ(data->GetPlayerLevelLose(), loses);
+  EXPECT_EQ(data->GetPlayerLevelIndex(), 5);
+}
+
 // The chosen level without a file, and the chosen level that is the player's own, both give the
 // normal start of the player's level: paid when it costs, booked when won.
 TEST_F(MatchRoadTest, AChosenLevelThatIsNoTrialGivesTheNormalStart) {
@@ -189,7 +207,7 @@ TEST_F(MatchRoadTest, AChosenLevelThatIsNoTrialGivesTheNormalStart) {
     if (*c.log) EXPECT_TRUE(cap.Contains(c.log));
     match->GetFieldInfo()->CreateGameLose(0.0f);  // leave it for the next case
     ASSERT_TRUE(Until([&] { return Shown<LevelLose>("LevelLose") != nullptr; }));
-    Shown<LevelLose>("LevelLose")->CloseWindow();
+    Shown<LevelLose>("LevelLose")->OnBtnQuit();
     ASSERT_TRUE(Until([&] { return !match->IsGame() && world->GetFilter<ExitGameComponent>().IsEmpty(); }));
   }
 }
