@@ -302,7 +302,11 @@ bool InputScript::Abandon(bool& done) {
               "no end game: coins %d -> %d, %d cards left\n",
               run_.level, price, PlayerCoins(), run_.coinsBefore, PlayerCoins(), f ? f->GetFieldCardCount() : -1);
   std::fflush(stdout);
-  engine::Log::Warning("input script: level " + std::to_string(run_.level) + " cannot be played on or ended");
+  engine::Log::Warning("input script: level " + std::to_string(run_.level) +
+                       " cannot be played on or ended; the player closes the game");
+  // What is left of the script needs a level that goes on: the run ends here, as the player's does.
+  pc_ = cmds_.size();
+  engine::Application::Quit();
   done = true;
   return true;
 }

@@ -15,7 +15,8 @@
 //   play-level                 play-to-end that never fails on a stuck field: with the deck empty it
 //                              buys the plus-five booster when the player can pay, else gives up; done
 //                              once the level's result window (won or lost) is shown, or when the
-//                              first levels (no end game there) leave the player stuck: "abandoned"
+//                              first levels (no end game there) leave the player stuck: "abandoned",
+//                              and the run ends as the player closes the game
 //   play-moves N               play-level for N clicks (less when the level ends first)
 //   give-up                    end the level as a player does: the console's end-game button (or
 //                              options, then end game), then the quit window's confirm; done once the

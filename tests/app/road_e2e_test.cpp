@@ -105,9 +105,12 @@ TEST_F(RoadEndToEndTest, TheFirstTwoDealsArePlayedToTheirEndAndThePlayerFileHold
   ASSERT_EQ(rc, 0) << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
 
   const std::vector<Played> played = ParsePlayed(out);
-  ASSERT_EQ(played.size(), 2u) << out;
+  // A level left stuck ends the run (the player closes the game); else both deals are played.
+  ASSERT_FALSE(played.empty()) << out;
+  ASSERT_EQ(played.size(), played[0].outcome == "abandoned" ? 1u : 2u) << out;
   EXPECT_EQ(played[0].level, 1);
-  EXPECT_EQ(played[1].level, played[0].outcome == "won" ? 2 : 1) << "the next level after a win, else the same";
+  if (played.size() > 1)
+    EXPECT_EQ(played[1].level, played[0].outcome == "won" ? 2 : 1) << "the next level after a win, else the same";
   int wins = 0, losses = 0;
   for (size_t i = 0; i < played.size(); ++i) {
     const Played& p = played[i];
@@ -124,6 +127,10 @@ TEST_F(RoadEndToEndTest, TheFirstTwoDealsArePlayedToTheirEndAndThePlayerFileHold
     }
   }
 
+  if (!fs::exists(data + "/player.data")) {
+    EXPECT_EQ(wins + losses, 0) << "a booked level end saves the player file";
+    return;
+  }
   const WrapData saved = LoadPlayer(SourceResources(), data);
   ASSERT_FALSE(saved.pg.empty());
   const auto& g = saved.pg[0];
