@@ -15,7 +15,9 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "data/manager/DataMgr.h"
 #include "field/GameFieldInfo.h"
 #include "framework/core/WorldMgr.h"
 #include "framework/core/WorldModelLocator.h"
@@ -41,8 +43,10 @@ bool ToInt(const std::string& s, int32_t& out) {
 
 // Commands and their argument counts.
 int Arity(const std::string& op) {
-  if (op == "wait-ready" || op == "wait-playing" || op == "quit" || op == "play-to-end") return 0;
-  if (op == "wait-window" || op == "wait-no-window" || op == "wait-level" || op == "wait" || op == "click-card" ||
+  if (op == "wait-ready" || op == "wait-playing" || op == "quit" || op == "play-to-end" || op == "play-level" ||
+      op == "give-up" || op == "leave-result" || op == "replay")
+    return 0;
+  if (op == "wait-window" || op == "wait-no-window" || op == "wait-level" || op == "wait" || op == "click-card" || op == "play-moves" ||
       op == "expect-cards" ||
       op == "click-widget" || op == "screenshot")
     return 1;
@@ -74,6 +78,83 @@ bool IsWindowShown(const std::string& name) {
   return w && w->canClose;
 }
 
+// A shown scene object with a rectangle to click on; with "A|B" the first of the paths that is shown.
+engine::GameObject* ShownWidget(const std::string& paths) {
+  size_t from = 0;
+  while (from <= paths.size()) {
+    size_t bar = paths.find('|', from);
+    if (bar == std::string::npos) bar = paths.size();
+    const std::string path = paths.substr(from, bar - from);
+    from = bar + 1;
+    if (path.empty()) continue;
+    engine::GameObject* go = engine::GameObject::Find(path);
+    if (go && go->activeInHierarchy() && dynamic_cast<engine::RectTransform*>(&go->transform())) return go;
+  }
+  return nullptr;
+}
+
+// A shown button that a player can press now.
+bool IsPressable(engine::GameObject* go) {
+  auto* b = go ? go->GetComponent<engine::Button>() : nullptr;
+  return b && b->IsInteractable();
+}
+
+// The first pressable button below `root` whose name holds one of the words (in the words' order).
+engine::GameObject* FindButton(engine::GameObject& root, std::initializer_list<const char*> words) {
+  for (const char* word : words) {
+    std::vector<engine::Transform*> todo{&root.transform()};
+    while (!todo.empty()) {
+      engine::Transform* t = todo.back();
+      todo.pop_back();
+      engine::GameObject& go = t->gameObject();
+      if (!go.activeInHierarchy()) continue;
+      if (go.name.find(word) != std::string::npos && IsPressable(&go)) return &go;
+      for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) todo.push_back(*it);
+    }
+  }
+  return nullptr;
+}
+
+// The root object of a shown window of that class.
+engine::GameObject* ShownWindowObject(const std::string& name) {
+  if (!IsWindowShown(name)) return nullptr;
+  WindowMgr* wnd = WorldModelLocator::GetModelInstance<WindowMgr>();
+  BaseWindow* w = wnd ? wnd->GetWindowObj(FindWndClass(name)) : nullptr;
+  return w ? &w->gameObject() : nullptr;
+}
+
+constexpr const char* kWinWindows[] = {"LevelComplete", "LevelCompleteStars", "ChalComplete", "Treasures"};
+constexpr const char* kLoseWindows[] = {"LevelLose", "ChalLose"};
+
+// The result window now shown and whether it is a loss.
+const char* ShownResultWindow(bool& lost) {
+  for (const char* n : kLoseWindows)
+    if (IsWindowShown(n)) return lost = true, n;
+  for (const char* n : kWinWindows)
+    if (IsWindowShown(n)) return lost = false, n;
+  return nullptr;
+}
+
+// The console's controls, as the game window shows them.
+constexpr const char* kPlus5Button = "GameConsole(Clone)/Bottom/Container/ButtonAdd5Cards";
+constexpr const char* kEndGameButton = "GameConsole(Clone)/Bottom/Container/ButtonEndGame";
+constexpr const char* kOptionsToggle = "GameConsole(Clone)/Options/Container/ButtonOptions";
+constexpr const char* kOptionsEndGame = "GameConsole(Clone)/Options/Container/ButtonEndGame";
+
+// The player can pay for the plus-five booster now: one owned, free in the tutorial, or coins enough.
+bool CanPayPlus5(GameFieldInfo& f) {
+  DataMgr* d = WorldModelLocator::GetModelInstance<DataMgr>();
+  MatchMgr* m = WorldModelLocator::GetModelInstance<MatchMgr>();
+  if (!d || !m) return false;
+  if (f.IsBoosterFreeTips(PlayerItemType::plus5) || d->GetPlayerItemCount(PlayerItemType::plus5) > 0) return true;
+  return d->GetPlayerItemCount(PlayerItemType::coins) >= m->GetBoosterCost(PlayerItemType::plus5);
+}
+
+int32_t PlayerCoins() {
+  DataMgr* d = WorldModelLocator::GetModelInstance<DataMgr>();
+  return d ? d->GetPlayerItemCount(PlayerItemType::coins) : 0;
+}
+
 // The card a player would tap now: the bot's pick on the field, else the deck to draw from.
 Cell* HintCard(GameFieldInfo& f) {
   if (Cell* c = f.GetBotTapCard()) return c;
@@ -91,6 +172,143 @@ bool InputScript::ClickCard(engine::SdlBackend& backend, const Cell& cell) {
   const engine::Vector3 world = gs->fieldtr->TransformPoint(engine::Vector3(cell.x, cell.y, 0.0f));
   const engine::Vector3 screen = cam->WorldToScreenPoint(world);
   return ClickAt(backend, screen.x, screen.y);
+}
+
+bool InputScript::ClickObject(engine::SdlBackend& backend, engine::GameObject& go) {
+  auto* rt = dynamic_cast<engine::RectTransform*>(&go.transform());
+  if (!rt) return Fail("no rectangle to click on: " + go.name);
+  engine::Canvas* root = nullptr;
+  for (engine::Transform* t = rt; t; t = t->parent())
+    if (auto* cv = t->gameObject().GetComponent<engine::Canvas>()) root = cv;
+  const engine::Camera* cam =
+      root && root->renderMode != engine::RenderMode::ScreenSpaceOverlay ? root->worldCamera.get() : nullptr;
+  engine::Vector3 corners[4];
+  rt->GetWorldCorners(corners);
+  const engine::Vector3 mid = (corners[0] + corners[2]) * 0.5f;
+  const engine::Vector2 screen = engine::RectTransformUtility::WorldToScreenPoint(cam, mid);
+  return ClickAt(backend, screen.x, screen.y);
+}
+
+bool InputScript::GiveUpStep(engine::SdlBackend& backend) {
+  // The quit window asks to confirm: its confirm button, else the stand-in's single button.
+  if (engine::GameObject* quit = ShownWindowObject("LevelQuit")) {
+    engine::GameObject* confirm = FindButton(*quit, {"Quit", "Exit", "EndGame", "Yes", "Ok", "Close"});
+    if (!confirm) return Fail("the quit window shows no button to confirm");
+    std::printf("game: give-up confirms with %s\n", confirm->name.c_str());
+    return ClickObject(backend, *confirm);
+  }
+  // Beside the plus-five button (from the fourth level on) the console offers the end of the game.
+  for (const char* path : {kEndGameButton, kOptionsEndGame}) {
+    engine::GameObject* go = ShownWidget(path);
+    if (IsPressable(go)) {
+      std::printf("game: give-up clicks %s\n", path);
+      return ClickObject(backend, *go);
+    }
+  }
+  // The options panel holds the end game; open it unless it is opening or open already.
+  engine::GameObject* toggle = ShownWidget(kOptionsToggle);
+  if (IsPressable(toggle) && !ShownWidget(kOptionsEndGame)) {
+    std::printf("game: give-up opens the options\n");
+    return ClickObject(backend, *toggle);
+  }
+  if (!toggle) return Fail("no console to give the level up with");
+  DataMgr* d = WorldModelLocator::GetModelInstance<DataMgr>();
+  if (d && d->IsCoreGameplay() && !ShownWidget(kOptionsEndGame)) {
+    // The first levels offer no end game: a player whose purse is short of five cards can only close
+    // the game, and the level books nothing.
+    abandoned_ = true;
+    return true;
+  }
+  return true;  // an options animation runs: the next beat goes on
+}
+
+void InputScript::ReportResult() {
+  bool lost = false;
+  const char* wnd = ShownResultWindow(lost);
+  MatchMgr* m = WorldModelLocator::GetModelInstance<MatchMgr>();
+  DataMgr* d = WorldModelLocator::GetModelInstance<DataMgr>();
+  GameFieldInfo* f = m ? m->GetFieldInfo() : nullptr;
+  // What the level end books: the field's coins after a win, the consolation after a loss.
+  const int32_t credited = lost ? (d ? d->GetConstVal(ConstType::rewardLevelLose) : 0) : (f ? f->GetUserCoinsCount() : 0);
+  std::printf("game: level %d %s (%s): coins %d -> %d, credited %d, spent %d, plus5 %d, %d cards left\n", run_.level,
+              lost ? "lost" : "won", wnd ? wnd : "?", run_.coinsBefore, PlayerCoins(), credited, run_.spent, run_.plus5,
+              f ? f->GetFieldCardCount() : -1);
+  std::fflush(stdout);
+}
+
+bool InputScript::PlayBeat(engine::SdlBackend& backend, bool giveUp, bool& done) {
+  done = false;
+  MatchMgr* m = WorldModelLocator::GetModelInstance<MatchMgr>();
+  GameComponent* gs = m ? m->GetGameStart() : nullptr;
+  GameFieldInfo* f = m ? m->GetFieldInfo() : nullptr;
+  if (!run_.started) {
+    if (!gs || !f) return Fail(std::string(giveUp ? "give-up" : "play-level") + " without a running field");
+    run_ = LevelRun{};
+    run_.started = true;
+    run_.level = gs->play_level_num;
+    run_.coinsBefore = PlayerCoins();
+  }
+  if (gs) run_.spent = gs->coins_spent;
+  bool lost = false;
+  if (ShownResultWindow(lost)) {
+    if (giveUp && !lost) return Fail("give-up: the level was won");
+    ReportResult();
+    done = true;
+    return true;
+  }
+  if (!f) return true;  // between the level end and its window
+  if (f->GetViewTable<GameCompleteView>().Count() > 0) return true;  // the end plays; its window follows
+  if (giveUp || ShownWindowObject("LevelQuit")) return GiveUpStep(backend) && (!abandoned_ || Abandon(done));
+  if (Cell* hint = HintCard(*f)) {
+    run_.stuck = 0.0f;
+    // A click that lands takes the card away (or turns the deck); the same card again and again means
+    // the clicks do not reach it.
+    run_.sameHint = hint->card_id == run_.lastHint ? run_.sameHint + 1 : 0;
+    run_.lastHint = hint->card_id;
+    if (run_.sameHint >= 8)
+      return Fail("card " + std::to_string(hint->card_id) + " does not take the clicks on it (tutorial balloon " +
+                  std::to_string(f->GetViewTable<BaloonTipsView>().Count()) + ", act wait " +
+                  std::to_string(f->GetViewTable<TipsActWaitView>().Count()) + ", no-click wait " +
+                  std::to_string(f->GetViewTable<TipsNoClickWaitView>().Count()) + ", five cards flying " +
+                  std::to_string(f->GetViewTable<Plus5AddMoveCardView>().Count()) + ")");
+    std::printf("game: play-level clicks card %d at (%.0f, %.0f) (%d left on the field)\n", hint->card_id, hint->x,
+                hint->y, f->GetFieldCardCount());
+    ++run_.clicks;
+    return ClickCard(backend, *hint);
+  }
+  // Nothing to play: the deck is empty (or its new cards are still dealt). Once the plus-five button
+  // has come, a player buys five cards if the purse allows, else gives the level up.
+  run_.stuck += 0.6f;
+  engine::GameObject* plus5 = ShownWidget(kPlus5Button);
+  std::printf("game: play-level has nothing to play (%.1f s): five-card button %s, tip %s\n", run_.stuck,
+              IsPressable(plus5) ? "shown" : "not shown", f->IsBaloonTipsExists() ? "shown" : "none");
+  if (IsPressable(plus5) && CanPayPlus5(*f) && run_.plus5 < kPlus5Limit) {
+    if (run_.stuck < 1.0f) return true;  // the button is still fading in
+    ++run_.plus5;
+    run_.stuck = 0.0f;
+    std::printf("game: play-level buys five cards (%d coins)\n", PlayerCoins());
+    ++run_.clicks;
+    return ClickObject(backend, *plus5);
+  }
+  if (run_.stuck < 2.0f) return true;
+  return GiveUpStep(backend) && (!abandoned_ || Abandon(done));
+}
+
+bool InputScript::Abandon(bool& done) {
+  MatchMgr* m = WorldModelLocator::GetModelInstance<MatchMgr>();
+  const int32_t price = m ? m->GetBoosterCost(PlayerItemType::plus5) : 0;
+  GameFieldInfo* f = m ? m->GetFieldInfo() : nullptr;
+  std::printf("game: level %d abandoned: nothing to play, five cards cost %d of %d coins and the first levels offer "
+              "no end game: coins %d -> %d, %d cards left\n",
+              run_.level, price, PlayerCoins(), run_.coinsBefore, PlayerCoins(), f ? f->GetFieldCardCount() : -1);
+  std::fflush(stdout);
+  engine::Log::Warning("input script: level " + std::to_string(run_.level) +
+                       " cannot be played on or ended; the player closes the game");
+  // What is left of the script needs a level that goes on: the run ends here, as the player's does.
+  pc_ = cmds_.size();
+  engine::Application::Quit();
+  done = true;
+  return true;
 }
 
 bool InputScript::Load(const std::string& path, std::string& error) {
@@ -239,20 +457,60 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
         return status_;
       }
       clickTimer_ = 0.0f;
+    } else if (c.op == "play-level" || c.op == "give-up" || c.op == "play-moves") {
+      int32_t moves = 0;
+      if (c.op == "play-moves" && (!ToInt(c.args[0], moves) || moves < 0)) return Failed("play-moves needs a count");
+      if (c.op == "play-moves" && movesTarget_ < 0) movesTarget_ = run_.clicks + moves;
+      // A beat every 0.6 s, as a player looks and taps; the level may take a while with its animations.
+      waited_ += dt;
+      if (waited_ > 4.0f * kWaitLimit) return Failed(c.op + ": the level did not end");
+      clickTimer_ += dt;
+      if (clickTimer_ < 0.6f) return status_;
+      clickTimer_ = 0.0f;
+      bool done = false;
+      if (c.op == "play-moves" && run_.clicks >= movesTarget_) {
+        movesTarget_ = -1;  // the level goes on; play-level takes it over with its counts
+      } else {
+        if (!PlayBeat(backend, c.op == "give-up", done)) return status_;
+        if (!done) return status_;
+        run_ = LevelRun{};
+        movesTarget_ = -1;
+      }
+      clickTimer_ = 0.0f;
+    } else if (c.op == "leave-result") {
+      // Win windows close; a loss is left by its quit (the stand-in has only its close button).
+      bool lost = false;
+      const char* name = ShownResultWindow(lost);
+      if (!name) {
+        isWait = true;
+        done = leaveTimer_ > 0.0f;  // clicked, and the window has gone
+      } else {
+        waited_ += dt;
+        if (waited_ > kWaitLimit) return Failed(std::string("leave-result: ") + name + " does not close");
+        leaveTimer_ += dt;
+        if (leaveTimer_ < 0.6f) return status_;
+        leaveTimer_ = 0.01f;
+        engine::GameObject* root = ShownWindowObject(name);
+        engine::GameObject* btn =
+            root ? (lost ? FindButton(*root, {"Quit", "Exit", "Close"}) : FindButton(*root, {"Close", "Claim", "Continue", "Ok"}))
+                 : nullptr;
+        if (!btn) return Failed(std::string("leave-result: ") + name + " shows no button to leave it");
+        std::printf("game: leave-result clicks %s/%s\n", name, btn->name.c_str());
+        ClickObject(backend, *btn);
+        return status_;
+      }
+      if (done) leaveTimer_ = 0.0f;
+    } else if (c.op == "replay") {
+      engine::GameObject* btn = ShownWidget("LevelLose(Clone)/Center/ButtonReplay|ChalLose(Clone)/Center/ButtonReplay");
+      if (!btn) return Failed("replay: no lose window with a replay button");
+      if (!ClickObject(backend, *btn)) return status_;
+      ++pc_;
+      waited_ = 0.0f;
+      return status_;
     } else if (c.op == "click-widget") {
-      engine::GameObject* go = engine::GameObject::Find(c.args[0]);
-      auto* rt = go ? dynamic_cast<engine::RectTransform*>(&go->transform()) : nullptr;
-      if (!rt || !go->activeInHierarchy()) return Failed("no shown widget " + c.args[0]);
-      engine::Canvas* root = nullptr;
-      for (engine::Transform* t = rt; t; t = t->parent())
-        if (auto* cv = t->gameObject().GetComponent<engine::Canvas>()) root = cv;
-      const engine::Camera* cam =
-          root && root->renderMode != engine::RenderMode::ScreenSpaceOverlay ? root->worldCamera.get() : nullptr;
-      engine::Vector3 corners[4];
-      rt->GetWorldCorners(corners);
-      const engine::Vector3 mid = (corners[0] + corners[2]) * 0.5f;
-      const engine::Vector2 screen = engine::RectTransformUtility::WorldToScreenPoint(cam, mid);
-      if (!ClickAt(backend, screen.x, screen.y)) return status_;
+      engine::GameObject* go = ShownWidget(c.args[0]);
+      if (!go) return Failed("no shown widget " + c.args[0]);
+      if (!ClickObject(backend, *go)) return status_;
       ++pc_;
       waited_ = 0.0f;
       return status_;

@@ -12,7 +12,19 @@
 //   click-card ID              press and release on the field card with that id
 //   play-to-end                click what a player would (a card that fits, else the deck) every
 //                              0.6 s until the level announces its end
-//   click-widget PATH          press and release on the centre of a scene object ("LevelComplete(Clone)/Close")
+//   play-level                 play-to-end that never fails on a stuck field: with the deck empty it
+//                              buys the plus-five booster when the player can pay, else gives up; done
+//                              once the level's result window (won or lost) is shown, or when the
+//                              first levels (no end game there) leave the player stuck: "abandoned",
+//                              and the run ends as the player closes the game
+//   play-moves N               play-level for N clicks (less when the level ends first)
+//   give-up                    end the level as a player does: the console's end-game button (or
+//                              options, then end game), then the quit window's confirm; done once the
+//                              lose window is shown
+//   leave-result               leave the shown result window (win: close; loss: quit) until it is gone
+//   replay                     the lose window's replay button
+//   click-widget PATH[|PATH]   press and release on the centre of a scene object ("LevelComplete(Clone)/Close");
+//                              with several paths, the first one shown
 //   click X Y                  press and release at a window point (top-left origin)
 //   expect-cards N             fails unless N cards are left on the field
 //   screenshot FILE            write the last drawn frame as PNG
@@ -26,6 +38,7 @@
 
 namespace engine {
 class SdlBackend;
+class GameObject;
 }
 
 class Cell;
@@ -42,6 +55,8 @@ class InputScript {
   size_t line() const { return pc_ < cmds_.size() ? cmds_[pc_].line : 0; }
 
   static constexpr float kWaitLimit = 60.0f;
+  // play-level buys at most this many plus-five boosters in one try of a level, then gives up.
+  static constexpr int32_t kPlus5Limit = 3;
 
  private:
   struct Cmd {
@@ -53,7 +68,15 @@ class InputScript {
   Status Failed(const std::string& what);
   bool ClickAt(engine::SdlBackend& backend, float px, float py);  // engine pixels, origin lower-left
   bool ClickCard(engine::SdlBackend& backend, const Cell& cell);
+  bool ClickObject(engine::SdlBackend& backend, engine::GameObject& go);
   void PushButton(bool down, int32_t x, int32_t y);
+  // One 0.6 s beat of play-level or give-up: the next thing a player does. Done when the level's result
+  // window is shown.
+  bool PlayBeat(engine::SdlBackend& backend, bool giveUp, bool& done);
+  bool GiveUpStep(engine::SdlBackend& backend);
+  void ReportResult();
+  // A stuck level the game offers no way out of: reported, and the command ends.
+  bool Abandon(bool& done);
 
   std::vector<Cmd> cmds_;
   size_t pc_ = 0;
@@ -64,4 +87,20 @@ class InputScript {
   int32_t releaseX_ = 0, releaseY_ = 0;
   std::string error_;
   Status status_ = Status::running;
+  // The level play-level or give-up is on: coins when it started, coins spent in it, beats with nothing
+  // to play, plus-five boosters bought.
+  struct LevelRun {
+    bool started = false;
+    int32_t level = 0;
+    int32_t coinsBefore = 0;
+    int32_t spent = 0;
+    float stuck = 0.0f;
+    int32_t plus5 = 0;
+    int32_t clicks = 0;
+    int32_t lastHint = -1;
+    int32_t sameHint = 0;
+  } run_;
+  float leaveTimer_ = 0.0f;
+  int32_t movesTarget_ = -1;
+  bool abandoned_ = false;  // play-moves: the click count to stop at
 };

@@ -89,8 +89,16 @@ void GameFieldInfo::ShowTips() {
 void GameFieldInfo::ShowNextTips() {
   const GameTipsWrapData* step = GetCurrentTips();
   if (!step) {
-    // No step is current (none in the level, or past the last): nothing to close or show.
+    // No step of the level is current (none in the level, or past the last). A built-in step (undo,
+    // +5) may still be shown: the click it asked for closes it, else its balloon holds the field.
     user_tips_index += 1;
+    if (IsDefaultBaloonTipsExists()) {
+      ClearViewTable<BaloonTipsView>();
+      ClearViewTable<ArrowTipsView>();
+      ClearViewTable<BaloonTipsMoveView>();
+      ClearViewTable<ArrowTipsMoveView>();
+      ClearViewTable<BackTipsView>();
+    }
     return;
   }
   ClearViewTable<TipsTimerView>();

@@ -140,4 +140,22 @@ TEST(Tips, UndoTipAfterADrawThatMissedAPlayableCard) {
   EXPECT_FALSE(f->undo_tips_enabled);
 }
 
+// Past the level's own steps the +5 step still closes on the click it asks for, so its balloon (a
+// window, which holds every tap) does not lock the field.
+TEST(Tips, PlusFiveTipClosesOnItsButtonPastTheLevelsSteps) {
+  Level l;
+  l.Hand(1, CT::c_2).Field(2, CT::c_9, ST::heart, 0.0f).Deck(10, {CT::c_k});
+  GameFieldInfo::Config cfg = TestConfig();
+  cfg.plus5_tips_enabled = true;
+  auto f = Play(l, cfg);
+  f->OnCardTap(10);
+  ASSERT_TRUE(f->IsBaloonTipsExists(-2));
+  f->AddPlus5Cards();
+  f->OnBtnTipsClick(Btn::booster2);
+  ASSERT_EQ(Count<ShowNextTipsView>(*f), 1);
+  f->ShowNextTips();  // what the presentation does with the record
+  EXPECT_FALSE(f->IsBaloonTipsExists());
+  EXPECT_EQ(Count<ArrowTipsView>(*f), 0);
+}
+
 }  // namespace
