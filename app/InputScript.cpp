@@ -23,6 +23,7 @@
 #include "framework/core/WorldModelLocator.h"
 #include "framework/startup/StartupLoading.h"
 #include "framework/windows/BaseWindow.h"
+#include "framework/widgets/BaseButton.h"
 #include "framework/windows/WindowMgr.h"
 #include "match/MatchMgr.h"
 #include "match/flow/MatchWindows.h"
@@ -95,8 +96,11 @@ engine::GameObject* ShownWidget(const std::string& paths) {
 
 // A shown button that a player can press now.
 bool IsPressable(engine::GameObject* go) {
-  auto* b = go ? go->GetComponent<engine::Button>() : nullptr;
-  return b && b->IsInteractable();
+  if (!go) return false;
+  if (auto* b = go->GetComponent<engine::Button>()) return b->IsInteractable();
+  // The game windows' buttons: a click trigger with a fixed action.
+  auto* wb = go->GetComponent<BaseButton>();
+  return wb && wb->btn_enabled && !(wb->clickOnce && wb->clicked);
 }
 
 // The first pressable button below `root` whose name holds one of the words (in the words' order).
@@ -197,7 +201,8 @@ bool InputScript::GiveUpStep(engine::SdlBackend& backend) {
     std::printf("game: give-up confirms with %s\n", confirm->name.c_str());
     return ClickObject(backend, *confirm);
   }
-  // Beside the plus-five button (from the fourth level on) the console offers the end of the game.
+  // Beside the plus-five button (from the fourth level on, or earlier to a player who cannot pay for
+  // five cards) the console offers the end of the game.
   for (const char* path : {kEndGameButton, kOptionsEndGame}) {
     engine::GameObject* go = ShownWidget(path);
     if (IsPressable(go)) {
@@ -214,8 +219,9 @@ bool InputScript::GiveUpStep(engine::SdlBackend& backend) {
   if (!toggle) return Fail("no console to give the level up with");
   DataMgr* d = WorldModelLocator::GetModelInstance<DataMgr>();
   if (d && d->IsCoreGameplay() && !ShownWidget(kOptionsEndGame)) {
-    // The first levels offer no end game: a player whose purse is short of five cards can only close
-    // the game, and the level books nothing.
+    // The first levels show the end game beside the five-card button only to a player who cannot pay
+    // for five cards; until it has faded in (or where it never comes) the player can only close the
+    // game, and the level books nothing.
     abandoned_ = true;
     return true;
   }

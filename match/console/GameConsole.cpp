@@ -581,7 +581,10 @@ void GameConsole::EnableBooster(PlayerItemType type, bool enable) {
   if (it == boosterdic.end()) return;
   BoosterUIInfo& b = it->second;
   if (b.is_enable == enable) return;
-  bool end_game = type == PlayerItemType::plus5 && dataMgr && !dataMgr->IsCoreGameplay() && btn_end_game_cg;
+  // The first levels keep the end-game button away while the plus-five keeps the player going; one
+  // who cannot pay for it there would have no way on and no way out, so it shows for them too.
+  bool end_game = type == PlayerItemType::plus5 && dataMgr && btn_end_game_cg &&
+                  (!dataMgr->IsCoreGameplay() || (enable && !CanPayBooster(PlayerItemType::plus5)));
   if (enable) {
     SetBoosterLabel(type);
     Active(b.main_go, true);
@@ -599,7 +602,8 @@ void GameConsole::EnableBooster(PlayerItemType type, bool enable) {
     // Hidden at once for play; the fade is only for the eye.
     Active(b.main_go, false);
     if (b.cg) b.cg->alpha = 0.0f;
-    if (end_game) ConsoleAnim::FadeOut(*this, btn_end_game_cg);
+    if (type == PlayerItemType::plus5 && btn_end_game_cg && btn_end_game_cg->gameObject().activeSelf())
+      ConsoleAnim::FadeOut(*this, btn_end_game_cg);
     b.is_enable = false;
   }
 }
@@ -622,6 +626,12 @@ void GameConsole::HideBoosterImmedatly(PlayerItemType type) {
 
 void GameConsole::ShowWildCardCombo() {
   if (engine::Animator* a = boosterdic[PlayerItemType::wild].anim) a->SetTrigger("Dance");
+}
+
+bool GameConsole::CanPayBooster(PlayerItemType booster) {
+  if (!dataMgr || !fieldinfo) return false;
+  if (fieldinfo->IsBoosterFreeTips(booster) || dataMgr->GetPlayerItemCount(booster) > 0) return true;
+  return dataMgr->GetPlayerItemCount(PlayerItemType::coins) >= GetBoosterCost(booster);
 }
 
 bool GameConsole::UseBooster(PlayerItemType booster) {

@@ -174,6 +174,8 @@ class GameConsole : public BaseConsole, public IViewConsole {
   void HideBoosterImmedatly(Velk::Utilites::PlayerItemType type);
   void ShowWildCardCombo();
   bool UseBooster(Velk::Utilites::PlayerItemType booster);
+  // Whether a use now would go through: free in the tutorial, owned, or coins enough for its price.
+  bool CanPayBooster(Velk::Utilites::PlayerItemType booster);
   int32_t GetBoosterCost(Velk::Utilites::PlayerItemType booster);
   void OnBooster1Click();  // undo
   void OnBooster2Click();  // five extra cards

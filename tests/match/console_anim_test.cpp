@@ -152,6 +152,29 @@ TEST_F(ConsoleAnimTest, EndGameButtonFadesOutWithTheFiveCardsBooster) {
   EXPECT_FALSE(cg->gameObject().activeSelf());
 }
 
+// In the first levels the end-game button stays away while the player can pay for five more cards; a
+// player who cannot gets it, so an empty deck is never a dead end.
+TEST_F(ConsoleAnimTest, EndGameButtonInTheFirstLevelsOnlyWhenFiveCardsCannotBePaid) {
+  const int32_t price = console->GetBoosterCost(PlayerItemType::plus5);
+  ASSERT_GT(price, 0);
+  struct Case {
+    int32_t level_index, coins;
+    bool shown;
+  };
+  for (const Case c : {Case{0, 0, true}, Case{0, price, false}, Case{5, price, true}}) {
+    SCOPED_TRACE(::testing::Message() << "level index " << c.level_index << ", coins " << c.coins);
+    data->SetPlayerLevelIndex(c.level_index);
+    data->SetPlayerItemCount(PlayerItemType::plus5, 0);
+    data->SetPlayerItemCount(PlayerItemType::coins, c.coins);
+    console->EnableBooster(PlayerItemType::plus5, true);
+    Seconds(0.3f);
+    EXPECT_EQ(console->btn_end_game_cg->gameObject().activeSelf(), c.shown);
+    console->EnableBooster(PlayerItemType::plus5, false);
+    Seconds(0.3f);
+    EXPECT_FALSE(console->btn_end_game_cg->gameObject().activeSelf());
+  }
+}
+
 TEST_F(ConsoleAnimTest, StreakChecksScaleInAndOut) {
   const char* check = "Top/Container/Streak/Body/Row/Point (2)/Check";
   W(check).transform().SetLocalScale({0, 0, 1});
