@@ -21,6 +21,7 @@
 #include "engine/device/Application.h"
 #include "field/records/LevelData.h"
 #include "match/MatchMgr.h"
+#include "tests/app/PlayerFile.h"
 
 namespace fs = std::filesystem;
 using Velk::Utilites::PlayerItemType;
@@ -155,19 +156,10 @@ TEST_F(PlayEndToEndTest, ALevelIsPlayedWithTheMouseToItsEndAndTheNextLevelStarts
   EXPECT_GT(Colours(levelEnd), 64u);
 
   // The player file, read back through the data layer's own loader.
-  Cipher::ResetForTests();
-  ASSERT_TRUE(Cipher::LoadSettings((dir / "res").string()));
-  LocalLoadFileJobItem<WrapData> load;
-  load.path = data + "/player.data";
-  load.Init();
-  load.DoWork();
-  ASSERT_TRUE(load.success) << load.error;
-  ASSERT_TRUE(load.data);
-  ASSERT_FALSE(load.data->pg.empty());
-  EXPECT_EQ(load.data->pg[0].level_index(), 1) << "level 1 won, level 2 is next";
-  int32_t coins = -1;
-  for (const auto& item : load.data->pi)
-    if (item.playerType() == PlayerItemType::coins) coins = item.count();
+  const WrapData player = testplayer::LoadPlayer((dir / "res").string(), data);
+  ASSERT_FALSE(player.pg.empty());
+  EXPECT_EQ(player.pg[0].level_index(), 1) << "level 1 won, level 2 is next";
+  const int32_t coins = testplayer::Coins(player);
   // The deck's two cards and the cleared field were paid in coins.
   EXPECT_GT(coins, 0);
 }
@@ -203,17 +195,10 @@ TEST_F(PlayEndToEndTest, TheLevelOptionDealsTheChosenLevelFirstAndLeavesTheProgr
   ASSERT_EQ(ApplyFirstLevel(opt), "");
   ASSERT_EQ(RunWindowed(opt), 0);
 
-  Cipher::ResetForTests();
-  ASSERT_TRUE(Cipher::LoadSettings((dir / "res").string()));
-  LocalLoadFileJobItem<WrapData> load;
-  load.path = data + "/player.data";
-  load.Init();
-  load.DoWork();
-  ASSERT_TRUE(load.success) << load.error;
-  ASSERT_TRUE(load.data);
-  ASSERT_FALSE(load.data->pg.empty());
-  EXPECT_EQ(load.data->pg[0].level_index(), 0) << "level 1 is still the player's level";
-  EXPECT_EQ(load.data->pg[0].pwincount(), 0) << "the trial's win is not counted";
+  const WrapData player = testplayer::LoadPlayer((dir / "res").string(), data);
+  ASSERT_FALSE(player.pg.empty());
+  EXPECT_EQ(player.pg[0].level_index(), 0) << "level 1 is still the player's level";
+  EXPECT_EQ(player.pg[0].pwincount(), 0) << "the trial's win is not counted";
 }
 
 }  // namespace

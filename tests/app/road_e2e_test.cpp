@@ -22,6 +22,7 @@
 #include "engine/device/Application.h"
 #include "field/records/LevelData.h"
 #include "match/MatchMgr.h"
+#include "tests/app/PlayerFile.h"
 
 namespace fs = std::filesystem;
 using Velk::Utilites::PlayerItemType;
@@ -49,22 +50,8 @@ std::vector<Played> ParsePlayed(const std::string& out) {
   return played;
 }
 
-WrapData LoadPlayer(const std::string& resources, const std::string& data) {
-  Cipher::ResetForTests();
-  EXPECT_TRUE(Cipher::LoadSettings(resources));
-  LocalLoadFileJobItem<WrapData> load;
-  load.path = data + "/player.data";
-  load.Init();
-  load.DoWork();
-  EXPECT_TRUE(load.success) << load.error;
-  return load.success && load.data ? *load.data : WrapData{};
-}
-
-int32_t Coins(const WrapData& w) {
-  for (const auto& item : w.pi)
-    if (item.playerType() == PlayerItemType::coins) return item.count();
-  return -1;
-}
+using testplayer::Coins;
+using testplayer::LoadPlayer;
 
 class RoadEndToEndTest : public ::testing::Test {
  protected:
@@ -105,22 +92,20 @@ TEST_F(RoadEndToEndTest, TheFirstTwoDealsArePlayedToTheirEndAndThePlayerFileHold
   ASSERT_EQ(rc, 0) << out.substr(out.size() > 4000 ? out.size() - 4000 : 0);
 
   const std::vector<Played> played = ParsePlayed(out);
-  // A level left stuck ends the run (the player closes the game); else both deals are played.
-  ASSERT_FALSE(played.empty()) << out;
-  ASSERT_EQ(played.size(), played[0].outcome == "abandoned" ? 1u : 2u) << out;
+  // Both deals are played to their end: a player stuck in the first levels without the coins for five
+  // more cards ends the game and loses, never stays stuck.
+  ASSERT_EQ(played.size(), 2u) << out;
   EXPECT_EQ(played[0].level, 1);
-  if (played.size() > 1)
-    EXPECT_EQ(played[1].level, played[0].outcome == "won" ? 2 : 1) << "the next level after a win, else the same";
+  EXPECT_EQ(played[1].level, played[0].outcome == "won" ? 2 : 1) << "the next level after a win, else the same";
   int wins = 0, losses = 0;
   for (size_t i = 0; i < played.size(); ++i) {
     const Played& p = played[i];
     wins += p.outcome == "won";
     losses += p.outcome == "lost";
-    // The purse changes by what the level end books and what was spent in the level, nothing else; a
-    // level left stuck (the first levels have no end game) books nothing.
+    // The purse changes by what the level end books and what was spent in the level, nothing else.
+    EXPECT_NE(p.outcome, "abandoned") << "level " << p.level << " left the player stuck";
     EXPECT_EQ(p.after, p.before - p.spent + p.credited) << "level " << p.level << " " << p.outcome;
     EXPECT_GE(p.credited, 0);
-    if (p.outcome == "abandoned") EXPECT_LE(p.level, 3) << "from level 4 on a stuck player can end the game";
     // The first levels are free: the next deal starts with the purse the last one left.
     if (i > 0) {
       EXPECT_EQ(p.before, played[i - 1].after) << "level " << p.level << " took coins at its start";
