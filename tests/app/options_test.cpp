@@ -46,7 +46,9 @@ TEST(GameOptionsTest, LevelTakesALevelWithAFileOnly) {
   for (const Case& c : cases) {
     GameOptions o = ParseGameOptions(c.args);
     EXPECT_EQ(o.error.empty(), c.level > 0) << c.args.size() << " " << o.error;
-    if (c.level > 0) EXPECT_EQ(o.level, c.level);
+    if (c.level > 0) {
+      EXPECT_EQ(o.level, c.level);
+    }
   }
   engine::Application::SetResourcesPath(std::string(CARDGAME_SOURCE_DIR) + "/resources");
   engine::Resources::Reset();

@@ -204,7 +204,9 @@ TEST_F(MatchRoadTest, AChosenLevelThatIsNoTrialGivesTheNormalStart) {
     EXPECT_EQ(loc->GetTablesLoc(), LocType::Loc01);
     EXPECT_EQ(match->GetGameStart()->level_total_coins, loc->GetLevelCoinsCount(1));
     EXPECT_FALSE(match->GetGameStart()->starteditonly);
-    if (*c.log) EXPECT_TRUE(cap.Contains(c.log));
+    if (*c.log) {
+      EXPECT_TRUE(cap.Contains(c.log));
+    }
     match->GetFieldInfo()->CreateGameLose(0.0f);  // leave it for the next case
     ASSERT_TRUE(Until([&] { return Shown<LevelLose>("LevelLose") != nullptr; }));
     Shown<LevelLose>("LevelLose")->OnBtnQuit();
