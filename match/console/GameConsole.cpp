@@ -849,6 +849,9 @@ void GameConsole::OnOptions() {
 void GameConsole::OnGameExit() {
   if (IsBusy() || !wndMgr) return;
   HideOptionsImmedeantlyButtonsOnly();
+  // A tutorial highlight lifts its button above every window: the quit window and the lose window
+  // that follows must not sit under it.
+  wndMgr->ClearBtnTipsCmp();
   if (const WindowClassInfo* cls = WindowClasses::Find("LevelQuit"))
     wndMgr->GetOrCreateWindow(*cls, WndType::window, 0, "");
   else

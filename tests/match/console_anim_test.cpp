@@ -175,6 +175,17 @@ TEST_F(ConsoleAnimTest, EndGameButtonInTheFirstLevelsOnlyWhenFiveCardsCannotBePa
   }
 }
 
+// Ending the game drops a tutorial highlight, which would otherwise draw its button over the quit and
+// lose windows.
+TEST_F(ConsoleAnimTest, EndingTheGameDropsTheTutorialHighlight) {
+  wnd->AddBtnTipsCmp(TipsGCBtnType::booster2);
+  Frame();
+  ASSERT_EQ(world->GetFilter<GCBtnTipsComponent>().Count(), 1);
+  console->OnGameExit();
+  Frame();
+  EXPECT_EQ(world->GetFilter<GCBtnTipsComponent>().Count(), 0);
+}
+
 TEST_F(ConsoleAnimTest, StreakChecksScaleInAndOut) {
   const char* check = "Top/Container/Streak/Body/Row/Point (2)/Check";
   W(check).transform().SetLocalScale({0, 0, 1});
