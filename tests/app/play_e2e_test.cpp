@@ -21,14 +21,14 @@
 #include "engine/device/Application.h"
 #include "field/records/LevelData.h"
 #include "match/MatchMgr.h"
-#include "tests/app/PlayerFile.h"
+#include "tests/app/GameRun.h"
 
 namespace fs = std::filesystem;
 using Velk::Utilites::PlayerItemType;
 
 namespace {
 
-std::string SourceResources() { return std::string(CARDGAME_SOURCE_DIR) + "/resources"; }
+using testplayer::SourceResources;
 
 CellData Card(int32_t id, SuitType s, CardType c, StartCardPlace pl, float x, float y, int32_t d) {
   CellData cell;
@@ -90,26 +90,16 @@ size_t Colours(const std::string& png) {
   return seen.size();
 }
 
-class PlayEndToEndTest : public ::testing::Test {
+class PlayEndToEndTest : public testplayer::GameRunTest {
  protected:
+  PlayEndToEndTest() : GameRunTest("play_e2e") {}
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("cardgame_play_e2e_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "res" / "Levels");
+    GameRunTest::SetUp();
     // The project's content with the fixture's levels in place of the game's.
-    for (const auto& e : fs::directory_iterator(SourceResources()))
-      if (e.path().filename() != "Levels") fs::copy(e.path(), dir / "res" / e.path().filename(), fs::copy_options::recursive);
+    testplayer::CopyContentWithoutLevels(dir / "res");
     WriteLevel(dir / "res", 1, RunOfFour());
     WriteLevel(dir / "res", 2, Pair());
   }
-  void TearDown() override {
-    engine::Application::SetResourcesPath(SourceResources());
-    if (!HasFailure()) {
-      std::error_code ec;
-      fs::remove_all(dir, ec);
-    }
-  }
-  fs::path dir;
 };
 
 TEST_F(PlayEndToEndTest, ALevelIsPlayedWithTheMouseToItsEndAndTheNextLevelStarts) {

@@ -22,14 +22,14 @@
 #include "engine/device/Application.h"
 #include "field/records/LevelData.h"
 #include "match/MatchMgr.h"
-#include "tests/app/PlayerFile.h"
+#include "tests/app/GameRun.h"
 
 namespace fs = std::filesystem;
 using Velk::Utilites::PlayerItemType;
 
 namespace {
 
-std::string SourceResources() { return std::string(CARDGAME_SOURCE_DIR) + "/resources"; }
+using testplayer::SourceResources;
 
 // One "game: level N won|lost|abandoned ..." line of the input script.
 struct Played {
@@ -53,21 +53,9 @@ std::vector<Played> ParsePlayed(const std::string& out) {
 using testplayer::Coins;
 using testplayer::LoadPlayer;
 
-class RoadEndToEndTest : public ::testing::Test {
+class RoadEndToEndTest : public testplayer::GameRunTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("cardgame_road_e2e_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    engine::Application::SetResourcesPath(SourceResources());
-    if (!HasFailure()) {
-      std::error_code ec;
-      fs::remove_all(dir, ec);
-    }
-  }
-  fs::path dir;
+  RoadEndToEndTest() : GameRunTest("road_e2e") {}
 };
 
 TEST_F(RoadEndToEndTest, TheFirstTwoDealsArePlayedToTheirEndAndThePlayerFileHoldsWhatWasPlayed) {
@@ -131,9 +119,7 @@ TEST_F(RoadEndToEndTest, AStuckPlayerOfTheFourthLevelEndsTheGameAndTheLossIsBook
   if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "SDL has no offscreen video driver: " << SDL_GetError();
   SDL_VideoQuit();
   const fs::path res = dir / "res";
-  fs::create_directories(res / "Levels");
-  for (const auto& e : fs::directory_iterator(SourceResources()))
-    if (e.path().filename() != "Levels") fs::copy(e.path(), res / e.path().filename(), fs::copy_options::recursive);
+  testplayer::CopyContentWithoutLevels(res);
   // A 9 over a 2 with one king in the deck: after the draw nothing fits.
   GameWrapData level;
   auto card = [](int32_t id, SuitType su, CardType c, StartCardPlace pl, float y, int32_t d) {
