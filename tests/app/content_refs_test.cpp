@@ -566,7 +566,8 @@ TEST_F(ContentRefsTest, GameReadsEveryLocalisedTextAsWritten) {
     }
   }
   EXPECT_TRUE(cap.Errors().empty()) << cap.Errors().front();
-  LocalizationMgr::PrepareLanguageDic(text, "EN");
+  // A game run later in this process must read its table itself, as a fresh start does.
+  LocalizationUtility::Reset();
 }
 
 }  // namespace
