@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kFaceFree = "Center/ButtonReplay/Free";
 constexpr const char* kFaceCoin = "Center/ButtonReplay/Coin";
 constexpr const char* kFaceSale = "Center/ButtonReplay/CoinSale";
+constexpr const char* kFaceFreeLevel = "Center/ButtonReplay/FreeLevel";
 }  // namespace
 
 void LevelLose::SetResults(int32_t sc, int32_t gc, int32_t lc, int32_t level) {
@@ -62,13 +63,20 @@ void LevelLose::Init(bool fistTime) {
   InitReplayLabel();
 }
 
+bool LevelLose::IsFreeReplay() {
+  GameComponent* g = gs();
+  return g && g->free_start;
+}
+
 void LevelLose::InitReplayLabel() {
   const char* face = kFaceSale;
-  if (GetFreeCount() > 0)
+  if (IsFreeReplay())
+    face = kFaceFreeLevel;
+  else if (GetFreeCount() > 0)
     face = kFaceFree;
   else if (!dataMgr || dataMgr->GetPlayerLevelLose() <= 0)
     face = kFaceCoin;
-  for (const char* path : {kFaceFree, kFaceCoin, kFaceSale})
+  for (const char* path : {kFaceFree, kFaceCoin, kFaceSale, kFaceFreeLevel})
     if (engine::Transform* t = GetWidget(path)) t->gameObject().SetActive(path == face);
 }
 
@@ -88,6 +96,7 @@ int32_t LevelLose::GetLevelCost() {
   // The reduced price is computed in whole coins: the single-precision form charged one coin too
   // many where (1 - p / 100) rounds up (70 % of 100 gave 31).
   GameComponent* g = gs();
+  if (g && g->free_start) return 0;
   return matchMgr->GetLevelReplayCost(g && g->level_sale_percent_count > 0 ? 2 : 1);
 }
 
@@ -104,7 +113,9 @@ void LevelLose::OnBtnReplay() {
   }
   const int32_t price = GetLevelCost();
   int32_t free_count = 0, coins_count = 0;
-  if (GetFreeCount() > 0) {
+  if (IsFreeReplay()) {
+    // Dealt for free, replayed for free: neither a ticket nor coins are taken.
+  } else if (GetFreeCount() > 0) {
     dataMgr->RemovePlayerItem(PlayerItemType::free, 1);
     free_count = 1;
   } else {

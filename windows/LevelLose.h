@@ -30,9 +30,11 @@ class LevelLose : public BaseWindow {
   void OnBtnReplay();
   void OnBtnQuit();
   // The replay price in coins: the first reduction while the match has not been replayed, the
-  // second after that.
+  // second after that; nothing for a match that was dealt without an entry price.
   int32_t GetLevelCost();
   int32_t GetFreeCount();
+  // The running match was dealt without an entry price, so its replay is free too.
+  bool IsFreeReplay();
   int32_t GetTotalCoins() const { return game_coins + star_coins + level_coins; }
 
   bool BeforeCloseCheck() override { return isclose; }
@@ -40,8 +42,9 @@ class LevelLose : public BaseWindow {
   void OnAfterActive() override;
   bool Invoke(std::string_view op, const engine::MsgArg& arg) override;
 
-  // Shows exactly one replay face: Free with a ticket, else Coin before any loss of the level, else
-  // CoinSale (the full price beside the reduced one).
+  // Shows exactly one replay face: FreeLevel (no price) for a match dealt for free, else Free with a
+  // ticket, else Coin before any loss of the level, else CoinSale (the full price beside the reduced
+  // one).
   void InitReplayLabel();
 
  private:

@@ -8,6 +8,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "field/views/TipsViews.h"
 #include "engine/scene/RectTransform.h"
 #include "field/GameFieldInfo.h"
 #include "match/MatchMgr.h"
@@ -114,7 +116,28 @@ GameConsole::BoosterUIInfo GameConsole::MakeBoosterInfo(const std::string& path,
   info.coins_text = Comp<engine::Text>(tr->Find("Coin/Text"));
   info.image = Comp<engine::Image>(tr->Find(wild ? "Body/Image" : "Image"));
   if (wild) info.anim = Comp<engine::Animator>(tr->Find("Body"));
+  for (engine::Graphic* g : info.main_go->GetComponentsInChildren<engine::Graphic>(true)) info.graphics.emplace_back(g, g->color);
   return info;
+}
+
+void GameConsole::SetBoosterDimmed(BoosterUIInfo& b, bool dimmed) {
+  if (b.is_dimmed == dimmed) return;
+  b.is_dimmed = dimmed;
+  const engine::Graphic* price = b.coins_text;
+  for (auto& [g, base] : b.graphics) {
+    engine::Color c = base;
+    if (dimmed && g == price) {
+      c = engine::Color(1.0f, 0.42f, 0.38f, base.a);  // the price the purse lacks
+    } else if (dimmed) {
+      c.r *= 0.75f, c.g *= 0.75f, c.b *= 0.75f, c.a *= 0.55f;  // the look of a disabled control
+    }
+    g->color = c;
+  }
+}
+
+bool GameConsole::IsBoosterDimmed(PlayerItemType booster) const {
+  auto it = boosterdic.find(booster);
+  return it != boosterdic.end() && it->second.is_dimmed;
 }
 
 void GameConsole::Init(bool fistTime) {
@@ -176,6 +199,9 @@ void GameConsole::Init(bool fistTime) {
   }
 
   BindButton("Options/Container/ButtonOptions", &GameConsole::OnPause);
+  // A tap on the dark back closes the panel: in the first levels the options button stays disabled
+  // while it is open, so without this the panel could not be closed there.
+  BindButton("Options/Black", &GameConsole::OnCloseOptions);
   BindButton("Options/Container/ButtonSettings", &GameConsole::OnOptions);
   BindButton("Options/Container/ButtonEndGame", &GameConsole::OnGameExit);
   BindButton("Bottom/Container/ButtonUndo", &GameConsole::OnBooster1Click);
@@ -206,6 +232,23 @@ void GameConsole::OnUpdate() {
   RunComboImage();
   if (_world) ConsoleAnim::ShowTips(*this, *_world);
   RunStreakMoveDown();
+  RaiseOptionsOverTips();
+}
+
+void GameConsole::RaiseOptionsOverTips() {
+  engine::Transform* options = GetWidget("Options");
+  if (!options) return;
+  const bool raise = fieldinfo && fieldinfo->GetViewTable<BackTipsView>().Count() > 0 && !(wndMgr && wndMgr->IsActiveWindow());
+  if (raise == options_over_tips) return;
+  options_over_tips = raise;
+  engine::GameObject& go = options->gameObject();
+  auto* cv = go.GetComponent<engine::Canvas>();
+  if (!cv) {
+    cv = go.AddComponent<engine::Canvas>();
+    if (!go.GetComponent<engine::GraphicRaycaster>()) go.AddComponent<engine::GraphicRaycaster>();
+  }
+  cv->overrideSorting = raise;
+  cv->sortingOrder = raise ? WindowMgr::GetTipsSortOrder() + 1 : 0;
 }
 
 void GameConsole::OnStartInteractive() {
@@ -558,6 +601,7 @@ void GameConsole::SetBoosterLabel(PlayerItemType booster) {
     Active(b.tutorial_go, true);
     Active(b.free_go, false);
     Active(b.coins_go, false);
+    SetBoosterDimmed(b, false);
     return;
   }
   Active(b.tutorial_go, false);
@@ -570,6 +614,10 @@ void GameConsole::SetBoosterLabel(PlayerItemType booster) {
     SetText(b.free_text, count);
     b.is_free = true;
   }
+  // The console shows the coins won in the match, not the purse: the button itself tells when the
+  // purse cannot pay its price.
+  const int32_t purse = dataMgr ? dataMgr->GetPlayerItemCount(PlayerItemType::coins) : 0;
+  SetBoosterDimmed(b, count <= 0 && purse < price);
 }
 
 void GameConsole::SetBoosterLabels() {
@@ -694,7 +742,7 @@ void GameConsole::OnBooster1Click() {
     dataMgr->SetCustomTipsComplete(11);
   }
   dataMgr->SaveData();
-  SetBoosterLabel(PlayerItemType::undo);
+  SetBoosterLabels();  // the purse paid: every price may be out of reach now
   PlaySound(SoundName::undo);
 }
 
@@ -711,7 +759,7 @@ void GameConsole::OnBooster2Click() {
   }
   fieldinfo->AddPlus5Cards();
   dataMgr->SaveData();
-  SetBoosterLabel(PlayerItemType::plus5);
+  SetBoosterLabels();  // the purse paid: every price may be out of reach now
   PlaySound(SoundName::undo);
 }
 
@@ -728,7 +776,7 @@ void GameConsole::OnBooster3Click() {
   HideBoosterImmedatly(PlayerItemType::wild);
   fieldinfo->AddWildCard();
   dataMgr->SaveData();
-  SetBoosterLabel(PlayerItemType::wild);
+  SetBoosterLabels();  // the purse paid: every price may be out of reach now
   PlaySound(SoundName::wild_btn_press);
 }
 
@@ -748,6 +796,7 @@ void GameConsole::ShowTipsBtnAct(float tmmove, TipsGCBtnType tips_btn) {
   Active(b.tutorial_go, true);
   Active(b.free_go, false);
   Active(b.coins_go, false);
+  SetBoosterDimmed(b, false);
 }
 
 // ---------------------------------------------------------------- streak

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/records/DataEnums.h"
@@ -62,6 +63,10 @@ class GameConsole : public BaseConsole, public IViewConsole {
     bool is_enable = false;
     bool is_free = false;
     engine::Animator* anim = nullptr;
+    // Every graphic of the button with its template colour: a booster the purse cannot pay is shown
+    // dimmed, its price in red.
+    std::vector<std::pair<engine::Graphic*, engine::Color>> graphics;
+    bool is_dimmed = false;
   };
   struct ComboUIInfo {
     int32_t combo_id = -1;
@@ -109,6 +114,9 @@ class GameConsole : public BaseConsole, public IViewConsole {
   engine::Button* btn_options = nullptr;
   engine::Transform* wild_position_tr = nullptr;
   bool is_options = false, is_wait_act_options = false;
+  // The options sit above a tutorial's dark back while one shows and no window is open over them, so
+  // the pause button and its panel work whatever the tips show.
+  bool options_over_tips = false;
   engine::CanvasGroup* btn_end_game_cg = nullptr;
 
   // ---- chest and combo ----
@@ -176,6 +184,8 @@ class GameConsole : public BaseConsole, public IViewConsole {
   bool UseBooster(Velk::Utilites::PlayerItemType booster);
   // Whether a use now would go through: free in the tutorial, owned, or coins enough for its price.
   bool CanPayBooster(Velk::Utilites::PlayerItemType booster);
+  // Whether the button shows that its booster cannot be paid now.
+  bool IsBoosterDimmed(Velk::Utilites::PlayerItemType booster) const;
   int32_t GetBoosterCost(Velk::Utilites::PlayerItemType booster);
   void OnBooster1Click();  // undo
   void OnBooster2Click();  // five extra cards
@@ -204,6 +214,7 @@ class GameConsole : public BaseConsole, public IViewConsole {
   void OnOptions();
   void OnGameExit();
   bool IsOptions() const { return is_options; }
+  void RaiseOptionsOverTips();
 
   // ---- editor info and positions ----
   void EnableInfo(bool enable);
@@ -219,6 +230,7 @@ class GameConsole : public BaseConsole, public IViewConsole {
  private:
   void BindButton(const std::string& path, void (GameConsole::*handler)());
   BoosterUIInfo MakeBoosterInfo(const std::string& path, bool wild);
+  void SetBoosterDimmed(BoosterUIInfo& b, bool dimmed);
   void ShowScoreStar(engine::Image* image, bool lit);
   void PlaySound(Velk::Utilites::SoundName name);
   bool BoosterGate(Velk::Utilites::PlayerItemType type);

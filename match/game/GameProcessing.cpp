@@ -309,6 +309,7 @@ void GameProcessing::RunShowGame(ShowGameComponent& s, engine::ecs::Entity e, fl
           return;
         }
         gs->level_start_coins = s.level_start_coins;
+        gs->free_start = !s.checklife;
         matchMgr->SendAnalyticOnStart(*gs);
         if (wndMgr) wndMgr->BlockMainPanel(TopOnStart::top_on_end, false, false);
         matchMgr->LoadGameRes();

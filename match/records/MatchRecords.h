@@ -185,6 +185,9 @@ struct GameComponent {
   int32_t chest_star = 0;
   int32_t level_complete_star = 0;
   int32_t level_sale_percent_count = 0;
+  // Dealt without an entry price (the first levels, a trial, a player short of coins on the road): its
+  // replay costs nothing either, as quitting deals it again for free.
+  bool free_start = false;
 
   bool IsChallenge() const { return ch_set_id != -1; }
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "field/GameFieldInfo.h"
@@ -76,6 +77,22 @@ class WorldTouchHost : public TouchHost {
   bool IsBotRunning() override { return !bots_->IsEmpty(); }
   bool IsWindowActive() override { return wnd_ && wnd_->IsActiveWindow(); }
   bool IsPointerOverUI() override { return wnd_ && wnd_->IsPointerOverGameObject(); }
+  bool IsOptionsTouch() override {
+    auto* console = wnd_ ? wnd_->GetWindowObj<GameConsole>() : nullptr;
+    if (!console || !console->gameObject().activeInHierarchy()) return false;
+    if (console->IsOptions()) return true;
+    engine::Transform* options = console->GetWidget("Options");
+    engine::EventSystem* es = engine::EventSystem::current();
+    if (!options || !es || engine::Input::touchCount() <= 0) return false;
+    engine::PointerEventData probe(es);
+    probe.position = engine::Input::GetTouch(0).position;
+    hits_.clear();
+    es->RaycastAll(probe, hits_);
+    if (hits_.empty() || !hits_.front().isValid()) return false;
+    for (engine::Transform* t = &hits_.front().gameObject->transform(); t; t = t->parent())
+      if (t == options) return true;
+    return false;
+  }
   Vector2 ScreenToWorld(Vector2 screen) override {
     engine::Camera* cam = Camera();
     if (!cam) return screen;
@@ -174,6 +191,7 @@ class WorldTouchHost : public TouchHost {
   engine::ecs::Filter* editors_ = nullptr;
   engine::ecs::Filter* bots_ = nullptr;
   EditorTouchState state_;
+  std::vector<engine::RaycastResult> hits_;
 };
 
 TouchChildProcessing::TouchChildProcessing() = default;
@@ -321,7 +339,7 @@ void TouchChildProcessing::OnTapStart(Vector2 point, bool isalttap) {
   t->is_enable_booster_exists = false;
   t->is_gui_tap = gui_tap;
 
-  if (host_->IsPointerOverUI() && !IsGameTipsClick()) {
+  if (host_->IsPointerOverUI() && (!IsGameTipsClick() || host_->IsOptionsTouch())) {
     if (!gui_tap) ClearTapComponent();
     return;
   }
@@ -423,7 +441,7 @@ void TouchChildProcessing::OnTapEnd() {
     auto& arrows = f->GetViewTable<ArrowTipsView>();
     for (int32_t i = 0; i < arrows.Count(); ++i) arrows.arr[i]->is_drag = false;
   }
-  if (!IsGameTipsClick() && host_->IsPointerOverUI()) {
+  if ((!IsGameTipsClick() || host_->IsOptionsTouch()) && host_->IsPointerOverUI()) {
     ClearTapComponent();
     CDebug::Log("move card: return 3");
     return;

@@ -56,6 +56,9 @@ class TouchHost {
   virtual bool IsBotRunning() = 0;
   virtual bool IsWindowActive() = 0;
   virtual bool IsPointerOverUI() = 0;  // the first touch over an interface element
+  // The first touch works the console's options (its button or its open panel): never a play tap,
+  // not even the "tap anywhere" of a tip.
+  virtual bool IsOptionsTouch() { return false; }
   virtual engine::Vector2 ScreenToWorld(engine::Vector2 screen) = 0;
   virtual engine::Vector2 FieldOrigin() = 0;  // world position of the field root
   virtual EditorTouchState* Editor() = 0;     // null without an editor

@@ -14,6 +14,9 @@
 #include "match/console/GameConsole.h"
 #include "match/MatchMgr.h"
 #include "match/records/MatchRecords.h"
+#include "engine/ui/Canvas.h"
+#include "field/views/TipsViews.h"
+#include "windows/LevelQuit.h"
 
 using namespace Velk::Utilites;
 using fieldtest::Level;
@@ -201,6 +204,35 @@ TEST_F(ConsoleTest, ABoosterThePlayerCannotPayForOnlySaysNo) {
   EXPECT_EQ(console->ledger.used_undo + console->ledger.used_plus5 + console->ledger.used_wild, 0);
 }
 
+// The console shows the coins won in the match, not the purse, so a button whose price the purse cannot
+// meet shows it (dimmed, its price in red) and recovers its template colours once it can be paid.
+TEST_F(ConsoleTest, ABoosterThePurseCannotPayIsDimmedUntilItCanBe) {
+  const PlayerItemType all[] = {PlayerItemType::undo, PlayerItemType::plus5, PlayerItemType::wild};
+  auto colour = [&](const char* path) { return console->GetWidget(path)->gameObject().GetComponent<engine::Graphic>()->color; };
+  const engine::Color button = colour("Bottom/Container/ButtonAdd5Cards"), price = colour("Bottom/Container/ButtonAdd5Cards/Coin/Text");
+  data->SetPlayerItemCount(PlayerItemType::coins, 0);
+  console->SetBoosterLabels();
+  for (PlayerItemType t : all) EXPECT_TRUE(console->IsBoosterDimmed(t)) << engine::EnumName(t);
+  EXPECT_LT(colour("Bottom/Container/ButtonAdd5Cards").r, button.r);
+  EXPECT_GT(colour("Bottom/Container/ButtonAdd5Cards/Coin/Text").r, colour("Bottom/Container/ButtonAdd5Cards/Coin/Text").g);
+
+  data->SetPlayerItemCount(PlayerItemType::undo, 1);  // owned: no price to pay
+  const int32_t plus5 = console->GetBoosterCost(PlayerItemType::plus5);
+  data->SetPlayerItemCount(PlayerItemType::coins, plus5);
+  console->SetBoosterLabels();
+  EXPECT_FALSE(console->IsBoosterDimmed(PlayerItemType::undo));
+  EXPECT_FALSE(console->IsBoosterDimmed(PlayerItemType::plus5));
+  EXPECT_EQ(colour("Bottom/Container/ButtonAdd5Cards").r, button.r);
+  EXPECT_EQ(colour("Bottom/Container/ButtonAdd5Cards/Coin/Text").g, price.g);
+
+  // Buying it empties the purse: the next, dearer plus-five is out of reach at once.
+  Click("Bottom/Container/ButtonAdd5Cards");
+  EXPECT_EQ(Coins(), 0);
+  EXPECT_TRUE(console->IsBoosterDimmed(PlayerItemType::plus5));
+  EXPECT_TRUE(console->IsBoosterDimmed(PlayerItemType::wild));
+  EXPECT_FALSE(console->IsBoosterDimmed(PlayerItemType::undo));
+}
+
 TEST_F(ConsoleTest, BoostersAreIgnoredOnceTheLevelEnds) {
   data->SetPlayerItemCount(PlayerItemType::coins, 1000);
   field->AddView<GameCompleteView>(-1);
@@ -339,6 +371,40 @@ TEST_F(ConsoleTest, TheOptionsPanelOpensOnlyWhileTheMatchIsNotBusy) {
   console->OnPause();
   EXPECT_FALSE(console->IsOptions());
   EXPECT_FALSE(active("Options/Container/ButtonSettings"));
+}
+
+// A tutorial's dark back covers the console: the options are lifted above it while it shows, so the
+// pause button works whatever the tips show, and drop back under a window opened over them. In the
+// first levels the pause button stays disabled while the panel is open; a tap on its back closes it.
+TEST_F(ConsoleTest, TheOptionsWorkOverATutorialAndTheirBackClosesThem) {
+  auto canvas = [&] { return console->GetWidget("Options")->gameObject().GetComponent<engine::Canvas>(); };
+  auto raised = [&] { return canvas() && canvas()->overrideSorting && canvas()->sortingOrder > WindowMgr::GetTipsSortOrder(); };
+  Frame();
+  EXPECT_FALSE(raised());
+  field->AddView<BackTipsView>(-1);
+  Frame();
+  EXPECT_TRUE(raised());
+  auto* quit = wnd->CreateWindow<LevelQuit>(WndType::window);
+  ASSERT_NE(quit, nullptr);
+  Seconds(0.5f);
+  EXPECT_FALSE(raised()) << "a window opened from the panel draws above it";
+  wnd->CloseWindow(quit->wndId);
+  Seconds(0.5f);
+  EXPECT_TRUE(raised());
+  field->ClearViewTable<BackTipsView>();
+  Frame();
+  EXPECT_FALSE(raised());
+
+  data->SetPlayerLevelIndex(1);
+  Click("Options/Container/ButtonOptions");
+  Seconds(0.4f);
+  ASSERT_TRUE(console->IsOptions());
+  EXPECT_FALSE(console->btn_options->interactable);
+  Click("Options/Black");
+  Seconds(0.4f);
+  EXPECT_FALSE(console->IsOptions());
+  EXPECT_FALSE(console->GetWidget("Options/Black")->gameObject().activeSelf());
+  EXPECT_TRUE(console->btn_options->interactable);
 }
 
 TEST_F(ConsoleTest, StreakRecordsDriveTheStreakBlockAfterTheirWait) {

@@ -25,18 +25,21 @@ class LevelLoseTest : public MatchWorldTest {
     events->AddReceiver(nullptr, EventMsgType::GameConsoleHideOptions,
                         [this](engine::GameObject*, const std::any&) { ++hideOptions; });
   }
-  // Level 6 (past the free levels, price 120 with the project's tables) is being played.
-  void Play(int32_t coins, int32_t tickets) {
-    data->SetPlayerLevelIndex(5);
-    WriteLevel(6, RowLevel(3, 2));
-    data->SetPlayerItemCount(PlayerItemType::coins, coins + data->GetCostLevel());
+  // Level 6 (past the free levels, price 120 with the project's tables) is being played, or one of
+  // the first three, which are dealt for free.
+  void Play(int32_t coins, int32_t tickets, int32_t level = 6) {
+    const bool free_level = level <= 3;
+    data->SetPlayerLevelIndex(level - 1);
+    WriteLevel(level, RowLevel(3, 2));
+    data->SetPlayerItemCount(PlayerItemType::coins, coins + (free_level ? 0 : data->GetCostLevel()));
     data->SetPlayerItemCount(PlayerItemType::free, 0);
     road->isStartupDone = [] { return true; };
     ASSERT_TRUE(Until([&] {
       GameComponent* gs = match->GetGameStart();
-      return gs && gs->play_level_num == 6 && !match->IsGameShowInProgress() && world->GetFilter<ShowGameComponent>().IsEmpty();
+      return gs && gs->play_level_num == level && !match->IsGameShowInProgress() &&
+             world->GetFilter<ShowGameComponent>().IsEmpty();
     }));
-    ASSERT_EQ(Coins(), coins) << "the start paid the full price";
+    ASSERT_EQ(Coins(), coins) << (free_level ? "the first levels cost nothing" : "the start paid the full price");
     data->SetPlayerItemCount(PlayerItemType::free, tickets);
     Frame();
     gameStarts = 0;  // the start's own
@@ -71,7 +74,7 @@ class LevelLoseTest : public MatchWorldTest {
   int32_t Sale(ConstType p) { return MatchMgr::SalePrice(data->GetCostLevel(), data->GetConstVal(p)); }
   int32_t FaceCount(BaseWindow* w) {
     return Active(w, "Center/ButtonReplay/Free") + Active(w, "Center/ButtonReplay/Coin") +
-           Active(w, "Center/ButtonReplay/CoinSale");
+           Active(w, "Center/ButtonReplay/CoinSale") + Active(w, "Center/ButtonReplay/FreeLevel");
   }
 
   MatchRoad* road = nullptr;
@@ -208,6 +211,33 @@ TEST_F(LevelLoseTest, ReplayByCoinsPaysTheReducedPriceOnce) {
   EXPECT_EQ(match->GetGameStart()->level_start_coins, price);
   ASSERT_TRUE(Until([&] { return !wnd->IsWndExists<LevelLose>(); }));
   EXPECT_EQ(gameStarts, 1);
+}
+
+// A level dealt without its price (the first levels) is replayed without one too: quitting would deal
+// it again for free, so the window neither prices the replay nor takes a ticket or coins for it.
+TEST_F(LevelLoseTest, AMatchDealtForFreeIsReplayedForFree) {
+  Play(500, 1, 2);
+  ASSERT_EQ(Tickets(), 1);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(testing::Message() << "loss " << round + 1);
+    LevelLose* lose = Lose();
+    ASSERT_NE(lose, nullptr);
+    EXPECT_EQ(lose->GetLevelCost(), 0);
+    EXPECT_TRUE(Active(lose, "Center/ButtonReplay/FreeLevel"));
+    EXPECT_EQ(FaceCount(lose), 1);
+    const int32_t coins = Coins();
+    Press(lose, "Center/ButtonReplay");
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(Tickets(), 1) << "a ticket is kept for a level that has a price";
+    GameComponent* gs = match->GetGameStart();
+    ASSERT_NE(gs, nullptr);
+    EXPECT_EQ(gs->level_sale_percent_count, round + 1);
+    EXPECT_EQ(gs->used_free, 0);
+    EXPECT_EQ(gs->coins_spent, 0);
+    ASSERT_TRUE(Until([&] { return !wnd->IsWndExists<LevelLose>(); }));
+    EXPECT_EQ(gameStarts, round + 1);
+  }
+  EXPECT_EQ(road->starts, 1) << "replayed in place";
 }
 
 TEST_F(LevelLoseTest, ReplayWithoutTicketOrCoinsChangesNothing) {

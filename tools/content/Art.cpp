@@ -398,9 +398,16 @@ void SuitLayer(cairo_t* cr, int suit) {
 void RankGlyph(cairo_t* cr, int rank, Rgba ink) {
   const std::string t = RankText(rank);
   cairo_save(cr);
-  cairo_translate(cr, kRankX, kRankY);
-  if (t.size() > 1) cairo_scale(cr, 0.66, 1);  // "10" keeps the width of one glyph
-  TextPath(cr, t, 0, 0, kRankSize);
+  if (t.size() > 1) {
+    // "10": condensed and moved in a little, so its "1" keeps the margin a single glyph has from the
+    // card's edge; it may reach further right, where the corner has room.
+    cairo_translate(cr, kRankX + 3, kRankY);
+    cairo_scale(cr, 0.62, 1);
+    TextPath(cr, t, 0, 0, kRankSize - 2);
+  } else {
+    cairo_translate(cr, kRankX, kRankY);
+    TextPath(cr, t, 0, 0, kRankSize);
+  }
   cairo_restore(cr);
   Set(cr, ink);
   cairo_fill(cr);
