@@ -731,7 +731,8 @@ SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
   }
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     const Cell* c = cardarr.arr[i].get();
-    if (!c->is_up || c->card != card) continue;
+    // The rank first: it rules out most cards and is the better-predicted test.
+    if (c->card != card || !c->is_up) continue;
     const bool in_hand = hand.Has(c);
     const bool near_top = !in_hand || c->card_id == top3[0] || c->card_id == top3[1] || c->card_id == top3[2];
     for (size_t k = 0; k < kSuits.size(); ++k)
