@@ -90,16 +90,30 @@ bool GameFieldInfo::IsChainCard() {
 }
 
 void GameFieldInfo::InitCardChain() {
-  auto pick = [this]() -> Cell* {
-    tmp_card_arr.Clear();
+  // The open field cards still without a rank, in card-list order. Dealing a card changes no other
+  // card, so between picks the list only loses the card just given a rank.
+  CardList open = card_pool.Get();
+  open->Clear();
+  {
+    const HandView hand = GetHandView();
     for (int32_t i = 0; i < cardarr.Count(); ++i) {
       Cell* c = cardarr.arr[i].get();
-      if (c->place == StartCardPlace::field && c->is_up && !IsHandCard(c) && c->card == CardType::none)
-        tmp_card_arr.AddItem(c);
+      if (c->place == StartCardPlace::field && c->is_up && c->card == CardType::none && !hand.Has(c))
+        open->AddItem(c);
     }
-    if (tmp_card_arr.Count() == 0) return nullptr;
-    if (tmp_card_arr.Count() == 1) return tmp_card_arr.arr[0];
-    return tmp_card_arr.arr[random.Index(tmp_card_arr.Count())];
+  }
+  auto pick = [this, &open]() -> Cell* {
+    if (open->Count() == 0) return nullptr;
+    if (open->Count() == 1) return open->arr[0];
+    return open->arr[random.Index(open->Count())];
+  };
+  auto dealt = [&open](const Cell* c) {
+    if (c->card == CardType::none) return;
+    for (int32_t i = 0; i < open->Count(); ++i)
+      if (open->arr[i] == c) {
+        open->RemoveItem(i);
+        return;
+      }
   };
 
   Cell* card = pick();
@@ -120,8 +134,10 @@ void GameFieldInfo::InitCardChain() {
     if (card->suit == SuitType::none) card->suit = GetRandomSuitType(card->card);
     AddChainCardCount(card->card);
     previous = card;
+    dealt(card);
     card = pick();
   }
+  card_pool.Recycle(open);
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     Cell* c = cardarr.arr[i].get();
     if (c->is_up && c->suit == SuitType::none) c->suit = GetRandomSuitType(c->card);
@@ -187,11 +203,13 @@ void GameFieldInfo::CollectLiveFieldCards() {
   const HandView hand = GetHandView();
   chain_live_.clear();
   chain_rank_.clear();
+  live_rank_count_.fill(0);
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     Cell* c = cardarr.arr[i].get();
     if (c->place == StartCardPlace::field && c->is_up && c->card != CardType::none && !hand.Has(c)) {
       chain_live_.push_back(c);
       chain_rank_.push_back(c->card);
+      if (const auto k = static_cast<uint32_t>(c->card); k < live_rank_count_.size()) ++live_rank_count_[k];
     }
   }
 }
@@ -244,6 +262,25 @@ int32_t GameFieldInfo::GetReadyChainsLength(const Cell* card) {
   chain->Clear();
   chain->AddItem(const_cast<Cell*>(card));
   if (!chain_live_held_) CollectLiveFieldCards();
+  // Chain membership by id from stamps; an id out of the stamps' range is looked up in the chain.
+  constexpr int32_t kMaxStampedId = 1 << 16;
+  if (++chain_id_gen_ == 0) {
+    std::fill(chain_id_stamp_.begin(), chain_id_stamp_.end(), 0u);
+    chain_id_gen_ = 1;
+  }
+  auto stamp = [this](int32_t id) {
+    if (id < 0 || id >= kMaxStampedId) return;
+    if (static_cast<size_t>(id) >= chain_id_stamp_.size()) chain_id_stamp_.resize(static_cast<size_t>(id) + 1, 0u);
+    chain_id_stamp_[static_cast<size_t>(id)] = chain_id_gen_;
+  };
+  auto in_chain = [this, &chain](int32_t id) {
+    if (id >= 0 && id < kMaxStampedId)
+      return static_cast<size_t>(id) < chain_id_stamp_.size() && chain_id_stamp_[static_cast<size_t>(id)] == chain_id_gen_;
+    for (int32_t k = 0; k < chain->Count(); ++k)
+      if (chain->arr[k]->card_id == id) return true;
+    return false;
+  };
+  stamp(card->card_id);
   const bool tables = NeighboursHold();
   auto neighbours = [this, tables](CardType r, CardType& prev, CardType& next) {
     const auto k = static_cast<uint32_t>(r);
@@ -262,10 +299,9 @@ int32_t GameFieldInfo::GetReadyChainsLength(const Cell* card) {
       const CardType r = chain_rank_[d];
       if (r != prev && r != next) continue;
       Cell* c = chain_live_[d];
-      bool in_chain = false;
-      for (int32_t k = 0; k < chain->Count() && !in_chain; ++k) in_chain = chain->arr[k]->card_id == c->card_id;
-      if (in_chain) continue;
+      if (in_chain(c->card_id)) continue;
       chain->AddItem(c);
+      stamp(c->card_id);
       neighbours(r, prev, next);
       added = true;
     }
@@ -469,7 +505,13 @@ CardType GameFieldInfo::GetRandomNextChainCardField() {
     } else {
       rank = good ? GetRandomCard() : GetFieldAndHandBreakCardType();
     }
-    rank = GetUniqueUpCardType(rank);
+    // Nothing above changes a card: the live cards collected with the chains still count the copies.
+    const Cell* top = GetUpHandCard();
+    rank = CapUpCopies(rank, [this, top](CardType r) {
+      const auto k = static_cast<uint32_t>(r);
+      if (k >= live_rank_count_.size()) return GetUpCardCount(r);
+      return live_rank_count_[k] + (top && top->card == r ? 1 : 0);
+    });
   }
   user_chain_card_count += 1;
   return rank;
@@ -520,26 +562,29 @@ CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
   };
   if (tables) {
     // GetLowUseCardType over the ranks left, in the order's sequence: the first with the lowest count.
+    std::array<int32_t, kSlots> dealt{};
+    for (const auto& [rank, count] : card_count_dict)
+      if (static_cast<uint32_t>(rank) < kSlots) dealt[static_cast<uint32_t>(rank)] = count;
     bool found = false;
     CardType best = CardType::none;
     int32_t low = 0;
     for (CardType r : cardorder) {
       if (next_to_live[static_cast<uint32_t>(r)] || drop(r)) continue;
-      const int32_t n = GetGameCardCount(r);
+      const int32_t n = dealt[static_cast<uint32_t>(r)];
       if (!found || n < low) {
         found = true;
         best = r;
         low = n;
       }
     }
-    if (found) return GetUniqueUpCardType(best);
-    return GetUniqueUpCardType(GetRandomCard());
+    if (found) return CapUpCopies(best, up_count);
+    return CapUpCopies(GetRandomCard(), up_count);
   }
   std::vector<CardType> pool = GetFieldBreakTapePool();
   for (int32_t i = static_cast<int32_t>(pool.size()) - 1; i >= 0; --i)
     if (drop(pool[i])) pool.erase(pool.begin() + i);
-  if (!pool.empty()) return GetUniqueUpCardType(GetLowUseCardType(pool));
-  return GetUniqueUpCardType(GetRandomCard());
+  if (!pool.empty()) return CapUpCopies(GetLowUseCardType(pool), up_count);
+  return CapUpCopies(GetRandomCard(), up_count);
 }
 
 CardType GameFieldInfo::GetRandomBreakChainCard(CardType previous) {
@@ -558,14 +603,19 @@ CardType GameFieldInfo::GetRandomCard() {
   return cardorder[random.Index(static_cast<int32_t>(cardorder.size()))];
 }
 
-CardType GameFieldInfo::GetUniqueUpCardType(CardType card) {
-  if (GetUpCardCount(card) < 5) return card;
+template <class UpCount>
+CardType GameFieldInfo::CapUpCopies(CardType card, UpCount up_count) {
+  if (up_count(card) < 5) return card;
   CardType rank = card;
   for (int32_t tries = 0; tries < 5; ++tries) {
     rank = GetRandomCard();
-    if (GetUpCardCount(rank) < 5) break;
+    if (up_count(rank) < 5) break;
   }
   return rank;
+}
+
+CardType GameFieldInfo::GetUniqueUpCardType(CardType card) {
+  return CapUpCopies(card, [this](CardType r) { return GetUpCardCount(r); });
 }
 
 std::vector<CardType> GameFieldInfo::GetFieldBreakTapePool() const {
@@ -671,12 +721,22 @@ SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
   std::array<bool, 4> taken{};
   std::array<int32_t, 8> up{};
   const HandView hand = GetHandView();
+  // A card in the pile lies at depth 2 or less exactly when its id is among the top three entries
+  // (membership is by id, and the depth is that of the topmost entry with the id).
+  std::array<int32_t, 3> top3;
+  top3.fill(-1);
+  {
+    const int32_t n = hand_card_arr.Count();
+    for (int32_t d = 0; d < 3 && d < n; ++d) top3[d] = hand_card_arr.arr[n - 1 - d]->card_id;
+  }
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     const Cell* c = cardarr.arr[i].get();
-    if (!c->is_up || c->card != card) continue;
+    // The rank first: it rules out most cards and is the better-predicted test.
+    if (c->card != card || !c->is_up) continue;
     const bool in_hand = hand.Has(c);
+    const bool near_top = !in_hand || c->card_id == top3[0] || c->card_id == top3[1] || c->card_id == top3[2];
     for (size_t k = 0; k < kSuits.size(); ++k)
-      if (c->suit == kSuits[k] && !taken[k] && (!in_hand || GetHandDepth(c) <= 2)) taken[k] = true;
+      if (c->suit == kSuits[k] && !taken[k] && near_top) taken[k] = true;
     const auto s = static_cast<uint32_t>(c->suit);
     if (card != CardType::none && c->place == StartCardPlace::field && !in_hand && s < up.size()) ++up[s];
   }

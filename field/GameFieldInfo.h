@@ -1161,6 +1161,16 @@ class GameFieldInfo {
   // The longest pool per rank among pool_info_arr's first pool_max_size_ entries.
   std::array<int32_t, 32> pool_max_{};
   size_t pool_max_size_ = 0;
+  // ---- pgen: open copies without rescans ----
+  // Live field cards per rank kind, filled with chain_live_ (valid while no card changed since).
+  std::array<int32_t, 32> live_rank_count_{};
+  // GetUniqueUpCardType with the open copies counted by `up_count` (rank -> copies, the hand's top
+  // card included), for callers that have just counted them.
+  template <class UpCount>
+  CardType CapUpCopies(CardType card, UpCount up_count);
+  // Membership of the chain GetReadyChainsLength grows, by card id: a stamp per id.
+  std::vector<uint32_t> chain_id_stamp_;
+  uint32_t chain_id_gen_ = 0;
 
   ViewTables table_view_dic;
   UndoTables table_undo_dic;

@@ -131,6 +131,29 @@ TEST(Generator, SuitsAvoidAThirdOpenCopy) {
   }
 }
 
+// A copy in the hand pile takes its suit away only while it lies among the pile's top three.
+TEST(Generator, FreeSuitsCountTheTopThreeOfTheHandPile) {
+  auto deal = [](int32_t cards_on_top, int32_t seed) {
+    Level l;
+    l.Hand(1, CT::c_7, ST::heart);
+    const ST open[] = {ST::diamonds, ST::clubs, ST::spades};
+    for (int32_t i = 0; i < 3; ++i) l.Field(2 + i, CT::c_7, open[i], 200.0f * static_cast<float>(i));
+    for (int32_t i = 0; i < cards_on_top; ++i)
+      l.Add(100 + i, StartCardPlace::add_deck, CT::c_5, ST::spades, 0.0f, 0.0f, 100 - i);
+    auto f = Play(l, TestConfig(), seed);
+    for (int32_t i = 0; i < cards_on_top; ++i) f->OnCardTap(100 + i);
+    EXPECT_EQ(f->GetHandDepth(f->GetCard(1)), cards_on_top);
+    return f->GetRandomSuitType(CT::c_7);
+  };
+  bool other_than_heart = false;
+  for (int32_t seed = 1; seed <= 12; ++seed) {
+    EXPECT_EQ(deal(3, seed), ST::heart) << seed;  // the only suit no open copy holds
+    EXPECT_EQ(deal(4, seed), ST::heart) << seed;
+    other_than_heart = other_than_heart || deal(2, seed) != ST::heart;  // no free suit: any suit
+  }
+  EXPECT_TRUE(other_than_heart);
+}
+
 TEST(StreakAssist, CyclesOfAssistedCardsAndWaits) {
   // Twelve fixed cards climbing from the hand, each covering an open card that it uncovers.
   Level l;
