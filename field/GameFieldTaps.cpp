@@ -359,7 +359,7 @@ void GameFieldInfo::MoveCardToHand(Cell* card, float tmmove) {
   v->curtmmove = 0.0f;
   v->depth = GetCardHandDepth(card);
   v->total_field_card_count = user_total_field_card_count;
-  v->is_complete_card = !IsGameFieldCardExists();
+  v->is_complete_card = !bot_no_editor_view && !IsGameFieldCardExists();  // a scan for a shown flag only
 
   Vector2 hand = GetHandCardPos();
   card->x = hand.x;
@@ -484,6 +484,17 @@ void GameFieldInfo::CreateUndoEmptyMoveView(const Cell* card) {
 }
 
 bool GameFieldInfo::ViewNoChainCard(const Cell* hand_card, bool& show_undo_tips) {
+  if (bot_no_editor_view) {
+    // Nothing shows the missed cards: whether there is one is all the move needs.
+    const HandView hand = GetHandView();
+    const PutCardTest put(*this, hand_card);
+    show_undo_tips = false;
+    for (int32_t i = 0; i < cardarr.Count() && !show_undo_tips; ++i) {
+      const Cell* c = cardarr.arr[i].get();
+      show_undo_tips = c->is_up && c->place != StartCardPlace::add_deck && !hand.Has(c) && put(c);
+    }
+    return show_undo_tips;
+  }
   cPoolInfo<Cell>& missed = GetNextChainCard(hand_card);
   for (int32_t i = 0; i < missed.Count(); ++i) CreateUndoEmptyMoveView(missed.arr[i]);
   show_undo_tips = missed.Count() > 0;
