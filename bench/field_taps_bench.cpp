@@ -47,12 +47,13 @@ Cell* PickCard(GameFieldInfo& f) {
   return f.GetTopDeckCard();
 }
 
-void BM_FieldTaps60(benchmark::State& state) {
+void RunTaps(benchmark::State& state, bool no_view) {
   GameFieldInfo::Config cfg;
   cfg.coins_card = 10;
   cfg.coins_add_card = 5;
   cfg.undo_enabled = true;
   cfg.wild_enabled = true;
+  cfg.bot_no_editor_view = no_view;
   auto level = std::make_shared<GameWrapData>(MakeLevel());
   GameFieldInfo f;
   f.random.Seed(7);
@@ -68,12 +69,20 @@ void BM_FieldTaps60(benchmark::State& state) {
       continue;
     }
     f.OnCardTap(card->card_id);
+    // Without views the tables are emptied before every move, as the level checker's bot does.
+    if (no_view) f.ClearViewTables();
     ++taps;
   }
   state.SetItemsProcessed(taps);
   state.counters["games"] = static_cast<double>(games);
 }
+
+void BM_FieldTaps60(benchmark::State& state) { RunTaps(state, false); }
 BENCHMARK(BM_FieldTaps60);
+
+// The same taps in a run without views (bot_no_editor_view).
+void BM_FieldTaps60NoView(benchmark::State& state) { RunTaps(state, true); }
+BENCHMARK(BM_FieldTaps60NoView);
 
 void BM_CreateField60(benchmark::State& state) {
   auto level = std::make_shared<GameWrapData>(MakeLevel());

@@ -354,6 +354,7 @@ void GameFieldInfo::SetCardData(Cell* cell, const CellData& data) {
   cell->card = static_cast<CardType>(data.c);
   cell->place = static_cast<StartCardPlace>(data.pl);
   cell->modifier = static_cast<CardModifier>(data.m);
+  ticking_known_ = false;
   cell->x = data.x;
   cell->y = data.y;
   cell->angle = data.a;
@@ -580,6 +581,7 @@ void GameFieldInfo::ClearViews(int32_t card_id) {
 }
 
 void GameFieldInfo::ClearViewTables() {
+  if (ClearFilledViewTables()) return;
   // Straight over the tables, in registration order: the emptiness test is a field read instead of
   // a virtual call per table (the bot empties them before every move, and most stay empty).
   std::apply(
@@ -593,6 +595,7 @@ void GameFieldInfo::ClearViewTables() {
         (clear(t), ...);
       },
       table_view_dic);
+  NoteViewTablesEmpty();
 }
 
 void GameFieldInfo::UpdateViewTables() {

@@ -348,7 +348,10 @@ class GameFieldInfo {
   }
   template <class T>
   T* AddView(int32_t card_id) {
+    if constexpr (kShownOnly<T>)
+      if (bot_no_editor_view) return ShownOnlySink<T>(card_id);
     auto& table = GetViewTable<T>();
+    if (table._count == 0) NoteViewTableFilled(&table);
     T* v = table.AddItem();
     v->card_id = card_id;
     v->active = true;
@@ -1171,6 +1174,55 @@ class GameFieldInfo {
   // Membership of the chain GetReadyChainsLength grows, by card id: a stamp per id.
   std::vector<uint32_t> chain_id_stamp_;
   uint32_t chain_id_gen_ = 0;
+
+  // ---- pview: view records without a presentation, modifier cards ----
+  template <class T, class... L>
+  static constexpr bool kOneOf = (std::is_same_v<T, L> || ...);
+  // Records that only the presentation plays. With bot_no_editor_view nothing plays them, so they
+  // go to a scratch record instead of a table. A table that a rule or the bot's driver reads back
+  // (level end, deck deals, rewards in flight, rabbits, boosters, tips, waits) is never listed.
+  template <class T>
+  static constexpr bool kShownOnly =
+      kOneOf<T, CardView, WildCardView, JackpotCardView, PlusCardView, CardCarrotView, CardRabbitView,
+             CardIceModifierView, CardCoinsModifierView, CardUpDownModifierView, CardColorIceModifierView,
+             CardBombModifierView, CorrectBottomView, CardChangeView, CardChangeDownView, EmptyMoveView,
+             UndoCardEmptyMove, MoveHandView, MoveDeckHandView, MoveDeckHandUndoView, MoveDestroyCardFromDeck,
+             MoveDestroyCardToHandView, MoveDestroyCardBack, MoveHandUndoView, MoveCardView, FieldCoinsChainView,
+             ConsoleCoinsChainView, ConsoleCoinsChainUndoView, ConsoleCoinsChainSyncView,
+             ConsoleScoreChainSyncView, ConsoleChestAnimView, ConsoleScoreChainView, ConsoleScoreChainUndoView,
+             ComboPointView, ComboPointUndoView, FlyComboSuitView, FlyComboSuitUndoView, ComboNextView,
+             ComboNextUndoView, CoinsMoveComboView, CoinsMoveComboUndoView, CoinsMoveComboWndView,
+             CoinsMoveUndoWndView, MoveIceBreakCard, MoveColorIceBreakCard, MoveCoinsBreakCard,
+             CardBombModBreakView, CardBombChangeCount, CardUpDownChangeView, CardModUndoView, SetCardDepthView,
+             MoveHandDeckUpDown, CardFallView, CoinsAnalyticView, CardAnalyticView, ComboAnalyticView,
+             UndoAnalyticView, ComboWildAnalyticView>;
+  // One scratch record per type and thread: writers fill it and nobody reads it.
+  template <class T>
+  static T* ShownOnlySink(int32_t card_id) {
+    static thread_local T sink;
+    sink.card_id = card_id;
+    sink.active = true;
+    sink.init = false;
+    return &sink;
+  }
+  // Cards with a modifier that every move steps (bombs, rising and falling ranks): none in most
+  // levels, and then the per-move step has nothing to walk. Checked once per level and after each
+  // change that can bring such a card back (undo, a card's data set, the editor).
+  bool ticking_known_ = false;
+  bool ticking_none_ = false;
+  bool NoTickingCards();
+  // Without views the bot empties the tables before every move, and only a few ever get a record:
+  // the tables filled since every table was last empty, while that list is known to be complete.
+  void NoteViewTableFilled(IlPoolView* table) {
+    if (filled_views_known_ && bot_no_editor_view && filled_views_.size() < 64)
+      filled_views_.push_back(table);
+    else
+      filled_views_known_ = false;
+  }
+  bool ClearFilledViewTables();  // false when only a sweep over every table will do
+  void NoteViewTablesEmpty();
+  std::vector<IlPoolView*> filled_views_;
+  bool filled_views_known_ = false;
 
   ViewTables table_view_dic;
   UndoTables table_undo_dic;

@@ -161,6 +161,7 @@ bool GameFieldInfo::FieldTap(Cell* card) {
     }
     default:
       if (mod != CardModifier::none) AddModActInfo(card, CardActModType::destroy);
+      if (mod != CardModifier::none) ticking_known_ = false;  // perhaps the level's last one
       AddUserChainActInfo(user_chain_count);
       ClearCardModView(card, mod);
       card->modifier = CardModifier::none;
@@ -223,7 +224,20 @@ cPoolInfo<Cell>& GameFieldInfo::GetNextChainCard(const Cell* hand_card) {
   return tmp_card_arr;
 }
 
+bool GameFieldInfo::NoTickingCards() {
+  if (!ticking_known_) {
+    ticking_none_ = true;
+    for (int32_t i = 0; i < cardarr.Count() && ticking_none_; ++i) {
+      const CardModifier m = cardarr.arr[i]->modifier;
+      ticking_none_ = !(IsBomb(m) || m == CardModifier::c_up || m == CardModifier::c_down);
+    }
+    ticking_known_ = true;
+  }
+  return ticking_none_;
+}
+
 void GameFieldInfo::ChangeUpDownMod(const Cell* tap_card) {
+  if (NoTickingCards()) return;
   // Most moves meet no open modifier card: then there is nothing to walk.
   bool any = false;
   for (int32_t i = 0; i < cardarr.Count() && !any; ++i) {
@@ -345,7 +359,7 @@ void GameFieldInfo::MoveCardToHand(Cell* card, float tmmove) {
   v->curtmmove = 0.0f;
   v->depth = GetCardHandDepth(card);
   v->total_field_card_count = user_total_field_card_count;
-  v->is_complete_card = !IsGameFieldCardExists();
+  v->is_complete_card = !bot_no_editor_view && !IsGameFieldCardExists();  // a scan for a shown flag only
 
   Vector2 hand = GetHandCardPos();
   card->x = hand.x;
@@ -379,9 +393,10 @@ void GameFieldInfo::MoveDeckCardToHand(Cell* card, float from_x, float from_y, f
 }
 
 void GameFieldInfo::MoveCardDeckQueryForward() {
-  CardList deck = BorrowDeckSortDown();
-  for (int32_t i = 0; i < deck->Count(); ++i) {
-    Cell* c = deck->arr[i];
+  // The loop below never touches the scratch list the sorted deck lives in, so no copy is needed.
+  cPoolInfo<Cell>& deck = GetDeckSortArrDown();
+  for (int32_t i = 0; i < deck.Count(); ++i) {
+    Cell* c = deck.arr[i];
     Vector2 pos = GetDeckCardPos(i);
     c->x = pos.x;
     c->y = pos.y;
@@ -397,7 +412,6 @@ void GameFieldInfo::MoveCardDeckQueryForward() {
     v->curtmmove = 0.0f;
     v->start_depth = c->depth;
   }
-  card_pool.Recycle(deck);
 }
 
 void GameFieldInfo::MoveIceBreakFromHand(const Cell* hand_card, const Cell* field_card) {
@@ -470,6 +484,17 @@ void GameFieldInfo::CreateUndoEmptyMoveView(const Cell* card) {
 }
 
 bool GameFieldInfo::ViewNoChainCard(const Cell* hand_card, bool& show_undo_tips) {
+  if (bot_no_editor_view) {
+    // Nothing shows the missed cards: whether there is one is all the move needs.
+    const HandView hand = GetHandView();
+    const PutCardTest put(*this, hand_card);
+    show_undo_tips = false;
+    for (int32_t i = 0; i < cardarr.Count() && !show_undo_tips; ++i) {
+      const Cell* c = cardarr.arr[i].get();
+      show_undo_tips = c->is_up && c->place != StartCardPlace::add_deck && !hand.Has(c) && put(c);
+    }
+    return show_undo_tips;
+  }
   cPoolInfo<Cell>& missed = GetNextChainCard(hand_card);
   for (int32_t i = 0; i < missed.Count(); ++i) CreateUndoEmptyMoveView(missed.arr[i]);
   show_undo_tips = missed.Count() > 0;

@@ -182,6 +182,7 @@ void GameFieldInfo::UndoModInfo() {
       return true;
     }
     c->modifier = r.modifier;
+    ticking_known_ = false;
     c->mod_count = r.mod_count;
     if (r.mod_act_type == CardActModType::change) {
       RemoveView<CardBombChangeCount>(c->card_id);

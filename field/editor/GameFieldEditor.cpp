@@ -163,6 +163,7 @@ void GameFieldInfo::SetEditCardType(int32_t id, CardType card) {
 }
 void GameFieldInfo::SetEditCardMod(int32_t id, CardModifier mod) {
   EditOneCard(*this, id, [mod](Cell* c) { c->modifier = mod; });
+  ticking_known_ = false;
 }
 
 void GameFieldInfo::SetEditCardPos(int32_t id, float x, float y, float angle, int32_t depth) {
@@ -409,6 +410,7 @@ void GameFieldInfo::CopySelected(float dx, float dy) {
     c->card = src->card;
     c->suit = src->suit;
     c->modifier = src->modifier;
+    ticking_known_ = false;
     c->depth = src->depth;
     c->is_up = false;
     PrepareViews(c);
