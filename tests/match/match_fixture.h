@@ -211,6 +211,17 @@ class MatchWorldTest : public ::testing::Test {
     }
     return done();
   }
+  // Frames until `done`, for waits on the file worker: a save ends in fsyncs, which on a busy disk can
+  // take seconds, so the bound is wall time rather than a frame count.
+  bool UntilFilesDone(const std::function<bool()>& done, double seconds = 120.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return done();
+      Frame();
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return true;
+  }
   int32_t Coins() { return data->GetPlayerItemCount(PlayerItemType::coins); }
   int32_t Tickets() { return data->GetPlayerItemCount(PlayerItemType::free); }
 

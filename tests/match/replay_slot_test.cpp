@@ -101,7 +101,7 @@ TEST_F(ReplaySlotTest, APlayedLevelReplaysFromItsSlotToTheSameFieldAndEnd) {
   for (size_t i = 2; i < rec->ai.size(); ++i) EXPECT_GT(rec->ai[i].cyclecount, rec->ai[i - 1].cyclecount);
 
   ASSERT_TRUE(match->SaveFieldInfoUserAct(f, "gl_0001"));
-  ASSERT_TRUE(Until([&] { return fs::exists(Slot(1)); }));
+  ASSERT_TRUE(UntilFilesDone([&] { return fs::exists(Slot(1)); }));
   match->ExitGame(ExitGameResult::pause);
   ASSERT_TRUE(Until([&] { return !match->IsGame(); }));
 
@@ -115,7 +115,7 @@ TEST_F(ReplaySlotTest, APlayedLevelReplaysFromItsSlotToTheSameFieldAndEnd) {
   ed->editorstate = GameEditorState::loadreplay;
   world->ProcessDelayedUpdates();
   data->StartLoadUserActData(1);
-  ASSERT_TRUE(Until([&] { return match->GetEditorState() == GameEditorState::replay; }));
+  ASSERT_TRUE(UntilFilesDone([&] { return match->GetEditorState() == GameEditorState::replay; }));
   EXPECT_EQ(match->GetGameEditor()->level, "gl_0001");
   EXPECT_FALSE(match->IsReplayDone());
 
