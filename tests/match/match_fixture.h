@@ -14,6 +14,7 @@
 #include "data/local/Cipher.h"
 #include "data/local/LocalSaveData.h"
 #include "data/manager/DataMgr.h"
+#include "data/system/DataProcessing.h"
 #include "engine/backend/EngineSystems.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Application.h"
@@ -218,6 +219,23 @@ class MatchWorldTest : public ::testing::Test {
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return done();
       Frame();
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return true;
+  }
+  // Until `done` while only the file worker moves: the data system's file queue is served (finished
+  // jobs delivered, waiting ones handed out) but no frame runs, so the match sees the same frames
+  // however long the disk takes. Bounded by wall time.
+  bool UntilFileWorkDone(const std::function<bool()>& done, double seconds = 120.0) {
+    ThreadJob::JobQueue* files = nullptr;
+    for (int i = 0; i < WorldMgr::Instance()->GetSystems()->Count(); ++i)
+      if (auto* d = dynamic_cast<DataProcessing*>(WorldMgr::Instance()->GetSystems()->GetSystem(i)))
+        files = d->FileQueue();
+    if (!files) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return done();
+      files->Update();
       std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     return true;
