@@ -4,9 +4,9 @@
 // BM_SavePlayerFile is the whole durable save as the file worker runs it (Time = wall, the goal's
 // figure). Its parts: BM_SaveEncode (record text and envelope in memory), BM_SaveFileSync (the same
 // bytes written, synced, rotated and renamed: the disk's share, mostly the two fsyncs), and
-// BM_SaveRequestCopy (what the calling thread pays: the copy the request carries). The encoding's own
-// parts: BM_RecordJson (the record text), BM_SaveCipher (AES-CBC of that text) and BM_SaveBase64 (the
-// cipher bytes as the envelope's text).
+// BM_SaveRequestCopy (what the calling thread pays: the copy the request carries); BM_SaveJobOnly is
+// the save without that copy. The encoding's own parts: BM_RecordJson (the record text), BM_SaveCipher
+// (AES-CBC of that text) and BM_SaveBase64 (the cipher bytes as the envelope's text).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -62,6 +62,25 @@ void BM_SavePlayerFile(benchmark::State& state) {
   state.counters["json_bytes"] = static_cast<double>(body->ToJson().size());
 }
 BENCHMARK(BM_SavePlayerFile)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
+
+// The same save without the record copy of each request: the file job's own share of BM_SavePlayerFile.
+void BM_SaveJobOnly(benchmark::State& state) {
+  Setup();
+  Dir dir;
+  auto body = LargeBody();
+  uint32_t si = 0;
+  for (auto _ : state) {
+    LocalSaveFileJobItem job;
+    job.path = (dir.path / "player.data").string();
+    job.data = body;
+    job.saveiter = ++si;
+    job.encrypt = true;
+    job.dobackup = true;
+    job.Execute();
+    if (!job.success) state.SkipWithError(job.error.c_str());
+  }
+}
+BENCHMARK(BM_SaveJobOnly)->Unit(benchmark::kMillisecond);
 
 void BM_SaveEncode(benchmark::State& state) {
   Setup();

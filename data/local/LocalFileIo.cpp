@@ -9,10 +9,15 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <ctime>
+#include <deque>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 namespace LocalFileIo {
 
@@ -74,11 +79,44 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A file system that refuses a folder fsync still renamed the file whole; the save goes on, logged.
 void SyncDir(const std::string& dir) {
   const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd < 0) return;
-  ::fsync(dfd);
+  if (dfd < 0) {
+    const int err = errno;
+    engine::Log::Warning("can't open the folder [" + dir + "] to sync it: " + ErrnoText(err));
+    return;
+  }
+  if (::fsync(dfd) != 0) {
+    const int err = errno;
+    engine::Log::Warning("the folder [" + dir + "] was not synced: " + ErrnoText(err));
+  }
   ::close(dfd);
+}
+
+// One thread, started on first use and never joined, closes the descriptors handed to it in order.
+struct Closer {
+  std::mutex m;
+  std::condition_variable cv;
+  std::deque<int> fds;
+  Closer() {
+    std::thread([this] {
+      for (;;) {
+        int fd = -1;
+        {
+          std::unique_lock<std::mutex> lock(m);
+          cv.wait(lock, [this] { return !fds.empty(); });
+          fd = fds.front();
+          fds.pop_front();
+        }
+        ::close(fd);
+      }
+    }).detach();
+  }
+};
+Closer& TheCloser() {
+  static Closer* c = new Closer();  // never destroyed: its thread may outlive static destruction
+  return *c;
 }
 
 bool WriteAll(int fd, const char* data, size_t size, int& err) {
@@ -284,6 +322,27 @@ std::string WriteFileAtomic(const std::string& path, const std::string& bytes) {
   const std::string tmp = WriteTempBeside(path, bytes, error);
   if (tmp.empty()) return error;
   return CommitTemp(tmp, path);
+}
+
+int HoldOpen(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void CloseInBackground(int fd) {
+  if (fd < 0) return;
+  Closer& c = TheCloser();
+  {
+    std::lock_guard<std::mutex> lock(c.m);
+    c.fds.push_back(fd);
+  }
+  c.cv.notify_one();
 }
 
 int RenameNoReplace(const std::string& from, const std::string& to) {

@@ -39,6 +39,13 @@ std::string WriteTempBeside(const std::string& path, const std::string& bytes, s
 void DiscardTemp(const std::string& tmp);
 std::string CommitTemp(const std::string& tmp, const std::string& path);
 
+// Freeing a file's blocks can cost more than a whole save. A file held open while a rename replaces
+// it keeps its blocks until the last close, so the rename stays cheap and the close, where the blocks
+// are freed, runs on a background thread. HoldOpen gives -1 when `path` is no regular file (then
+// nothing needs closing); CloseInBackground takes the descriptor over.
+int HoldOpen(const std::string& path);
+void CloseInBackground(int fd);
+
 // Renames `from` to `to` unless `to` exists. 0 on success, else the errno (EEXIST when taken).
 int RenameNoReplace(const std::string& from, const std::string& to);
 

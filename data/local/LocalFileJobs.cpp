@@ -263,11 +263,13 @@ void LocalSaveFileJobItem::DoWork() {
   // between two renames.
   const std::string tmp = LocalFileIo::WriteTempBeside(path, datastr, error);
   if (tmp.empty()) return;
-  if (IsAborted() || !PrepareTarget()) {
-    LocalFileIo::DiscardTemp(tmp);
-    return;
-  }
-  error = LocalFileIo::CommitTemp(tmp, path);
+  replaced = -1;
+  const bool prepared = !IsAborted() && PrepareTarget();
+  if (prepared) error = LocalFileIo::CommitTemp(tmp, path);
+  else LocalFileIo::DiscardTemp(tmp);
+  LocalFileIo::CloseInBackground(replaced);
+  replaced = -1;
+  if (!prepared) return;
   success = error.empty();
   if (success) NoteWritten(path, saveiter);
 }
@@ -299,6 +301,9 @@ bool LocalSaveFileJobItem::PrepareTarget() {
   if (backup.exists && !backup.good && !aside(bak)) return false;
   // The main file becomes the backup only when it is at least as new; an older main file is replaced.
   if (!backup.good || AtLeastAsNew(main.iteration, backup.iteration)) {
+    // The old backup is held open across the rename that replaces it, so its blocks are freed when
+    // the descriptor closes, after the save and off this thread.
+    if (backup.exists) replaced = LocalFileIo::HoldOpen(bak);
     std::error_code ec;
     fs::rename(path, bak, ec);  // replaces the old backup in one step
     if (ec) {

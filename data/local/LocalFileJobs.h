@@ -55,6 +55,7 @@ class LocalSaveFileJobItem : public Velk::Utilites::ThreadJob::JobItem {
  private:
   // Keeps aside what must not be written over and rotates the backup; false (with `error`) stops the save.
   bool PrepareTarget();
+  int replaced = -1;  // the old backup, held open while the rotation replaces it
 };
 
 // Size limits of the local files: a larger file is refused before it is read.

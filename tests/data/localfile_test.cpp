@@ -18,6 +18,7 @@
 #include "data/records/WrapData.h"
 #include "engine/core/Log.h"
 #include "field/records/LevelData.h"
+#include "tests/data/large_player_body.h"
 #include "engine/ecs/Ecs.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
@@ -159,6 +160,38 @@ TEST_F(LocalFileTest, BackupRotationIsByteExactAfterTwoSaves) {
   int files = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++files;
   EXPECT_EQ(files, 2);
+}
+
+// Save after save of a large body: each rotation keeps the save before it byte for byte, the last one
+// loads back to the very record, and the replaced backups (closed off the save's thread) leave no
+// descriptor open.
+TEST_F(LocalFileTest, SavesInARowRotateWholeFilesAndHoldNoDescriptor) {
+  auto openFds = [] {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+  };
+  const int fdsBefore = openFds();
+  const fs::path file = dir / "player.data";
+  auto body = datatest::LargeBody();
+  std::string previous;
+  for (uint32_t si = 1; si <= 12; ++si) {
+    body->pi[0].set_count(static_cast<int32_t>(si));
+    ASSERT_TRUE(Save(file, std::make_shared<WrapData>(*body), si, true, true).success) << si;
+    if (!previous.empty()) EXPECT_EQ(ReadFile(dir / "player.bak"), previous) << si;
+    previous = ReadFile(file);
+  }
+  Loaded got = Load(file);
+  ASSERT_TRUE(got.success);
+  EXPECT_EQ(got.iteration, 12u);
+  EXPECT_EQ(got.data->ToJson(), body->ToJson());
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++files;
+  EXPECT_EQ(files, 2);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (openFds() > fdsBefore && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_LE(openFds(), fdsBefore);
 }
 
 TEST_F(LocalFileTest, FirstSaveCreatesTheDirectoryAndNoBackup) {

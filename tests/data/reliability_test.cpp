@@ -69,7 +69,7 @@ class ReliabilityTest : public WorldTest {
     data->AddPlayerItem(PlayerItemType::coins, 1, false, false, false);
     const int before = *saves;
     data->SaveData();
-    ASSERT_TRUE(FramesUntil([&] { return *saves > before; }));
+    ASSERT_TRUE(FramesUntilFilesDone([&] { return *saves > before; }));
   }
   // The set-aside copies of one file: their contents (a link as "-> target").
   std::multiset<std::string> Kept(const std::string& name) const {
@@ -268,7 +268,7 @@ TEST_F(ReliabilityTest, BrokenSettingsAreKeptBeforeTheFirstSettingsSave) {
   EXPECT_FALSE(data->SettingsLoadFailure().empty());
   const int before = *saves;
   data->SaveSettings();
-  ASSERT_TRUE(FramesUntil([&] { return *saves > before; }));
+  ASSERT_TRUE(FramesUntilFilesDone([&] { return *saves > before; }));
   End();
   EXPECT_EQ(Kept("settings.data"), std::multiset<std::string>{main});
   EXPECT_EQ(Kept("settings.bak"), std::multiset<std::string>{bak});

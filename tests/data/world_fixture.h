@@ -98,6 +98,17 @@ class WorldTest : public ::testing::Test {
     }
     return done();
   }
+  // Frames until `done`, for waits on the file worker. A save ends in fsyncs, and on a busy disk one
+  // journal commit can take seconds: the bound is wall time, not a frame count.
+  bool FramesUntilFilesDone(const std::function<bool()>& done, double seconds = 120.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return done();
+      Frame();
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return true;
+  }
   // Counts messages of one type from now on.
   int* Count(Velk::Utilites::EventMsgType type) {
     auto counter = std::make_shared<int>(0);
@@ -109,7 +120,7 @@ class WorldTest : public ::testing::Test {
   void LoadBoth() {
     data->StartLoadSettings();
     data->StartLoadLocalData();
-    ASSERT_TRUE(FramesUntil([&] { return data->IsLoadSettingsComplete() && data->IsLocalDataLoadComplete(); }));
+    ASSERT_TRUE(FramesUntilFilesDone([&] { return data->IsLoadSettingsComplete() && data->IsLocalDataLoadComplete(); }));
   }
   fs::path PlayerFile() const { return dir / "persistent" / "player.data"; }
   fs::path SettingsFile() const { return dir / "persistent" / "settings.data"; }

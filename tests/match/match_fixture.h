@@ -14,6 +14,7 @@
 #include "data/local/Cipher.h"
 #include "data/local/LocalSaveData.h"
 #include "data/manager/DataMgr.h"
+#include "data/system/DataProcessing.h"
 #include "engine/backend/EngineSystems.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Application.h"
@@ -210,6 +211,34 @@ class MatchWorldTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     return done();
+  }
+  // Frames until `done`, for waits on the file worker: a save ends in fsyncs, which on a busy disk can
+  // take seconds, so the bound is wall time rather than a frame count.
+  bool UntilFilesDone(const std::function<bool()>& done, double seconds = 120.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return done();
+      Frame();
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return true;
+  }
+  // Until `done` while only the file worker moves: the data system's file queue is served (finished
+  // jobs delivered, waiting ones handed out) but no frame runs, so the match sees the same frames
+  // however long the disk takes. Bounded by wall time.
+  bool UntilFileWorkDone(const std::function<bool()>& done, double seconds = 120.0) {
+    ThreadJob::JobQueue* files = nullptr;
+    for (int i = 0; i < WorldMgr::Instance()->GetSystems()->Count(); ++i)
+      if (auto* d = dynamic_cast<DataProcessing*>(WorldMgr::Instance()->GetSystems()->GetSystem(i)))
+        files = d->FileQueue();
+    if (!files) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return done();
+      files->Update();
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return true;
   }
   int32_t Coins() { return data->GetPlayerItemCount(PlayerItemType::coins); }
   int32_t Tickets() { return data->GetPlayerItemCount(PlayerItemType::free); }

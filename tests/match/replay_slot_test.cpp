@@ -50,7 +50,7 @@ class ReplaySlotTest : public MatchWorldTest {
     ShowGameComponent* s = match->ShowGame();
     ASSERT_NE(s, nullptr);
     s->checklife = false;
-    ASSERT_TRUE(Until([&] { return match->IsGame() && !match->IsGameShowInProgress(); }));
+    ASSERT_TRUE(UntilFilesDone([&] { return match->IsGame() && !match->IsGameShowInProgress(); }));
     Frame(60);  // the deal lands
   }
   // A press and release on the card's upper part: off its centre (the centre lies on the diagonal
@@ -100,10 +100,12 @@ TEST_F(ReplaySlotTest, APlayedLevelReplaysFromItsSlotToTheSameFieldAndEnd) {
   EXPECT_EQ(ids, (std::vector<int32_t>{5, 1, 3, 2, 1}));
   for (size_t i = 2; i < rec->ai.size(); ++i) EXPECT_GT(rec->ai[i].cyclecount, rec->ai[i - 1].cyclecount);
 
+  // One frame hands the request to the file worker; the game then waits for the disk without frames.
   ASSERT_TRUE(match->SaveFieldInfoUserAct(f, "gl_0001"));
-  ASSERT_TRUE(Until([&] { return fs::exists(Slot(1)); }));
+  Frame();
+  ASSERT_TRUE(UntilFileWorkDone([&] { return fs::exists(Slot(1)); }));
   match->ExitGame(ExitGameResult::pause);
-  ASSERT_TRUE(Until([&] { return !match->IsGame(); }));
+  ASSERT_TRUE(UntilFilesDone([&] { return !match->IsGame(); }));
 
   // A new match of the level, built with another seed; the replay is loaded into it as the editor's
   // replay loader does.
@@ -115,7 +117,7 @@ TEST_F(ReplaySlotTest, APlayedLevelReplaysFromItsSlotToTheSameFieldAndEnd) {
   ed->editorstate = GameEditorState::loadreplay;
   world->ProcessDelayedUpdates();
   data->StartLoadUserActData(1);
-  ASSERT_TRUE(Until([&] { return match->GetEditorState() == GameEditorState::replay; }));
+  ASSERT_TRUE(UntilFilesDone([&] { return match->GetEditorState() == GameEditorState::replay; }));
   EXPECT_EQ(match->GetGameEditor()->level, "gl_0001");
   EXPECT_FALSE(match->IsReplayDone());
 
