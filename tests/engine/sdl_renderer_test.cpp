@@ -126,5 +126,42 @@ TEST_F(SdlRendererTest, BlurSoftensWhatWasDrawnBeforeIt) {
   EXPECT_LT(At(60, 32).r, 50);
 }
 
+TEST_F(SdlRendererTest, TexturedQuadsReachingFarOffScreenDrawOnlyTheirVisiblePart) {
+  // Quadrants red, green (top row), blue, white; point filtered so each shows its texel exactly.
+  Texture2D tex(2, 2);
+  tex.filterMode = FilterMode::Point;
+  tex.SetPixel(0, 1, Color::red);
+  tex.SetPixel(1, 1, Color::green);
+  tex.SetPixel(0, 0, Color::blue);
+  tex.SetPixel(1, 0, Color::white);
+  tex.Apply();
+  const Color32 white{255, 255, 255, 255};
+  struct Case {
+    const char* what;
+    Rect quad;
+    bool clipped;
+  };
+  // Each quad is centred on the screen's centre and reaches far beyond every edge.
+  const Case cases[] = {{"four times the screen", Rect(-96, -96, 256, 256), false},
+                        {"forty times, under a clip", Rect(-1248, -1248, 2560, 2560), true},
+                        {"a million pixels out", Rect(-1e6f + 32, -1e6f + 32, 2e6f, 2e6f), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list.Clear();
+    list.screenWidth = list.screenHeight = kSize;
+    Rect clip(8, 8, 48, 48);
+    Quad(&tex, c.quad, white, c.clipped ? &clip : nullptr);
+    // Wholly off screen, far away: nothing of it may show.
+    Quad(&tex, Rect(5000, 5000, 4000, 4000), Color32{255, 0, 255, 255});
+    Draw();
+    EXPECT_EQ(At(16, 16), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(At(48, 16), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(At(16, 48), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(At(48, 48), white);
+    EXPECT_EQ(At(0, 0), c.clipped ? (Color32{0, 0, 0, 255}) : (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(At(63, 63), c.clipped ? (Color32{0, 0, 0, 255}) : white);
+  }
+}
+
 }  // namespace
 }  // namespace engine
