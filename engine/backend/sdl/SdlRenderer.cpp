@@ -104,7 +104,7 @@ int CutPolygon(const SDL_Vertex* in, int n, SDL_Vertex* out, Inside inside, Cros
 }  // namespace
 
 bool SdlRenderer::ClipGeometry(const SDL_Vertex* verts, int32_t vertexCount, const int32_t* indices,
-                               int32_t indexCount, const SDL_Rect& target) {
+                               int32_t indexCount, const SDL_Rect& visible) {
   float x0 = verts[0].position.x, x1 = x0, y0 = verts[0].position.y, y1 = y0;
   for (int32_t i = 1; i < vertexCount; ++i) {
     x0 = Mathf::Min(x0, verts[i].position.x);
@@ -112,15 +112,18 @@ bool SdlRenderer::ClipGeometry(const SDL_Vertex* verts, int32_t vertexCount, con
     y0 = Mathf::Min(y0, verts[i].position.y);
     y1 = Mathf::Max(y1, verts[i].position.y);
   }
-  const float tx0 = static_cast<float>(target.x), ty0 = static_cast<float>(target.y);
-  const float tx1 = tx0 + static_cast<float>(target.w), ty1 = ty0 + static_cast<float>(target.h);
   clipVerts_.clear();
   clipIndices_.clear();
   // NaN positions fail every comparison: such geometry is dropped, never handed on.
-  if (!(x1 > tx0 && x0 < tx1 && y1 > ty0 && y0 < ty1)) return true;  // nothing of it shows
-  const float gx = kGuard * static_cast<float>(target.w), gy = kGuard * static_cast<float>(target.h);
+  const float vx0 = static_cast<float>(visible.x), vy0 = static_cast<float>(visible.y);
+  const float vx1 = vx0 + static_cast<float>(visible.w), vy1 = vy0 + static_cast<float>(visible.h);
+  if (!(x1 > vx0 && x0 < vx1 && y1 > vy0 && y0 < vy1)) return true;  // nothing of it shows
+  // The guard and the cut go by the whole frame (the clip rectangle is SDL's to apply), so geometry
+  // that SDL drew well before is handed on untouched.
+  const float tx0 = 0.0f, ty0 = 0.0f, tx1 = static_cast<float>(frameW_), ty1 = static_cast<float>(frameH_);
+  const float gx = kGuard * tx1, gy = kGuard * ty1;
   if (x0 >= tx0 - gx && x1 <= tx1 + gx && y0 >= ty0 - gy && y1 <= ty1 + gy) return false;  // as it is
-  // Cut each triangle to the target with a pixel to spare, so edge pixels fill as before.
+  // Cut each triangle to the frame with a pixel to spare, so edge pixels fill as before.
   const float cx0 = tx0 - 1.0f, cy0 = ty0 - 1.0f, cx1 = tx1 + 1.0f, cy1 = ty1 + 1.0f;
   SDL_Vertex a[9], b[9];
   for (int32_t k = 0; k + 2 < indexCount; k += 3) {
@@ -324,13 +327,13 @@ void SdlRenderer::DrawFrame(const DrawList& list, int32_t width, int32_t height)
         } else {
           SDL_SetRenderDrawBlendMode(renderer_, ToSdl(cmd.blend));
         }
-        SDL_Rect target{0, 0, frameW_, frameH_};
+        SDL_Rect visible{0, 0, frameW_, frameH_};
         if (cmd.clipped) {
           SDL_Rect clip = ToSdl(cmd.clip);
-          if (!SDL_IntersectRect(&clip, &target, &target)) break;
+          if (!SDL_IntersectRect(&clip, &visible, &visible)) break;
         }
         const int32_t* idx = list.indices.data() + cmd.firstIndex;
-        if (ClipGeometry(verts + cmd.firstVertex, cmd.vertexCount, idx, cmd.indexCount, target)) {
+        if (ClipGeometry(verts + cmd.firstVertex, cmd.vertexCount, idx, cmd.indexCount, visible)) {
           if (!clipIndices_.empty())
             SDL_RenderGeometry(renderer_, tex, clipVerts_.data(), static_cast<int>(clipVerts_.size()),
                                clipIndices_.data(), static_cast<int>(clipIndices_.size()));

@@ -49,10 +49,11 @@ class SdlRenderer {
   void Blur(const DrawCommand& cmd);
   SDL_Texture* Scratch(int index, int32_t w, int32_t h);
   bool EnsureFrame(int32_t w, int32_t h);
-  // Geometry wholly outside `target` is dropped and geometry reaching far beyond it is cut to it, into
-  // clipVerts_/clipIndices_ (true: draw those instead; empty: draw nothing); false: draw it as it is.
+  // Geometry wholly outside `visible` (the frame, or its part inside the clip) is dropped and geometry
+  // reaching more than a frame size beyond the frame is cut to it, into clipVerts_/clipIndices_ (true:
+  // draw those instead; empty: draw nothing); false: draw it as it is.
   bool ClipGeometry(const SDL_Vertex* verts, int32_t vertexCount, const int32_t* indices, int32_t indexCount,
-                    const SDL_Rect& target);
+                    const SDL_Rect& visible);
 
   SDL_Renderer* renderer_;
   bool software_ = false;
