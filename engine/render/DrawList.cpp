@@ -44,10 +44,12 @@ void DrawList::BeginGeometry(const Texture2D* texture, BlendMode blend, const Re
 }
 
 void DrawList::AddQuad(const Vector2 positions[4], const Color32 colors[4], const Vector2 uvs[4]) {
-  int32_t base = commands.back().vertexCount;
-  for (int i = 0; i < 4; ++i) AddVertex(positions[i], colors[i], uvs[i]);
-  AddTriangle(base, base + 1, base + 2);
-  AddTriangle(base + 2, base + 3, base);
+  const int32_t base = commands.back().vertexCount;
+  const DrawVertex v[4] = {{positions[0], colors[0], uvs[0]}, {positions[1], colors[1], uvs[1]},
+                           {positions[2], colors[2], uvs[2]}, {positions[3], colors[3], uvs[3]}};
+  const int32_t t[6] = {base, base + 1, base + 2, base + 2, base + 3, base};
+  AddVertices(v, 4);
+  AddIndices(t, 6);
 }
 
 void DrawList::EndGeometry() {

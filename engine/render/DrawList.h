@@ -72,6 +72,15 @@ class DrawList {
     indices.push_back(c);
     commands.back().indexCount += 3;
   }
+  // Appends `n` vertices (indices) to the open command in one go: one size change for a whole mesh.
+  void AddVertices(const DrawVertex* v, int32_t n) {
+    vertices.insert(vertices.end(), v, v + n);
+    commands.back().vertexCount += n;
+  }
+  void AddIndices(const int32_t* i, int32_t n) {
+    indices.insert(indices.end(), i, i + n);
+    commands.back().indexCount += n;
+  }
   // Four corners in order, as triangles 0-1-2 and 2-3-0.
   void AddQuad(const Vector2 positions[4], const Color32 colors[4], const Vector2 uvs[4]);
   // Closes the open command, dropping it when it holds no triangle.

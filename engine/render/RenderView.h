@@ -25,6 +25,30 @@ struct RenderView {
     Vector3 s = perspective ? worldToScreen.MultiplyPoint(world) : worldToScreen.MultiplyPoint3x4(world);
     return {s.x, screenHeight - s.y};
   }
+  // ToPixels(local.MultiplyPoint3x4({p.x, p.y, 0})) for the flat meshes of sprites and graphics: the
+  // same sums without the zero z's terms (equal up to the sign of a zero). The coefficients are held
+  // by value, so a loop writing pixels through a pointer need not reload them for every vertex.
+  struct FlatMap {
+    float l00, l01, l03, l10, l11, l13, l20, l21, l23;
+    float v00, v01, v02, v03, v10, v11, v12, v13;
+    float height;
+    const RenderView* perspectiveView;  // set: the general path
+    const Matrix4x4* local;
+    Vector2 operator()(Vector2 p) const {
+      if (perspectiveView != nullptr) return perspectiveView->ToPixels(local->MultiplyPoint3x4(Vector3(p.x, p.y, 0.0f)));
+      const float wx = l00 * p.x + l01 * p.y + l03;
+      const float wy = l10 * p.x + l11 * p.y + l13;
+      const float wz = l20 * p.x + l21 * p.y + l23;
+      return {v00 * wx + v01 * wy + v02 * wz + v03, height - (v10 * wx + v11 * wy + v12 * wz + v13)};
+    }
+  };
+  // `local` must outlive the map.
+  FlatMap Flat(const Matrix4x4& local) const {
+    const Matrix4x4& v = worldToScreen;
+    return {local.m00, local.m01, local.m03, local.m10, local.m11, local.m13, local.m20, local.m21, local.m23,
+            v.m00, v.m01, v.m02, v.m03, v.m10, v.m11, v.m12, v.m13, screenHeight,
+            perspective ? this : nullptr, &local};
+  }
   // Pixels per world unit at the view's centre (line widths).
   float PixelsPerUnit() const;
   // Distance of a world point in front of the camera (sorting: farther draws first).

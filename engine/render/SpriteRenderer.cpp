@@ -20,11 +20,10 @@ void SpriteRenderer::Draw(DrawList& list, const RenderView& view) const {
   if (s == nullptr) return;
   Rect b = s->bounds();
   Rect u = s->textureRectUV();
-  Matrix4x4 m = transform().localToWorldMatrix();
-  Vector2 p[4] = {view.ToPixels(m.MultiplyPoint3x4({b.xMin(), b.yMin(), 0})),
-                  view.ToPixels(m.MultiplyPoint3x4({b.xMin(), b.yMax(), 0})),
-                  view.ToPixels(m.MultiplyPoint3x4({b.xMax(), b.yMax(), 0})),
-                  view.ToPixels(m.MultiplyPoint3x4({b.xMax(), b.yMin(), 0}))};
+  const Matrix4x4 m = transform().localToWorldMatrix();
+  const RenderView::FlatMap toPixels = view.Flat(m);
+  Vector2 p[4] = {toPixels({b.xMin(), b.yMin()}), toPixels({b.xMin(), b.yMax()}), toPixels({b.xMax(), b.yMax()}),
+                  toPixels({b.xMax(), b.yMin()})};
   if (view.Outside(p, 4)) return;
   const Material* mat = sharedMaterial();
   Color32 col(color * mat->color);  // as Tint(color)

@@ -57,6 +57,8 @@ struct State {
   UiMesh mesh;
   std::vector<Vector2> pixels;
   std::vector<int32_t> remap;
+  std::vector<DrawVertex> outVertices;
+  std::vector<int32_t> outIndices;
   // What the last Run saw, for LastRunCurrent.
   bool ranInRender = false;
   int32_t ranFrame = -1;
@@ -308,14 +310,13 @@ void CanvasUpdate::Emit(const Camera* camera, DrawList& list, const RenderView& 
       Color tint = g->tint();
       float alpha = it.alpha * g->canvasAlpha() * tint.a;
       if (alpha <= 0.0f) continue;
-      Matrix4x4 m = g->transform().localToWorldMatrix();
+      const Matrix4x4 m = g->transform().localToWorldMatrix();
+      const RenderView::FlatMap toPixels = view.Flat(m);
       // Off screen as a whole: under an affine view the box of the mapped bounds holds the box of the
       // mapped vertices, so this skips what the test below would, without building the mesh.
       if (Rect lb; !view.perspective && g->MeshBounds(lb)) {
-        const Vector2 corners[4] = {view.ToPixels(m.MultiplyPoint3x4(Vector3(lb.xMin(), lb.yMin(), 0.0f))),
-                                    view.ToPixels(m.MultiplyPoint3x4(Vector3(lb.xMin(), lb.yMax(), 0.0f))),
-                                    view.ToPixels(m.MultiplyPoint3x4(Vector3(lb.xMax(), lb.yMax(), 0.0f))),
-                                    view.ToPixels(m.MultiplyPoint3x4(Vector3(lb.xMax(), lb.yMin(), 0.0f)))};
+        const Vector2 corners[4] = {toPixels({lb.xMin(), lb.yMin()}), toPixels({lb.xMin(), lb.yMax()}),
+                                    toPixels({lb.xMax(), lb.yMax()}), toPixels({lb.xMax(), lb.yMin()})};
         float bx0 = corners[0].x, by0 = corners[0].y, bx1 = bx0, by1 = by0;
         for (const Vector2& c : corners) {
           bx0 = Mathf::Min(bx0, c.x);
@@ -334,7 +335,7 @@ void CanvasUpdate::Emit(const Camera* camera, DrawList& list, const RenderView& 
       px.resize(mesh.vertices.size());
       float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
       for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-        px[i] = view.ToPixels(m.MultiplyPoint3x4(mesh.vertices[i].position));
+        px[i] = toPixels(mesh.vertices[i].position);
         x0 = Mathf::Min(x0, px[i].x);
         y0 = Mathf::Min(y0, px[i].y);
         x1 = Mathf::Max(x1, px[i].x);
@@ -349,24 +350,56 @@ void CanvasUpdate::Emit(const Camera* camera, DrawList& list, const RenderView& 
       for (const UiMesh::Section& sec : mesh.sections) {
         if (sec.indexCount == 0) continue;
         list.BeginGeometry(sec.texture, blend, it.clipped ? &it.clip : nullptr, g, b.order);
-        // Vertices used by this section, in first-use order.
-        std::vector<int32_t>& remap = s.remap;
-        remap.assign(mesh.vertices.size(), -1);
         // Vertices mostly share one colour: convert it once.
         Color lastColor = mesh.vertices.empty() ? Color() : mesh.vertices[0].color;
         Color32 lastColor32(lastColor * mul);
-        for (int32_t k = sec.firstIndex; k < sec.firstIndex + sec.indexCount; k += 3) {
+        auto color32 = [&](const UiVertex& v) {
+          if (!(v.color.r == lastColor.r && v.color.g == lastColor.g && v.color.b == lastColor.b &&
+                v.color.a == lastColor.a)) {
+            lastColor = v.color;
+            lastColor32 = Color32(lastColor * mul);
+          }
+          return lastColor32;
+        };
+        const int32_t* idx = mesh.indices.data() + sec.firstIndex;
+        // Meshes that use their vertices in order (quads, text, sliced images) take them as a block:
+        // the first-use numbering below is then just an offset.
+        const int32_t first = idx[0];
+        int32_t next = first;
+        for (int32_t k = 0; k < sec.indexCount && next >= 0; ++k) {
+          const int32_t vi = idx[k];
+          if (vi == next) {
+            ++next;
+          } else if (vi < first || vi > next) {
+            next = -1;
+          }
+        }
+        if (next >= 0) {
+          std::vector<DrawVertex>& out = s.outVertices;
+          std::vector<int32_t>& tri = s.outIndices;
+          const size_t nv = static_cast<size_t>(next - first), ni = static_cast<size_t>(sec.indexCount);
+          if (out.size() < nv) out.resize(nv);  // scratch only grows: no filling per frame
+          if (tri.size() < ni) tri.resize(ni);
+          for (size_t i = 0; i < nv; ++i) {
+            const UiVertex& v = mesh.vertices[static_cast<size_t>(first) + i];
+            out[i] = DrawVertex{px[static_cast<size_t>(first) + i], color32(v), {v.uv.x, 1.0f - v.uv.y}};
+          }
+          for (size_t k = 0; k < ni; ++k) tri[k] = idx[k] - first;
+          list.AddVertices(out.data(), static_cast<int32_t>(nv));
+          list.AddIndices(tri.data(), static_cast<int32_t>(ni));
+          list.EndGeometry();
+          continue;
+        }
+        // Vertices used by this section, in first-use order.
+        std::vector<int32_t>& remap = s.remap;
+        remap.assign(mesh.vertices.size(), -1);
+        for (int32_t k = 0; k < sec.indexCount; k += 3) {
           int32_t tri[3];
           for (int j = 0; j < 3; ++j) {
-            int32_t vi = mesh.indices[k + j];
+            int32_t vi = idx[k + j];
             if (remap[vi] < 0) {
               const UiVertex& v = mesh.vertices[vi];
-              if (!(v.color.r == lastColor.r && v.color.g == lastColor.g && v.color.b == lastColor.b &&
-                    v.color.a == lastColor.a)) {
-                lastColor = v.color;
-                lastColor32 = Color32(lastColor * mul);
-              }
-              remap[vi] = list.AddVertex(px[vi], lastColor32, {v.uv.x, 1.0f - v.uv.y});
+              remap[vi] = list.AddVertex(px[vi], color32(v), {v.uv.x, 1.0f - v.uv.y});
             }
             tri[j] = remap[vi];
           }

@@ -35,12 +35,17 @@ void UiMesh::AddTriangle(int32_t a, int32_t b, int32_t c) {
 }
 
 void UiMesh::AddQuad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color c) {
-  int32_t i0 = AddVertex({min.x, min.y}, c, {uvMin.x, uvMin.y});
-  int32_t i1 = AddVertex({min.x, max.y}, c, {uvMin.x, uvMax.y});
-  int32_t i2 = AddVertex({max.x, max.y}, c, {uvMax.x, uvMax.y});
-  int32_t i3 = AddVertex({max.x, min.y}, c, {uvMax.x, uvMin.y});
-  AddTriangle(i0, i1, i2);
-  AddTriangle(i2, i3, i0);
+  // The two triangles 0-1-2 and 2-3-0 as blocks: text adds one quad per glyph every frame.
+  const int32_t i0 = static_cast<int32_t>(vertices.size());
+  const UiVertex v[4] = {{{min.x, min.y}, c, {uvMin.x, uvMin.y}},
+                         {{min.x, max.y}, c, {uvMin.x, uvMax.y}},
+                         {{max.x, max.y}, c, {uvMax.x, uvMax.y}},
+                         {{max.x, min.y}, c, {uvMax.x, uvMin.y}}};
+  vertices.insert(vertices.end(), v, v + 4);
+  if (sections.empty()) sections.push_back(Section{nullptr, static_cast<int32_t>(indices.size()), 0});
+  const int32_t t[6] = {i0, i0 + 1, i0 + 2, i0 + 2, i0 + 3, i0};
+  indices.insert(indices.end(), t, t + 6);
+  sections.back().indexCount += 6;
 }
 
 RectTransform* Graphic::rectTransform() const { return AsRect(&transform()); }

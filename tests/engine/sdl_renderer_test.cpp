@@ -126,5 +126,56 @@ TEST_F(SdlRendererTest, BlurSoftensWhatWasDrawnBeforeIt) {
   EXPECT_LT(At(60, 32).r, 50);
 }
 
+TEST_F(SdlRendererTest, TexturedQuadsReachingFarOffScreenDrawOnlyTheirVisiblePart) {
+  // Quadrants red, green (top), blue, white (bottom). Large enough that the software filler's whole-texel
+  // texture mapping stays far from the quadrant edges at the pixels looked at.
+  constexpr int kTex = 64;
+  Texture2D tex(kTex, kTex);
+  tex.filterMode = FilterMode::Point;
+  for (int y = 0; y < kTex; ++y)
+    for (int x = 0; x < kTex; ++x) {
+      const bool right = x >= kTex / 2, top = y >= kTex / 2;
+      tex.SetPixel(x, y, top ? (right ? Color::green : Color::red) : (right ? Color::white : Color::blue));
+    }
+  tex.Apply();
+  const Color32 white{255, 255, 255, 255};
+  const Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, black{0, 0, 0, 255};
+  struct Case {
+    const char* what;
+    Rect quad;
+    bool clipped;
+    bool quadrantsOnScreen;  // else the screen spans a texel or two: it shows texture colours only
+  };
+  // Each quad is centred on the screen's centre and reaches far beyond every edge.
+  const Case cases[] = {{"four times the screen", Rect(-96, -96, 256, 256), false, true},
+                        {"forty times, under a clip", Rect(-1248, -1248, 2560, 2560), true, false},
+                        {"a million pixels out", Rect(-1e6f + 32, -1e6f + 32, 2e6f, 2e6f), false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list.Clear();
+    list.screenWidth = list.screenHeight = kSize;
+    Rect clip(8, 8, 48, 48);
+    Quad(&tex, c.quad, white, c.clipped ? &clip : nullptr);
+    // Wholly off screen, far away: nothing of it may show.
+    Quad(&tex, Rect(5000, 5000, 4000, 4000), Color32{255, 0, 255, 255});
+    Draw();
+    if (c.quadrantsOnScreen) {
+      EXPECT_EQ(At(16, 16), red);
+      EXPECT_EQ(At(48, 16), green);
+      EXPECT_EQ(At(16, 48), blue);
+      EXPECT_EQ(At(48, 48), white);
+    }
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{63, 63}, std::pair{16, 16}, std::pair{48, 48}}) {
+      const Color32 p = At(x, y);
+      const bool inClip = x >= 8 && x < 56 && y >= 8 && y < 56;
+      if (c.clipped && !inClip) {
+        EXPECT_EQ(p, black) << x << "," << y;
+      } else {
+        EXPECT_TRUE(p == red || p == green || p == blue || p == white) << x << "," << y;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine

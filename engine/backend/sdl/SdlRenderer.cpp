@@ -69,7 +69,91 @@ std::vector<Color32> Repeated(const uint8_t* rows, int32_t pitch, int32_t w, int
   return out;
 }
 
+// Geometry this far outside the target (in target sizes) is cut to it before SDL sees it: SDL 2.26's
+// software triangle filler crashes on textured triangles reaching far off screen.
+constexpr float kGuard = 1.0f;
+
+SDL_Vertex Lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+  auto mix = [t](float x, float y) { return x + (y - x) * t; };
+  auto mixByte = [t](Uint8 x, Uint8 y) {
+    return static_cast<Uint8>(Mathf::Clamp(std::round(x + (static_cast<float>(y) - x) * t), 0.0f, 255.0f));
+  };
+  SDL_Vertex v;
+  v.position = {mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)};
+  v.color = {mixByte(a.color.r, b.color.r), mixByte(a.color.g, b.color.g), mixByte(a.color.b, b.color.b),
+             mixByte(a.color.a, b.color.a)};
+  v.tex_coord = {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)};
+  return v;
+}
+
+// Cuts the convex polygon `in` (n vertices) by one edge of the rectangle: keeps the side where
+// `inside` holds. `out` has room for n + 1 vertices; returns their count.
+template <typename Inside, typename Cross>
+int CutPolygon(const SDL_Vertex* in, int n, SDL_Vertex* out, Inside inside, Cross cross) {
+  int m = 0;
+  for (int i = 0; i < n; ++i) {
+    const SDL_Vertex& a = in[i];
+    const SDL_Vertex& b = in[(i + 1) % n];
+    const bool ia = inside(a), ib = inside(b);
+    if (ia) out[m++] = a;
+    if (ia != ib) out[m++] = Lerp(a, b, cross(a, b));
+  }
+  return m;
+}
+
 }  // namespace
+
+bool SdlRenderer::ClipGeometry(const SDL_Vertex* verts, int32_t vertexCount, const int32_t* indices,
+                               int32_t indexCount, const SDL_Rect& visible) {
+  float x0 = verts[0].position.x, x1 = x0, y0 = verts[0].position.y, y1 = y0;
+  for (int32_t i = 1; i < vertexCount; ++i) {
+    x0 = Mathf::Min(x0, verts[i].position.x);
+    x1 = Mathf::Max(x1, verts[i].position.x);
+    y0 = Mathf::Min(y0, verts[i].position.y);
+    y1 = Mathf::Max(y1, verts[i].position.y);
+  }
+  clipVerts_.clear();
+  clipIndices_.clear();
+  // NaN positions fail every comparison: such geometry is dropped, never handed on.
+  const float vx0 = static_cast<float>(visible.x), vy0 = static_cast<float>(visible.y);
+  const float vx1 = vx0 + static_cast<float>(visible.w), vy1 = vy0 + static_cast<float>(visible.h);
+  if (!(x1 > vx0 && x0 < vx1 && y1 > vy0 && y0 < vy1)) return true;  // nothing of it shows
+  // The guard and the cut go by the whole frame (the clip rectangle is SDL's to apply), so geometry
+  // that SDL drew well before is handed on untouched.
+  const float tx0 = 0.0f, ty0 = 0.0f, tx1 = static_cast<float>(frameW_), ty1 = static_cast<float>(frameH_);
+  const float gx = kGuard * tx1, gy = kGuard * ty1;
+  if (x0 >= tx0 - gx && x1 <= tx1 + gx && y0 >= ty0 - gy && y1 <= ty1 + gy) return false;  // as it is
+  // Cut each triangle to the frame with a pixel to spare, so edge pixels fill as before.
+  const float cx0 = tx0 - 1.0f, cy0 = ty0 - 1.0f, cx1 = tx1 + 1.0f, cy1 = ty1 + 1.0f;
+  SDL_Vertex a[9], b[9];
+  for (int32_t k = 0; k + 2 < indexCount; k += 3) {
+    int n = 3;
+    bool valid = true;
+    for (int j = 0; j < 3; ++j) {
+      const int32_t vi = indices[k + j];
+      if (vi < 0 || vi >= vertexCount) valid = false;
+      else a[j] = verts[vi];
+    }
+    if (!valid) continue;
+    n = CutPolygon(a, n, b, [&](const SDL_Vertex& v) { return v.position.x >= cx0; },
+                   [&](const SDL_Vertex& p, const SDL_Vertex& q) { return (cx0 - p.position.x) / (q.position.x - p.position.x); });
+    n = CutPolygon(b, n, a, [&](const SDL_Vertex& v) { return v.position.x <= cx1; },
+                   [&](const SDL_Vertex& p, const SDL_Vertex& q) { return (cx1 - p.position.x) / (q.position.x - p.position.x); });
+    n = CutPolygon(a, n, b, [&](const SDL_Vertex& v) { return v.position.y >= cy0; },
+                   [&](const SDL_Vertex& p, const SDL_Vertex& q) { return (cy0 - p.position.y) / (q.position.y - p.position.y); });
+    n = CutPolygon(b, n, a, [&](const SDL_Vertex& v) { return v.position.y <= cy1; },
+                   [&](const SDL_Vertex& p, const SDL_Vertex& q) { return (cy1 - p.position.y) / (q.position.y - p.position.y); });
+    if (n < 3) continue;
+    const int base = static_cast<int>(clipVerts_.size());
+    clipVerts_.insert(clipVerts_.end(), a, a + n);
+    for (int i = 1; i + 1 < n; ++i) {
+      clipIndices_.push_back(base);
+      clipIndices_.push_back(base + i);
+      clipIndices_.push_back(base + i + 1);
+    }
+  }
+  return true;
+}
 
 void SdlRenderer::Widening(int32_t w, int32_t h, int32_t& kx, int32_t& ky) const {
   // SDL 2.26's software triangle filler draws a texture two texels wide or high as its first texel
@@ -243,8 +327,19 @@ void SdlRenderer::DrawFrame(const DrawList& list, int32_t width, int32_t height)
         } else {
           SDL_SetRenderDrawBlendMode(renderer_, ToSdl(cmd.blend));
         }
-        SDL_RenderGeometry(renderer_, tex, verts + cmd.firstVertex, cmd.vertexCount,
-                           list.indices.data() + cmd.firstIndex, cmd.indexCount);
+        SDL_Rect visible{0, 0, frameW_, frameH_};
+        if (cmd.clipped) {
+          SDL_Rect clip = ToSdl(cmd.clip);
+          if (!SDL_IntersectRect(&clip, &visible, &visible)) break;
+        }
+        const int32_t* idx = list.indices.data() + cmd.firstIndex;
+        if (ClipGeometry(verts + cmd.firstVertex, cmd.vertexCount, idx, cmd.indexCount, visible)) {
+          if (!clipIndices_.empty())
+            SDL_RenderGeometry(renderer_, tex, clipVerts_.data(), static_cast<int>(clipVerts_.size()),
+                               clipIndices_.data(), static_cast<int>(clipIndices_.size()));
+          break;
+        }
+        SDL_RenderGeometry(renderer_, tex, verts + cmd.firstVertex, cmd.vertexCount, idx, cmd.indexCount);
         break;
       }
     }

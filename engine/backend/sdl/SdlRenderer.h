@@ -10,8 +10,8 @@
 #include "engine/math/Color.h"
 #include "engine/render/DrawList.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include <SDL2/SDL_rect.h>
+#include <SDL2/SDL_render.h>
 
 namespace engine {
 
@@ -49,6 +49,11 @@ class SdlRenderer {
   void Blur(const DrawCommand& cmd);
   SDL_Texture* Scratch(int index, int32_t w, int32_t h);
   bool EnsureFrame(int32_t w, int32_t h);
+  // Geometry wholly outside `visible` (the frame, or its part inside the clip) is dropped and geometry
+  // reaching more than a frame size beyond the frame is cut to it, into clipVerts_/clipIndices_ (true:
+  // draw those instead; empty: draw nothing); false: draw it as it is.
+  bool ClipGeometry(const SDL_Vertex* verts, int32_t vertexCount, const int32_t* indices, int32_t indexCount,
+                    const SDL_Rect& visible);
 
   SDL_Renderer* renderer_;
   bool software_ = false;
@@ -60,6 +65,8 @@ class SdlRenderer {
     int32_t w = 0, h = 0;
   };
   ScratchTex scratch_[2];
+  std::vector<SDL_Vertex> clipVerts_;  // kept between frames
+  std::vector<int> clipIndices_;
 };
 
 }  // namespace engine
