@@ -9,7 +9,7 @@
 namespace levelgen {
 namespace {
 
-constexpr float kHandY = 800.0f - 156.3f;  // the hand row of the default field
+constexpr float kHandY = 800.0f - 156.3f;  // the hand row of the default field (where deck cards are dealt)
 
 GameFieldInfo::Config BotConfig() {
   // The settings of the checker's level run, so the tuned rates are the ones it measures.
@@ -80,16 +80,16 @@ GameTipsWrapData Step(int num, const char* key, const std::vector<int>& ids, eng
 }
 
 // Where the balloon goes on the portrait canvas (centre anchor): in the gap between the field and the
-// hand row when it fits there, else over the field, so the view never has to move it off the cards the
-// step talks about. The canvas is 720 wide for the field's 900, both centred on the screen.
+// hand row, else over the field when there is room, so the view never has to move it off the hand row.
+// The canvas is 720 wide for the field's 900, both centred on the screen; the balloon is 170 high.
 engine::Vector2 BalloonPos(float field_low, float field_high) {
   constexpr float kCanvasPerUnit = 0.8f;
-  constexpr float kHalf = 102.0f;               // half the balloon's height, in field units
-  constexpr float kGap = 20.0f;
-  constexpr float kHandTop = -(kHandY - 91.0f);  // the hand row's upper edge
-  constexpr float kPanel = 590.0f;              // the top panel's lower edge
-  float y = (field_low + kHandTop) / 2;
-  if (field_low - kHandTop < 2 * (kHalf + kGap) && field_high + kGap + 2 * kHalf + kGap <= kPanel)
+  constexpr float kHalf = 85.0f / kCanvasPerUnit;
+  constexpr float kGap = 20.0f;        // the view keeps 16 canvas units between a balloon and the hand row
+  constexpr float kHandTop = -537.0f;  // the hand row's upper edge on the 9:16 screen
+  constexpr float kPanel = 590.0f;     // the top panel's lower edge
+  float y = std::max((field_low + kHandTop) / 2, kHandTop + kGap + kHalf);
+  if (field_low - kHandTop < 2 * (kHalf + kGap) && field_high + 2 * (kHalf + kGap) <= kPanel)
     y = field_high + kGap + kHalf;
   return engine::Vector2(0.0f, std::round(y * kCanvasPerUnit));
 }
