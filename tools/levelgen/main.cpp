@@ -349,7 +349,11 @@ int Report(const std::string& content, const std::string& bot, const std::string
           "level reward, a lost try `rewardLevelLose`; the star and level chests open as the game opens them.\n"
           "The daily bonus, the free-coins button, treasures and the shop are left out, so the purse errs on\n"
           "the poor side. \"level starts\" is the purse over the next level's price. The last two columns are\n"
-          "the same run with `--packs 0`: a player who never buys a pack and so wins at the bot's rate.\n\n"
+          "the same run with `--packs 0`: a player who never buys a pack and so wins at the bot's rate.\n"
+          "A try is dealt with the level's coin budget less what the lost tries of the level spent; while it is\n"
+          "positive the value generator breaks every chain once five field cards or fewer are left, so a first\n"
+          "try is rarely won without a pack; once lost tries have spent the budget, a replay plays as the bot\n"
+          "run does (the fixed deals of the first levels do not depend on it).\n\n"
           "| after level | tries | coins spent | coins earned | purse | level starts | purse, no packs | level starts |\n"
           "|---|---|---|---|---|---|---|---|\n";
     int tries = 0, spent = 0, earned = 0, shorts = 0, unwon = 0;
