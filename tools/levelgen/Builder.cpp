@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "tools/levelgen/Layout.h"
@@ -20,19 +21,6 @@ GameFieldInfo::Config BotConfig() {
   cfg.undo_tips_enabled = cfg.plus5_tips_enabled = true;
   cfg.streak_tips_enabled = false;
   cfg.bot_no_editor_view = true;
-  return cfg;
-}
-
-// The rules the match deals a main level with: no combos on level 1, no wild card before level 3, no
-// undo before level 4, and a positive coin budget. The budget's size does not matter to the bot; that
-// it is positive does: it makes the value generator break every chain once five field cards or fewer
-// are left, so a player who is stuck near the end stays stuck until five more cards are bought.
-GameFieldInfo::Config GameConfig(int level) {
-  GameFieldInfo::Config cfg = BotConfig();
-  cfg.total_level_coins = 100;
-  cfg.combo_enabled = level != 1;
-  cfg.wild_enabled = level > 2;
-  cfg.undo_enabled = level > 3;
   return cfg;
 }
 
@@ -237,10 +225,24 @@ void FreezeDeal(GameFieldInfo& field, GameWrapData& d, int level, BuiltLevel& ou
     }
     if (hint >= 1.0 && any >= 0.98) break;
   }
+  if (best_score < 0) std::fprintf(stderr, "levelgen: %s: no won game to fix the deal from\n", LevelName(level).c_str());
   d = best;
 }
 
 }  // namespace
+
+// The rules the match deals a main level with: no combos on level 1, no wild card before level 3, no
+// undo before level 4, and a positive coin budget. The budget's size does not matter to the bot; that
+// it is positive does: it makes the value generator break every chain once five field cards or fewer
+// are left, so a player who is stuck near the end stays stuck until five more cards are bought.
+GameFieldInfo::Config MatchConfig(int level) {
+  GameFieldInfo::Config cfg = BotConfig();
+  cfg.total_level_coins = 100;
+  cfg.combo_enabled = level != 1;
+  cfg.wild_enabled = level > 2;
+  cfg.undo_enabled = level > 3;
+  return cfg;
+}
 
 int DeckSize(const GameWrapData& level) {
   return static_cast<int>(std::count_if(level.carr.begin(), level.carr.end(), [](const CellData& c) {
@@ -324,8 +326,6 @@ double WinRate(GameFieldInfo& field, const GameWrapData& level, const GameFieldI
   for (int g = 0; g < games; ++g) wins += PlayOnce(field, data, who, pick) ? 1 : 0;
   return games ? static_cast<double>(wins) / games : 0.0;
 }
-
-GameFieldInfo::Config MatchConfig(int level) { return GameConfig(level); }
 
 BuiltLevel BuildLevel(const LevelSpec& spec, GameFieldInfo& field, int tune_games) {
   XorShift128 random(spec.number * 7919 + 17 + spec.variant * 104729);
