@@ -1,6 +1,8 @@
 #include "tools/levelgen/Builder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "tools/levelgen/Layout.h"
@@ -8,7 +10,7 @@
 namespace levelgen {
 namespace {
 
-constexpr float kHandY = 800.0f - 156.3f;  // the hand row of the default field
+constexpr float kHandY = 800.0f - 156.3f;  // the hand row of the default field (where deck cards are dealt)
 
 GameFieldInfo::Config BotConfig() {
   // The settings of the checker's level run, so the tuned rates are the ones it measures.
@@ -42,16 +44,18 @@ void SetDeck(GameWrapData& data, int deck) {
                              kHandY, 0.0f, 18 - i));
 }
 
-GameTipsWrapData Step(int num, const char* key, const std::vector<int>& ids) {
+// A step that points at cards takes the tap on them (the card is played); one without cards is an
+// explanation that any tap closes.
+GameTipsWrapData Step(int num, const char* key, const std::vector<int>& ids, engine::Vector2 balloon) {
   GameTipsWrapData s;
   s.num = num;
   s.lk = key;
-  s.bpv = engine::Vector2(0.0f, -420.0f);
+  s.bpv = balloon;
   s.banv = 1;  // centre
   s.bph = engine::Vector2(0.0f, -300.0f);
   s.banh = 1;
   s.st = 0;
-  s.dc = 1;  // any tap goes on: the step explains, it does not force a move
+  s.dc = ids.empty() ? 1 : 0;
   s.at = 0.3f;
   s.nct = 0.5f;
   for (int id : ids) {
@@ -61,6 +65,21 @@ GameTipsWrapData Step(int num, const char* key, const std::vector<int>& ids) {
     s.cls.push_back(t);
   }
   return s;
+}
+
+// Where the balloon goes on the portrait canvas (centre anchor): in the gap between the field and the
+// hand row, else over the field when there is room, so the view never has to move it off the hand row.
+// The canvas is 720 wide for the field's 900, both centred on the screen; the balloon is 170 high.
+engine::Vector2 BalloonPos(float field_low, float field_high) {
+  constexpr float kCanvasPerUnit = 0.8f;
+  constexpr float kHalf = 85.0f / kCanvasPerUnit;
+  constexpr float kGap = 20.0f;        // the view keeps 16 canvas units between a balloon and the hand row
+  constexpr float kHandTop = -537.0f;  // the hand row's upper edge on the 9:16 screen
+  constexpr float kPanel = 590.0f;     // the top panel's lower edge
+  float y = std::max((field_low + kHandTop) / 2, kHandTop + kGap + kHalf);
+  if (field_low - kHandTop < 2 * (kHalf + kGap) && field_high + 2 * (kHalf + kGap) <= kPanel)
+    y = field_high + kGap + kHalf;
+  return engine::Vector2(0.0f, std::round(y * kCanvasPerUnit));
 }
 
 struct Picker {
@@ -169,7 +188,61 @@ std::vector<int> Apply(Mechanic m, int count, int difficulty, bool show, Picker&
   return out;
 }
 
+constexpr int kSpareDeck = 3;
+
+// Writes a won game into the level: the game's hint player plays it with the value generator until it
+// clears the field with kSpareDeck deck cards or more left over, and every rank and suit that game dealt
+// becomes part of the level. Of the games tried, the one that random legal play also wins most often
+// under the match's rules is kept; the undealt spare deck cards are left to the generator.
+void FreezeDeal(GameFieldInfo& field, GameWrapData& d, int level, BuiltLevel& out) {
+  GameFieldInfo::Config record = MatchConfig(level);
+  record.total_level_coins = 0;
+  const int deck = DeckSize(d);
+  GameWrapData best = d;
+  double best_score = -1;
+  for (int attempt = 0; attempt < 60; ++attempt) {
+    field.SetConfig(record);
+    field.random.Seed(level * 1009 + attempt);
+    XorShift128 pick(attempt + 1);
+    auto data = std::make_shared<GameWrapData>(d);
+    if (!PlayOnce(field, data, Player::hint, pick) || field.GetUsedDeckCardCount() > deck - kSpareDeck) continue;
+    GameWrapData frozen = d;
+    for (CellData& c : frozen.carr) {
+      const Cell* cell = field.GetCard(c.id);
+      if (!cell || cell->card == CardType::none || c.m != static_cast<int32_t>(CardModifier::none)) continue;
+      if (c.c != static_cast<int32_t>(CardType::none) && c.c != static_cast<int32_t>(cell->card)) continue;
+      c.c = static_cast<int32_t>(cell->card);
+      c.s = static_cast<int32_t>(cell->suit);
+    }
+    const double hint = WinRate(field, frozen, MatchConfig(level), Player::hint, 20, level * 7 + attempt);
+    const double any = WinRate(field, frozen, MatchConfig(level), Player::any_move, 100, level * 11 + attempt);
+    const double score = (hint >= 1.0 ? 1.0 : 0.0) + any;
+    if (score > best_score) {
+      best_score = score;
+      best = frozen;
+      out.hint_rate = hint;
+      out.any_rate = any;
+    }
+    if (hint >= 1.0 && any >= 0.98) break;
+  }
+  if (best_score < 0) std::fprintf(stderr, "levelgen: %s: no won game to fix the deal from\n", LevelName(level).c_str());
+  d = best;
+}
+
 }  // namespace
+
+// The rules the match deals a main level with: no combos on level 1, no wild card before level 3, no
+// undo before level 4, and a positive coin budget. The budget's size does not matter to the bot; that
+// it is positive does: it makes the value generator break every chain once five field cards or fewer
+// are left, so a player who is stuck near the end stays stuck until five more cards are bought.
+GameFieldInfo::Config MatchConfig(int level) {
+  GameFieldInfo::Config cfg = BotConfig();
+  cfg.total_level_coins = 100;
+  cfg.combo_enabled = level != 1;
+  cfg.wild_enabled = level > 2;
+  cfg.undo_enabled = level > 3;
+  return cfg;
+}
 
 int DeckSize(const GameWrapData& level) {
   return static_cast<int>(std::count_if(level.carr.begin(), level.carr.end(), [](const CellData& c) {
@@ -198,6 +271,62 @@ BotStats PlayLevel(GameFieldInfo& field, const GameWrapData& level, int games, i
   return st;
 }
 
+bool PlayOnce(GameFieldInfo& field, const std::shared_ptr<GameWrapData>& data, Player who, XorShift128& pick) {
+  field.ClearViewTables();
+  field.CreateField(data, FieldMode::play);
+  for (int step = 0; step < 2000; ++step) {
+    field.OnUpdate(0.02f);
+    if (who == Player::hint) {
+      // The bot asks for five more cards only when nothing else is left: that is a lost game here.
+      const BotResult r = field.OnBotCardTap();
+      if (r == BotResult::game_complete) return true;
+      if (r == BotResult::game_lose || r == BotResult::tap_count_error || r == BotResult::card_plus5_click) return false;
+      continue;
+    }
+    field.ClearViewTables();
+    if (field.IsGameLost()) return false;
+    if (field.IsGameWon()) return true;
+    if (!field.IsGameFieldCardExists()) {
+      field.CreateGameComplete();
+      return field.IsGameWon();
+    }
+    if (const GameTipsWrapData* tip = field.GetCurrentTips()) {
+      if (tip->cls.empty() || tip->dc == 1) {
+        field.ShowNextTips();
+        continue;
+      }
+      Cell* c = field.GetPutCardTips();
+      if (!c) return false;  // the step waits for a card that cannot be played
+      field.OnCardTap(c->card_id);
+      continue;
+    }
+    std::vector<int32_t> legal;
+    for (int32_t i = 0; i < field.cardarr.Count(); ++i) {
+      const Cell* c = field.cardarr.arr[i].get();
+      if (c->is_up && c->place == StartCardPlace::field && !field.IsHandCard(c) && field.IsPutCard(c))
+        legal.push_back(c->card_id);
+    }
+    if (!legal.empty())
+      field.OnCardTap(legal[static_cast<size_t>(pick.Index(static_cast<int32_t>(legal.size())))]);
+    else if (const Cell* deck = field.GetTopDeckCard())
+      field.OnCardTap(deck->card_id);
+    else
+      return false;
+  }
+  return false;
+}
+
+double WinRate(GameFieldInfo& field, const GameWrapData& level, const GameFieldInfo::Config& cfg, Player who,
+               int games, int seed) {
+  field.SetConfig(cfg);
+  field.random.Seed(seed);
+  XorShift128 pick(seed * 3 + 1);
+  auto data = std::make_shared<GameWrapData>(level);
+  int wins = 0;
+  for (int g = 0; g < games; ++g) wins += PlayOnce(field, data, who, pick) ? 1 : 0;
+  return games ? static_cast<double>(wins) / games : 0.0;
+}
+
 BuiltLevel BuildLevel(const LevelSpec& spec, GameFieldInfo& field, int tune_games) {
   XorShift128 random(spec.number * 7919 + 17 + spec.variant * 104729);
   BuiltLevel out;
@@ -221,9 +350,15 @@ BuiltLevel BuildLevel(const LevelSpec& spec, GameFieldInfo& field, int tune_game
   // Which cards lie open at the start, by the field's own rule.
   field.CreateField(d, FieldMode::edit);
   std::vector<bool> up(static_cast<size_t>(field_cards));
+  float field_low = 1e9f, field_high = -1e9f;
   for (int i = 0; i < field_cards; ++i) {
     const Cell* c = field.GetCard(i + 1);
     up[static_cast<size_t>(i)] = c && c->is_up;
+    if (!c) continue;
+    for (const engine::Vector2& p : {c->up_left, c->up_right, c->low_left, c->low_right}) {
+      field_low = std::min(field_low, p.y);
+      field_high = std::max(field_high, p.y);
+    }
   }
 
   Picker pk{d, up, random, std::vector<bool>(static_cast<size_t>(field_cards), false), {}};
@@ -263,23 +398,33 @@ BuiltLevel BuildLevel(const LevelSpec& spec, GameFieldInfo& field, int tune_game
   }
 
   if (intro) {
-    std::vector<GameTipsWrapData> steps;
+    // The cards a step points at must be playable when it shows, whatever the deal: the hand card and
+    // those cards get fixed ranks one apart (the hand black, so a black colour ice fits it too).
+    CellData& hand = d.carr[static_cast<size_t>(field_cards)];
+    const int hand_rank = static_cast<int>(CardType::c_6) + spec.number % 4;
+    hand.c = hand_rank;
+    hand.s = static_cast<int32_t>(SuitType::spades);
+    auto fits_black = [&](int i) {
+      const CellData& c = d.carr[static_cast<size_t>(i)];
+      return c.c == static_cast<int32_t>(CardType::none) && c.m != static_cast<int32_t>(CardModifier::color_ice_red);
+    };
+    std::vector<int> ids;
     if (intro->mechanic == Mechanic::basics) {
-      std::vector<int> open;
-      for (int i = 0; i < field_cards && open.size() < 2; ++i)
-        if (up[static_cast<size_t>(i)]) open.push_back(i + 1);
-      steps.push_back(Step(1, intro->key, open));
-      steps.push_back(Step(2, kDeckTipKey, {}));
+      for (int i = 0; i < field_cards && ids.size() < 2; ++i)
+        if (up[static_cast<size_t>(i)]) ids.push_back(i);
     } else {
-      // The step points at open cards the player can take; a carrot waits for its rabbit, and a
-      // step waiting on a card that cannot be taken would hold the tutorial.
-      std::vector<int> ids;
+      // Only open cards: a carrot waits for its rabbit, and covered cards cannot be tapped.
       for (int i : shown)
-        if (up[static_cast<size_t>(i)] && ids.size() < 2 &&
-            d.carr[static_cast<size_t>(i)].c == static_cast<int32_t>(CardType::none))
-          ids.push_back(i + 1);
-      steps.push_back(Step(1, intro->key, ids));
+        if (up[static_cast<size_t>(i)] && ids.size() < 2 && fits_black(i)) ids.push_back(i);
     }
+    for (size_t k = 0; k < ids.size(); ++k)
+      d.carr[static_cast<size_t>(ids[k])].c = hand_rank + (k % 2 ? -1 : 1);
+    std::vector<int> card_ids;
+    for (int i : ids) card_ids.push_back(i + 1);
+    const engine::Vector2 balloon = BalloonPos(field_low, field_high);
+    std::vector<GameTipsWrapData> steps;
+    steps.push_back(Step(1, intro->key, card_ids, balloon));
+    if (intro->mechanic == Mechanic::basics) steps.push_back(Step(2, kDeckTipKey, {}, balloon));
     d.tarr = steps;
   }
 
@@ -293,7 +438,14 @@ BuiltLevel BuildLevel(const LevelSpec& spec, GameFieldInfo& field, int tune_game
     else
       lo = mid + 1;
   }
-  SetDeck(d, lo);
+  if (spec.fixed_deal) {
+    // Room for a player who goes another way than the hint: the spare cards stay undealt.
+    lo += kSpareDeck;
+    SetDeck(d, lo);
+    FreezeDeal(field, d, spec.number, out);
+  } else {
+    SetDeck(d, lo);
+  }
   out.deck = lo;
   out.win_rate = PlayLevel(field, d, 100, spec.number * 131 + 7).Rate();
 

@@ -9,8 +9,11 @@ namespace {
 
 constexpr float kDx = 130.0f;  // a card is 120 wide: neighbours of one row never touch
 constexpr float kDy = 95.0f;   // and 182 high: the next row covers half of the one above
-// Card centres stay inside these, with room for turned cards; the hand row sits above the top.
-constexpr float kMaxX = 360.0f, kMinY = -560.0f, kMaxY = 400.0f;
+// Card centres stay inside kMaxX, with room for turned cards. Card edges stay inside the part of the
+// portrait screen the field owns (field units, y up): over the console's booster row, whose wild
+// booster star reaches up to about y = -340 beside the hand row, and under the top panel and the pause
+// button (from about y = 486 at the right edge).
+constexpr float kMaxX = 360.0f;
 
 using Rows = std::vector<std::vector<Pose>>;
 
@@ -212,26 +215,38 @@ Layout MakeLayout(int shape_index, int cards, XorShift128& random) {
     under.order = top.order - 0.01f - static_cast<float>(random.Value()) * 0.005f;
     poses.push_back(under);
   }
-  // Fit into the field: scale towards the centre where needed, then centre the whole.
-  float minx = 1e9f, maxx = -1e9f, miny = 1e9f, maxy = -1e9f;
+  // Fit into the field: scale towards the centre where needed, then centre the whole in the band.
+  float minx = 1e9f, maxx = -1e9f, miny = 1e9f, maxy = -1e9f, reach = 0.0f;
   for (const Pose& p : poses) {
+    float hx, hy;
+    Extent(p, hx, hy);
     minx = std::min(minx, p.x);
     maxx = std::max(maxx, p.x);
     miny = std::min(miny, p.y);
     maxy = std::max(maxy, p.y);
+    reach = std::max(reach, hy);
   }
   const float cx = (minx + maxx) / 2, cy = (miny + maxy) / 2;
   float sx = 1.0f, sy = 1.0f;
   if (maxx - minx > 2 * kMaxX) sx = 2 * kMaxX / (maxx - minx);
-  if (maxy - miny > kMaxY - kMinY) sy = (kMaxY - kMinY) / (maxy - miny);
-  const float mid_y = (kMaxY + kMinY) / 2 + 60.0f;
+  const float room = kFieldTop - kFieldBottom - 2 * reach;  // for the card centres
+  if (maxy - miny > room) sy = room / (maxy - miny);
   for (Pose& p : poses) {
     p.x = (p.x - cx) * sx;
-    p.y = std::clamp((p.y - cy) * sy + mid_y, kMinY, kMaxY);
+    p.y = (p.y - cy) * sy;
     float hx, hy;
     Extent(p, hx, hy);
     p.x = std::clamp(p.x, -450.0f + hx + 2.0f, 450.0f - hx - 2.0f);
   }
+  float lo = 1e9f, hi = -1e9f;
+  for (const Pose& p : poses) {
+    float hx, hy;
+    Extent(p, hx, hy);
+    lo = std::min(lo, p.y - hy);
+    hi = std::max(hi, p.y + hy);
+  }
+  const float shift = (kFieldTop + kFieldBottom) / 2 - (lo + hi) / 2;
+  for (Pose& p : poses) p.y += shift;
   std::stable_sort(poses.begin(), poses.end(), [](const Pose& a, const Pose& b) { return a.order < b.order; });
   return Layout{def.name, poses};
 }

@@ -9,6 +9,9 @@
 
 namespace levelgen {
 
+// The band the field cards' edges keep to (field units, y up).
+constexpr float kFieldBottom = -320.0f, kFieldTop = 470.0f;
+
 struct Pose {
   float x = 0, y = 0, a = 0;
   float order = 0;  // stacking key: higher lies on top

@@ -29,6 +29,9 @@ constexpr MechanicIntro kIntros[] = {
     {Mechanic::bomb, 45, "tips010"},    {Mechanic::rabbit, 58, "tips011"},    {Mechanic::jackpot, 72, "tips012"},
     {Mechanic::plus, 88, "tips013"},
 };
+// The first levels deal the same friendly game every time (ranks and suits written into the level), so
+// a new player wins them whichever card is taken first.
+constexpr int kFixedDealLevels = 3;
 // Level 1 has a second step: the deck.
 constexpr const char* kDeckTipKey = "tips004";
 

@@ -49,6 +49,7 @@ LevelSpec MainSpec(int n) {
   spec.difficulty = std::min(8, s.loc + (2 * s.pos) / s.size);
   spec.mechanics_upto = n;
   spec.intro = IntroAt(n) != nullptr;
+  spec.fixed_deal = n <= kFixedDealLevels;
   return spec;
 }
 
@@ -121,9 +122,12 @@ int Generate(const std::string& content, int games, const std::vector<int>& only
     }
     if (!SaveLevel(levels, spec.number, level.data)) ++failures;
     if (spec.number >= kTreasureFirst) treasures.push_back({spec.number, level.win_rate});
-    std::printf("%s %-16s cards %2d deck %2d draws %2d-%2d target %3.0f%% bot %3.0f%%\n", LevelName(spec.number).c_str(),
+    std::printf("%s %-16s cards %2d deck %2d draws %2d-%2d target %3.0f%% bot %3.0f%%", LevelName(spec.number).c_str(),
                 level.shape.c_str(), spec.cards, level.deck, level.data.udc, level.data.udcto - 1, spec.target * 100,
                 level.win_rate * 100);
+    if (level.hint_rate >= 0)
+      std::printf(" fixed deal: hint %3.0f%% random play %3.0f%%", level.hint_rate * 100, level.any_rate * 100);
+    std::printf("\n");
     std::fflush(stdout);
   }
   for (const std::string& f : WriteTables(content + "/Tables", treasures)) {
@@ -246,6 +250,28 @@ int Report(const std::string& content, const std::string& bot, const std::string
     md << "| " << LevelName(i.level) << " | " << names[static_cast<int>(i.mechanic)] << " | `" << i.key
        << (i.mechanic == Mechanic::basics ? std::string("`, `") + kDeckTipKey : std::string()) << "` |\n";
 
+  // The first levels as a new player meets them: the match's rules, no bought cards.
+  md << "\n## The first levels\n\n"
+        "Levels gl_0001 to gl_000" << kFixedDealLevels
+     << " deal the same game every time: the generator played each with the\n"
+        "game's hint until it was won with cards to spare and wrote that game's ranks and suits into the level\n"
+        "(the spare deck cards are dealt by the value generator). The tutorial steps of every teaching level\n"
+        "point at open cards whose ranks are fixed one apart from a fixed hand card, so the pointed card can\n"
+        "always be taken. Below, 100 games each under the rules the match deals them with (coin budget, no\n"
+        "combos on level 1), without bought cards: the game's hint, and a player who takes any fitting card\n"
+        "at random.\n\n| level | deck | hint player | random play |\n|---|---|---|---|\n";
+  {
+    GameFieldInfo field;
+    for (int n = 1; n <= kFixedDealLevels; ++n) {
+      GameWrapData data;
+      if (!LoadLevel(levels, LevelName(n), data)) continue;
+      const double hint = WinRate(field, data, MatchConfig(n), Player::hint, 100, 1000 + n);
+      const double any = WinRate(field, data, MatchConfig(n), Player::any_move, 100, 2000 + n);
+      md << "| " << LevelName(n) << " | " << DeckSize(data) << " | " << std::lround(hint * 100) << "% | "
+         << std::lround(any * 100) << "% |\n";
+    }
+  }
+
   // The first level of each location in the game window (drawn by scripts/level-screenshots).
   md << "\n## Screenshots\n\nThe first level of each location in the game window once the deal has finished "
         "(`scripts/level-screenshots`\nredraws them with `game --level N`).\n";
@@ -323,7 +349,11 @@ int Report(const std::string& content, const std::string& bot, const std::string
           "level reward, a lost try `rewardLevelLose`; the star and level chests open as the game opens them.\n"
           "The daily bonus, the free-coins button, treasures and the shop are left out, so the purse errs on\n"
           "the poor side. \"level starts\" is the purse over the next level's price. The last two columns are\n"
-          "the same run with `--packs 0`: a player who never buys a pack and so wins at the bot's rate.\n\n"
+          "the same run with `--packs 0`: a player who never buys a pack and so wins at the bot's rate.\n"
+          "A try is dealt with the level's coin budget less what the lost tries of the level spent; while it is\n"
+          "positive the value generator breaks every chain once five field cards or fewer are left, so a first\n"
+          "try is rarely won without a pack; once lost tries have spent the budget, a replay plays as the bot\n"
+          "run does (the fixed deals of the first levels do not depend on it).\n\n"
           "| after level | tries | coins spent | coins earned | purse | level starts | purse, no packs | level starts |\n"
           "|---|---|---|---|---|---|---|---|\n";
     int tries = 0, spent = 0, earned = 0, shorts = 0, unwon = 0;
