@@ -208,16 +208,20 @@ constexpr int32_t kMaxStampId = 1 << 16;
 // callers then take the pairwise tests.
 void GameFieldInfo::MarkLiveFieldCards() {
   const int32_t n = cardarr.Count();
-  // Between moves only the hand pile grows: the card put on top leaves the field, nothing else
-  // changes its marks, and field cards do not move while they lie on the field.
+  // Between moves only the hand pile grows: the cards put on top leave the field, nothing else
+  // changes the marks, and field cards do not move while they lie on the field.
   const bool filtered = disabled_depth_card_arr.Count() > 0;
   if (!filtered && !live_.empty() && CardsUnchanged(marks_key_)) {
     if (HandUnchanged(marks_key_)) return;
-    if (HandOneAdded(marks_key_)) {
-      const auto id = static_cast<size_t>(
-          static_cast<uint32_t>(hand_card_arr.arr[static_cast<size_t>(hand_card_arr.Count() - 1)]->card_id));
-      if (id < live_.size()) {
-        live_[id] &= static_cast<uint8_t>(~(kOnField | kCovers));
+    if (const int32_t added = HandAddedSince(marks_key_); added > 0) {
+      const int32_t h = hand_card_arr.Count();
+      bool in_range = true;
+      for (int32_t i = h - added; i < h && in_range; ++i)
+        in_range = static_cast<uint32_t>(hand_card_arr.arr[static_cast<size_t>(i)]->card_id) < live_.size();
+      if (in_range) {
+        for (int32_t i = h - added; i < h; ++i)
+          live_[static_cast<size_t>(hand_card_arr.arr[static_cast<size_t>(i)]->card_id)] &=
+              static_cast<uint8_t>(~(kOnField | kCovers));
         StampHand(marks_key_);
         return;
       }

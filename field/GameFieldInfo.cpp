@@ -397,22 +397,21 @@ namespace {
 constexpr int32_t kMaxIndexedId = 1 << 16;
 }  // namespace
 
-bool GameFieldInfo::CardsUnchanged(const PileKey& k) const {
-  const int32_t n = cardarr.Count();
-  const Cell* last = n > 0 ? cardarr.arr[static_cast<size_t>(n - 1)].get() : nullptr;
-  return k.ok && field_mode == FieldMode::play && k.card_version == cardarr.version && k.card_count == n &&
-         k.last_card == last && (!last || (last->card_id == k.last_id && last->place == k.last_place));
-}
-
 bool GameFieldInfo::HandUnchanged(const PileKey& k) const {
   const int32_t h = hand_card_arr.Count();
   return k.hand_version == hand_card_arr.version && k.hand_count == h &&
          k.hand_top == (h > 0 ? hand_card_arr.arr[static_cast<size_t>(h - 1)] : nullptr);
 }
 
-bool GameFieldInfo::HandOneAdded(const PileKey& k) const {
-  return hand_card_arr.last_append && hand_card_arr.version == k.hand_version + 1 &&
-         hand_card_arr.Count() == k.hand_count + 1;
+// Every change through the pile moves its change count by one; only an addition on top also moves
+// its length by one. Equal steps of both mean additions only; the old top still in its slot
+// catches a change made around the pile's methods.
+int32_t GameFieldInfo::HandAddedSince(const PileKey& k) const {
+  const int32_t h = hand_card_arr.Count();
+  const int32_t added = h - k.hand_count;
+  if (added <= 0 || hand_card_arr.version - k.hand_version != static_cast<uint32_t>(added)) return -1;
+  if (k.hand_count > 0 && hand_card_arr.arr[static_cast<size_t>(k.hand_count - 1)] != k.hand_top) return -1;
+  return added;
 }
 
 void GameFieldInfo::StampCards(PileKey& k) const {
@@ -461,12 +460,14 @@ Cell* GameFieldInfo::GetCard(int32_t id) const {
 void GameFieldInfo::SyncLiveLists() const {
   if (CardsUnchanged(live_key_)) {
     if (HandUnchanged(live_key_)) return;
-    if (HandOneAdded(live_key_)) {
-      // Membership is by id: every card of the new top's id leaves the lists.
-      const int32_t id = hand_card_arr.arr[static_cast<size_t>(hand_card_arr.Count() - 1)]->card_id;
-      auto gone = [id](const Cell* c) { return c->card_id == id; };
-      std::erase_if(live_field_, gone);
-      std::erase_if(live_deck_, gone);
+    if (const int32_t added = HandAddedSince(live_key_); added > 0) {
+      // Membership is by id: every card of a new pile card's id leaves the lists.
+      for (int32_t i = hand_card_arr.Count() - added; i < hand_card_arr.Count(); ++i) {
+        const int32_t id = hand_card_arr.arr[static_cast<size_t>(i)]->card_id;
+        auto gone = [id](const Cell* c) { return c->card_id == id; };
+        std::erase_if(live_field_, gone);
+        std::erase_if(live_deck_, gone);
+      }
       StampHand(live_key_);
       return;
     }

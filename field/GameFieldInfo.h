@@ -1018,10 +1018,15 @@ class GameFieldInfo {
     StartCardPlace last_place = StartCardPlace::field;
     const Cell* hand_top = nullptr;
   };
-  bool CardsUnchanged(const PileKey& k) const;
+  bool CardsUnchanged(const PileKey& k) const {
+    const int32_t n = cardarr.Count();
+    const Cell* last = n > 0 ? cardarr.arr[static_cast<size_t>(n - 1)].get() : nullptr;
+    return k.ok && field_mode == FieldMode::play && k.card_version == cardarr.version && k.card_count == n &&
+           k.last_card == last && (!last || (last->card_id == k.last_id && last->place == k.last_place));
+  }
   bool HandUnchanged(const PileKey& k) const;
-  // Exactly one card was put on top of the pile since the key (a tap or a draw).
-  bool HandOneAdded(const PileKey& k) const;
+  // Cards put on top of the pile since the key (taps and draws), or -1 after any other change.
+  int32_t HandAddedSince(const PileKey& k) const;
   void StampCards(PileKey& k) const;
   void StampHand(PileKey& k) const;
 
