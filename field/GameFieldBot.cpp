@@ -97,16 +97,14 @@ Cell* GameFieldInfo::GetBotTapCard() {
 }
 
 GameFieldInfo::CardList GameFieldInfo::GetBotPutCardPool() {
-  const HandView hand = GetHandView();
   const Cell* top = GetUpHandCard();
   CardList pool = card_pool.Get();
   pool->Clear();
   if (!top) return pool;
   const PutCardTest put(*this, top);
-  for (int32_t i = 0; i < cardarr.Count(); ++i) {
-    Cell* c = cardarr.arr[i].get();
-    if (c->is_up && c->place == StartCardPlace::field && !hand.Has(c) && put(c)) pool->AddItem(c);
-  }
+  SyncLiveLists();
+  for (Cell* c : live_field_)
+    if (c->is_up && put(c)) pool->AddItem(c);
   return pool;
 }
 
@@ -139,13 +137,9 @@ Cell* GameFieldInfo::GetPutCardTips() {
 bool GameFieldInfo::IsBotBombAlarm() const {
   const Cell* top = GetUpHandCard();
   if (top && top->card == CardType::wild) return false;
-  const HandView hand = GetHandView();
-  for (int32_t i = 0; i < cardarr.Count(); ++i) {
-    const Cell* c = cardarr.arr[i].get();
-    if (c->is_up && IsBomb(c->modifier) && c->place == StartCardPlace::field && !hand.Has(c) &&
-        MatchMgr::GetBombModCoint(c->modifier) - c->mod_count < 2)
-      return true;
-  }
+  SyncLiveLists();
+  for (const Cell* c : live_field_)
+    if (c->is_up && IsBomb(c->modifier) && MatchMgr::GetBombModCoint(c->modifier) - c->mod_count < 2) return true;
   return false;
 }
 

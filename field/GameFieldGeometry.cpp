@@ -208,6 +208,26 @@ constexpr int32_t kMaxStampId = 1 << 16;
 // callers then take the pairwise tests.
 void GameFieldInfo::MarkLiveFieldCards() {
   const int32_t n = cardarr.Count();
+  // Between moves only the hand pile grows: the cards put on top leave the field, nothing else
+  // changes the marks, and field cards do not move while they lie on the field.
+  const bool filtered = disabled_depth_card_arr.Count() > 0;
+  if (!filtered && !live_.empty() && CardsUnchanged(marks_key_)) {
+    if (HandUnchanged(marks_key_)) return;
+    if (const int32_t added = HandAddedSince(marks_key_); added > 0) {
+      const int32_t h = hand_card_arr.Count();
+      bool in_range = true;
+      for (int32_t i = h - added; i < h && in_range; ++i)
+        in_range = static_cast<uint32_t>(hand_card_arr.arr[static_cast<size_t>(i)]->card_id) < live_.size();
+      if (in_range) {
+        for (int32_t i = h - added; i < h; ++i)
+          live_[static_cast<size_t>(hand_card_arr.arr[static_cast<size_t>(i)]->card_id)] &=
+              static_cast<uint8_t>(~(kOnField | kCovers));
+        StampHand(marks_key_);
+        return;
+      }
+    }
+  }
+  marks_key_.ok = false;
   // The in-hand stamps fail on the same out-of-range ids the graph does.
   if (hand_card_arr.Count() > 0 && !HandStampsHold()) RestampHand();
   bool usable = hand_card_arr.Count() == 0 || hand_stamped_;
@@ -259,6 +279,10 @@ void GameFieldInfo::MarkLiveFieldCards() {
   }
   live_.resize(ids);
   if (!current) BuildCoverGraph();
+  if (!filtered && !live_.empty()) {
+    StampCards(marks_key_);
+    StampHand(marks_key_);
+  }
 }
 
 bool GameFieldInfo::UpdateOpenness(Cell* c, int32_t id) {
@@ -294,13 +318,15 @@ GameFieldInfo::CardList GameFieldInfo::CheckFieldCardsUp() {
   CardList changed = card_pool.Get();
   changed->Clear();
   MarkLiveFieldCards();
-  const bool graph = !live_.empty();
+  if (!live_.empty()) {
+    // The marked cards are the live field list, in the same order.
+    SyncLiveLists();
+    for (Cell* c : live_field_)
+      if ((live_[static_cast<size_t>(c->card_id)] & kOnField) && UpdateOpenness(c, c->card_id)) changed->AddItem(c);
+    return changed;
+  }
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     Cell* c = cardarr.arr[i].get();
-    if (graph) {
-      if ((live_[static_cast<size_t>(c->card_id)] & kOnField) && UpdateOpenness(c, c->card_id)) changed->AddItem(c);
-      continue;
-    }
     if (!IsFieldCard(c)) continue;
     bool was = c->is_up;
     c->is_up = IsCardDepthTop(c);

@@ -2,8 +2,10 @@
 #include "field/GameFieldInfo.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
@@ -392,10 +394,98 @@ Cell* GameFieldInfo::AddCard(float x, float y, float angle) {
 
 // ---- Card queries ----
 
+namespace {
+constexpr int32_t kMaxIndexedId = 1 << 16;
+}  // namespace
+
+bool GameFieldInfo::HandUnchanged(const PileKey& k) const {
+  const int32_t h = hand_card_arr.Count();
+  return k.hand_version == hand_card_arr.version && k.hand_count == h &&
+         k.hand_top == (h > 0 ? hand_card_arr.arr[static_cast<size_t>(h - 1)] : nullptr);
+}
+
+// Every change through the pile moves its change count by one; only an addition on top also moves
+// its length by one. Equal steps of both mean additions only; the old top still in its slot
+// catches a change made around the pile's methods.
+int32_t GameFieldInfo::HandAddedSince(const PileKey& k) const {
+  const int32_t h = hand_card_arr.Count();
+  const int32_t added = h - k.hand_count;
+  if (added <= 0 || hand_card_arr.version - k.hand_version != static_cast<uint32_t>(added)) return -1;
+  if (k.hand_count > 0 && hand_card_arr.arr[static_cast<size_t>(k.hand_count - 1)] != k.hand_top) return -1;
+  return added;
+}
+
+void GameFieldInfo::StampCards(PileKey& k) const {
+  const int32_t n = cardarr.Count();
+  k.ok = true;
+  k.card_version = cardarr.version;
+  k.card_count = n;
+  k.last_card = n > 0 ? cardarr.arr[static_cast<size_t>(n - 1)].get() : nullptr;
+  k.last_id = k.last_card ? k.last_card->card_id : 0;
+  k.last_place = k.last_card ? k.last_card->place : StartCardPlace::field;
+}
+
+void GameFieldInfo::StampHand(PileKey& k) const {
+  const int32_t h = hand_card_arr.Count();
+  k.hand_version = hand_card_arr.version;
+  k.hand_count = h;
+  k.hand_top = h > 0 ? hand_card_arr.arr[static_cast<size_t>(h - 1)] : nullptr;
+}
+
 Cell* GameFieldInfo::GetCard(int32_t id) const {
-  for (int32_t i = 0; i < cardarr.Count(); ++i)
+  const int32_t n = cardarr.Count();
+  if (field_mode == FieldMode::play && !CardsUnchanged(index_key_)) {
+    StampCards(index_key_);
+    card_index_.assign(card_index_.size(), -1);
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t cid = cardarr.arr[static_cast<size_t>(i)]->card_id;
+      if (cid < 0 || cid >= kMaxIndexedId) {
+        index_key_.ok = false;
+        break;
+      }
+      if (static_cast<size_t>(cid) >= card_index_.size()) card_index_.resize(static_cast<size_t>(cid) + 1, -1);
+      int32_t& slot = card_index_[static_cast<size_t>(cid)];
+      if (slot < 0) slot = i;  // the first card of an id, as the scan finds it
+    }
+  }
+  if (CardsUnchanged(index_key_)) {
+    if (id < 0 || static_cast<size_t>(id) >= card_index_.size()) return nullptr;
+    const int32_t i = card_index_[static_cast<size_t>(id)];
+    return i < 0 ? nullptr : cardarr.arr[static_cast<size_t>(i)].get();
+  }
+  for (int32_t i = 0; i < n; ++i)
     if (cardarr.arr[i]->card_id == id) return cardarr.arr[i].get();
   return nullptr;
+}
+
+void GameFieldInfo::SyncLiveLists() const {
+  if (CardsUnchanged(live_key_)) {
+    if (HandUnchanged(live_key_)) return;
+    if (const int32_t added = HandAddedSince(live_key_); added > 0) {
+      // Membership is by id: every card of a new pile card's id leaves the lists.
+      for (int32_t i = hand_card_arr.Count() - added; i < hand_card_arr.Count(); ++i) {
+        const int32_t id = hand_card_arr.arr[static_cast<size_t>(i)]->card_id;
+        auto gone = [id](const Cell* c) { return c->card_id == id; };
+        std::erase_if(live_field_, gone);
+        std::erase_if(live_deck_, gone);
+      }
+      StampHand(live_key_);
+      return;
+    }
+  }
+  const HandView hand = GetHandView();
+  live_field_.clear();
+  live_deck_.clear();
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    Cell* c = cardarr.arr[static_cast<size_t>(i)].get();
+    if (c->place == StartCardPlace::field) {
+      if (!hand.Has(c)) live_field_.push_back(c);
+    } else if (c->place == StartCardPlace::add_deck) {
+      if (!hand.Has(c)) live_deck_.push_back(c);
+    }
+  }
+  StampCards(live_key_);
+  StampHand(live_key_);
 }
 
 void GameFieldInfo::RestampHand() const {
@@ -445,32 +535,19 @@ Cell* GameFieldInfo::GetUpHandCard() const {
 }
 
 int32_t GameFieldInfo::GetFieldCardCount() const {
-  const HandView hand = GetHandView();
-  int32_t n = 0;
-  for (int32_t i = 0; i < cardarr.Count(); ++i) {
-    const Cell* c = cardarr.arr[i].get();
-    if (c->place == StartCardPlace::field && !hand.Has(c)) ++n;
-  }
-  return n;
+  SyncLiveLists();
+  return static_cast<int32_t>(live_field_.size());
 }
 
 int32_t GameFieldInfo::GetDeckCardCount() const {
-  const HandView hand = GetHandView();
-  int32_t n = 0;
-  for (int32_t i = 0; i < cardarr.Count(); ++i) {
-    const Cell* c = cardarr.arr[i].get();
-    if (c->place == StartCardPlace::add_deck && !hand.Has(c)) ++n;
-  }
-  return n;
+  SyncLiveLists();
+  return static_cast<int32_t>(live_deck_.size());
 }
 
 cPoolInfo<Cell>& GameFieldInfo::GetDeckArr() {
-  const HandView hand = GetHandView();
+  SyncLiveLists();
   tmp_card_arr.Clear();
-  for (int32_t i = 0; i < cardarr.Count(); ++i) {
-    Cell* c = cardarr.arr[i].get();
-    if (c->place == StartCardPlace::add_deck && !hand.Has(c)) tmp_card_arr.AddItem(c);
-  }
+  for (Cell* c : live_deck_) tmp_card_arr.AddItem(c);
   return tmp_card_arr;
 }
 
@@ -510,13 +587,10 @@ int32_t GameFieldInfo::GetCardHandDepth(const Cell* card) const {
 }
 
 Cell* GameFieldInfo::GetTopDeckCard() const {
-  const HandView hand = GetHandView();
+  SyncLiveLists();
   Cell* top = nullptr;
-  for (int32_t i = 0; i < cardarr.Count(); ++i) {
-    Cell* c = cardarr.arr[i].get();
-    if (c->place != StartCardPlace::add_deck || hand.Has(c)) continue;
+  for (Cell* c : live_deck_)
     if (!top || c->depth > top->depth) top = c;
-  }
   return top;
 }
 
@@ -554,21 +628,13 @@ GameFieldInfo::CardList GameFieldInfo::SnapshotCards() {
 bool GameFieldInfo::IsCompleteViewExists() const { return GetViewTable<GameCompleteView>().Count() > 0; }
 
 bool GameFieldInfo::IsGameFieldCardExists() const {
-  const HandView hand = GetHandView();
-  for (int32_t i = 0; i < cardarr.Count(); ++i) {
-    const Cell* c = cardarr.arr[i].get();
-    if (c->place == StartCardPlace::field && !hand.Has(c)) return true;
-  }
-  return false;
+  SyncLiveLists();
+  return !live_field_.empty();
 }
 
 bool GameFieldInfo::IsGameDeckCardExists() const {
-  const HandView hand = GetHandView();
-  for (int32_t i = 0; i < cardarr.Count(); ++i) {
-    const Cell* c = cardarr.arr[i].get();
-    if (c->place == StartCardPlace::add_deck && !hand.Has(c)) return true;
-  }
-  return false;
+  SyncLiveLists();
+  return !live_deck_.empty();
 }
 
 // ---- Tables ----
@@ -581,21 +647,34 @@ void GameFieldInfo::ClearViews(int32_t card_id) {
 }
 
 void GameFieldInfo::ClearViewTables() {
-  if (ClearFilledViewTables()) return;
-  // Straight over the tables, in registration order: the emptiness test is a field read instead of
-  // a virtual call per table (the bot empties them before every move, and most stay empty).
-  std::apply(
-      [](auto&... t) {
-        auto clear = [](auto& table) {
-          if (table._count == 0) return;
-          table.ClearViews();
-          table.RemoveViews();
-          table.Clear();
-        };
-        (clear(t), ...);
-      },
-      table_view_dic);
-  NoteViewTablesEmpty();
+  using Tables = ViewTables;
+  constexpr size_t kTables = std::tuple_size_v<Tables>;
+  static_assert(kTables <= 128, "view_marks_ holds 128 tables");
+  using ClearFn = void (*)(Tables&);
+  static constexpr auto kClear = []<size_t... I>(std::index_sequence<I...>) {
+    return std::array<ClearFn, kTables>{+[](Tables& tables) {
+      auto& table = std::get<I>(tables);
+      if (table._count == 0) return;
+      table.ClearViews();
+      table.RemoveViews();
+      table.Clear();
+    }...};
+  }(std::make_index_sequence<kTables>{});
+  // Registration order over the marked tables; a mark set again by a record's callback is visited
+  // in this pass when its table comes later, as in a walk over every table.
+  size_t i = 0;
+  while (i < kTables) {
+    const size_t w = i / 64;
+    const uint64_t m = view_marks_[w] & (~uint64_t{0} << (i % 64));
+    if (m == 0) {
+      i = (w + 1) * 64;
+      continue;
+    }
+    i = w * 64 + static_cast<size_t>(std::countr_zero(m));
+    view_marks_[w] &= ~(uint64_t{1} << (i % 64));
+    kClear[i](table_view_dic);
+    ++i;
+  }
 }
 
 void GameFieldInfo::UpdateViewTables() {

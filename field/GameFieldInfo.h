@@ -351,12 +351,12 @@ class GameFieldInfo {
     if constexpr (kShownOnly<T>)
       if (bot_no_editor_view) return ShownOnlySink<T>(card_id);
     auto& table = GetViewTable<T>();
-    if (table._count == 0) NoteViewTableFilled(&table);
     T* v = table.AddItem();
     v->card_id = card_id;
     v->active = true;
     v->init = false;
     table.SetChanged(true);
+    MarkViewTable<T>();
     return v;
   }
   template <class T>
@@ -970,8 +970,99 @@ class GameFieldInfo {
   int32_t act_count = 100;
   int32_t selected_depth = -1;
 
+  // ---- pbot: card list with a change count, live field and deck lists, lookup by id ----
+  // The card list counts every change made through it, so the lists kept below know when to
+  // rebuild without walking the cards on each query.
+  class CardPile : public lPoolInfo<Cell> {
+   public:
+    uint32_t version = 0;
+    Cell* AddItem() {
+      ++version;
+      return lPoolInfo::AddItem();
+    }
+    void RemoveItem(int32_t index) {
+      ++version;
+      lPoolInfo::RemoveItem(index);
+    }
+    void RemoveItem(const Cell* item) {
+      ++version;
+      lPoolInfo::RemoveItem(item);
+    }
+    void SetItem(int32_t index, std::shared_ptr<Cell> value) {
+      ++version;
+      lPoolInfo::SetItem(index, std::move(value));
+    }
+    void Resize(int32_t n) override {
+      ++version;
+      lPoolInfo::Resize(n);
+    }
+    void Clear() override {
+      ++version;
+      lPoolInfo::Clear();
+    }
+    template <class Cmp>
+    void Sort(Cmp cmp) {
+      ++version;
+      lPoolInfo::Sort(cmp);
+    }
+  };
+
+ private:
+  // What a kept list was built from: the change counts of the card list and the hand pile, and
+  // what a change made around their methods would move (counts, the last card, the pile's top).
+  // Only in play mode: the editor changes ids and places in place.
+  struct PileKey {
+    bool ok = false;
+    uint32_t card_version = 0, hand_version = 0;
+    int32_t card_count = 0, hand_count = 0;
+    const Cell* last_card = nullptr;  // a writer fills a card right after adding it
+    int32_t last_id = 0;
+    StartCardPlace last_place = StartCardPlace::field;
+    const Cell* hand_top = nullptr;
+  };
+  bool CardsUnchanged(const PileKey& k) const {
+    const int32_t n = cardarr.Count();
+    const Cell* last = n > 0 ? cardarr.arr[static_cast<size_t>(n - 1)].get() : nullptr;
+    return k.ok && field_mode == FieldMode::play && k.card_version == cardarr.version && k.card_count == n &&
+           k.last_card == last && (!last || (last->card_id == k.last_id && last->place == k.last_place));
+  }
+  bool HandUnchanged(const PileKey& k) const;
+  // Cards put on top of the pile since the key (taps and draws), or -1 after any other change.
+  int32_t HandAddedSince(const PileKey& k) const;
+  void StampCards(PileKey& k) const;
+  void StampHand(PileKey& k) const;
+
+  // Field cards and undrawn deck cards (place field / add_deck, not in the hand pile), in list order.
+  // A card put on top of the pile leaves them without a rebuild.
+  void SyncLiveLists() const;
+  mutable std::vector<Cell*> live_field_, live_deck_;
+  mutable PileKey live_key_;
+  // Index in cardarr of the first card of each id.
+  mutable std::vector<int32_t> card_index_;
+  mutable PileKey index_key_;
+  // The marks of MarkLiveFieldCards (without a layer filter).
+  PileKey marks_key_;
+
+  // View tables that may hold records, by registration index: AddView marks its table, and
+  // ClearViewTables visits only the marked ones (the bot without views empties them every move).
+  template <class T>
+  static constexpr size_t ViewTableIndex() {
+    return []<class... Ts>(std::type_identity<std::tuple<Ts...>>) {
+      size_t i = 0;
+      (void)((std::is_same_v<lPoolInfoView<T>, Ts> || (++i, false)) || ...);
+      return i;
+    }(std::type_identity<ViewTables>{});
+  }
+  template <class T>
+  void MarkViewTable() {
+    constexpr size_t i = ViewTableIndex<T>();
+    view_marks_[i / 64] |= uint64_t{1} << (i % 64);
+  }
+  std::array<uint64_t, 2> view_marks_{};
+
+ public:
   // Cards. Every list holds references into cardarr.
-  lPoolInfo<Cell> cardarr;
+  CardPile cardarr;
   HandPile hand_card_arr;                  // play order; the last is the open hand card
   cPoolInfo<Cell> disabled_hand_card_arr;  // the undo barrier
   cPoolInfo<Cell> tmp_card_arr;            // scratch of the queries; valid until the next query
@@ -1211,18 +1302,6 @@ class GameFieldInfo {
   bool ticking_known_ = false;
   bool ticking_none_ = false;
   bool NoTickingCards();
-  // Without views the bot empties the tables before every move, and only a few ever get a record:
-  // the tables filled since every table was last empty, while that list is known to be complete.
-  void NoteViewTableFilled(IlPoolView* table) {
-    if (filled_views_known_ && bot_no_editor_view && filled_views_.size() < 64)
-      filled_views_.push_back(table);
-    else
-      filled_views_known_ = false;
-  }
-  bool ClearFilledViewTables();  // false when only a sweep over every table will do
-  void NoteViewTablesEmpty();
-  std::vector<IlPoolView*> filled_views_;
-  bool filled_views_known_ = false;
 
   ViewTables table_view_dic;
   UndoTables table_undo_dic;

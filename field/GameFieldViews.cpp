@@ -219,20 +219,3 @@ void GameFieldInfo::ChangeFieldCardUp(float wait) {
   }
   card_pool.Recycle(cards);
 }
-
-bool GameFieldInfo::ClearFilledViewTables() {
-  if (!filled_views_known_) return false;
-  for (IlPoolView* t : filled_views_) {
-    if (t->Count() == 0) continue;
-    t->ClearViews();
-    t->RemoveViews();
-    t->Clear();
-  }
-  filled_views_.clear();
-  return true;
-}
-
-void GameFieldInfo::NoteViewTablesEmpty() {
-  filled_views_.clear();
-  filled_views_known_ = bot_no_editor_view;
-}

@@ -1,10 +1,12 @@
-// Hand-pile membership is kept in stamps by card id that follow the pile's changes. Every way the
-// pile changes must leave the queries agreeing with a plain scan of the pile: taps, draws, undo,
-// an editor removal, a restart and a change made straight through the base list.
+// Hand-pile membership is kept in stamps by card id that follow the pile's changes, and the field
+// and deck lists and the lookup by id follow the card list's. Every way the pile or the card list
+// changes must leave the queries agreeing with a plain scan: taps, draws, undo, boosters that add
+// cards, an editor removal, a restart and a change made straight through the base lists.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "FieldTestLevel.h"
 
@@ -37,6 +39,22 @@ void ExpectAgrees(GameFieldInfo& f, const std::string& step) {
       if (!top || c->depth > top->depth) top = c;
     }
   }
+  for (int32_t i = f.cardarr.Count() - 1; i >= 0; --i) {
+    const int32_t id = f.cardarr.arr[i]->card_id;
+    const Cell* first = nullptr;
+    for (int32_t k = 0; k < f.cardarr.Count() && !first; ++k)
+      if (f.cardarr.arr[k]->card_id == id) first = f.cardarr.arr[k].get();
+    EXPECT_EQ(f.GetCard(id), first) << "id " << id;
+  }
+  EXPECT_EQ(f.GetCard(f.last_card_id + 1), nullptr);
+  EXPECT_EQ(f.GetCard(-1), nullptr);
+  std::vector<const Cell*> deck_order;
+  for (int32_t i = 0; i < f.cardarr.Count(); ++i) {
+    const Cell* c = f.cardarr.arr[i].get();
+    if (c->place == StartCardPlace::add_deck && !InPile(f, c)) deck_order.push_back(c);
+  }
+  cPoolInfo<Cell>& deck_arr = f.GetDeckArr();
+  EXPECT_EQ(std::vector<const Cell*>(deck_arr.arr.begin(), deck_arr.arr.begin() + deck_arr.Count()), deck_order);
   EXPECT_EQ(f.GetFieldCardCount(), field);
   EXPECT_EQ(f.GetDeckCardCount(), deck);
   EXPECT_EQ(f.GetTopDeckCard(), top);
@@ -71,6 +89,13 @@ TEST(HandMembership, QueriesFollowEveryChangeOfThePile) {
       {"undo", [](GameFieldInfo& f) { f.CardPlayUndo(); }},
       {"undo the draw", [](GameFieldInfo& f) { f.CardPlayUndo(); }},
       {"draw again", [](GameFieldInfo& f) { f.OnCardTap(8); }},
+      {"wild card", [](GameFieldInfo& f) { f.AddWildCard(); }},
+      {"undo the wild card", [](GameFieldInfo& f) { f.CardPlayUndo(); }},
+      {"card removed through the base list",
+       [](GameFieldInfo& f) {
+         lPoolInfo<Cell>& base = f.cardarr;
+         base.RemoveItem(0);
+       }},
       // Around the pile's own methods: the count or the top reference changes.
       {"removed through the base list",
        [](GameFieldInfo& f) {
@@ -115,15 +140,22 @@ TEST(HandMembership, EditorRemovalOfAPileCardDropsItsMembership) {
   ExpectAgrees(*f, "card added");
 }
 
-// Ids the stamps cannot hold fall back to the scan and still answer right.
-TEST(HandMembership, IdsOutsideTheStampRangeStillAnswer) {
-  Level l = Small();
-  for (CellData& cd : l.data.carr)
-    if (cd.id == 6) cd.id = 1 << 20;
-  auto f = Play(l);
-  ExpectAgrees(*f, "large hand id");
-  f->OnCardTap(1);
-  ExpectAgrees(*f, "tap with a large hand id");
+// Ids the stamps and the index cannot hold fall back to the scan and still answer right; of two
+// cards with one id the first in the list is the one found.
+TEST(HandMembership, IdsOutsideTheStampRangeOrTwiceStillAnswer) {
+  const std::pair<int32_t, int32_t> renames[] = {{6, 1 << 20}, {2, 4}, {6, -5}};
+  for (const auto& [from, to] : renames) {
+    SCOPED_TRACE("id " + std::to_string(from) + " as " + std::to_string(to));
+    Level l = Small();
+    for (CellData& cd : l.data.carr)
+      if (cd.id == from) cd.id = to;
+    auto f = Play(l);
+    ExpectAgrees(*f, "built");
+    f->OnCardTap(1);
+    ExpectAgrees(*f, "tap");
+    f->OnCardTap(7);
+    ExpectAgrees(*f, "draw");
+  }
 }
 
 }  // namespace

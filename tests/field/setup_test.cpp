@@ -179,6 +179,25 @@ TEST(Views, ClearingACardsViewsLeavesRecordsOfNoCard) {
   EXPECT_EQ(Count<EnableBoosterView>(*f), 0);
 }
 
+// Emptying every table visits only the tables written since the last emptying: the first, a
+// middle and the last registered tables, one emptied on its own in between and written again.
+TEST(Views, EmptyingAllTablesReachesEveryWrittenTable) {
+  auto f = Play(Level().Hand(1, CT::c_2).Field(2, CT::c_9, ST::heart, 0.0f));
+  f->ClearViewTables();
+  for (int32_t round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    f->AddView<CardView>(2);
+    f->AddView<BotCardTapView>(2);
+    f->AddView<StreakItemCheckView>(-1);
+    f->ClearViewTable<BotCardTapView>();
+    f->AddView<BotCardTapView>(1);
+    f->ClearViewTables();
+    EXPECT_EQ(Count<CardView>(*f), 0);
+    EXPECT_EQ(Count<BotCardTapView>(*f), 0);
+    EXPECT_EQ(Count<StreakItemCheckView>(*f), 0);
+  }
+}
+
 TEST(Deal, FieldThenDeckThenTheHandCard) {
   Level level = Level().Hand(1, CT::c_2);
   for (int32_t i = 0; i < 10; ++i)
