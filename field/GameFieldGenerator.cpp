@@ -200,13 +200,13 @@ void GameFieldInfo::AddLevelUseCoins(int32_t coins) { total_level_coins = std::m
 
 // Chains keep their buffers from call to call; only the live cards take part in the pairing.
 void GameFieldInfo::CollectLiveFieldCards() {
-  const HandView hand = GetHandView();
+  // The kept list of field cards outside the hand pile, in card-list order.
+  SyncLiveLists();
   chain_live_.clear();
   chain_rank_.clear();
   live_rank_count_.fill(0);
-  for (int32_t i = 0; i < cardarr.Count(); ++i) {
-    Cell* c = cardarr.arr[i].get();
-    if (c->place == StartCardPlace::field && c->is_up && c->card != CardType::none && !hand.Has(c)) {
+  for (Cell* c : live_field_) {
+    if (c->is_up && c->card != CardType::none) {
       chain_live_.push_back(c);
       chain_rank_.push_back(c->card);
       if (const auto k = static_cast<uint32_t>(c->card); k < live_rank_count_.size()) ++live_rank_count_[k];
