@@ -557,10 +557,12 @@ void ViewChildProcessing::RunMoveDestroyCardToHand() {
     DisableHandCardOnMove();
 }
 
-void ViewChildProcessing::RunMoveCardTable() {
-  auto& table = fieldinfo->GetViewTable<MoveCardView>();
+// A card slid from `from` to `to` after its wait, at its start depth; the deck's turn eases in and out.
+template <class R>
+void ViewChildProcessing::RunSlideTable(bool eased) {
+  auto& table = fieldinfo->GetViewTable<R>();
   for (int32_t i = table.Count() - 1; i >= 0; --i) {
-    MoveCardView* rec = table.arr[i].get();
+    R* rec = table.arr[i].get();
     if (!rec->init) {
       BaseCardView* cv = GetCardView(rec->card_type, rec->card_id);
       Transform* tr = GetInitTr(cv);
@@ -579,7 +581,8 @@ void ViewChildProcessing::RunMoveCardTable() {
     if (rec->curtmwait < rec->tmwait) continue;
     rec->curtmmove += dtTime;
     if (rec->tmmove > 0 && rec->curtmmove <= rec->tmmove) {
-      SetPos(tr, LerpV(rec->from, rec->to, rec->curtmmove / rec->tmmove));
+      const float t = rec->curtmmove / rec->tmmove;
+      SetPos(tr, LerpV(rec->from, rec->to, eased ? Easing::EaseInOut(t) : t));
       continue;
     }
     SetPos(tr, rec->to);
@@ -588,36 +591,9 @@ void ViewChildProcessing::RunMoveCardTable() {
   }
 }
 
-void ViewChildProcessing::RunMoveHandDeckUpDownTable() {
-  auto& table = fieldinfo->GetViewTable<MoveHandDeckUpDown>();
-  for (int32_t i = table.Count() - 1; i >= 0; --i) {
-    MoveHandDeckUpDown* rec = table.arr[i].get();
-    if (!rec->init) {
-      BaseCardView* cv = GetCardView(rec->card_type, rec->card_id);
-      Transform* tr = GetInitTr(cv);
-      if (tr == nullptr) {
-        engine::Log::Error(kMissing);
-        Remove(rec);
-        continue;
-      }
-      BindRec(rec, &tr->gameObject(), false);
-      SetPos(tr, rec->from);
-      SetObjDepth(cv, rec->start_depth * 5);
-      rec->init = true;
-    }
-    Transform* tr = GetTr(rec);
-    rec->curtmwait += dtTime;
-    if (rec->curtmwait < rec->tmwait) continue;
-    rec->curtmmove += dtTime;
-    if (rec->tmmove > 0 && rec->curtmmove <= rec->tmmove) {
-      SetPos(tr, LerpV(rec->from, rec->to, Easing::EaseInOut(rec->curtmmove / rec->tmmove)));
-      continue;
-    }
-    SetPos(tr, rec->to);
-    SetScale(tr, 1.0f, 1.0f);
-    Remove(rec);
-  }
-}
+void ViewChildProcessing::RunMoveCardTable() { RunSlideTable<MoveCardView>(false); }
+
+void ViewChildProcessing::RunMoveHandDeckUpDownTable() { RunSlideTable<MoveHandDeckUpDown>(true); }
 
 void ViewChildProcessing::RunPlus5CardAddMove() {
   auto& table = fieldinfo->GetViewTable<Plus5AddMoveCardView>();

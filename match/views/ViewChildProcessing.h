@@ -270,6 +270,8 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   void RunMoveDestroyCardToHand();
   void RunMoveCardTable();
   void RunMoveHandDeckUpDownTable();
+  template <class R>
+  void RunSlideTable(bool eased);
   void RunPlus5CardAddMove();
   // breaks
   void RunModUndo();
