@@ -263,24 +263,14 @@ int32_t GameFieldInfo::GetReadyChainsLength(const Cell* card) {
   chain->AddItem(const_cast<Cell*>(card));
   if (!chain_live_held_) CollectLiveFieldCards();
   // Chain membership by id from stamps; an id out of the stamps' range is looked up in the chain.
-  constexpr int32_t kMaxStampedId = 1 << 16;
-  if (++chain_id_gen_ == 0) {
-    std::fill(chain_id_stamp_.begin(), chain_id_stamp_.end(), 0u);
-    chain_id_gen_ = 1;
-  }
-  auto stamp = [this](int32_t id) {
-    if (id < 0 || id >= kMaxStampedId) return;
-    if (static_cast<size_t>(id) >= chain_id_stamp_.size()) chain_id_stamp_.resize(static_cast<size_t>(id) + 1, 0u);
-    chain_id_stamp_[static_cast<size_t>(id)] = chain_id_gen_;
-  };
+  chain_ids_.NewRound();
   auto in_chain = [this, &chain](int32_t id) {
-    if (id >= 0 && id < kMaxStampedId)
-      return static_cast<size_t>(id) < chain_id_stamp_.size() && chain_id_stamp_[static_cast<size_t>(id)] == chain_id_gen_;
+    if (id >= 0 && id < IdStamps::kMaxId) return chain_ids_.Has(id);
     for (int32_t k = 0; k < chain->Count(); ++k)
       if (chain->arr[k]->card_id == id) return true;
     return false;
   };
-  stamp(card->card_id);
+  chain_ids_.Mark(card->card_id);
   const bool tables = NeighboursHold();
   auto neighbours = [this, tables](CardType r, CardType& prev, CardType& next) {
     const auto k = static_cast<uint32_t>(r);
@@ -301,7 +291,7 @@ int32_t GameFieldInfo::GetReadyChainsLength(const Cell* card) {
       Cell* c = chain_live_[d];
       if (in_chain(c->card_id)) continue;
       chain->AddItem(c);
-      stamp(c->card_id);
+      chain_ids_.Mark(c->card_id);
       neighbours(r, prev, next);
       added = true;
     }

@@ -493,10 +493,7 @@ void GameFieldInfo::RestampHand() const {
   // One card put on top since the last stamping (the usual move): stamp only that one.
   if (hand_stamped_ && hand_card_arr.last_append && hand_card_arr.version == hand_seen_version_ + 1 &&
       n == hand_seen_count_ + 1) {
-    const int32_t id = hand_card_arr.arr[static_cast<size_t>(n - 1)]->card_id;
-    if (id >= 0 && id < (1 << 16)) {
-      if (static_cast<size_t>(id) >= hand_stamp_.size()) hand_stamp_.resize(static_cast<size_t>(id) + 1, 0u);
-      hand_stamp_[static_cast<size_t>(id)] = hand_gen_;
+    if (hand_ids_.Mark(hand_card_arr.arr[static_cast<size_t>(n - 1)]->card_id)) {
       hand_seen_version_ = hand_card_arr.version;
       hand_seen_count_ = n;
       hand_seen_last_ = hand_card_arr.arr[static_cast<size_t>(n - 1)];
@@ -506,19 +503,13 @@ void GameFieldInfo::RestampHand() const {
   hand_seen_version_ = hand_card_arr.version;
   hand_seen_count_ = n;
   hand_seen_last_ = n > 0 ? hand_card_arr.arr[n - 1] : nullptr;
-  if (++hand_gen_ == 0) {
-    std::fill(hand_stamp_.begin(), hand_stamp_.end(), 0u);
-    hand_gen_ = 1;
-  }
+  hand_ids_.NewRound();
   hand_stamped_ = true;
   for (int32_t i = 0; i < n; ++i) {
-    const int32_t id = hand_card_arr.arr[i]->card_id;
-    if (id < 0 || id >= (1 << 16)) {
+    if (!hand_ids_.Mark(hand_card_arr.arr[i]->card_id)) {
       hand_stamped_ = false;
       return;
     }
-    if (static_cast<size_t>(id) >= hand_stamp_.size()) hand_stamp_.resize(static_cast<size_t>(id) + 1, 0u);
-    hand_stamp_[static_cast<size_t>(id)] = hand_gen_;
   }
 }
 

@@ -89,6 +89,30 @@ class HandPile : public cPoolInfo<Cell> {
   }
 };
 
+// Membership by card id for one round at a time: a stamp per id, renewed by bumping the round,
+// so starting a new set costs nothing. Ids outside 0..kMaxId-1 are not held (callers fall back).
+struct IdStamps {
+  static constexpr int32_t kMaxId = 1 << 16;
+  std::vector<uint32_t> stamp;
+  uint32_t gen = 0;
+  void NewRound() {
+    if (++gen == 0) {
+      std::fill(stamp.begin(), stamp.end(), 0u);
+      gen = 1;
+    }
+  }
+  bool Mark(int32_t id) {  // false when the id cannot be held
+    if (id < 0 || id >= kMaxId) return false;
+    if (static_cast<size_t>(id) >= stamp.size()) stamp.resize(static_cast<size_t>(id) + 1, 0u);
+    stamp[static_cast<size_t>(id)] = gen;
+    return true;
+  }
+  bool Has(int32_t id) const {
+    const auto k = static_cast<size_t>(static_cast<uint32_t>(id));
+    return k < stamp.size() && stamp[k] == gen;
+  }
+};
+
 class GameFieldInfo {
  public:
   using PlayerItemType = Velk::Utilites::PlayerItemType;
@@ -305,8 +329,7 @@ class GameFieldInfo {
   bool IsHandCard(const Cell* card) const {
     if (!card) return false;
     if (HandStampsHold()) {
-      const auto id = static_cast<size_t>(static_cast<uint32_t>(card->card_id));
-      return id < hand_stamp_.size() && hand_stamp_[id] == hand_gen_;
+      return hand_ids_.Has(card->card_id);
     }
     return IsHandCardSlow(card);
   }
@@ -1231,13 +1254,12 @@ class GameFieldInfo {
   };
   HandView GetHandView() const {
     if (!HandStampsHold()) RestampHand();
-    return {this, hand_stamp_.data(), hand_stamp_.size(), hand_gen_, HandStampsHold()};
+    return {this, hand_ids_.stamp.data(), hand_ids_.stamp.size(), hand_ids_.gen, HandStampsHold()};
   }
   mutable uint32_t hand_seen_version_ = 0;
   mutable int32_t hand_seen_count_ = 0;
   mutable const Cell* hand_seen_last_ = nullptr;
-  mutable std::vector<uint32_t> hand_stamp_;
-  mutable uint32_t hand_gen_ = 0;
+  mutable IdStamps hand_ids_;
   mutable bool hand_stamped_ = false;
   // Neighbours in the rank cycle by kind, for the rank order they were built from.
   mutable std::array<CardType, 13> neighbour_order_{};
@@ -1263,8 +1285,7 @@ class GameFieldInfo {
   template <class UpCount>
   CardType CapUpCopies(CardType card, UpCount up_count);
   // Membership of the chain GetReadyChainsLength grows, by card id: a stamp per id.
-  std::vector<uint32_t> chain_id_stamp_;
-  uint32_t chain_id_gen_ = 0;
+  IdStamps chain_ids_;
 
   // ---- pview: view records without a presentation, modifier cards ----
   template <class T, class... L>
