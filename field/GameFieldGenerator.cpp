@@ -166,15 +166,25 @@ void GameFieldInfo::RemoveRandomChainBreakCard() {
   chain_break_cardarr.RemoveItem(random.Index(chain_break_cardarr.Count()));
 }
 
+int32_t& RankCounts::operator[](CardType k) {
+  static thread_local int32_t scratch;
+  if (!Fits(k)) return scratch = 0;
+  if (auto it = find(k); it != end()) return it->second;
+  int32_t at = n;
+  while (at > 0 && items[static_cast<size_t>(at - 1)].first > k) --at;
+  for (int32_t i = n; i > at; --i) items[static_cast<size_t>(i)] = items[static_cast<size_t>(i - 1)];
+  items[static_cast<size_t>(at)] = {k, 0};
+  ++n;
+  for (int32_t i = 0; i < n; ++i) slot[static_cast<uint32_t>(items[static_cast<size_t>(i)].first)] = static_cast<int8_t>(i + 1);
+  return items[static_cast<size_t>(at)].second;
+}
+
 void GameFieldInfo::AddChainCardCount(CardType card) {
   auto it = card_count_dict.find(card);
   if (it != card_count_dict.end()) it->second += 1;
 }
 
-int32_t GameFieldInfo::GetGameCardCount(CardType card) const {
-  auto it = card_count_dict.find(card);
-  return it != card_count_dict.end() ? it->second : 0;
-}
+int32_t GameFieldInfo::GetGameCardCount(CardType card) const { return card_count_dict.Count(card); }
 
 void GameFieldInfo::AddDeckUseCard(Cell* card) {
   if (!IsDeckUseCardExists(card)) use_deck_cardarr.AddItem(card);
@@ -216,16 +226,7 @@ void GameFieldInfo::CollectLiveFieldCards() {
 
 void GameFieldInfo::CollectChains(std::vector<Chain>& out) {
   CollectLiveFieldCards();
-  const bool tables = NeighboursHold();
-  auto neighbours = [this, tables](CardType r, CardType& prev, CardType& next) {
-    const auto k = static_cast<uint32_t>(r);
-    if (tables && k < prev_rank_.size()) {
-      prev = prev_rank_[k];
-      next = next_rank_[k];
-    } else {
-      GetNextChainCard(r, prev, next);
-    }
-  };
+  auto neighbours = [this](CardType r, CardType& prev, CardType& next) { GetNextChainCard(r, prev, next); };
   const size_t live = chain_live_.size();
   size_t used = 0;
   for (size_t s = 0; s < live; ++s) {
@@ -271,16 +272,7 @@ int32_t GameFieldInfo::GetReadyChainsLength(const Cell* card) {
     return false;
   };
   chain_ids_.Mark(card->card_id);
-  const bool tables = NeighboursHold();
-  auto neighbours = [this, tables](CardType r, CardType& prev, CardType& next) {
-    const auto k = static_cast<uint32_t>(r);
-    if (tables && k < prev_rank_.size()) {
-      prev = prev_rank_[k];
-      next = next_rank_[k];
-    } else {
-      GetNextChainCard(r, prev, next);
-    }
-  };
+  auto neighbours = [this](CardType r, CardType& prev, CardType& next) { GetNextChainCard(r, prev, next); };
   CardType prev, next;
   neighbours(card->card, prev, next);
   for (bool added = true; added;) {
@@ -360,12 +352,9 @@ void GameFieldInfo::ColleckChainWeigth(const std::vector<Chain>& chains) {
   // Every neighbour is a rank of the order (or the two ends of the cycle), so all slots are in range.
   std::array<int32_t, kSlots> entry;
   entry.fill(-1);
-  std::array<int32_t, kSlots> dealt{};
-  for (const auto& [rank, count] : card_count_dict)
-    if (static_cast<uint32_t>(rank) < kSlots) dealt[static_cast<uint32_t>(rank)] = count;
-  std::array<int8_t, kSlots> next_break, streak_break;
-  next_break.fill(-1);
+  std::array<int8_t, kSlots> streak_break;
   streak_break.fill(-1);
+  const uint32_t next_break = BreakNeighbourMask();
   pool_max_.fill(0);
   const int32_t a = GetChainLenth();
   const int32_t k = user_chain_card_count;
@@ -376,7 +365,8 @@ void GameFieldInfo::ColleckChainWeigth(const std::vector<Chain>& chains) {
       entry[slot] = static_cast<int32_t>(weigth_arr.size());
       weigth_arr.push_back({rank, 0});
     }
-    int32_t w = dealt[slot] < 4 ? dealt[slot] : 1000;
+    const int32_t d = card_count_dict.Count(rank);
+    int32_t w = d < 4 ? d : 1000;
     const int32_t p = pool_max_[slot];
     if (a >= 0) {
       if (n >= a - k) w += 10;
@@ -384,10 +374,7 @@ void GameFieldInfo::ColleckChainWeigth(const std::vector<Chain>& chains) {
     }
     pool_info_arr.push_back({rank, p + n});
     pool_max_[slot] = std::max(pool_max_[slot], p + n);
-    if (!front_is_break) {
-      if (next_break[slot] < 0) next_break[slot] = IsNextChainCardBreak(rank) ? 1 : 0;
-      if (next_break[slot] == 1) w += 100;
-    }
+    if (!front_is_break && (next_break >> slot & 1u)) w += 100;
     CardWeigthInfo& info = weigth_arr[static_cast<size_t>(entry[slot])];
     info.weigth = std::max(info.weigth, w);
   };
@@ -546,21 +533,19 @@ CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
   auto up_count = [&](CardType r) {
     return static_cast<uint32_t>(r) < up.size() ? up[static_cast<uint32_t>(r)] : GetUpCardCount(r);
   };
+  const uint32_t next_break = BreakNeighbourMask();
   auto drop = [&](CardType r) {
-    return (top && IsNeighbour(r, top->card)) || IsNextChainCardBreak(r) || up_count(r) > 4 ||
-           IsChainStreakBreakCard(r);
+    const bool breaks = RankCounts::Fits(r) ? (next_break >> static_cast<uint32_t>(r) & 1u) != 0 : IsNextChainCardBreak(r);
+    return (top && IsNeighbour(r, top->card)) || breaks || up_count(r) > 4 || IsChainStreakBreakCard(r);
   };
   if (tables) {
     // GetLowUseCardType over the ranks left, in the order's sequence: the first with the lowest count.
-    std::array<int32_t, kSlots> dealt{};
-    for (const auto& [rank, count] : card_count_dict)
-      if (static_cast<uint32_t>(rank) < kSlots) dealt[static_cast<uint32_t>(rank)] = count;
     bool found = false;
     CardType best = CardType::none;
     int32_t low = 0;
     for (CardType r : cardorder) {
       if (next_to_live[static_cast<uint32_t>(r)] || drop(r)) continue;
-      const int32_t n = dealt[static_cast<uint32_t>(r)];
+      const int32_t n = card_count_dict.Count(r);
       if (!found || n < low) {
         found = true;
         best = r;
@@ -646,6 +631,16 @@ CardType GameFieldInfo::GetLowUseCardType(const std::vector<CardType>& pool) con
     }
   }
   return best;
+}
+
+uint32_t GameFieldInfo::BreakNeighbourMask() const {
+  uint32_t mask = 0;
+  for (int32_t i = 0; i < chain_break_cardarr.Count(); ++i) {
+    CardType prev, next;
+    GetNextChainCard(chain_break_cardarr.arr[i]->card, prev, next);
+    mask |= 1u << static_cast<uint32_t>(prev) | 1u << static_cast<uint32_t>(next);
+  }
+  return mask;
 }
 
 bool GameFieldInfo::IsNextChainCardBreak(CardType card) const {

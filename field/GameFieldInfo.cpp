@@ -37,9 +37,6 @@ GameTipsWrapData MakeBuiltInTips(int32_t gcb, int32_t num, const char* lk, engin
 GameFieldInfo::~GameFieldInfo() = default;
 
 GameFieldInfo::GameFieldInfo() {
-  cardorder = {CardType::c_2, CardType::c_3, CardType::c_4,  CardType::c_5, CardType::c_6,
-               CardType::c_7, CardType::c_8, CardType::c_9,  CardType::c_10, CardType::c_j,
-               CardType::c_q, CardType::c_k, CardType::c_a};
   suitarr = {SuitType::spades, SuitType::clubs, SuitType::diamonds, SuitType::heart};
   for (CardType c : cardorder) card_count_dict[c] = 0;
 

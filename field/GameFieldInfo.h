@@ -91,6 +91,51 @@ class HandPile : public cPoolInfo<Cell> {
 
 // Membership by card id for one round at a time: a stamp per id, renewed by bumping the round,
 // so starting a new set costs nothing. Ids outside 0..kMaxId-1 are not held (callers fall back).
+// The rank cycle: two to ace, then two again.
+namespace field_ranks {
+inline constexpr std::array<CardType, 13> kOrder = {CardType::c_2, CardType::c_3, CardType::c_4,  CardType::c_5,
+                                                    CardType::c_6, CardType::c_7, CardType::c_8,  CardType::c_9,
+                                                    CardType::c_10, CardType::c_j, CardType::c_q, CardType::c_k,
+                                                    CardType::c_a};
+inline constexpr size_t kSlots = 32;  // every card kind fits
+// The rank before (or after) each kind in the cycle; a kind that is not a rank counts as a two.
+constexpr std::array<CardType, kSlots> Neighbours(bool after) {
+  std::array<CardType, kSlots> out{};
+  const int32_t last = static_cast<int32_t>(kOrder.size()) - 1;
+  for (uint32_t k = 0; k < kSlots; ++k) {
+    int32_t i = 0;
+    for (int32_t o = 0; o <= last; ++o)
+      if (static_cast<uint32_t>(kOrder[static_cast<size_t>(o)]) == k) i = o;
+    out[k] = after ? (i == last ? CardType::c_2 : kOrder[static_cast<size_t>(i + 1)])
+                   : (i == 0 ? CardType::c_a : kOrder[static_cast<size_t>(i - 1)]);
+  }
+  return out;
+}
+inline constexpr std::array<CardType, kSlots> kPrev = Neighbours(false), kNext = Neighbours(true);
+}  // namespace field_ranks
+
+// Dealt copies per rank: a map's interface (key order, find, operator[]) over a fixed table, read
+// many times per move by the value generator.
+struct RankCounts {
+  using value_type = std::pair<CardType, int32_t>;
+  using iterator = value_type*;
+  using const_iterator = const value_type*;
+  std::array<value_type, field_ranks::kSlots> items{};  // ascending by kind
+  std::array<int8_t, field_ranks::kSlots> slot{};       // index + 1 in items, 0 when absent
+  int32_t n = 0;
+  iterator begin() { return items.data(); }
+  iterator end() { return items.data() + n; }
+  const_iterator begin() const { return items.data(); }
+  const_iterator end() const { return items.data() + n; }
+  static bool Fits(CardType k) { return static_cast<uint32_t>(k) < field_ranks::kSlots; }
+  iterator find(CardType k) {
+    return Fits(k) && slot[static_cast<uint32_t>(k)] ? items.data() + slot[static_cast<uint32_t>(k)] - 1 : end();
+  }
+  const_iterator find(CardType k) const { return const_cast<RankCounts*>(this)->find(k); }
+  int32_t Count(CardType k) const { return Fits(k) && slot[static_cast<uint32_t>(k)] ? items[slot[static_cast<uint32_t>(k)] - 1].second : 0; }
+  int32_t& operator[](CardType k);  // only kinds that fit are kept; others share a scratch entry
+};
+
 struct IdStamps {
   static constexpr int32_t kMaxId = 1 << 16;
   std::vector<uint32_t> stamp;
@@ -516,7 +561,15 @@ class GameFieldInfo {
   void OnCardTap(int32_t card_id);
   bool IsPutCard(const Cell* card) const;
   bool IsPutCard(const Cell* card, const Cell* hand_card) const;
-  void GetNextChainCard(CardType card, CardType& prew_card, CardType& next_card) const;
+  void GetNextChainCard(CardType card, CardType& prew_card, CardType& next_card) const {
+    if (const auto kind = static_cast<uint32_t>(card); kind < field_ranks::kSlots) {
+      prew_card = field_ranks::kPrev[kind];
+      next_card = field_ranks::kNext[kind];
+      return;
+    }
+    prew_card = CardType::c_a;  // a kind that is not a rank counts as a two
+    next_card = cardorder[1];
+  }
   bool IsNextChainCard(CardType card, CardType check_card) const;
   // The face-up cards outside deck and hand pile that may be played on hand_card (scratch list).
   cPoolInfo<Cell>& GetNextChainCard(const Cell* hand_card);
@@ -756,8 +809,6 @@ class GameFieldInfo {
   }
   // `rank` is one of the two neighbours of `of` in the rank cycle.
   bool IsNeighbour(CardType rank, CardType of) const {
-    const auto kind = static_cast<uint32_t>(of);
-    if (kind < prev_rank_.size() && NeighboursHold()) return rank == prev_rank_[kind] || rank == next_rank_[kind];
     CardType prev, next;
     GetNextChainCard(of, prev, next);
     return rank == prev || rank == next;
@@ -781,6 +832,8 @@ class GameFieldInfo {
   CardType GetLowUseCardType(const std::vector<CardType>& pool) const;
   bool IsNextChainCardBreak(CardType card) const;
   bool IsFieldAndHandBreakCardType(CardType card) const;
+  // The ranks next to a chain-break card, one bit per kind.
+  uint32_t BreakNeighbourMask() const;
   int32_t GetUpCardCount(CardType card) const;
   int32_t GetUpCardCount(CardType card, SuitType suit) const;
   int32_t GetCardCount(CardType card, SuitType suit) const;
@@ -1136,8 +1189,8 @@ class GameFieldInfo {
   std::vector<GamePlanInfo> plan_arr;
   sPoolInfo<SteakCardFieldInfo> streak_cards_info;
   sPoolInfo<SteakCardFieldBreakInfo> streak_block_cards;
-  std::map<CardType, int32_t> card_count_dict;
-  std::array<CardType, 13> cardorder{};
+  RankCounts card_count_dict;
+  static constexpr std::array<CardType, 13> cardorder = field_ranks::kOrder;
   std::array<SuitType, 4> suitarr{};
 
   // Rule values (SetConfig).
@@ -1261,13 +1314,6 @@ class GameFieldInfo {
   mutable const Cell* hand_seen_last_ = nullptr;
   mutable IdStamps hand_ids_;
   mutable bool hand_stamped_ = false;
-  // Neighbours in the rank cycle by kind, for the rank order they were built from.
-  mutable std::array<CardType, 13> neighbour_order_{};
-  mutable std::array<CardType, 32> prev_rank_{}, next_rank_{};
-  mutable bool neighbours_built_ = false;
-  bool NeighboursHold() const {
-    return neighbours_built_ && std::memcmp(neighbour_order_.data(), cardorder.data(), sizeof cardorder) == 0;
-  }
   // Live field cards of the last chain collection and their ranks (scratch).
   void CollectLiveFieldCards();
   void CollectChains(std::vector<Chain>& out);

@@ -179,33 +179,6 @@ bool GameFieldInfo::IsPutCard(const Cell* card, const Cell* hand_card) const {
   return PutCardTest(*this, hand_card)(card);
 }
 
-void GameFieldInfo::GetNextChainCard(CardType card, CardType& prew_card, CardType& next_card) const {
-  const auto kind = static_cast<uint32_t>(card);
-  if (kind < prev_rank_.size()) {
-    if (!NeighboursHold()) {
-      neighbour_order_ = cardorder;
-      neighbours_built_ = true;
-      for (uint32_t k = 0; k < prev_rank_.size(); ++k) {
-        int32_t i = 0;
-        for (int32_t o = 0; o < static_cast<int32_t>(cardorder.size()); ++o)
-          if (static_cast<uint32_t>(cardorder[o]) == k) i = o;
-        const int32_t last = static_cast<int32_t>(cardorder.size()) - 1;
-        prev_rank_[k] = i == 0 ? CardType::c_a : cardorder[i - 1];
-        next_rank_[k] = i == last ? CardType::c_2 : cardorder[i + 1];
-      }
-    }
-    prew_card = prev_rank_[kind];
-    next_card = next_rank_[kind];
-    return;
-  }
-  int32_t i = 0;  // a kind that is not a rank counts as a two
-  for (int32_t k = 0; k < static_cast<int32_t>(cardorder.size()); ++k)
-    if (cardorder[k] == card) i = k;
-  const int32_t last = static_cast<int32_t>(cardorder.size()) - 1;
-  prew_card = i == 0 ? CardType::c_a : cardorder[i - 1];
-  next_card = i == last ? CardType::c_2 : cardorder[i + 1];
-}
-
 bool GameFieldInfo::IsNextChainCard(CardType card, CardType check_card) const {
   CardType prev, next;
   GetNextChainCard(card, prev, next);
