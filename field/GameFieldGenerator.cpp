@@ -330,61 +330,46 @@ int32_t GameFieldInfo::GetFieldChainLengthFromCard(Cell* card, CardType rank) {
 
 // ---- Weighing ----
 
-// SetCardWeigth for both ends of every chain, with what stays fixed during the weighing (dealt
-// counts, break neighbours, the weight entry of each rank) looked up once instead of per end.
+// Both ends of every chain weigh the two ranks next to them. A rank's weight is the most any end
+// gives it: its dealt count (1000 from four copies on), +10 when the chain alone, and +10 when the
+// chains weighed for it so far, reach the planned length still open, +100 next to a break card unless
+// the chain starts at a break card.
 void GameFieldInfo::ColleckChainWeigth(const std::vector<Chain>& chains) {
   weigth_arr.clear();
-  pool_info_arr.clear();
-  constexpr size_t kSlots = 32;
-  bool tables = true;
-  for (CardType r : cardorder) tables = tables && static_cast<uint32_t>(r) < kSlots;
-  if (!tables) {
-    for (const Chain& chain : chains) {
-      if (chain.empty()) {
-        engine::Log::Error("assist problem: empty chain");
-        continue;
-      }
-      SetCardWeigth(chain.front(), chain);
-      if (chain.size() > 1) SetCardWeigth(chain.back(), chain);
-    }
-    return;
-  }
-  // Every neighbour is a rank of the order (or the two ends of the cycle), so all slots are in range.
-  std::array<int32_t, kSlots> entry;
+  constexpr size_t kSlots = field_ranks::kSlots;  // every neighbour is a rank, so every slot fits
+  std::array<int8_t, kSlots> entry;
   entry.fill(-1);
   std::array<int8_t, kSlots> streak_break;
   streak_break.fill(-1);
+  std::array<int32_t, kSlots> pooled{};  // the lengths of the chains weighed for each rank so far
   const uint32_t next_break = BreakNeighbourMask();
-  pool_max_.fill(0);
   const int32_t a = GetChainLenth();
-  const int32_t k = user_chain_card_count;
-  auto weigh = [&](CardType rank, const Chain& chain, bool front_is_break) {
+  const int32_t open = a - user_chain_card_count;
+  auto weigh = [&](CardType rank, int32_t n, bool front_is_break) {
     const auto slot = static_cast<uint32_t>(rank);
-    const int32_t n = static_cast<int32_t>(chain.size());
     if (entry[slot] < 0) {
-      entry[slot] = static_cast<int32_t>(weigth_arr.size());
+      entry[slot] = static_cast<int8_t>(weigth_arr.size());
       weigth_arr.push_back({rank, 0});
     }
     const int32_t d = card_count_dict.Count(rank);
     int32_t w = d < 4 ? d : 1000;
-    const int32_t p = pool_max_[slot];
+    const int32_t p = pooled[slot];
     if (a >= 0) {
-      if (n >= a - k) w += 10;
-      if (n + p >= a - k) w += 10;
+      if (n >= open) w += 10;
+      if (n + p >= open) w += 10;
     }
-    pool_info_arr.push_back({rank, p + n});
-    pool_max_[slot] = std::max(pool_max_[slot], p + n);
+    pooled[slot] = p + n;
     if (!front_is_break && (next_break >> slot & 1u)) w += 100;
     CardWeigthInfo& info = weigth_arr[static_cast<size_t>(entry[slot])];
     info.weigth = std::max(info.weigth, w);
   };
-  auto weigh_end = [&](const Cell* end, const Chain& chain, bool front_is_break) {
+  auto weigh_end = [&](const Cell* end, int32_t n, bool front_is_break) {
     CardType prev, next;
     GetNextChainCard(end->card, prev, next);
     for (CardType r : {prev, next}) {
       const auto slot = static_cast<uint32_t>(r);
       if (streak_break[slot] < 0) streak_break[slot] = IsChainStreakBreakCard(r) ? 1 : 0;
-      if (streak_break[slot] == 0) weigh(r, chain, front_is_break);
+      if (streak_break[slot] == 0) weigh(r, n, front_is_break);
     }
   };
   for (const Chain& chain : chains) {
@@ -392,49 +377,11 @@ void GameFieldInfo::ColleckChainWeigth(const std::vector<Chain>& chains) {
       engine::Log::Error("assist problem: empty chain");
       continue;
     }
+    const int32_t n = static_cast<int32_t>(chain.size());
     const bool front_is_break = IsChainBreakCard(chain.front());
-    weigh_end(chain.front(), chain, front_is_break);
-    if (chain.size() > 1) weigh_end(chain.back(), chain, front_is_break);
+    weigh_end(chain.front(), n, front_is_break);
+    if (n > 1) weigh_end(chain.back(), n, front_is_break);
   }
-  pool_max_size_ = pool_info_arr.size();
-}
-
-void GameFieldInfo::SetCardWeigth(const Cell* end, const Chain& chain) {
-  CardType prev, next;
-  GetNextChainCard(end->card, prev, next);
-  if (!IsChainStreakBreakCard(prev)) SetCardWeigth(prev, chain);
-  if (!IsChainStreakBreakCard(next)) SetCardWeigth(next, chain);
-}
-
-void GameFieldInfo::SetCardWeigth(CardType rank, const Chain& chain) {
-  const int32_t a = GetChainLenth();
-  const int32_t k = user_chain_card_count;
-  const int32_t n = static_cast<int32_t>(chain.size());
-  CardWeigthInfo* info = nullptr;
-  if (!GetWeigthInfo(rank, info)) {
-    weigth_arr.push_back({rank, 0});
-    info = &weigth_arr.back();
-  }
-  const int32_t dealt = GetGameCardCount(rank);
-  int32_t w = dealt < 4 ? dealt : 1000;
-  const auto slot = static_cast<uint32_t>(rank);
-  if (pool_max_size_ != pool_info_arr.size()) {
-    pool_max_.fill(0);
-    for (const CardPoolInfo& e : pool_info_arr)
-      if (static_cast<uint32_t>(e.card_type) < pool_max_.size())
-        pool_max_[static_cast<uint32_t>(e.card_type)] = std::max(pool_max_[static_cast<uint32_t>(e.card_type)], e.pool_length);
-    pool_max_size_ = pool_info_arr.size();
-  }
-  const int32_t p = slot < pool_max_.size() ? pool_max_[slot] : GetMaxPoolLength(rank);
-  if (a >= 0) {
-    if (n >= a - k) w += 10;
-    if (n + p >= a - k) w += 10;
-  }
-  pool_info_arr.push_back({rank, p + n});
-  if (slot < pool_max_.size()) pool_max_[slot] = std::max(pool_max_[slot], p + n);
-  pool_max_size_ = pool_info_arr.size();
-  if (!IsChainBreakCard(chain.front()) && IsNextChainCardBreak(rank)) w += 100;
-  info->weigth = std::max(info->weigth, w);
 }
 
 bool GameFieldInfo::GetWeigthInfo(CardType card, CardWeigthInfo*& info) {
@@ -445,13 +392,6 @@ bool GameFieldInfo::GetWeigthInfo(CardType card, CardWeigthInfo*& info) {
     }
   info = nullptr;
   return false;
-}
-
-int32_t GameFieldInfo::GetMaxPoolLength(CardType card) const {
-  int32_t best = 0;
-  for (const CardPoolInfo& p : pool_info_arr)
-    if (p.card_type == card) best = std::max(best, p.pool_length);
-  return best;
 }
 
 std::vector<CardType> GameFieldInfo::GetCardPoolWeigthLimit(int32_t limit) const {
@@ -516,10 +456,9 @@ CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
   std::array<int32_t, kSlots> up{};
   std::array<bool, kSlots> next_to_live{};
   {
-    const HandView hand = GetHandView();
-    for (int32_t i = 0; i < cardarr.Count(); ++i) {
-      const Cell* c = cardarr.arr[i].get();
-      if (c->card == CardType::none || c->place != StartCardPlace::field || !c->is_up || hand.Has(c)) continue;
+    SyncLiveLists();
+    for (const Cell* c : live_field_) {
+      if (c->card == CardType::none || !c->is_up) continue;
       const auto k = static_cast<uint32_t>(c->card);
       if (k < up.size()) ++up[k];
       if (!tables) continue;
@@ -714,16 +653,31 @@ SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
     const int32_t n = hand_card_arr.Count();
     for (int32_t d = 0; d < 3 && d < n; ++d) top3[d] = hand_card_arr.arr[n - 1 - d]->card_id;
   }
-  for (int32_t i = 0; i < cardarr.Count(); ++i) {
-    const Cell* c = cardarr.arr[i].get();
+  auto visit = [&](const Cell* c, bool in_hand) {
     // The rank first: it rules out most cards and is the better-predicted test.
-    if (c->card != card || !c->is_up) continue;
-    const bool in_hand = hand.Has(c);
+    if (c->card != card || !c->is_up) return;
     const bool near_top = !in_hand || c->card_id == top3[0] || c->card_id == top3[1] || c->card_id == top3[2];
     for (size_t k = 0; k < kSuits.size(); ++k)
       if (c->suit == kSuits[k] && !taken[k] && near_top) taken[k] = true;
     const auto s = static_cast<uint32_t>(c->suit);
     if (card != CardType::none && c->place == StartCardPlace::field && !in_hand && s < up.size()) ++up[s];
+  };
+  // Every card outside the pile is in one of the kept lists; of the pile only the cards of the top
+  // three ids count, one card per id when no id is listed twice.
+  if (CardIdsUnique()) {
+    SyncLiveLists();
+    for (const Cell* c : live_field_) visit(c, false);
+    for (const Cell* c : live_deck_) visit(c, false);
+    for (const Cell* c : live_other_) visit(c, false);
+    for (int32_t d = 0; d < 3; ++d) {
+      if (top3[d] < 0 || (d > 0 && top3[d] == top3[0]) || (d > 1 && top3[d] == top3[1])) continue;
+      if (const Cell* c = GetCard(top3[d])) visit(c, true);
+    }
+  } else {
+    for (int32_t i = 0; i < cardarr.Count(); ++i) {
+      const Cell* c = cardarr.arr[i].get();
+      visit(c, hand.Has(c));
+    }
   }
   if (const Cell* top = GetUpHandCard(); top && top->card == card && static_cast<uint32_t>(top->suit) < up.size())
     ++up[static_cast<uint32_t>(top->suit)];

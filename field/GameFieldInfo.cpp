@@ -108,7 +108,6 @@ void GameFieldInfo::Init(float width, float heigth, float size) {
   match_card_chain.clear();
   control_match_card_chain.clear();
   weigth_arr.clear();
-  pool_info_arr.clear();
   end_state = EndState::none;
 
   use_deck_count = 0;
@@ -395,11 +394,6 @@ namespace {
 constexpr int32_t kMaxIndexedId = 1 << 16;
 }  // namespace
 
-bool GameFieldInfo::HandUnchanged(const PileKey& k) const {
-  const int32_t h = hand_card_arr.Count();
-  return k.hand_version == hand_card_arr.version && k.hand_count == h &&
-         k.hand_top == (h > 0 ? hand_card_arr.arr[static_cast<size_t>(h - 1)] : nullptr);
-}
 
 // Every change through the pile moves its change count by one; only an addition on top also moves
 // its length by one. Equal steps of both mean additions only; the old top still in its slot
@@ -429,11 +423,12 @@ void GameFieldInfo::StampHand(PileKey& k) const {
   k.hand_top = h > 0 ? hand_card_arr.arr[static_cast<size_t>(h - 1)] : nullptr;
 }
 
-Cell* GameFieldInfo::GetCard(int32_t id) const {
+Cell* GameFieldInfo::FindCard(int32_t id) const {
   const int32_t n = cardarr.Count();
   if (field_mode == FieldMode::play && !CardsUnchanged(index_key_)) {
     StampCards(index_key_);
     card_index_.assign(card_index_.size(), -1);
+    bool index_unique = true;
     for (int32_t i = 0; i < n; ++i) {
       const int32_t cid = cardarr.arr[static_cast<size_t>(i)]->card_id;
       if (cid < 0 || cid >= kMaxIndexedId) {
@@ -442,8 +437,12 @@ Cell* GameFieldInfo::GetCard(int32_t id) const {
       }
       if (static_cast<size_t>(cid) >= card_index_.size()) card_index_.resize(static_cast<size_t>(cid) + 1, -1);
       int32_t& slot = card_index_[static_cast<size_t>(cid)];
-      if (slot < 0) slot = i;  // the first card of an id, as the scan finds it
+      if (slot < 0)
+        slot = i;  // the first card of an id, as the scan finds it
+      else
+        index_unique = false;
     }
+    card_ids_unique_ = index_unique && index_key_.ok;
   }
   if (CardsUnchanged(index_key_)) {
     if (id < 0 || static_cast<size_t>(id) >= card_index_.size()) return nullptr;
@@ -455,9 +454,8 @@ Cell* GameFieldInfo::GetCard(int32_t id) const {
   return nullptr;
 }
 
-void GameFieldInfo::SyncLiveLists() const {
+void GameFieldInfo::UpdateLiveLists() const {
   if (CardsUnchanged(live_key_)) {
-    if (HandUnchanged(live_key_)) return;
     if (const int32_t added = HandAddedSince(live_key_); added > 0) {
       // Membership is by id: every card of a new pile card's id leaves the lists.
       for (int32_t i = hand_card_arr.Count() - added; i < hand_card_arr.Count(); ++i) {
@@ -465,6 +463,7 @@ void GameFieldInfo::SyncLiveLists() const {
         auto gone = [id](const Cell* c) { return c->card_id == id; };
         std::erase_if(live_field_, gone);
         std::erase_if(live_deck_, gone);
+        if (!live_other_.empty()) std::erase_if(live_other_, gone);
       }
       StampHand(live_key_);
       return;
@@ -473,12 +472,15 @@ void GameFieldInfo::SyncLiveLists() const {
   const HandView hand = GetHandView();
   live_field_.clear();
   live_deck_.clear();
+  live_other_.clear();
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     Cell* c = cardarr.arr[static_cast<size_t>(i)].get();
     if (c->place == StartCardPlace::field) {
       if (!hand.Has(c)) live_field_.push_back(c);
     } else if (c->place == StartCardPlace::add_deck) {
       if (!hand.Has(c)) live_deck_.push_back(c);
+    } else if (!hand.Has(c)) {
+      live_other_.push_back(c);
     }
   }
   StampCards(live_key_);
@@ -615,15 +617,6 @@ GameFieldInfo::CardList GameFieldInfo::SnapshotCards() {
 
 bool GameFieldInfo::IsCompleteViewExists() const { return GetViewTable<GameCompleteView>().Count() > 0; }
 
-bool GameFieldInfo::IsGameFieldCardExists() const {
-  SyncLiveLists();
-  return !live_field_.empty();
-}
-
-bool GameFieldInfo::IsGameDeckCardExists() const {
-  SyncLiveLists();
-  return !live_deck_.empty();
-}
 
 // ---- Tables ----
 

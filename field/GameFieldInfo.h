@@ -193,10 +193,6 @@ class GameFieldInfo {
     CardType card_type = CardType::none;
     int32_t weigth = 0;
   };
-  struct CardPoolInfo {
-    CardType card_type = CardType::none;
-    int32_t pool_length = 0;
-  };
   // A plan record nothing fills or reads (kept for the level checker's reports).
   struct GamePlanInfo {
     int32_t chain_count = 0;
@@ -370,7 +366,15 @@ class GameFieldInfo {
   Cell* AddCard(float x, float y, float angle);
 
   // ---- Card queries (list order of cardarr) ----
-  Cell* GetCard(int32_t id) const;
+  Cell* GetCard(int32_t id) const {
+    if (CardsUnchanged(index_key_)) {
+      if (id < 0 || static_cast<size_t>(id) >= card_index_.size()) return nullptr;
+      const int32_t i = card_index_[static_cast<size_t>(id)];
+      return i < 0 ? nullptr : cardarr.arr[static_cast<size_t>(i)].get();
+    }
+    return FindCard(id);
+  }
+  Cell* FindCard(int32_t id) const;  // GetCard after a change to the list: rebuilds the index
   bool IsHandCard(const Cell* card) const {
     if (!card) return false;
     if (HandStampsHold()) {
@@ -822,10 +826,7 @@ class GameFieldInfo {
   CardType GetRandomCard();
   CardType GetUniqueUpCardType(CardType card);
   void ColleckChainWeigth(const std::vector<Chain>& chains);
-  void SetCardWeigth(const Cell* end, const Chain& chain);
-  void SetCardWeigth(CardType rank, const Chain& chain);
   bool GetWeigthInfo(CardType card, CardWeigthInfo*& info);
-  int32_t GetMaxPoolLength(CardType card) const;
   std::vector<CardType> GetCardPoolWeigthLimit(int32_t limit) const;
   std::vector<CardType> GetFieldBreakTapePool() const;
   std::vector<CardType> GetFieldChainTapePool() const;
@@ -1028,8 +1029,14 @@ class GameFieldInfo {
 
   // ---- Level-state queries ----
   bool IsCompleteViewExists() const;
-  bool IsGameFieldCardExists() const;
-  bool IsGameDeckCardExists() const;
+  bool IsGameFieldCardExists() const {
+    SyncLiveLists();
+    return !live_field_.empty();
+  }
+  bool IsGameDeckCardExists() const {
+    SyncLiveLists();
+    return !live_deck_.empty();
+  }
 
   // ---- State (public as plain records are; the presentation and the level checker read it) ----
   // Geometry.
@@ -1102,7 +1109,11 @@ class GameFieldInfo {
     return k.ok && field_mode == FieldMode::play && k.card_version == cardarr.version && k.card_count == n &&
            k.last_card == last && (!last || (last->card_id == k.last_id && last->place == k.last_place));
   }
-  bool HandUnchanged(const PileKey& k) const;
+  bool HandUnchanged(const PileKey& k) const {
+    const int32_t h = hand_card_arr.Count();
+    return k.hand_version == hand_card_arr.version && k.hand_count == h &&
+           k.hand_top == (h > 0 ? hand_card_arr.arr[static_cast<size_t>(h - 1)] : nullptr);
+  }
   // Cards put on top of the pile since the key (taps and draws), or -1 after any other change.
   int32_t HandAddedSince(const PileKey& k) const;
   void StampCards(PileKey& k) const;
@@ -1110,12 +1121,22 @@ class GameFieldInfo {
 
   // Field cards and undrawn deck cards (place field / add_deck, not in the hand pile), in list order.
   // A card put on top of the pile leaves them without a rebuild.
-  void SyncLiveLists() const;
+  void SyncLiveLists() const {
+    if (!CardsUnchanged(live_key_) || !HandUnchanged(live_key_)) UpdateLiveLists();
+  }
+  void UpdateLiveLists() const;
   mutable std::vector<Cell*> live_field_, live_deck_;
+  mutable std::vector<Cell*> live_other_;  // the other places' cards outside the pile (rare)
   mutable PileKey live_key_;
   // Index in cardarr of the first card of each id.
   mutable std::vector<int32_t> card_index_;
   mutable PileKey index_key_;
+  mutable bool card_ids_unique_ = false;  // no id twice in cardarr, as of the index
+  // Play mode with a current index and no id listed twice: one card per id.
+  bool CardIdsUnique() const {
+    if (!CardsUnchanged(index_key_)) FindCard(-1);  // rebuilds the index
+    return card_ids_unique_ && CardsUnchanged(index_key_);
+  }
   // The marks of MarkLiveFieldCards (without a layer filter).
   PileKey marks_key_;
 
@@ -1185,7 +1206,6 @@ class GameFieldInfo {
   std::vector<int32_t> tmp_chain_length;  // scratch while the plan is built
   std::vector<Chain> match_card_chain, control_match_card_chain;
   std::vector<CardWeigthInfo> weigth_arr;
-  std::vector<CardPoolInfo> pool_info_arr;
   std::vector<GamePlanInfo> plan_arr;
   sPoolInfo<SteakCardFieldInfo> streak_cards_info;
   sPoolInfo<SteakCardFieldBreakInfo> streak_block_cards;
@@ -1320,9 +1340,6 @@ class GameFieldInfo {
   std::vector<Cell*> chain_live_;
   std::vector<CardType> chain_rank_;
   bool chain_live_held_ = false;  // the bot's weighing: the live cards stay as collected
-  // The longest pool per rank among pool_info_arr's first pool_max_size_ entries.
-  std::array<int32_t, 32> pool_max_{};
-  size_t pool_max_size_ = 0;
   // ---- pgen: open copies without rescans ----
   // Live field cards per rank kind, filled with chain_live_ (valid while no card changed since).
   std::array<int32_t, 32> live_rank_count_{};
