@@ -137,6 +137,7 @@ Cell* GameFieldInfo::GetPutCardTips() {
 bool GameFieldInfo::IsBotBombAlarm() const {
   const Cell* top = GetUpHandCard();
   if (top && top->card == CardType::wild) return false;
+  if (NoTickingCards()) return false;  // no bomb in the level
   SyncLiveLists();
   for (const Cell* c : live_field_)
     if (c->is_up && IsBomb(c->modifier) && MatchMgr::GetBombModCoint(c->modifier) - c->mod_count < 2) return true;

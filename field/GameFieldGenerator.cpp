@@ -212,16 +212,21 @@ void GameFieldInfo::AddLevelUseCoins(int32_t coins) { total_level_coins = std::m
 void GameFieldInfo::CollectLiveFieldCards() {
   // The kept list of field cards outside the hand pile, in card-list order.
   SyncLiveLists();
-  chain_live_.clear();
-  chain_rank_.clear();
+  const size_t n = live_field_.size();
+  chain_live_.resize(n);
+  chain_rank_.resize(n);
   live_rank_count_.fill(0);
+  size_t used = 0;
   for (Cell* c : live_field_) {
-    if (c->is_up && c->card != CardType::none) {
-      chain_live_.push_back(c);
-      chain_rank_.push_back(c->card);
-      if (const auto k = static_cast<uint32_t>(c->card); k < live_rank_count_.size()) ++live_rank_count_[k];
+    const CardType r = c->card;
+    if (c->is_up && r != CardType::none) {
+      chain_live_[used] = c;
+      chain_rank_[used++] = r;
+      if (const auto k = static_cast<uint32_t>(r); k < live_rank_count_.size()) ++live_rank_count_[k];
     }
   }
+  chain_live_.resize(used);
+  chain_rank_.resize(used);
 }
 
 void GameFieldInfo::CollectChains(std::vector<Chain>& out) {
@@ -231,7 +236,7 @@ void GameFieldInfo::CollectChains(std::vector<Chain>& out) {
   size_t used = 0;
   for (size_t s = 0; s < live; ++s) {
     Cell* start = chain_live_[s];
-    if (IsChainStreakBreakCard(start->card_id)) continue;
+    if (streak_block_cards.Count() > 0 && IsChainStreakBreakCard(start->card_id)) continue;
     if (used == out.size()) out.emplace_back();
     Chain& chain = out[used++];
     chain.clear();

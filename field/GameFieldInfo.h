@@ -1383,9 +1383,9 @@ class GameFieldInfo {
   // Cards with a modifier that every move steps (bombs, rising and falling ranks): none in most
   // levels, and then the per-move step has nothing to walk. Checked once per level and after each
   // change that can bring such a card back (undo, a card's data set, the editor).
-  bool ticking_known_ = false;
-  bool ticking_none_ = false;
-  bool NoTickingCards();
+  mutable bool ticking_known_ = false;
+  mutable bool ticking_none_ = false;
+  bool NoTickingCards() const;
 
   ViewTables table_view_dic;
   UndoTables table_undo_dic;

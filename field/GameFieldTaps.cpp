@@ -197,7 +197,7 @@ cPoolInfo<Cell>& GameFieldInfo::GetNextChainCard(const Cell* hand_card) {
   return tmp_card_arr;
 }
 
-bool GameFieldInfo::NoTickingCards() {
+bool GameFieldInfo::NoTickingCards() const {
   if (!ticking_known_) {
     ticking_none_ = true;
     for (int32_t i = 0; i < cardarr.Count() && ticking_none_; ++i) {
