@@ -237,7 +237,14 @@ void GameFieldInfo::CollectChains(std::vector<Chain>& out) {
   for (size_t s = 0; s < live; ++s) {
     Cell* start = chain_live_[s];
     if (streak_block_cards.Count() > 0 && IsChainStreakBreakCard(start->card_id)) continue;
-    if (used == out.size()) out.emplace_back();
+    if (used == out.size()) {
+      if (spare_chains_.empty()) {
+        out.emplace_back();
+      } else {
+        out.push_back(std::move(spare_chains_.back()));
+        spare_chains_.pop_back();
+      }
+    }
     Chain& chain = out[used++];
     chain.clear();
     chain.push_back(start);
@@ -250,7 +257,10 @@ void GameFieldInfo::CollectChains(std::vector<Chain>& out) {
       neighbours(r, prev, next);
     }
   }
-  out.resize(used);
+  while (out.size() > used) {
+    spare_chains_.push_back(std::move(out.back()));
+    out.pop_back();
+  }
 }
 
 const std::vector<GameFieldInfo::Chain>& GameFieldInfo::GetReadyChains() {

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 #include <utility>
-#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "match/MatchMgr.h"
@@ -180,13 +179,19 @@ void GameFieldInfo::CreateField(std::shared_ptr<GameWrapData> data, FieldMode mo
   Init(card_size.x, card_size.y, MatchMgr::GetDefaultCamSize());
 
   int32_t max_id = 0;
-  std::unordered_set<int32_t> seen;
+  created_ids_.NewRound();
+  std::vector<int32_t> other_ids;  // ids outside the stamps' range, rare
   for (const CellData& cd : data->carr) {
     Cell* cell = cardarr.AddItem();
     SetCardData(cell, cd);
     max_id = std::max(max_id, cd.id);
+    bool seen = created_ids_.Has(cd.id);
+    if (!created_ids_.Mark(cd.id)) {
+      seen = std::find(other_ids.begin(), other_ids.end(), cd.id) != other_ids.end();
+      if (!seen) other_ids.push_back(cd.id);
+    }
     // The queries see only the first card of an id; the level checker reports these as well.
-    if (!seen.insert(cd.id).second) engine::Log::Error("GameFieldInfo CreateField duplicate card id=" + std::to_string(cd.id));
+    if (seen) engine::Log::Error("GameFieldInfo CreateField duplicate card id=" + std::to_string(cd.id));
   }
 
   use_deck_count_from = data->udc;

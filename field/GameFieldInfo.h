@@ -1132,6 +1132,8 @@ class GameFieldInfo {
   mutable std::vector<int32_t> card_index_;
   mutable PileKey index_key_;
   mutable bool card_ids_unique_ = false;  // no id twice in cardarr, as of the index
+  IdStamps created_ids_;                   // CreateField's duplicate-id check
+  std::vector<Chain> spare_chains_;        // chains CollectChains dropped, kept with their buffers
   // Play mode with a current index and no id listed twice: one card per id.
   bool CardIdsUnique() const {
     if (!CardsUnchanged(index_key_)) FindCard(-1);  // rebuilds the index

@@ -68,9 +68,8 @@ bool GameFieldInfo::DeckDraw(Cell* card, bool& show_plus5_tips) {
   user_move_index += 1;
 
   ComboInfo* combo = GetComboInfo();
-  std::vector<SuitType> suits = user_combo_card_suit_table;
   AddComboActInfo(card->card_id, ComboActType::reset_by_deck, combo ? combo->type : ComboType::add_gold_200,
-                  user_combo_card_count, user_combo_index, suits);
+                  user_combo_card_count, user_combo_index, user_combo_card_suit_table);
   AddCardActInfo(card, CardActType::to_hand);
   AddUserChainActInfo(user_chain_count);
   if (!streak_arr.empty()) AddActStreactActInfo(card, streak_index);
