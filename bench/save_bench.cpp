@@ -136,6 +136,21 @@ void BM_SaveThroughQueue(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveThroughQueue)->Unit(benchmark::kMillisecond);
 
+// The queue's share of BM_SaveThroughQueue alone: an empty job handed to the worker and seen done.
+void BM_QueueHandOff(benchmark::State& state) {
+  struct Empty : Velk::Utilites::ThreadJob::JobItem {
+    void DoWork() override {}
+  };
+  Velk::Utilites::ThreadJob::JobQueue queue(1);
+  for (auto _ : state) {
+    auto job = std::make_shared<Empty>();
+    queue.AddJob(job);
+    while (!job->IsDataReady()) std::this_thread::yield();
+    queue.Update();
+  }
+}
+BENCHMARK(BM_QueueHandOff)->Unit(benchmark::kMicrosecond);
+
 // The same save without the record copy of each request: the file job's own share of BM_SavePlayerFile.
 void BM_SaveJobOnly(benchmark::State& state) {
   Setup();
