@@ -215,6 +215,19 @@ TEST_F(LocalFileTest, RenamesWaitForTheFolderSyncOfThePreviousSave) {
       released.wait();
     }
   });
+  struct Unhook {  // however the test ends, the held sync goes on and later tests are not held
+    std::promise<void>& release;
+    bool released = false;
+    void Release() {
+      if (!released) release.set_value();
+      released = true;
+    }
+    ~Unhook() {
+      Release();
+      LocalFileIo::SetFolderSyncHookForTests(nullptr);
+      LocalFileIo::AwaitFolderSyncs();
+    }
+  } unhook{release};
   ASSERT_TRUE(Save(file, std::make_shared<WrapData>(SampleBody(2)), 2, true, true).success);
   reached.get_future().wait();  // the second save has reported; its folder sync is held
   const std::string second = ReadFile(file);
@@ -232,9 +245,8 @@ TEST_F(LocalFileTest, RenamesWaitForTheFolderSyncOfThePreviousSave) {
   EXPECT_EQ(ReadFile(file), second);  // nothing rotated while the sync is held
   EXPECT_EQ(ReadFile(dir / "player.bak"), first);
 
-  release.set_value();
+  unhook.Release();
   third.join();
-  LocalFileIo::SetFolderSyncHookForTests(nullptr);
   LocalFileIo::AwaitFolderSyncs();
   EXPECT_EQ(ReadFile(dir / "player.bak"), second);
   Loaded got = Load(file);
