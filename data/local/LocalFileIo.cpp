@@ -105,17 +105,14 @@ std::function<void(const std::string&)>& FolderSyncHook() {
   return f;
 }
 
-#ifndef CARDGAME_CLOSE_BEFORE_SYNC
-#define CARDGAME_CLOSE_BEFORE_SYNC 1
-#endif
-
 // One thread, started on first use and never joined, works the tasks handed to it in order: a task
-// closes a replaced file's descriptor (freeing its blocks) and then syncs a folder, so the freed blocks
-// go out with that folder's journal commit and not with the next save's.
+// syncs a folder and then closes a replaced file's descriptor (where its blocks are freed). The sync
+// goes first because the next save waits for it, and not for the close: an inode eviction can take
+// milliseconds (measured: closing first made back-to-back saves slower).
 struct Background {
   struct Task {
-    int held = -1;   // closed (the replaced file's blocks freed)
     int dirfd = -1;  // fsynced and closed
+    int held = -1;   // then closed
     std::string dir;
   };
   std::mutex m;
@@ -180,9 +177,8 @@ struct Background {
         t = std::move(tasks.front());
         tasks.pop_front();
       }
-      if (CARDGAME_CLOSE_BEFORE_SYNC && t.held >= 0) ::close(t.held);
       if (t.dirfd >= 0) Sync(t);
-      if (!CARDGAME_CLOSE_BEFORE_SYNC && t.held >= 0) ::close(t.held);
+      if (t.held >= 0) ::close(t.held);
     }
   }
 };
@@ -395,7 +391,7 @@ std::string CommitTemp(const std::string& tmp, const std::string& path, FolderSy
     const int e = errno;
     engine::Log::Warning("can't open the folder [" + dir + "] to sync it: " + ErrnoText(e));
   }
-  if (dfd >= 0 || held >= 0) Background::Get().Post({held, dfd, dir});
+  if (dfd >= 0 || held >= 0) Background::Get().Post({dfd, held, dir});
   return "";
 }
 
@@ -425,7 +421,7 @@ int HoldOpen(const std::string& path) {
 }
 
 void CloseInBackground(int fd) {
-  if (fd >= 0) Background::Get().Post({fd, -1, {}});
+  if (fd >= 0) Background::Get().Post({-1, fd, {}});
 }
 
 int RenameNoReplace(const std::string& from, const std::string& to) {

@@ -45,8 +45,8 @@ void DiscardTemp(const std::string& tmp);
 // previous file, whole). A caller that uses it calls AwaitFolderSyncs before its next rename in the
 // folder, so renames never overtake the sync of earlier ones.
 enum class FolderSync : int32_t { now, later };
-// `held` (a HoldOpen descriptor, or -1) is taken over and closed on the background thread, before the
-// folder sync when that runs later.
+// `held` (a HoldOpen descriptor, or -1) is taken over and closed on the background thread (after the
+// folder sync when that runs later).
 std::string CommitTemp(const std::string& tmp, const std::string& path, FolderSync sync = FolderSync::now,
                        int held = -1);
 // Waits until every folder sync handed to the background thread so far has ended. Also run

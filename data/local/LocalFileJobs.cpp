@@ -291,8 +291,8 @@ void LocalSaveFileJobItem::DoWork() {
   LocalFileIo::AwaitFolderSyncs();
   replaced = -1;
   const bool prepared = !IsAborted() && PrepareTarget();
-  // The folder sync runs after the job reports, on the background thread, after the replaced backup
-  // is closed there. The new file's data is durable before its rename; see LocalFileIo::FolderSync.
+  // The folder sync runs after the job reports, on the background thread, which then closes the
+  // replaced backup. The new file's data is durable before its rename; see LocalFileIo::FolderSync.
   if (prepared) {
     error = LocalFileIo::CommitTemp(tmp, path, LocalFileIo::FolderSync::later, replaced);
   } else {
