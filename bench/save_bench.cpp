@@ -1,19 +1,23 @@
 // Save and load of a large player file through the whole pipeline: record JSON, cipher, envelope,
 // temporary file, backup rotation, and back. Figures for people; nothing is asserted.
 //
-// BM_SavePlayerFile is the whole durable save as the file worker runs it (Time = wall, the goal's
-// figure). Its parts: BM_SaveEncode (record text and envelope in memory), BM_SaveFileSync (the same
-// bytes written, synced, rotated and renamed: the disk's share, mostly the two fsyncs), and
-// BM_SaveRequestCopy (what the calling thread pays: the copy the request carries); BM_SaveJobOnly is
-// the save without that copy. The encoding's own parts: BM_RecordJson (the record text), BM_SaveCipher
+// BM_SavePlayerFile is the whole save as the file worker runs it, back to back (Time = wall, the goal's
+// figure): the new file's data durable before its rename, the folder sync that makes the renames
+// durable run after the job reports (BM_SavePlayerFileDurable waits for it too; BM_SavePlayerFileSpaced
+// leaves the disk idle between saves). Its parts: BM_SaveEncode (record text and envelope in memory),
+// BM_SaveFileSync (the same bytes written, synced, rotated and renamed with both fsyncs in line: the
+// disk's share), and BM_SaveRequestCopy (what the calling thread pays: the copy the request carries);
+// BM_SaveJobOnly is the save without that copy. The encoding's own parts: BM_RecordJson (the record text), BM_SaveCipher
 // (AES-CBC of that text) and BM_SaveBase64 (the cipher bytes as the envelope's text).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "data/local/Base64.h"
 #include "data/local/Cipher.h"
@@ -22,6 +26,7 @@
 #include "data/local/LocalSaveData.h"
 #include "data/records/WrapData.h"
 #include "engine/core/Log.h"
+#include "framework/jobs/JobQueue.h"
 #include "tests/data/large_player_body.h"
 
 namespace fs = std::filesystem;
@@ -62,6 +67,89 @@ void BM_SavePlayerFile(benchmark::State& state) {
   state.counters["json_bytes"] = static_cast<double>(body->ToJson().size());
 }
 BENCHMARK(BM_SavePlayerFile)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
+
+// BM_SavePlayerFile until the new name is durable too: each save also waits for its folder sync, which
+// otherwise runs after the job reports, overlapped with whatever the worker does next.
+void BM_SavePlayerFileDurable(benchmark::State& state) {
+  Setup();
+  Dir dir;
+  auto body = LargeBody();
+  uint32_t si = 0;
+  for (auto _ : state) {
+    LocalSaveFileJobItem job;
+    job.path = (dir.path / "player.data").string();
+    job.data = std::make_shared<WrapData>(*body);
+    job.saveiter = ++si;
+    job.encrypt = true;
+    job.dobackup = true;
+    job.Execute();
+    LocalFileIo::AwaitFolderSyncs();
+    if (!job.success) state.SkipWithError(job.error.c_str());
+  }
+}
+BENCHMARK(BM_SavePlayerFileDurable)->Unit(benchmark::kMillisecond);
+
+// BM_SavePlayerFile with the disk left idle for 20 ms between saves (not timed), as a game saves seconds
+// apart: the save a player's request sees, with the previous folder sync long done.
+void BM_SavePlayerFileSpaced(benchmark::State& state) {
+  Setup();
+  Dir dir;
+  auto body = LargeBody();
+  uint32_t si = 0;
+  for (auto _ : state) {
+    LocalSaveFileJobItem job;
+    job.path = (dir.path / "player.data").string();
+    job.data = std::make_shared<WrapData>(*body);
+    job.saveiter = ++si;
+    job.encrypt = true;
+    job.dobackup = true;
+    job.Execute();
+    if (!job.success) state.SkipWithError(job.error.c_str());
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SavePlayerFileSpaced)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// BM_SavePlayerFile through a one-worker job queue as the data system runs it: the hand-off to the
+// worker and its wake-up, and the completion seen by the next Update (polled here without a frame
+// wait, so only the queue's own latency is added).
+void BM_SaveThroughQueue(benchmark::State& state) {
+  Setup();
+  Dir dir;
+  auto body = LargeBody();
+  Velk::Utilites::ThreadJob::JobQueue queue(1);
+  uint32_t si = 0;
+  for (auto _ : state) {
+    auto job = std::make_shared<LocalSaveFileJobItem>();
+    job->path = (dir.path / "player.data").string();
+    job->data = std::make_shared<WrapData>(*body);
+    job->saveiter = ++si;
+    job->encrypt = true;
+    job->dobackup = true;
+    queue.AddJob(job);
+    while (!job->IsDataReady()) std::this_thread::yield();
+    queue.Update();
+    if (!job->success) state.SkipWithError(job->error.c_str());
+  }
+}
+BENCHMARK(BM_SaveThroughQueue)->Unit(benchmark::kMillisecond);
+
+// The queue's share of BM_SaveThroughQueue alone: an empty job handed to the worker and seen done.
+void BM_QueueHandOff(benchmark::State& state) {
+  struct Empty : Velk::Utilites::ThreadJob::JobItem {
+    void DoWork() override {}
+  };
+  Velk::Utilites::ThreadJob::JobQueue queue(1);
+  for (auto _ : state) {
+    auto job = std::make_shared<Empty>();
+    queue.AddJob(job);
+    while (!job->IsDataReady()) std::this_thread::yield();
+    queue.Update();
+  }
+}
+BENCHMARK(BM_QueueHandOff)->Unit(benchmark::kMicrosecond);
 
 // The same save without the record copy of each request: the file job's own share of BM_SavePlayerFile.
 void BM_SaveJobOnly(benchmark::State& state) {

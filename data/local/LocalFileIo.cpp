@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <ctime>
 #include <deque>
@@ -94,30 +96,92 @@ void SyncDir(const std::string& dir) {
   ::close(dfd);
 }
 
-// One thread, started on first use and never joined, closes the descriptors handed to it in order.
-struct Closer {
+std::mutex& HookMutex() {
+  static std::mutex m;
+  return m;
+}
+std::function<void(const std::string&)>& FolderSyncHook() {
+  static std::function<void(const std::string&)> f;
+  return f;
+}
+
+// One thread, started on first use and never joined, works the tasks handed to it in order: a task
+// syncs a folder and then closes a replaced file's descriptor (where its blocks are freed). The sync
+// goes first because the next save waits for it, and not for the close: an inode eviction can take
+// milliseconds (measured: closing first made back-to-back saves slower).
+struct Background {
+  struct Task {
+    int dirfd = -1;  // fsynced and closed
+    int held = -1;   // then closed
+    std::string dir;
+  };
   std::mutex m;
   std::condition_variable cv;
-  std::deque<int> fds;
-  Closer() {
-    std::thread([this] {
-      for (;;) {
-        int fd = -1;
-        {
-          std::unique_lock<std::mutex> lock(m);
-          cv.wait(lock, [this] { return !fds.empty(); });
-          fd = fds.front();
-          fds.pop_front();
-        }
-        ::close(fd);
+  std::condition_variable idle;
+  std::deque<Task> tasks;
+  uint64_t posted = 0;  // folder syncs handed over
+  uint64_t synced = 0;  // folder syncs ended
+
+  Background() {
+    std::thread([this] { Loop(); }).detach();
+    // A normal exit waits a while for a last save's folder sync; a stuck disk does not hold it for ever.
+    std::atexit([] { Get().AwaitFor(std::chrono::seconds(5)); });
+  }
+  static Background& Get() {
+    static Background* b = new Background();  // never destroyed: its thread may outlive static destruction
+    return *b;
+  }
+  void Post(Task t) {
+    {
+      std::lock_guard<std::mutex> lock(m);
+      if (t.dirfd >= 0) ++posted;
+      tasks.push_back(std::move(t));
+    }
+    cv.notify_one();
+  }
+  template <class D>
+  void AwaitFor(D limit) {
+    std::unique_lock<std::mutex> lock(m);
+    const uint64_t target = posted;
+    idle.wait_for(lock, limit, [&] { return synced >= target; });
+  }
+  void Await() {
+    std::unique_lock<std::mutex> lock(m);
+    const uint64_t target = posted;
+    idle.wait(lock, [&] { return synced >= target; });
+  }
+  void Sync(const Task& t) {
+    std::function<void(const std::string&)> hook;
+    {
+      std::lock_guard<std::mutex> lock(HookMutex());
+      hook = FolderSyncHook();
+    }
+    if (hook) hook(t.dir);
+    if (::fsync(t.dirfd) != 0) {
+      const int err = errno;
+      engine::Log::Warning("the folder [" + t.dir + "] was not synced: " + ErrnoText(err));
+    }
+    ::close(t.dirfd);
+    {
+      std::lock_guard<std::mutex> lock(m);
+      ++synced;
+    }
+    idle.notify_all();
+  }
+  void Loop() {
+    for (;;) {
+      Task t;
+      {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [this] { return !tasks.empty(); });
+        t = std::move(tasks.front());
+        tasks.pop_front();
       }
-    }).detach();
+      if (t.dirfd >= 0) Sync(t);
+      if (t.held >= 0) ::close(t.held);
+    }
   }
 };
-Closer& TheCloser() {
-  static Closer* c = new Closer();  // never destroyed: its thread may outlive static destruction
-  return *c;
-}
 
 bool WriteAll(int fd, const char* data, size_t size, int& err) {
   while (size > 0) {
@@ -305,16 +369,37 @@ void DiscardTemp(const std::string& tmp) {
   MarkInFlight(tmp, false);
 }
 
-std::string CommitTemp(const std::string& tmp, const std::string& path) {
+std::string CommitTemp(const std::string& tmp, const std::string& path, FolderSync sync, int held) {
+  AwaitFolderSyncs();  // a rename never overtakes the folder sync of an earlier one
   const int renamed = ::rename(tmp.c_str(), path.c_str());
   const int err = errno;
   if (renamed != 0) ::unlink(tmp.c_str());
   MarkInFlight(tmp, false);
   if (renamed != 0) {
+    CloseInBackground(held);
     return "write file path: [" + path + "], error: [" + ErrnoText(err) + "]";
   }
-  SyncDir(DirOf(path));  // makes the rename itself durable
+  const std::string dir = DirOf(path);
+  if (sync == FolderSync::now) {
+    SyncDir(dir);  // makes the rename itself durable
+    CloseInBackground(held);
+    return "";
+  }
+  // The folder is opened here, so a folder removed before the sync runs is no error of its own.
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) {
+    const int e = errno;
+    engine::Log::Warning("can't open the folder [" + dir + "] to sync it: " + ErrnoText(e));
+  }
+  if (dfd >= 0 || held >= 0) Background::Get().Post({dfd, held, dir});
   return "";
+}
+
+void AwaitFolderSyncs() { Background::Get().Await(); }
+
+void SetFolderSyncHookForTests(std::function<void(const std::string& dir)> hook) {
+  std::lock_guard<std::mutex> lock(HookMutex());
+  FolderSyncHook() = std::move(hook);
 }
 
 std::string WriteFileAtomic(const std::string& path, const std::string& bytes) {
@@ -336,13 +421,7 @@ int HoldOpen(const std::string& path) {
 }
 
 void CloseInBackground(int fd) {
-  if (fd < 0) return;
-  Closer& c = TheCloser();
-  {
-    std::lock_guard<std::mutex> lock(c.m);
-    c.fds.push_back(fd);
-  }
-  c.cv.notify_one();
+  if (fd >= 0) Background::Get().Post({-1, fd, {}});
 }
 
 int RenameNoReplace(const std::string& from, const std::string& to) {

@@ -37,7 +37,21 @@ std::string WriteFileAtomic(const std::string& path, const std::string& bytes);
 std::string WriteTempBeside(const std::string& path, const std::string& bytes, std::string& error);
 // Removes a temporary file of WriteTempBeside that will not be committed.
 void DiscardTemp(const std::string& tmp);
-std::string CommitTemp(const std::string& tmp, const std::string& path);
+
+// When the folder fsync that makes a commit's renames durable runs. `later`: on the background thread,
+// after the commit returns. The file's data is synced before its rename either way, so a power cut at
+// any moment leaves the old file or the new one whole; what `later` gives up is only that the new name
+// is durable when the commit returns (a power cut in the next millisecond or so may bring back the
+// previous file, whole). A caller that uses it calls AwaitFolderSyncs before its next rename in the
+// folder, so renames never overtake the sync of earlier ones.
+enum class FolderSync : int32_t { now, later };
+// `held` (a HoldOpen descriptor, or -1) is taken over and closed on the background thread (after the
+// folder sync when that runs later).
+std::string CommitTemp(const std::string& tmp, const std::string& path, FolderSync sync = FolderSync::now,
+                       int held = -1);
+// Waits until every folder sync handed to the background thread so far has ended. Also run
+// at normal process exit (bounded), so a quitting game leaves its last save's name durable.
+void AwaitFolderSyncs();
 
 // Freeing a file's blocks can cost more than a whole save. A file held open while a rename replaces
 // it keeps its blocks until the last close, so the rename stays cheap and the close, where the blocks
@@ -66,5 +80,7 @@ bool IsTempNameOf(const std::string& name, const std::string& target);
 
 // Test hook: called before each read with the path; a non-zero errno makes the read fail with it.
 void SetReadFaultForTests(std::function<int(const std::string& path)> fault);
+// Test hook: called on the background thread before each later folder sync, with the folder.
+void SetFolderSyncHookForTests(std::function<void(const std::string& dir)> hook);
 
 }  // namespace LocalFileIo

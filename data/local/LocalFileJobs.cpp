@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "data/local/LocalFileIo.h"
 
 #include "engine/core/Log.h"
@@ -79,10 +81,19 @@ void NoteMoved(const std::string& from, const std::string& to) {
 
 Found Inspect(const std::string& path) {
   Found f;
-  f.exists = Exists(path);
-  if (!f.exists) return f;
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0) {
+    f.exists = errno != ENOENT && errno != ENOTDIR;  // as KindOf: an unreadable entry still exists
+    if (!f.exists) return f;
+  } else {
+    f.exists = true;
+  }
   Known now;
-  if (StatOf(path, now)) {
+  if (f.exists && S_ISREG(st.st_mode)) {
+    now.dev = st.st_dev;
+    now.ino = st.st_ino;
+    now.size = st.st_size;
+    now.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     std::lock_guard<std::mutex> lock(KnownMutex());
     auto it = KnownFiles().find(path);
     if (it != KnownFiles().end() && it->second.dev == now.dev && it->second.ino == now.ino &&
@@ -252,6 +263,19 @@ void LocalSaveFileJobItem::DoWork() {
   thread_local std::string json;
   json.clear();
   data->AppendJson(json);
+  // The envelope is written into the worker's kept buffer too (a fresh one of a few hundred KB costs
+  // its page faults on every save); the job hands it back when it ends and keeps only the size.
+  thread_local std::string envelope;
+  datastr.swap(envelope);
+  struct GiveBack {
+    LocalSaveFileJobItem& job;
+    ~GiveBack() {
+      job.datasize = job.datastr.size();
+      job.datastr.swap(envelope);
+      job.datastr.clear();
+      if (envelope.capacity() > (16u << 20)) std::string().swap(envelope);
+    }
+  } giveBack{*this};
   const bool encoded = LocalSaveData::WriteEnvelope(json, saveiter, compres, encrypt, datastr, error);
   if (json.capacity() > (16u << 20)) std::string().swap(json);
   if (!encoded || IsAborted()) return;
@@ -263,11 +287,18 @@ void LocalSaveFileJobItem::DoWork() {
   // between two renames.
   const std::string tmp = LocalFileIo::WriteTempBeside(path, datastr, error);
   if (tmp.empty()) return;
+  // The rotation's renames wait for the folder sync of the previous save, so they never overtake it.
+  LocalFileIo::AwaitFolderSyncs();
   replaced = -1;
   const bool prepared = !IsAborted() && PrepareTarget();
-  if (prepared) error = LocalFileIo::CommitTemp(tmp, path);
-  else LocalFileIo::DiscardTemp(tmp);
-  LocalFileIo::CloseInBackground(replaced);
+  // The folder sync runs after the job reports, on the background thread, which then closes the
+  // replaced backup. The new file's data is durable before its rename; see LocalFileIo::FolderSync.
+  if (prepared) {
+    error = LocalFileIo::CommitTemp(tmp, path, LocalFileIo::FolderSync::later, replaced);
+  } else {
+    LocalFileIo::DiscardTemp(tmp);
+    LocalFileIo::CloseInBackground(replaced);
+  }
   replaced = -1;
   if (!prepared) return;
   success = error.empty();
@@ -321,7 +352,7 @@ void LocalSaveFileJobItem::OnFinished() {
     events->AddSender(nullptr, Velk::Utilites::EventMsgType::LocalSaveComplete, std::any(result));
   if (!error.empty())
     engine::Log::Error("[SaveFileJobItem] save: path[" + path + "] compressed[" + (compres ? "True" : "False") +
-                       "] size=[" + std::to_string(datastr.size()) + "] error=[" + error + "]");
+                       "] size=[" + std::to_string(datasize) + "] error=[" + error + "]");
   if (callback) {
     auto cb = std::move(callback);
     callback = nullptr;

@@ -43,7 +43,8 @@ class LocalSaveFileJobItem : public Velk::Utilites::ThreadJob::JobItem {
   std::shared_ptr<BaseData> data;  // a copy made for this job
   bool dobackup = false;
   bool createpath = false;  // the directory had to be created
-  std::string datastr;      // the payload, then the envelope text
+  std::string datastr;      // the payload, then the envelope text, while the job works (then empty)
+  size_t datasize = 0;      // bytes of the envelope text
   std::string error;        // why the job failed; empty when it did not
   bool success = false;
   std::function<void(const LocalSaveResult&)> callback;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "data/local/Base64.h"
 #include "data/local/Cipher.h"
+#include "data/local/LocalFileIo.h"
 #include "data/local/LocalFileJobs.h"
 #include "data/local/LocalSaveData.h"
 #include "data/local/Lz4Block.h"
@@ -194,6 +197,64 @@ TEST_F(LocalFileTest, SavesInARowRotateWholeFilesAndHoldNoDescriptor) {
   EXPECT_LE(openFds(), fdsBefore);
 }
 
+// A save reports before its folder sync (run on the background thread), and the next save, though it
+// writes and syncs its new file meanwhile, starts no rename in the folder before that sync has ended.
+TEST_F(LocalFileTest, RenamesWaitForTheFolderSyncOfThePreviousSave) {
+  const fs::path file = dir / "player.data";
+  ASSERT_TRUE(Save(file, std::make_shared<WrapData>(SampleBody(1)), 1, true, true).success);
+  const std::string first = ReadFile(file);
+  LocalFileIo::AwaitFolderSyncs();
+
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> reached;
+  std::atomic<int> syncs{0};
+  LocalFileIo::SetFolderSyncHookForTests([&](const std::string& folder) {
+    if (folder == dir.string() && syncs.fetch_add(1) == 0) {
+      reached.set_value();
+      released.wait();
+    }
+  });
+  struct Unhook {  // however the test ends, the held sync goes on and later tests are not held
+    std::promise<void>& release;
+    bool released = false;
+    void Release() {
+      if (!released) release.set_value();
+      released = true;
+    }
+    ~Unhook() {
+      Release();
+      LocalFileIo::SetFolderSyncHookForTests(nullptr);
+      LocalFileIo::AwaitFolderSyncs();
+    }
+  } unhook{release};
+  ASSERT_TRUE(Save(file, std::make_shared<WrapData>(SampleBody(2)), 2, true, true).success);
+  reached.get_future().wait();  // the second save has reported; its folder sync is held
+  const std::string second = ReadFile(file);
+  EXPECT_EQ(ReadFile(dir / "player.bak"), first);
+
+  std::thread third([&] { Save(file, std::make_shared<WrapData>(SampleBody(3)), 3, true, true); });
+  bool tempWritten = false;
+  for (int i = 0; i < 2000 && !tempWritten; ++i) {
+    for (const auto& e : fs::directory_iterator(dir))
+      if (LocalFileIo::IsTempNameOf(e.path().filename().string(), "player.data")) tempWritten = true;
+    if (!tempWritten) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(tempWritten);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(ReadFile(file), second);  // nothing rotated while the sync is held
+  EXPECT_EQ(ReadFile(dir / "player.bak"), first);
+
+  unhook.Release();
+  third.join();
+  LocalFileIo::AwaitFolderSyncs();
+  EXPECT_EQ(ReadFile(dir / "player.bak"), second);
+  Loaded got = Load(file);
+  ASSERT_TRUE(got.success);
+  EXPECT_EQ(got.iteration, 3u);
+  EXPECT_EQ(got.data->pi[0].count(), 3);
+}
+
 TEST_F(LocalFileTest, FirstSaveCreatesTheDirectoryAndNoBackup) {
   const fs::path file = dir / "sub" / "deeper" / "settings.data";
   auto job = std::make_shared<LocalSaveFileJobItem>();
@@ -216,6 +277,7 @@ TEST_F(LocalFileTest, FailedSaveIsReportedWithItsError) {
   EXPECT_FALSE(r.error.empty());
   EXPECT_EQ(r.path, file.string());
   EXPECT_TRUE(cap.Contains("[SaveFileJobItem] save: path[" + file.string() + "] compressed[False] size=["));
+  EXPECT_FALSE(cap.Contains("size=[0]"));  // the size of the envelope it did not write
   EXPECT_FALSE(cap.Contains("\"dt\""));  // never the envelope
 }
 
