@@ -610,28 +610,19 @@ bool GameFieldInfo::IsFieldAndHandBreakCardType(CardType card) const {
 }
 
 int32_t GameFieldInfo::GetUpCardCount(CardType card) const {
-  const HandView hand = GetHandView();
   int32_t n = 0;
-  for (int32_t i = 0; i < cardarr.Count(); ++i) {
-    const Cell* c = cardarr.arr[i].get();
-    // The rank first: it rules out most cards cheaply.
-    if (c->card == card && c->card != CardType::none && c->place == StartCardPlace::field && c->is_up &&
-        !hand.Has(c))
-      ++n;
-  }
+  SyncLiveLists();  // the field cards outside the pile
+  for (const Cell* c : live_field_)
+    if (c->card == card && c->card != CardType::none && c->is_up) ++n;
   if (const Cell* top = GetUpHandCard(); top && top->card == card) ++n;
   return n;
 }
 
 int32_t GameFieldInfo::GetUpCardCount(CardType card, SuitType suit) const {
-  const HandView hand = GetHandView();
   int32_t n = 0;
-  for (int32_t i = 0; i < cardarr.Count(); ++i) {
-    const Cell* c = cardarr.arr[i].get();
-    if (c->card == card && c->suit == suit && c->card != CardType::none && c->place == StartCardPlace::field &&
-        c->is_up && !hand.Has(c))
-      ++n;
-  }
+  SyncLiveLists();
+  for (const Cell* c : live_field_)
+    if (c->card == card && c->suit == suit && c->card != CardType::none && c->is_up) ++n;
   if (const Cell* top = GetUpHandCard(); top && top->card == card && top->suit == suit) ++n;
   return n;
 }
