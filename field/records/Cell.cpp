@@ -1,7 +1,6 @@
 #include "field/records/Cell.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/math/Mathf.h"
 
@@ -38,12 +37,6 @@ void Cell::Copy(const Cell& orig) {
 }
 
 void Cell::InitCornerPoints(float card_width_half, float card_heigth_half) {
-  // Callers re-place cards that did not move (deck slots past the fan, a rebuilt level's pooled
-  // cards). Bits, not values: an angle of -0 takes the turned path below and +0 the flat one.
-  const float in[5] = {x, y, angle, card_width_half, card_heigth_half};
-  if (corners_known_ && std::memcmp(in, corner_inputs_, sizeof in) == 0) return;
-  std::memcpy(corner_inputs_, in, sizeof in);
-  corners_known_ = true;
   // One sine and cosine for the four corners; the same terms as the single-corner functions.
   const float w = card_width_half, h = card_heigth_half;
   const float t = angle * kDegToRad;

@@ -32,7 +32,6 @@ class Cell : public BaseView {
   void Copy(const Cell& orig);
 
   // Recompute the stored corners from x, y and angle; call whenever the card is placed, moved or turned.
-  // Inputs bit-identical to the last call's leave the corners as they are (the same bits).
   void InitCornerPoints(float card_width_half, float card_heigth_half);
 
   static engine::Vector2 UpperLeftCorner(float w, float h, float x, float y, float angle);
@@ -44,26 +43,8 @@ class Cell : public BaseView {
   engine::Vector2 GetUpperRightCorner() const { return up_right; }
   engine::Vector2 GetLowerLeftCorner() const { return low_left; }
   engine::Vector2 GetLowerRightCorner() const { return low_right; }
-  engine::Vector2& GetUpperLeftCornerRef() {
-    corners_known_ = false;
-    return up_left;
-  }
-  engine::Vector2& GetUpperRightCornerRef() {
-    corners_known_ = false;
-    return up_right;
-  }
-  engine::Vector2& GetLowerLeftCornerRef() {
-    corners_known_ = false;
-    return low_left;
-  }
-  engine::Vector2& GetLowerRightCornerRef() {
-    corners_known_ = false;
-    return low_right;
-  }
-
- private:
-  // x, y, angle and the half sizes the stored corners were computed from; the corner references
-  // above give the corners away for writing, so they forget them.
-  float corner_inputs_[5] = {};
-  bool corners_known_ = false;
+  engine::Vector2& GetUpperLeftCornerRef() { return up_left; }
+  engine::Vector2& GetUpperRightCornerRef() { return up_right; }
+  engine::Vector2& GetLowerLeftCornerRef() { return low_left; }
+  engine::Vector2& GetLowerRightCornerRef() { return low_right; }
 };
