@@ -271,14 +271,11 @@ void GameFieldInfo::MarkLiveFieldCards() {
   // One pass: the flags grow to the largest id met, and end sized to the largest id plus one.
   const HandView hand = GetHandView();
   live_.assign(live_.size(), 0);
-  if (mark_cell_.size() < live_.size()) {
-    mark_cell_.resize(live_.size(), nullptr);
-    mark_index_.resize(live_.size(), -1);
-  }
+  if (mark_index_.size() < live_.size()) mark_index_.resize(live_.size(), -1);
   size_t ids = 0;
   bool current = !cover_begin_.empty();
   for (int32_t i = 0; i < n; ++i) {
-    Cell* c = cardarr.arr[i].get();
+    const Cell* c = cardarr.arr[i].get();
     if (c->card_id < 0 || c->card_id >= kMaxStampId) {
       live_.clear();
       return;
@@ -286,10 +283,7 @@ void GameFieldInfo::MarkLiveFieldCards() {
     const auto id = static_cast<size_t>(c->card_id);
     if (id >= live_.size()) {
       live_.resize(id + 1, 0);
-      if (mark_cell_.size() < live_.size()) {
-        mark_cell_.resize(live_.size(), nullptr);
-        mark_index_.resize(live_.size(), -1);
-      }
+      if (mark_index_.size() < live_.size()) mark_index_.resize(live_.size(), -1);
     }
     ids = std::max(ids, id + 1);
     uint8_t& flags = live_[id];
@@ -298,7 +292,6 @@ void GameFieldInfo::MarkLiveFieldCards() {
       return;
     }
     flags = kListed;
-    mark_cell_[id] = c;
     mark_index_[id] = i;
     if (c->place != StartCardPlace::field || hand.Has(c)) continue;
     const bool hidden = filter && id < filter_stamp_.size() && filter_stamp_[id] == stamp_gen_;
@@ -360,7 +353,7 @@ GameFieldInfo::CardList GameFieldInfo::CheckFieldCardsUp() {
         const int32_t id = under_list_[static_cast<size_t>(k)];
         if (static_cast<size_t>(id) >= live_.size() || !(live_[static_cast<size_t>(id)] & kOnField)) continue;
         if (recheck_ids_.Has(id) || !recheck_ids_.Mark(id)) continue;
-        recheck_.push_back(mark_cell_[static_cast<size_t>(id)]);
+        recheck_.push_back(cardarr.arr[static_cast<size_t>(mark_index_[static_cast<size_t>(id)])].get());
       }
     }
     // In list order, as the full pass reports them.

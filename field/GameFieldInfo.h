@@ -1327,9 +1327,8 @@ class GameFieldInfo {
   // ---- popen: openness after a move, hand depth and missed cards without scans of every card ----
   // The reverse of the cover graph: for each card id, the field cards it may cover.
   std::vector<int32_t> under_begin_, under_list_;
-  // From the last full marks pass, per id: the card and its index in cardarr. They hold while the
-  // card list is unchanged, which the incremental marks pass requires.
-  std::vector<Cell*> mark_cell_;
+  // From the last full marks pass, per id: the card's index in cardarr. It holds while the card list
+  // is unchanged, which the incremental marks pass requires.
   std::vector<int32_t> mark_index_;
   // Set by MarkLiveFieldCards when it only took the cards put on the pile off the field: the pile
   // index of the first of them; -1 after a full pass.
