@@ -292,8 +292,8 @@ void GameFieldInfo::MarkLiveFieldCards() {
       return;
     }
     flags = kListed;
-    mark_index_[id] = i;
     if (c->place != StartCardPlace::field || hand.Has(c)) continue;
+    mark_index_[id] = i;
     const bool hidden = filter && id < filter_stamp_.size() && filter_stamp_[id] == stamp_gen_;
     flags |= hidden ? kOnField : kOnField | kCovers;
     // A live card that moved, turned, changed depth or is new since the graph was built.
