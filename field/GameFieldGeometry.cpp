@@ -195,6 +195,21 @@ void GameFieldInfo::BuildCoverGraph() {
     }
   }
   cover_begin_[ids] = static_cast<int32_t>(cover_list_.size());
+  BuildUnderLists();
+}
+
+// The cover lists turned round: a card leaving the field can open only the cards listed under it.
+void GameFieldInfo::BuildUnderLists() {
+  const size_t ids = cover_key_.size();
+  under_begin_.assign(ids + 1, 0);
+  for (const int32_t o : cover_list_) ++under_begin_[static_cast<size_t>(o) + 1];
+  for (size_t i = 0; i < ids; ++i) under_begin_[i + 1] += under_begin_[i];
+  under_list_.resize(cover_list_.size());
+  std::vector<int32_t> next(under_begin_.begin(), under_begin_.end() - 1);
+  for (size_t id = 0; id < ids; ++id)
+    for (int32_t k = cover_begin_[id]; k < cover_begin_[id + 1]; ++k)
+      under_list_[static_cast<size_t>(next[static_cast<size_t>(cover_list_[static_cast<size_t>(k)])]++)] =
+          static_cast<int32_t>(id);
 }
 
 namespace {
@@ -211,6 +226,7 @@ void GameFieldInfo::MarkLiveFieldCards() {
   // Between moves only the hand pile grows: the cards put on top leave the field, nothing else
   // changes the marks, and field cards do not move while they lie on the field.
   const bool filtered = disabled_depth_card_arr.Count() > 0;
+  marks_added_from_ = -1;
   if (!filtered && !live_.empty() && CardsUnchanged(marks_key_)) {
     if (HandUnchanged(marks_key_)) return;
     if (const int32_t added = HandAddedSince(marks_key_); added > 0) {
@@ -223,6 +239,7 @@ void GameFieldInfo::MarkLiveFieldCards() {
           live_[static_cast<size_t>(hand_card_arr.arr[static_cast<size_t>(i)]->card_id)] &=
               static_cast<uint8_t>(~(kOnField | kCovers));
         StampHand(marks_key_);
+        marks_added_from_ = h - added;
         return;
       }
     }
@@ -254,6 +271,7 @@ void GameFieldInfo::MarkLiveFieldCards() {
   // One pass: the flags grow to the largest id met, and end sized to the largest id plus one.
   const HandView hand = GetHandView();
   live_.assign(live_.size(), 0);
+  if (mark_index_.size() < live_.size()) mark_index_.resize(live_.size(), -1);
   size_t ids = 0;
   bool current = !cover_begin_.empty();
   for (int32_t i = 0; i < n; ++i) {
@@ -263,7 +281,10 @@ void GameFieldInfo::MarkLiveFieldCards() {
       return;
     }
     const auto id = static_cast<size_t>(c->card_id);
-    if (id >= live_.size()) live_.resize(id + 1, 0);
+    if (id >= live_.size()) {
+      live_.resize(id + 1, 0);
+      if (mark_index_.size() < live_.size()) mark_index_.resize(live_.size(), -1);
+    }
     ids = std::max(ids, id + 1);
     uint8_t& flags = live_[id];
     if (flags & kListed) {
@@ -272,6 +293,7 @@ void GameFieldInfo::MarkLiveFieldCards() {
     }
     flags = kListed;
     if (c->place != StartCardPlace::field || hand.Has(c)) continue;
+    mark_index_[id] = i;
     const bool hidden = filter && id < filter_stamp_.size() && filter_stamp_[id] == stamp_gen_;
     flags |= hidden ? kOnField : kOnField | kCovers;
     // A live card that moved, turned, changed depth or is new since the graph was built.
@@ -318,6 +340,32 @@ GameFieldInfo::CardList GameFieldInfo::CheckFieldCardsUp() {
   CardList changed = card_pool.Get();
   changed->Clear();
   MarkLiveFieldCards();
+  if (!live_.empty() && marks_added_from_ >= 0) {
+    // Only cards put on the pile left the field since the last pass, and every other live card's
+    // openness was settled then: only the cards under the ones that left can open.
+    recheck_ids_.NewRound();
+    recheck_.clear();
+    const int32_t h = hand_card_arr.Count();
+    for (int32_t i = marks_added_from_; i < h; ++i) {
+      const auto o = static_cast<size_t>(hand_card_arr.arr[static_cast<size_t>(i)]->card_id);
+      if (o + 1 >= under_begin_.size()) continue;
+      for (int32_t k = under_begin_[o]; k < under_begin_[o + 1]; ++k) {
+        const int32_t id = under_list_[static_cast<size_t>(k)];
+        if (static_cast<size_t>(id) >= live_.size() || !(live_[static_cast<size_t>(id)] & kOnField)) continue;
+        if (recheck_ids_.Has(id) || !recheck_ids_.Mark(id)) continue;
+        recheck_.push_back(cardarr.arr[static_cast<size_t>(mark_index_[static_cast<size_t>(id)])].get());
+      }
+    }
+    // In list order, as the full pass reports them.
+    auto before = [this](const Cell* a, const Cell* b) {
+      return mark_index_[static_cast<size_t>(a->card_id)] < mark_index_[static_cast<size_t>(b->card_id)];
+    };
+    for (size_t i = 1; i < recheck_.size(); ++i)
+      for (size_t j = i; j > 0 && before(recheck_[j], recheck_[j - 1]); --j) std::swap(recheck_[j], recheck_[j - 1]);
+    for (Cell* c : recheck_)
+      if (UpdateOpenness(c, c->card_id)) changed->AddItem(c);
+    return changed;
+  }
   if (!live_.empty()) {
     // The marked cards are the live field list, in the same order.
     SyncLiveLists();

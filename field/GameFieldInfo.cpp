@@ -575,8 +575,36 @@ void GameFieldInfo::RemoveFromHand(const Cell* card) {
     if (hand_card_arr.arr[i]->card_id == id) hand_card_arr.RemoveItem(i);
 }
 
+// The first pile index of each id, kept by the pile's change count: a card put on top keeps every
+// earlier first index, so only the new cards are entered; any other change rebuilds the table.
 int32_t GameFieldInfo::GetCardHandDepth(const Cell* card) const {
-  for (int32_t i = 0; i < hand_card_arr.Count(); ++i)
+  const int32_t h = hand_card_arr.Count();
+  // The editor changes ids in place, under the pile's feet.
+  if (field_mode != FieldMode::play) hand_first_key_.ok = false;
+  if (field_mode == FieldMode::play && (!hand_first_key_.ok || !HandUnchanged(hand_first_key_))) {
+    int32_t from = hand_first_key_.ok ? HandAddedSince(hand_first_key_) : -1;
+    if (from > 0) {
+      from = h - from;
+    } else {
+      from = 0;
+      hand_first_ids_.NewRound();
+    }
+    hand_first_key_.ok = true;
+    for (int32_t i = from; i < h && hand_first_key_.ok; ++i) {
+      const int32_t id = hand_card_arr.arr[static_cast<size_t>(i)]->card_id;
+      if (hand_first_ids_.Has(id)) continue;
+      hand_first_key_.ok = hand_first_ids_.Mark(id);
+      if (hand_first_key_.ok) {
+        if (hand_first_.size() < hand_first_ids_.stamp.size()) hand_first_.resize(hand_first_ids_.stamp.size());
+        hand_first_[static_cast<size_t>(id)] = i;
+      }
+    }
+    StampHand(hand_first_key_);
+  }
+  if (hand_first_key_.ok)
+    return hand_first_ids_.Has(card->card_id) ? hand_first_[static_cast<size_t>(card->card_id)] : 0;
+  // An id the table cannot hold: the scan.
+  for (int32_t i = 0; i < h; ++i)
     if (hand_card_arr.arr[i]->card_id == card->card_id) return i;
   return 0;
 }

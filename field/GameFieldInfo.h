@@ -1389,6 +1389,26 @@ class GameFieldInfo {
   mutable bool ticking_none_ = false;
   bool NoTickingCards() const;
 
+  // ---- popen: openness after a move, hand depth and missed cards without scans of every card ----
+  // The reverse of the cover graph: for each card id, the field cards it may cover.
+  std::vector<int32_t> under_begin_, under_list_;
+  // From the last full marks pass, per id: the card's index in cardarr. It holds while the card list
+  // is unchanged, which the incremental marks pass requires.
+  std::vector<int32_t> mark_index_;
+  // Set by MarkLiveFieldCards when it only took the cards put on the pile off the field: the pile
+  // index of the first of them; -1 after a full pass.
+  int32_t marks_added_from_ = -1;
+  IdStamps recheck_ids_;
+  std::vector<Cell*> recheck_;
+  void BuildUnderLists();
+  // GetCardHandDepth: the first pile index of each id in the pile, under the pile's change count.
+  mutable PileKey hand_first_key_;
+  mutable IdStamps hand_first_ids_;
+  mutable std::vector<int32_t> hand_first_;
+  // ViewNoChainCard without views: the cards of places other than field and deck, in list order.
+  mutable PileKey other_key_;
+  mutable std::vector<const Cell*> other_cards_;
+
   ViewTables table_view_dic;
   UndoTables table_undo_dic;
   std::vector<IlPoolView*> view_table_order;

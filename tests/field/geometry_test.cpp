@@ -1,6 +1,10 @@
 // Card geometry: corners, overlap, touch and openness.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "FieldTestLevel.h"
 
 using namespace fieldtest;
@@ -109,6 +113,71 @@ TEST(Openness, OnlyFieldCardsCover) {
   EXPECT_FALSE(f->IsCardDepthTop(f->GetCard(10)));
   f->OnCardTap(10);
   EXPECT_TRUE(f->IsCardDepthTop(f->GetCard(10)));
+}
+
+// Cards leaving the field for the pile, one or several at a time, against the pairwise rule: the pass
+// turns exactly the cards the rule says changed, and lists them in list order. Random overlapping
+// layouts (turned cards, shared depths, cards under several others); now and then the pile loses its
+// top or gets a card twice, which the pass must also follow.
+TEST(Openness, PassAfterCardsLeaveAgreesWithThePairwiseRule) {
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    uint32_t lcg = seed * 2654435761u;
+    auto next = [&lcg](uint32_t n) {
+      lcg = lcg * 1664525u + 1013904223u;
+      return (lcg >> 8) % n;
+    };
+    const float angles[] = {0.0f, 15.0f, -30.0f, 90.0f, 7.5f};
+    Level l;
+    l.Hand(100, CT::c_2).Deck(101, {CT::c_5, CT::c_6});
+    std::vector<int32_t> ids;
+    for (int32_t id = 1; id <= 40; ++id) {
+      l.Add(id, StartCardPlace::field, CT::c_9, ST::heart, -300.0f + static_cast<float>(next(600)),
+            -400.0f + static_cast<float>(next(800)), 1 + static_cast<int32_t>(next(5)), CardModifier::none,
+            angles[next(5)]);
+      ids.push_back(id);
+    }
+    auto f = Play(l);
+    for (size_t i = ids.size(); i > 1; --i) std::swap(ids[i - 1], ids[next(static_cast<uint32_t>(i))]);
+
+    auto in_pile = [&f](const Cell* c) {
+      for (int32_t i = 0; i < f->hand_card_arr.Count(); ++i)
+        if (f->hand_card_arr.arr[i]->card_id == c->card_id) return true;
+      return false;
+    };
+    auto expect_pass = [&](const std::string& step) {
+      SCOPED_TRACE(step);
+      std::vector<int32_t> want;
+      std::vector<std::pair<const Cell*, bool>> open;
+      for (int32_t i = 0; i < f->cardarr.Count(); ++i) {
+        const Cell* c = f->cardarr.arr[i].get();
+        if (c->place != StartCardPlace::field || in_pile(c)) continue;
+        const bool now = f->IsCardDepthTop(c);
+        open.emplace_back(c, now);
+        if (now != c->is_up) want.push_back(c->card_id);
+      }
+      GameFieldInfo::CardList got = f->CheckFieldCardsUp();
+      std::vector<int32_t> got_ids;
+      for (int32_t i = 0; i < got->Count(); ++i) got_ids.push_back(got->arr[i]->card_id);
+      f->card_pool.Recycle(got);
+      EXPECT_EQ(got_ids, want);
+      for (const auto& [c, now] : open) EXPECT_EQ(c->is_up, now) << "card " << c->card_id;
+    };
+
+    size_t taken = 0;
+    for (int32_t step = 0; taken < ids.size(); ++step) {
+      const uint32_t what = next(10);
+      if (what == 0 && f->hand_card_arr.Count() > 1) {
+        f->hand_card_arr.RemoveItem(f->hand_card_arr.Count() - 1);  // back from the pile
+      } else if (what == 1 && f->hand_card_arr.Count() > 1) {
+        f->hand_card_arr.AddItem(f->hand_card_arr.arr[0]);  // an id already in the pile
+      } else {
+        for (uint32_t k = 1 + next(3); k > 0 && taken < ids.size(); --k)
+          f->hand_card_arr.AddItem(f->GetCard(ids[taken++]));
+      }
+      expect_pass("step " + std::to_string(step));
+    }
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Hand-pile membership is kept in stamps by card id that follow the pile's changes, and the field
+// Hand-pile membership and pile depth are kept by card id and follow the pile's changes, and the field
 // and deck lists and the lookup by id follow the card list's. Every way the pile or the card list
 // changes must leave the queries agreeing with a plain scan: taps, draws, undo, boosters that add
 // cards, an editor removal, a restart and a change made straight through the base lists.
@@ -32,6 +32,10 @@ void ExpectAgrees(GameFieldInfo& f, const std::string& step) {
     const Cell* c = f.cardarr.arr[i].get();
     const bool in = InPile(f, c);
     EXPECT_EQ(f.IsHandCard(c), in) << "card " << c->card_id;
+    int32_t depth = 0;  // the first pile index of the id, 0 when it is not in the pile
+    for (int32_t k = f.hand_card_arr.Count() - 1; k >= 0; --k)
+      if (f.hand_card_arr.arr[k]->card_id == c->card_id) depth = k;
+    EXPECT_EQ(f.GetCardHandDepth(c), depth) << "card " << c->card_id;
     EXPECT_EQ(f.IsFieldCard(c), c->place == StartCardPlace::field && !in) << "card " << c->card_id;
     if (c->place == StartCardPlace::field && !in) ++field;
     if (c->place == StartCardPlace::add_deck && !in) {
@@ -112,6 +116,7 @@ TEST(HandMembership, QueriesFollowEveryChangeOfThePile) {
          cPoolInfo<Cell>& base = f.hand_card_arr;
          base.SetItem(base.Count() - 1, f.GetCard(2));
        }},
+      {"a card twice in the pile", [](GameFieldInfo& f) { f.hand_card_arr.AddItem(f.hand_card_arr.arr[0]); }},
       {"restart", [](GameFieldInfo& f) { f.RestartField(); }},
       {"tap after restart", [](GameFieldInfo& f) { f.OnCardTap(1); }},
   };
