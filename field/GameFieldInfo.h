@@ -1389,7 +1389,7 @@ class GameFieldInfo {
   mutable bool ticking_none_ = false;
   bool NoTickingCards() const;
 
-  // ---- popen: openness after a move, hand depth and missed cards without scans of every card ----
+  // Openness after a move and hand depth without scans of every card.
   // The reverse of the cover graph: for each card id, the field cards it may cover.
   std::vector<int32_t> under_begin_, under_list_;
   // From the last full marks pass, per id: the card's index in cardarr. It holds while the card list
@@ -1405,9 +1405,6 @@ class GameFieldInfo {
   mutable PileKey hand_first_key_;
   mutable IdStamps hand_first_ids_;
   mutable std::vector<int32_t> hand_first_;
-  // ViewNoChainCard without views: the cards of places other than field and deck, in list order.
-  mutable PileKey other_key_;
-  mutable std::vector<const Cell*> other_cards_;
 
   ViewTables table_view_dic;
   UndoTables table_undo_dic;

@@ -468,19 +468,11 @@ bool GameFieldInfo::ViewNoChainCard(const Cell* hand_card, bool& show_undo_tips)
       for (int32_t i = 0; i < cardarr.Count() && !show_undo_tips; ++i) show_undo_tips = missed(cardarr.arr[i].get());
       return show_undo_tips;
     }
-    // The same cards without a walk over the deck and the pile: the live field list, and the cards of
-    // the other places (the first hand card, wild cards), which a card put on the pile does not list.
+    // The same cards without a walk over the deck and the pile: the kept lists of field cards and of
+    // the other places' cards (the first hand card, wild cards) outside the pile.
     SyncLiveLists();
     for (size_t i = 0; i < live_field_.size() && !show_undo_tips; ++i) show_undo_tips = missed(live_field_[i]);
-    if (!CardsUnchanged(other_key_)) {
-      other_cards_.clear();
-      for (int32_t i = 0; i < cardarr.Count(); ++i) {
-        const Cell* c = cardarr.arr[i].get();
-        if (c->place != StartCardPlace::field && c->place != StartCardPlace::add_deck) other_cards_.push_back(c);
-      }
-      StampCards(other_key_);
-    }
-    for (size_t i = 0; i < other_cards_.size() && !show_undo_tips; ++i) show_undo_tips = missed(other_cards_[i]);
+    for (size_t i = 0; i < live_other_.size() && !show_undo_tips; ++i) show_undo_tips = missed(live_other_[i]);
     return show_undo_tips;
   }
   cPoolInfo<Cell>& missed = GetNextChainCard(hand_card);
