@@ -52,6 +52,32 @@ void DrawList::AddQuad(const Vector2 positions[4], const Color32 colors[4], cons
   AddIndices(t, 6);
 }
 
+void DrawList::AddQuadGeometry(const Texture2D* texture, BlendMode blend, const Object* source,
+                               int32_t sortingOrder, const Vector2 positions[4], Color32 color,
+                               const Vector2 uvs[4]) {
+  DrawCommand& c = commands.emplace_back();
+  c.texture = texture;
+  c.blend = blend;
+  c.firstVertex = static_cast<int32_t>(vertices.size());
+  c.firstIndex = static_cast<int32_t>(indices.size());
+  c.vertexCount = 4;
+  c.indexCount = 6;
+  c.source = source;
+  c.sortingOrder = sortingOrder;
+  const size_t v = vertices.size(), i = indices.size();
+  vertices.resize(v + 4);
+  indices.resize(i + 6);
+  DrawVertex* out = vertices.data() + v;
+  for (int k = 0; k < 4; ++k) out[k] = DrawVertex{positions[k], color, uvs[k]};
+  int32_t* tri = indices.data() + i;
+  tri[0] = 0;
+  tri[1] = 1;
+  tri[2] = 2;
+  tri[3] = 2;
+  tri[4] = 3;
+  tri[5] = 0;
+}
+
 void DrawList::EndGeometry() {
   if (commands.empty() || commands.back().type != DrawCommandType::Geometry) return;
   DrawCommand& c = commands.back();
