@@ -64,18 +64,9 @@ void DrawList::AddQuadGeometry(const Texture2D* texture, BlendMode blend, const 
   c.indexCount = 6;
   c.source = source;
   c.sortingOrder = sortingOrder;
-  const size_t v = vertices.size(), i = indices.size();
-  vertices.resize(v + 4);
-  indices.resize(i + 6);
-  DrawVertex* out = vertices.data() + v;
-  for (int k = 0; k < 4; ++k) out[k] = DrawVertex{positions[k], color, uvs[k]};
-  int32_t* tri = indices.data() + i;
-  tri[0] = 0;
-  tri[1] = 1;
-  tri[2] = 2;
-  tri[3] = 2;
-  tri[4] = 3;
-  tri[5] = 0;
+  // Appended one by one: a resize would fill the new entries first, out of line.
+  for (int k = 0; k < 4; ++k) vertices.push_back(DrawVertex{positions[k], color, uvs[k]});
+  for (int32_t t : {0, 1, 2, 2, 3, 0}) indices.push_back(t);
 }
 
 void DrawList::EndGeometry() {
