@@ -52,6 +52,23 @@ void DrawList::AddQuad(const Vector2 positions[4], const Color32 colors[4], cons
   AddIndices(t, 6);
 }
 
+void DrawList::AddQuadGeometry(const Texture2D* texture, BlendMode blend, const Object* source,
+                               int32_t sortingOrder, const Vector2 positions[4], Color32 color,
+                               const Vector2 uvs[4]) {
+  DrawCommand& c = commands.emplace_back();
+  c.texture = texture;
+  c.blend = blend;
+  c.firstVertex = static_cast<int32_t>(vertices.size());
+  c.firstIndex = static_cast<int32_t>(indices.size());
+  c.vertexCount = 4;
+  c.indexCount = 6;
+  c.source = source;
+  c.sortingOrder = sortingOrder;
+  // Appended one by one: a resize would fill the new entries first, out of line.
+  for (int k = 0; k < 4; ++k) vertices.push_back(DrawVertex{positions[k], color, uvs[k]});
+  for (int32_t t : {0, 1, 2, 2, 3, 0}) indices.push_back(t);
+}
+
 void DrawList::EndGeometry() {
   if (commands.empty() || commands.back().type != DrawCommandType::Geometry) return;
   DrawCommand& c = commands.back();

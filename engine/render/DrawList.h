@@ -81,8 +81,26 @@ class DrawList {
     indices.insert(indices.end(), i, i + n);
     commands.back().indexCount += n;
   }
+  // Grows the open command by `n` vertices (indices) and returns where to write them: no copy through
+  // a scratch buffer.
+  DrawVertex* AppendVertices(int32_t n) {
+    const size_t at = vertices.size();
+    vertices.resize(at + static_cast<size_t>(n));
+    commands.back().vertexCount += n;
+    return vertices.data() + at;
+  }
+  int32_t* AppendIndices(int32_t n) {
+    const size_t at = indices.size();
+    indices.resize(at + static_cast<size_t>(n));
+    commands.back().indexCount += n;
+    return indices.data() + at;
+  }
   // Four corners in order, as triangles 0-1-2 and 2-3-0.
   void AddQuad(const Vector2 positions[4], const Color32 colors[4], const Vector2 uvs[4]);
+  // A whole geometry command of one quad in one colour: what BeginGeometry, AddQuad and EndGeometry
+  // make, in one go (a sprite a call).
+  void AddQuadGeometry(const Texture2D* texture, BlendMode blend, const Object* source, int32_t sortingOrder,
+                       const Vector2 positions[4], Color32 color, const Vector2 uvs[4]);
   // Closes the open command, dropping it when it holds no triangle.
   void EndGeometry();
 

@@ -1,6 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Transform.h"
 #include "engine/res/TemplateLoader.h"
 
 namespace engine {
@@ -12,6 +13,14 @@ Material::Material(std::string shader) : shaderName(std::move(shader)) {}
 BlendMode Material::blendMode() const {
   if (blendOverride) return *blendOverride;
   return shaderName.find("Additive") != std::string::npos ? BlendMode::Additive : BlendMode::Alpha;
+}
+
+Material::Traits Material::traits() const {
+  const uint64_t scope = Transform::ReadOnlyScope::Current();
+  if (scope != 0 && traitsScope_ == scope) return traits_;
+  traits_ = Traits{blendMode(), shaderName == kShineShader};
+  traitsScope_ = scope;
+  return traits_;
 }
 
 std::unique_ptr<Material> Material::Clone() const {

@@ -6,6 +6,7 @@
 // the shine shader "FX/Shine" draws a bright band from its extra texture-coordinate channels.
 //   *.mat.json: { "format": "material/1", "shader": "Sprites/Default", "color": "#FFFFFFFF",
 //                 "blend": "alpha" | "additive" (optional, overrides the shader's) }
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,13 @@ class Material : public Object {
   std::optional<BlendMode> blendOverride;
 
   BlendMode blendMode() const;
+  // What drawing needs of the shader name. Inside a read-only scope (Transform::ReadOnlyScope, in
+  // which drawing changes no material) it is read once per scope; outside one, on every call.
+  struct Traits {
+    BlendMode blend = BlendMode::Alpha;
+    bool shine = false;  // the shine shader
+  };
+  Traits traits() const;
   // A new material with the same values (named "<name> (Instance)").
   std::unique_ptr<Material> Clone() const;
 
@@ -42,6 +50,10 @@ class Material : public Object {
   static Material* defaultSprite();
 
   static std::unique_ptr<Material> LoadFile(const std::string& file, const std::string& source);
+
+ private:
+  mutable uint64_t traitsScope_ = 0;
+  mutable Traits traits_;
 };
 
 }  // namespace engine

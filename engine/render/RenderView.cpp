@@ -35,18 +35,4 @@ float RenderView::PixelsPerUnit() const {
   return (b - a).magnitude();
 }
 
-bool RenderView::Outside(const Vector2* corners, int count, const Rect* clip) const {
-  Rect r = viewport;
-  if (clip != nullptr) r = Rect::MinMaxRect(Mathf::Max(r.xMin(), clip->xMin()), Mathf::Max(r.yMin(), clip->yMin()),
-                                            Mathf::Min(r.xMax(), clip->xMax()), Mathf::Min(r.yMax(), clip->yMax()));
-  bool left = true, right = true, above = true, below = true;
-  for (int i = 0; i < count; ++i) {
-    left = left && corners[i].x < r.xMin();
-    right = right && corners[i].x > r.xMax();
-    above = above && corners[i].y < r.yMin();
-    below = below && corners[i].y > r.yMax();
-  }
-  return left || right || above || below;
-}
-
 }  // namespace engine

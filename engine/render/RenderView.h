@@ -1,6 +1,7 @@
 #pragma once
 // RenderView: one pass of the frame (a camera, or the screen-space overlay where world units are
 // pixels) with the mapping from world points to draw-list pixels (top-left origin).
+#include "engine/math/Mathf.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
@@ -41,6 +42,26 @@ struct RenderView {
       const float wz = l20 * p.x + l21 * p.y + l23;
       return {v00 * wx + v01 * wy + v02 * wz + v03, height - (v10 * wx + v11 * wy + v12 * wz + v13)};
     }
+    // The corners of `r` (lower-left, upper-left, upper-right, lower-right), each exactly as
+    // operator() maps it: the products the corners share are made once.
+    void Corners(const Rect& r, Vector2 out[4]) const {
+      const Vector2 c[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+      if (perspectiveView != nullptr) {
+        for (int i = 0; i < 4; ++i) out[i] = (*this)(c[i]);
+        return;
+      }
+      const float x0[3] = {l00 * c[0].x, l10 * c[0].x, l20 * c[0].x}, x1[3] = {l00 * c[2].x, l10 * c[2].x, l20 * c[2].x};
+      const float y0[3] = {l01 * c[0].y, l11 * c[0].y, l21 * c[0].y}, y1[3] = {l01 * c[2].y, l11 * c[2].y, l21 * c[2].y};
+      const float t[3] = {l03, l13, l23};
+      const float* xs[4] = {x0, x0, x1, x1};
+      const float* ys[4] = {y0, y1, y1, y0};
+      for (int i = 0; i < 4; ++i) {
+        const float wx = xs[i][0] + ys[i][0] + t[0];
+        const float wy = xs[i][1] + ys[i][1] + t[1];
+        const float wz = xs[i][2] + ys[i][2] + t[2];
+        out[i] = {v00 * wx + v01 * wy + v02 * wz + v03, height - (v10 * wx + v11 * wy + v12 * wz + v13)};
+      }
+    }
   };
   // `local` must outlive the map.
   FlatMap Flat(const Matrix4x4& local) const {
@@ -53,8 +74,23 @@ struct RenderView {
   float PixelsPerUnit() const;
   // Distance of a world point in front of the camera (sorting: farther draws first).
   float Distance(Vector3 world) const { return Vector3::Dot(world - cameraPosition, cameraForward); }
-  // True when the four pixel corners lie entirely outside the viewport (or the clip) on one side.
-  bool Outside(const Vector2* corners, int count, const Rect* clip = nullptr) const;
+  // True when the pixel corners lie entirely outside the viewport (or the clip) on one side.
+  // Inline: every sprite and graphic of a frame asks.
+  bool Outside(const Vector2* corners, int count, const Rect* clip = nullptr) const {
+    Rect r = viewport;
+    if (clip != nullptr)
+      r = Rect::MinMaxRect(Mathf::Max(r.xMin(), clip->xMin()), Mathf::Max(r.yMin(), clip->yMin()),
+                           Mathf::Min(r.xMax(), clip->xMax()), Mathf::Min(r.yMax(), clip->yMax()));
+    const float x0 = r.xMin(), x1 = r.xMax(), y0 = r.yMin(), y1 = r.yMax();
+    bool left = true, right = true, above = true, below = true;
+    for (int i = 0; i < count; ++i) {
+      left = left && corners[i].x < x0;
+      right = right && corners[i].x > x1;
+      above = above && corners[i].y < y0;
+      below = below && corners[i].y > y1;
+    }
+    return left || right || above || below;
+  }
 };
 
 }  // namespace engine

@@ -13,24 +13,6 @@ std::unique_ptr<Sprite> Sprite::Create(Texture2D* texture, Rect rect, Vector2 pi
   return s;
 }
 
-Vector2 Sprite::size() const {
-  float ppu = pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f;
-  return {rect.width / ppu, rect.height / ppu};
-}
-
-Rect Sprite::bounds() const {
-  Vector2 s = size();
-  return Rect(-pivot.x * s.x, -pivot.y * s.y, s.x, s.y);
-}
-
-Rect Sprite::textureRectUV() const {
-  const Texture2D* t = texture.get();
-  if (t == nullptr || t->width() <= 0 || t->height() <= 0) return Rect(0.0f, 0.0f, 1.0f, 1.0f);
-  float w = static_cast<float>(t->width());
-  float h = static_cast<float>(t->height());
-  return Rect(rect.x / w, rect.y / h, rect.width / w, rect.height / h);
-}
-
 void Sprite::RebuildMesh() const {
   Rect b = bounds();
   Rect u = textureRectUV();

@@ -28,12 +28,25 @@ class Sprite : public Object {
   static std::unique_ptr<Sprite> Create(Texture2D* texture, Rect rect, Vector2 pivot = {0.5f, 0.5f},
                                         float pixelsPerUnit = 100.0f, Vector4 border = {});
 
+  // Inline: every sprite renderer asks each frame.
   // Size in world units.
-  Vector2 size() const;
+  Vector2 size() const {
+    const float ppu = pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f;
+    return {rect.width / ppu, rect.height / ppu};
+  }
   // Local bounds in world units, around the pivot.
-  Rect bounds() const;
+  Rect bounds() const {
+    const Vector2 s = size();
+    return Rect(-pivot.x * s.x, -pivot.y * s.y, s.x, s.y);
+  }
   // The rect in normalised texture coordinates (v up); the unit square without a texture.
-  Rect textureRectUV() const;
+  Rect textureRectUV() const {
+    const Texture2D* t = texture.get();
+    if (t == nullptr || t->width() <= 0 || t->height() <= 0) return Rect(0.0f, 0.0f, 1.0f, 1.0f);
+    const float w = static_cast<float>(t->width());
+    const float h = static_cast<float>(t->height());
+    return Rect(rect.x / w, rect.y / h, rect.width / w, rect.height / h);
+  }
 
   const std::vector<Vector2>& vertices() const;
   const std::vector<Vector2>& uv() const;

@@ -18,24 +18,19 @@ Rect SpriteRenderer::bounds() const {
 void SpriteRenderer::Draw(DrawList& list, const RenderView& view) const {
   const Sprite* s = sprite.get();
   if (s == nullptr) return;
-  Rect b = s->bounds();
-  Rect u = s->textureRectUV();
-  const Matrix4x4 m = transform().localToWorldMatrix();
-  const RenderView::FlatMap toPixels = view.Flat(m);
-  Vector2 p[4] = {toPixels({b.xMin(), b.yMin()}), toPixels({b.xMin(), b.yMax()}), toPixels({b.xMax(), b.yMax()}),
-                  toPixels({b.xMax(), b.yMin()})};
+  Vector2 p[4];
+  view.Flat(transform().worldMatrix()).Corners(s->bounds(), p);
   if (view.Outside(p, 4)) return;
   const Material* mat = sharedMaterial();
-  Color32 col(color * mat->color);  // as Tint(color)
+  const Color32 col(color * mat->color);  // as Tint(color)
   if (col.a == 0) return;
-  Color32 cols[4] = {col, col, col, col};
+  const Rect u = s->textureRectUV();
   // Draw-list texture coordinates count v from the top.
-  Vector2 uv[4] = {{u.xMin(), 1.0f - u.yMin()}, {u.xMin(), 1.0f - u.yMax()}, {u.xMax(), 1.0f - u.yMax()},
-                   {u.xMax(), 1.0f - u.yMin()}};
-  list.BeginGeometry(s->texture.get(), mat->blendMode(), nullptr, this, sortingOrder);
-  list.AddQuad(p, cols, uv);
-  list.EndGeometry();
-  if (mat->shaderName == Material::kShineShader) DrawShine(list, p, uv, col);
+  const Vector2 uv[4] = {{u.xMin(), 1.0f - u.yMin()}, {u.xMin(), 1.0f - u.yMax()}, {u.xMax(), 1.0f - u.yMax()},
+                         {u.xMax(), 1.0f - u.yMin()}};
+  const Material::Traits traits = mat->traits();
+  list.AddQuadGeometry(s->texture.get(), traits.blend, this, sortingOrder, p, col, uv);
+  if (traits.shine) DrawShine(list, p, uv, col);
 }
 
 void SpriteRenderer::DrawShine(DrawList& list, const Vector2 p[4], const Vector2 uv[4], Color32 col) const {

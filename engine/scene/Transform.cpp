@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -129,12 +130,22 @@ void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 Matrix4x4 Transform::localMatrix() const { return Matrix4x4::TRS(localPosition(), localRotation_, localScale_); }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-  if (!InScope()) return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
-  if (worldEpoch_ != ScopeEpoch()) {
-    world_ = parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
-    worldEpoch_ = ScopeEpoch();
+const Matrix4x4& Transform::worldMatrix() const {
+  if (InScope() && worldEpoch_ == ScopeEpoch()) return world_;
+  const Matrix4x4* parentWorld = parent_ ? &parent_->worldMatrix() : nullptr;
+  const uint64_t parentStamp = parent_ ? parent_->worldStamp_ : 0;
+  const Pose pose{localPosition(), localRotation_, localScale_};
+  // Bit for bit: a NaN input matches itself, and a zero that changed sign counts as a change.
+  if (worldStamp_ == 0 || keptParent_ != parent_ || keptParentStamp_ != parentStamp ||
+      std::memcmp(&pose, &keptPose_, sizeof(Pose)) != 0) {
+    const Matrix4x4 local = Matrix4x4::TRS(pose.position, pose.rotation, pose.scale);
+    world_ = parentWorld ? *parentWorld * local : local;
+    keptPose_ = pose;
+    keptParent_ = parent_;
+    keptParentStamp_ = parentStamp;
+    worldStamp_ = ++lastStamp_;
   }
+  if (InScope()) worldEpoch_ = ScopeEpoch();
   return world_;
 }
 
@@ -142,8 +153,8 @@ Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().in
 
 Vector3 Transform::position() const {
   // The world matrix's last column is the same sum in the same order: reuse the kept matrix.
-  if (InScope()) return localToWorldMatrix().GetPosition();
-  return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition()) : localPosition();
+  if (InScope()) return worldMatrix().GetPosition();
+  return parent_ ? parent_->worldMatrix().MultiplyPoint3x4(localPosition()) : localPosition();
 }
 
 void Transform::SetPosition(Vector3 p) {

@@ -25,7 +25,7 @@ class Transform : public Component {
   // A RectTransform (a flag, not a cast: the interface code asks this for every object every frame).
   bool isRect() const { return isRect_; }
 
-  // While one is alive, world matrices and rectangles are computed once per transform and reused: for
+  // While one is alive, world matrices and rectangles are checked once per transform and reused: for
   // passes that only read the scene (drawing). Changing a transform through its setters meanwhile drops
   // the reused values; nothing may write a RectTransform's public fields inside one.
   class ReadOnlyScope {
@@ -34,6 +34,9 @@ class Transform : public Component {
     ~ReadOnlyScope();
     ReadOnlyScope(const ReadOnlyScope&) = delete;
     ReadOnlyScope& operator=(const ReadOnlyScope&) = delete;
+    // A stamp of the current scope (0 outside one), for other values drawing may keep for one scope;
+    // it also moves on when a transform changes inside the scope.
+    static uint64_t Current() { return scopeDepth_ > 0 ? scopeEpoch_ : 0; }
   };
 
   Transform* parent() const { return parent_; }
@@ -93,7 +96,10 @@ class Transform : public Component {
   Vector3 forward() const { return rotation() * Vector3::forward; }
 
   Matrix4x4 localMatrix() const;  // parent space <- local space
-  Matrix4x4 localToWorldMatrix() const;
+  Matrix4x4 localToWorldMatrix() const { return worldMatrix(); }
+  // The kept world matrix itself: good until this transform or one above it changes (drawing reads it
+  // without a copy).
+  const Matrix4x4& worldMatrix() const;
   Matrix4x4 worldToLocalMatrix() const;
   Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
   Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
@@ -123,8 +129,25 @@ class Transform : public Component {
  private:
   static inline int scopeDepth_ = 0;
   static inline uint64_t scopeEpoch_ = 0;
-  mutable uint64_t worldEpoch_ = 0;
+  // The world matrix is kept between frames with the inputs it was made from: the local pose (on a
+  // RectTransform the local position follows from fields written without a setter, so the inputs are
+  // compared rather than trusted to a change notice), the parent and the parent's stamp. Each matrix
+  // made gets a stamp no other matrix had, so a child sees any change above it by the stamp alone.
+  // Reads write these kept values: the scene is used from the main thread only.
+  struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+  };
+  static_assert(sizeof(Pose) == 10 * sizeof(float), "Pose is compared as bytes: no padding");
+  static inline uint64_t lastStamp_ = 0;
+  // In the order a read touches them: the scope check and the matrix first.
+  mutable uint64_t worldEpoch_ = 0;  // the scope in which the kept matrix was last checked
   mutable Matrix4x4 world_;
+  mutable uint64_t worldStamp_ = 0;  // 0: none kept
+  mutable uint64_t keptParentStamp_ = 0;
+  mutable const Transform* keptParent_ = nullptr;
+  mutable Pose keptPose_{};
   friend class SceneSystem;
   friend struct SceneInternals;
   friend class GameObject;

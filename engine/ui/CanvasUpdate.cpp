@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasUpdate.h"
 
 #include <algorithm>
+#include <cstring>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -57,8 +58,6 @@ struct State {
   UiMesh mesh;
   std::vector<Vector2> pixels;
   std::vector<int32_t> remap;
-  std::vector<DrawVertex> outVertices;
-  std::vector<int32_t> outIndices;
   // What the last Run saw, for LastRunCurrent.
   bool ranInRender = false;
   int32_t ranFrame = -1;
@@ -310,13 +309,12 @@ void CanvasUpdate::Emit(const Camera* camera, DrawList& list, const RenderView& 
       Color tint = g->tint();
       float alpha = it.alpha * g->canvasAlpha() * tint.a;
       if (alpha <= 0.0f) continue;
-      const Matrix4x4 m = g->transform().localToWorldMatrix();
-      const RenderView::FlatMap toPixels = view.Flat(m);
+      const RenderView::FlatMap toPixels = view.Flat(g->transform().worldMatrix());
       // Off screen as a whole: under an affine view the box of the mapped bounds holds the box of the
       // mapped vertices, so this skips what the test below would, without building the mesh.
       if (Rect lb; !view.perspective && g->MeshBounds(lb)) {
-        const Vector2 corners[4] = {toPixels({lb.xMin(), lb.yMin()}), toPixels({lb.xMin(), lb.yMax()}),
-                                    toPixels({lb.xMax(), lb.yMax()}), toPixels({lb.xMax(), lb.yMin()})};
+        Vector2 corners[4];
+        toPixels.Corners(lb, corners);
         float bx0 = corners[0].x, by0 = corners[0].y, bx1 = bx0, by1 = by0;
         for (const Vector2& c : corners) {
           bx0 = Mathf::Min(bx0, c.x);
@@ -344,18 +342,18 @@ void CanvasUpdate::Emit(const Camera* camera, DrawList& list, const RenderView& 
       Vector2 box[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
       if (view.Outside(box, 4, it.clipped ? &it.clip : nullptr)) continue;
       const Material* mat = g->material.get();
-      BlendMode blend = mat ? mat->blendMode() : BlendMode::Alpha;
+      BlendMode blend = mat ? mat->traits().blend : BlendMode::Alpha;
       Color mul(tint.r, tint.g, tint.b, alpha);
       if (mat) mul = mul * mat->color;
       for (const UiMesh::Section& sec : mesh.sections) {
         if (sec.indexCount == 0) continue;
         list.BeginGeometry(sec.texture, blend, it.clipped ? &it.clip : nullptr, g, b.order);
-        // Vertices mostly share one colour: convert it once.
+        // Vertices mostly share one colour: convert it once. Compared bit for bit, which converts
+        // again only where the value could differ.
         Color lastColor = mesh.vertices.empty() ? Color() : mesh.vertices[0].color;
         Color32 lastColor32(lastColor * mul);
         auto color32 = [&](const UiVertex& v) {
-          if (!(v.color.r == lastColor.r && v.color.g == lastColor.g && v.color.b == lastColor.b &&
-                v.color.a == lastColor.a)) {
+          if (std::memcmp(&v.color, &lastColor, sizeof(Color)) != 0) {
             lastColor = v.color;
             lastColor32 = Color32(lastColor * mul);
           }
@@ -363,33 +361,30 @@ void CanvasUpdate::Emit(const Camera* camera, DrawList& list, const RenderView& 
         };
         const int32_t* idx = mesh.indices.data() + sec.firstIndex;
         // Meshes that use their vertices in order (quads, text, sliced images) take them as a block:
-        // the first-use numbering below is then just an offset.
+        // the first-use numbering below is then just an offset. The indices go straight into the
+        // list while they are checked, and are taken back when the mesh is not such a block.
         const int32_t first = idx[0];
+        const int32_t ni = sec.indexCount;
         int32_t next = first;
-        for (int32_t k = 0; k < sec.indexCount && next >= 0; ++k) {
+        bool inOrder = true;
+        int32_t* written = list.AppendIndices(ni);
+        for (int32_t k = 0; k < ni; ++k) {
           const int32_t vi = idx[k];
-          if (vi == next) {
-            ++next;
-          } else if (vi < first || vi > next) {
-            next = -1;
-          }
+          inOrder = inOrder && vi >= first && vi <= next;
+          next += vi == next ? 1 : 0;
+          written[k] = vi - first;
         }
-        if (next >= 0) {
-          std::vector<DrawVertex>& out = s.outVertices;
-          std::vector<int32_t>& tri = s.outIndices;
-          const size_t nv = static_cast<size_t>(next - first), ni = static_cast<size_t>(sec.indexCount);
-          if (out.size() < nv) out.resize(nv);  // scratch only grows: no filling per frame
-          if (tri.size() < ni) tri.resize(ni);
-          for (size_t i = 0; i < nv; ++i) {
-            const UiVertex& v = mesh.vertices[static_cast<size_t>(first) + i];
-            out[i] = DrawVertex{px[static_cast<size_t>(first) + i], color32(v), {v.uv.x, 1.0f - v.uv.y}};
-          }
-          for (size_t k = 0; k < ni; ++k) tri[k] = idx[k] - first;
-          list.AddVertices(out.data(), static_cast<int32_t>(nv));
-          list.AddIndices(tri.data(), static_cast<int32_t>(ni));
+        if (inOrder) {
+          const int32_t nv = next - first;
+          DrawVertex* out = list.AppendVertices(nv);
+          const UiVertex* in = mesh.vertices.data() + first;
+          const Vector2* at = px.data() + first;
+          for (int32_t i = 0; i < nv; ++i) out[i] = DrawVertex{at[i], color32(in[i]), {in[i].uv.x, 1.0f - in[i].uv.y}};
           list.EndGeometry();
           continue;
         }
+        list.indices.resize(list.indices.size() - static_cast<size_t>(ni));
+        list.commands.back().indexCount -= ni;
         // Vertices used by this section, in first-use order.
         std::vector<int32_t>& remap = s.remap;
         remap.assign(mesh.vertices.size(), -1);

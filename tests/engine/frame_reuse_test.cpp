@@ -103,6 +103,82 @@ TEST_F(FrameReuseTest, AReadOnlyScopeGivesExactValuesAndDropsThemWhenATransformC
   }
 }
 
+// ---- world matrices kept between frames ----
+
+// The world matrix made afresh from the local poses, with nothing kept.
+Matrix4x4 Fresh(const Transform& t) { return t.parent() ? Fresh(*t.parent()) * t.localMatrix() : t.localMatrix(); }
+
+TEST_F(FrameReuseTest, AKeptWorldMatrixFollowsEveryWriteWithOrWithoutASetter) {
+  struct Change {
+    const char* what;
+    std::function<void(Transform& root, RectTransform& panel, RectTransform& leaf, Transform& card)> apply;
+  };
+  // Interface fields are written directly, without a change notice: each must still reach the leaf.
+  const Change changes[] = {
+      {"nothing", [](Transform&, RectTransform&, RectTransform&, Transform&) {}},
+      {"root moved", [](Transform& root, RectTransform&, RectTransform&, Transform&) { root.SetLocalPosition({5, -7, 2}); }},
+      {"root turned by its field's setter", [](Transform& root, RectTransform&, RectTransform&, Transform&) {
+         root.Rotate({0, 0, 20});
+       }},
+      {"panel size written", [](Transform&, RectTransform& panel, RectTransform&, Transform&) { panel.sizeDelta = {640, 90}; }},
+      {"panel anchors written", [](Transform&, RectTransform& panel, RectTransform&, Transform&) {
+         panel.anchorMin = {0.2f, 0.1f};
+         panel.anchorMax = {0.2f, 0.1f};
+       }},
+      {"panel pivot written", [](Transform&, RectTransform& panel, RectTransform&, Transform&) { panel.pivot = {0, 1}; }},
+      {"panel anchored position written", [](Transform&, RectTransform& panel, RectTransform&, Transform&) {
+         panel.anchoredPosition = {-3, 8};
+       }},
+      {"leaf anchors written", [](Transform&, RectTransform&, RectTransform& leaf, Transform&) { leaf.anchorMax = {0.5f, 1}; }},
+      {"leaf pivot written", [](Transform&, RectTransform&, RectTransform& leaf, Transform&) { leaf.pivot = {1, 0}; }},
+      {"a zero that changed sign", [](Transform&, RectTransform&, RectTransform& leaf, Transform&) {
+         leaf.anchoredPosition = {-0.0f, 0};
+       }},
+      {"leaf reparented keeping its local values", [](Transform& root, RectTransform&, RectTransform& leaf, Transform&) {
+         leaf.SetParent(&root, false);
+       }},
+      {"card put under the leaf", [](Transform&, RectTransform&, RectTransform& leaf, Transform& card) {
+         card.SetParent(&leaf, true);
+       }},
+      {"card scaled", [](Transform&, RectTransform&, RectTransform&, Transform& card) { card.SetLocalScale({2, 3, 1}); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    GameObject* rootObj = GameObject::Create("Root");
+    Transform& root = rootObj->transform();
+    root.SetLocalPosition({10, 20, 0});
+    root.SetLocalEulerAngles({0, 0, 15});
+    RectTransform* panel = MakeRect(root, "Panel", {30, -40}, {400, 300});
+    RectTransform* leaf = MakeRect(*panel, "Leaf", {4, 6}, {-20, -20});
+    leaf->anchorMin = {0, 0};
+    leaf->anchorMax = {1, 1};  // stretched: its place follows the panel's rectangle
+    GameObject* cardObj = GameObject::Create("Card");
+    Transform& card = cardObj->transform();
+    card.SetParent(leaf, false);
+    card.SetLocalPosition({3, 4, 0});
+    const std::vector<Transform*> all = {&root, panel, leaf, &card};
+    auto expectFresh = [&](const char* when) {
+      SCOPED_TRACE(when);
+      for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i]->localToWorldMatrix(), Fresh(*all[i])) << "transform " << i;
+        EXPECT_TRUE(Vector3::Exact(all[i]->position(), Fresh(*all[i]).GetPosition())) << "transform " << i;
+      }
+    };
+    // Two frames keep the matrices, then the change lands between frames.
+    for (int frame = 0; frame < 2; ++frame) {
+      Transform::ReadOnlyScope scope;
+      expectFresh("a frame before the change");
+    }
+    c.apply(root, *panel, *leaf, card);
+    expectFresh("outside a frame, after the change");
+    {
+      Transform::ReadOnlyScope scope;
+      expectFresh("the next frame");
+    }
+  }
+}
+
 // ---- casts decided once per type ----
 
 TEST_F(FrameReuseTest, ComponentCastAgreesWithDynamicCastAcrossBasesAndRepeats) {
