@@ -46,6 +46,15 @@ void Setup() {
   if (!Cipher::LoadSettings(res ? res : "resources")) Cipher::SetKey("bench password", "bench salt");
 }
 
+// A player-file save job as the data system fills it: encrypted, with the backup rotation.
+void FillSave(LocalSaveFileJobItem& job, const Dir& dir, std::shared_ptr<WrapData> data, uint32_t iter) {
+  job.path = (dir.path / "player.data").string();
+  job.data = std::move(data);
+  job.saveiter = iter;
+  job.encrypt = true;
+  job.dobackup = true;
+}
+
 void BM_SavePlayerFile(benchmark::State& state) {
   Setup();
   Dir dir;
@@ -54,12 +63,8 @@ void BM_SavePlayerFile(benchmark::State& state) {
   uint32_t si = 0;
   for (auto _ : state) {
     LocalSaveFileJobItem job;
-    job.path = (dir.path / "player.data").string();
-    job.data = std::make_shared<WrapData>(*body);  // the copy a save request carries
-    job.saveiter = ++si;
-    job.encrypt = true;
+    FillSave(job, dir, std::make_shared<WrapData>(*body), ++si);  // the copy a save request carries
     job.compres = compress;
-    job.dobackup = true;
     job.Execute();
     if (!job.success) state.SkipWithError(job.error.c_str());
   }
@@ -77,11 +82,7 @@ void BM_SavePlayerFileDurable(benchmark::State& state) {
   uint32_t si = 0;
   for (auto _ : state) {
     LocalSaveFileJobItem job;
-    job.path = (dir.path / "player.data").string();
-    job.data = std::make_shared<WrapData>(*body);
-    job.saveiter = ++si;
-    job.encrypt = true;
-    job.dobackup = true;
+    FillSave(job, dir, std::make_shared<WrapData>(*body), ++si);
     job.Execute();
     LocalFileIo::AwaitFolderSyncs();
     if (!job.success) state.SkipWithError(job.error.c_str());
@@ -98,11 +99,7 @@ void BM_SavePlayerFileSpaced(benchmark::State& state) {
   uint32_t si = 0;
   for (auto _ : state) {
     LocalSaveFileJobItem job;
-    job.path = (dir.path / "player.data").string();
-    job.data = std::make_shared<WrapData>(*body);
-    job.saveiter = ++si;
-    job.encrypt = true;
-    job.dobackup = true;
+    FillSave(job, dir, std::make_shared<WrapData>(*body), ++si);
     job.Execute();
     if (!job.success) state.SkipWithError(job.error.c_str());
     state.PauseTiming();
@@ -123,11 +120,7 @@ void BM_SaveThroughQueue(benchmark::State& state) {
   uint32_t si = 0;
   for (auto _ : state) {
     auto job = std::make_shared<LocalSaveFileJobItem>();
-    job->path = (dir.path / "player.data").string();
-    job->data = std::make_shared<WrapData>(*body);
-    job->saveiter = ++si;
-    job->encrypt = true;
-    job->dobackup = true;
+    FillSave(*job, dir, std::make_shared<WrapData>(*body), ++si);
     queue.AddJob(job);
     while (!job->IsDataReady()) std::this_thread::yield();
     queue.Update();
@@ -159,11 +152,7 @@ void BM_SaveJobOnly(benchmark::State& state) {
   uint32_t si = 0;
   for (auto _ : state) {
     LocalSaveFileJobItem job;
-    job.path = (dir.path / "player.data").string();
-    job.data = body;
-    job.saveiter = ++si;
-    job.encrypt = true;
-    job.dobackup = true;
+    FillSave(job, dir, body, ++si);
     job.Execute();
     if (!job.success) state.SkipWithError(job.error.c_str());
   }
