@@ -462,9 +462,7 @@ CardType GameFieldInfo::GetRandomNextChainCardDeck() {
 }
 
 CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
-  constexpr size_t kSlots = 32;
-  bool tables = true;
-  for (CardType r : cardorder) tables = tables && static_cast<uint32_t>(r) < kSlots;
+  constexpr size_t kSlots = field_ranks::kSlots;  // every rank of the order and every neighbour fits
   const Cell* top = GetUpHandCard();
   // One scan for both GetFieldBreakTapePool (the ranks no live card is next to) and GetUpCardCount
   // of every rank.
@@ -476,7 +474,6 @@ CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
       if (c->card == CardType::none || !c->is_up) continue;
       const auto k = static_cast<uint32_t>(c->card);
       if (k < up.size()) ++up[k];
-      if (!tables) continue;
       CardType prev, next;
       GetNextChainCard(c->card, prev, next);
       next_to_live[static_cast<uint32_t>(prev)] = true;
@@ -488,32 +485,23 @@ CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
     return static_cast<uint32_t>(r) < up.size() ? up[static_cast<uint32_t>(r)] : GetUpCardCount(r);
   };
   const uint32_t next_break = BreakNeighbourMask();
-  auto drop = [&](CardType r) {
-    const bool breaks = RankCounts::Fits(r) ? (next_break >> static_cast<uint32_t>(r) & 1u) != 0 : IsNextChainCardBreak(r);
-    return (top && IsNeighbour(r, top->card)) || breaks || up_count(r) > 4 || IsChainStreakBreakCard(r);
-  };
-  if (tables) {
-    // GetLowUseCardType over the ranks left, in the order's sequence: the first with the lowest count.
-    bool found = false;
-    CardType best = CardType::none;
-    int32_t low = 0;
-    for (CardType r : cardorder) {
-      if (next_to_live[static_cast<uint32_t>(r)] || drop(r)) continue;
-      const int32_t n = card_count_dict.Count(r);
-      if (!found || n < low) {
-        found = true;
-        best = r;
-        low = n;
-      }
+  // GetLowUseCardType over the ranks left, in the order's sequence: the first with the lowest count.
+  bool found = false;
+  CardType best = CardType::none;
+  int32_t low = 0;
+  for (CardType r : cardorder) {
+    const auto slot = static_cast<uint32_t>(r);
+    if (next_to_live[slot] || (top && IsNeighbour(r, top->card)) || (next_break >> slot & 1u) || up_count(r) > 4 ||
+        IsChainStreakBreakCard(r))
+      continue;
+    const int32_t n = card_count_dict.Count(r);
+    if (!found || n < low) {
+      found = true;
+      best = r;
+      low = n;
     }
-    if (found) return CapUpCopies(best, up_count);
-    return CapUpCopies(GetRandomCard(), up_count);
   }
-  std::vector<CardType> pool = GetFieldBreakTapePool();
-  for (int32_t i = static_cast<int32_t>(pool.size()) - 1; i >= 0; --i)
-    if (drop(pool[i])) pool.erase(pool.begin() + i);
-  if (!pool.empty()) return CapUpCopies(GetLowUseCardType(pool), up_count);
-  return CapUpCopies(GetRandomCard(), up_count);
+  return CapUpCopies(found ? best : GetRandomCard(), up_count);
 }
 
 CardType GameFieldInfo::GetRandomBreakChainCard(CardType previous) {
