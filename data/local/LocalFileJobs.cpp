@@ -34,13 +34,11 @@ struct Found {
   uint32_t iteration = 0;
 };
 
-// Files this process wrote, by path, so a save does not read back (and decipher) what it knows is good.
-// A file is known while its identity, size and modification time are those noted; rename keeps them.
+// Files this process wrote or loaded whole, by path, so a save does not read back (and decipher) what it
+// knows is good. A file is known while its stamp (identity, size, modification time) is the one noted;
+// rename keeps it.
 struct Known {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = 0;
-  int64_t mtimeNs = 0;
+  LocalFileJobsDetail::FileStamp stamp;
   uint32_t iteration = 0;
 };
 std::mutex& KnownMutex() {
@@ -51,22 +49,22 @@ std::map<std::string, Known>& KnownFiles() {
   static std::map<std::string, Known> files;
   return files;
 }
-bool StatOf(const std::string& path, Known& k) {
-  struct stat st{};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  k.dev = st.st_dev;
-  k.ino = st.st_ino;
-  k.size = st.st_size;
+LocalFileJobsDetail::FileStamp StampOfStat(const struct stat& st) {
+  LocalFileJobsDetail::FileStamp k;
+  k.ok = true;
+  k.dev = static_cast<uint64_t>(st.st_dev);
+  k.ino = static_cast<uint64_t>(st.st_ino);
+  k.size = static_cast<int64_t>(st.st_size);
   k.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  return true;
+  return k;
+}
+void NoteKnown(const std::string& path, const LocalFileJobsDetail::FileStamp& stamp, uint32_t iteration) {
+  std::lock_guard<std::mutex> lock(KnownMutex());
+  if (stamp.ok) KnownFiles()[path] = Known{stamp, iteration};
+  else KnownFiles().erase(path);
 }
 void NoteWritten(const std::string& path, uint32_t iteration) {
-  Known k;
-  const bool ok = StatOf(path, k);
-  k.iteration = iteration;
-  std::lock_guard<std::mutex> lock(KnownMutex());
-  if (ok) KnownFiles()[path] = k;
-  else KnownFiles().erase(path);
+  NoteKnown(path, LocalFileJobsDetail::StampOf(path), iteration);
 }
 void NoteMoved(const std::string& from, const std::string& to) {
   std::lock_guard<std::mutex> lock(KnownMutex());
@@ -88,16 +86,11 @@ Found Inspect(const std::string& path) {
   } else {
     f.exists = true;
   }
-  Known now;
   if (f.exists && S_ISREG(st.st_mode)) {
-    now.dev = st.st_dev;
-    now.ino = st.st_ino;
-    now.size = st.st_size;
-    now.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    const LocalFileJobsDetail::FileStamp now = StampOfStat(st);
     std::lock_guard<std::mutex> lock(KnownMutex());
     auto it = KnownFiles().find(path);
-    if (it != KnownFiles().end() && it->second.dev == now.dev && it->second.ino == now.ino &&
-        it->second.size == now.size && it->second.mtimeNs == now.mtimeNs) {
+    if (it != KnownFiles().end() && it->second.stamp == now) {
       f.good = true;
       f.iteration = it->second.iteration;
       return f;
@@ -187,6 +180,17 @@ void RemoveLeftovers(const std::string& path) {
   if (removed > 0)
     engine::Log::Info("removed " + std::to_string(removed) + " temporary file(s) of [" + path +
                       "] left by an interrupted save");
+}
+
+FileStamp StampOf(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return StampOfStat(st);
+}
+
+void NoteLoaded(const std::string& path, const FileStamp& before, uint32_t iteration) {
+  // Only the file the load read: one replaced or touched while it was read is looked at again.
+  if (before.ok && StampOf(path) == before) NoteKnown(path, before, iteration);
 }
 
 std::string WithoutInput(std::string message) {

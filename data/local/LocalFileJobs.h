@@ -111,6 +111,18 @@ void LogLoadError(const std::string& typeName, const std::string& error, const s
 std::string NoteFailedLoad(const std::string& typeName, const std::string& path, LocalFileResult fileresult,
                            LocalFileResult bakresult, bool success, const std::string& error);
 void RemoveLeftovers(const std::string& path);
+// A regular file's identity, size and modification time (ok false when there is no such file).
+struct FileStamp {
+  bool ok = false;
+  uint64_t dev = 0, ino = 0;
+  int64_t size = 0, mtimeNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const std::string& path);
+// After `path` loaded whole: its save counter is remembered as a save remembers what it wrote, so the
+// next save's rotation does not read it back. Only when the file still has the stamp it had before
+// the read.
+void NoteLoaded(const std::string& path, const FileStamp& before, uint32_t iteration);
 // A JSON parser message without the quoted input it may carry.
 std::string WithoutInput(std::string message);
 }  // namespace LocalFileJobsDetail
@@ -168,6 +180,7 @@ class LocalLoadFileJobItem : public Velk::Utilites::ThreadJob::JobItem {
 
  private:
   Result ReadOne(const std::string& file) {
+    const LocalFileJobsDetail::FileStamp before = LocalFileJobsDetail::StampOf(file);
     LocalEnvelopeRead r = ReadLocalEnvelopeFile(file, maxBytes);
     if (r.envelopeRead) {
       iteration = r.iteration;
@@ -184,6 +197,7 @@ class LocalLoadFileJobItem : public Velk::Utilites::ThreadJob::JobItem {
       return Result::corrupt;
     }
     data = rec;  // only a record that read whole is handed on
+    LocalFileJobsDetail::NoteLoaded(file, before, r.iteration);
     return Result::success;
   }
 

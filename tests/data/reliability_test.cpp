@@ -325,6 +325,50 @@ TEST_F(ReliabilityTest, BackupRotationFollowsTheSaveCounter) {
   }
 }
 
+// A save right after a load rotates the loaded file without reading it again; a file that changed
+// since the load is read again, and the rotation still follows what it holds.
+TEST_F(ReliabilityTest, ASaveAfterALoadReadsTheLoadedFileOnlyWhenItChanged) {
+  struct Case {
+    const char* name;
+    bool changedAfterLoad;  // main rewritten (older counter) between the load and the save
+    int readsInSave;
+    bool rotates;
+  };
+  const Case cases[] = {
+      {"unchanged", false, 0, true},
+      {"rewritten after the load", true, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Persistent());
+    fs::create_directories(Persistent());
+    const std::string main = Envelope(Body(1), 8), bak = Envelope(Body(2), 7), older = Envelope(Body(3), 5);
+    WriteFile(PlayerFile(), main);
+    WriteFile(Backup(), bak);
+    LocalLoadFileJobItem<WrapData> load;
+    load.path = PlayerFile().string();
+    load.DoWork();
+    ASSERT_TRUE(load.success && load.fileresult == LocalFileResult::success) << load.error;
+    if (c.changedAfterLoad) WriteFile(PlayerFile(), older);
+    std::atomic<int> reads{0};
+    const std::string mainPath = PlayerFile().string();
+    LocalFileIo::SetReadFaultForTests([&](const std::string& path) {
+      if (path == mainPath) ++reads;
+      return 0;
+    });
+    auto job = std::make_shared<LocalSaveFileJobItem>();
+    job->path = mainPath;
+    job->data = std::make_shared<WrapData>();
+    job->saveiter = 9;
+    job->dobackup = true;
+    job->Execute();
+    LocalFileIo::SetReadFaultForTests(nullptr);
+    ASSERT_TRUE(job->success) << job->error;
+    EXPECT_EQ(reads.load(), c.readsInSave);
+    EXPECT_EQ(ReadFile(Backup()), c.rotates ? main : bak);
+  }
+}
+
 // Level texts nested a million deep, in the envelope or in its payload, or over the size limit: a
 // logged error and no level, never a crash (run under ASan by ./test).
 TEST(LevelTexts, HostileLevelsGiveAClearErrorAndNoLevel) {
