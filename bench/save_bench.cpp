@@ -2,17 +2,13 @@
 // temporary file, backup rotation, and back. Figures for people; nothing is asserted.
 //
 // BM_SavePlayerFile is the whole save as the file worker runs it, back to back (Time = wall, the goal's
-// figure): the envelope written to the temporary file while the record text is made (EnvelopeStream),
-// the new file's data durable before its rename, the folder sync that makes the renames durable run
-// after the job reports (BM_SavePlayerFileDurable waits for it too; BM_SavePlayerFileSpaced leaves the
-// disk idle between saves). Its parts: BM_SaveStreamWritten (the text made and the envelope written to
-// a new file, not synced: what the save pays before it waits for the disk), BM_SaveEncode (record text
-// and envelope in memory, one after the other, as the unenciphered files are still written),
+// figure): the new file's data durable before its rename, the folder sync that makes the renames
+// durable run after the job reports (BM_SavePlayerFileDurable waits for it too; BM_SavePlayerFileSpaced
+// leaves the disk idle between saves). Its parts: BM_SaveEncode (record text and envelope in memory),
 // BM_SaveFileSync (the same bytes written, synced, rotated and renamed with both fsyncs in line: the
 // disk's share), and BM_SaveRequestCopy (what the calling thread pays: the copy the request carries);
-// BM_SaveJobOnly is the save without that copy. The encoding's own parts: BM_RecordJson (the record
-// text), BM_SaveCipher (AES-CBC of that text) and BM_SaveBase64 (the cipher bytes as the envelope's
-// text).
+// BM_SaveJobOnly is the save without that copy. The encoding's own parts: BM_RecordJson (the record text), BM_SaveCipher
+// (AES-CBC of that text) and BM_SaveBase64 (the cipher bytes as the envelope's text).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,11 +21,9 @@
 
 #include "data/local/Base64.h"
 #include "data/local/Cipher.h"
-#include "data/local/EnvelopeStream.h"
 #include "data/local/LocalFileIo.h"
 #include "data/local/LocalFileJobs.h"
 #include "data/local/LocalSaveData.h"
-#include "data/local/RecordPieces.h"
 #include "data/records/WrapData.h"
 #include "engine/core/Log.h"
 #include "framework/jobs/JobQueue.h"
@@ -179,27 +173,6 @@ void BM_SaveEncode(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_SaveEncode)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
-
-// The streamed envelope until every byte is in the new file's pages (the file then removed unsynced).
-void BM_SaveStreamWritten(benchmark::State& state) {
-  Setup();
-  Dir dir;
-  auto body = LargeBody();
-  const std::string path = (dir.path / "player.data").string();
-  std::string error;
-  size_t bytes = 0;
-  for (auto _ : state) {
-    EnvelopeStream stream;
-    if (!stream.Start(path, 7, error)) state.SkipWithError(error.c_str());
-    RecordPieces::AppendJsonText(*body, stream.Text(), [&](std::string&) { stream.Offer(); });
-    stream.EndText();
-    if (!stream.AwaitWritten(error)) state.SkipWithError(error.c_str());
-    bytes = stream.Bytes();
-    stream.Cancel();
-  }
-  state.counters["file_bytes"] = static_cast<double>(bytes);
-}
-BENCHMARK(BM_SaveStreamWritten)->Unit(benchmark::kMillisecond);
 
 // The record text alone, through the DOM (the old writer, kept as the reference) and streamed.
 void BM_RecordJson(benchmark::State& state) {

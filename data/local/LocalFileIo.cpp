@@ -324,9 +324,10 @@ ReadResult ReadFile(const std::string& path, uint64_t maxBytes, std::string& out
   return r;
 }
 
-int OpenTempBeside(const std::string& path, std::string& tmp, std::string& error) {
+std::string WriteTempBeside(const std::string& path, const std::string& bytes, std::string& error) {
   const std::string dir = DirOf(path);
   const std::string name = NameOf(path);
+  std::string tmp;
   int fd = -1;
   int err = 0;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
@@ -339,49 +340,27 @@ int OpenTempBeside(const std::string& path, std::string& tmp, std::string& error
       if (err != EEXIST) break;
     }
   }
-  if (fd < 0) {
-    tmp.clear();
+  auto fail = [&](int e) {
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(tmp.c_str());
+      MarkInFlight(tmp, false);
+    }
+    error = "write file path: [" + path + "], error: [" + ErrnoText(e) + "]";
+    return std::string();
+  };
+  if (fd < 0) return fail(err);
+  if (!WriteAll(fd, bytes.data(), bytes.size(), err)) return fail(err);
+  if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0) return fail(errno);
+  const int closing = fd;
+  fd = -1;
+  if (::close(closing) != 0) {
+    err = errno;
+    ::unlink(tmp.c_str());
+    MarkInFlight(tmp, false);
     error = "write file path: [" + path + "], error: [" + ErrnoText(err) + "]";
-  }
-  return fd;
-}
-
-bool WriteToTemp(int fd, std::string_view bytes, const std::string& path, std::string& error) {
-  int err = 0;
-  if (WriteAll(fd, bytes.data(), bytes.size(), err)) return true;
-  error = "write file path: [" + path + "], error: [" + ErrnoText(err) + "]";
-  return false;
-}
-
-void AbandonTemp(int fd, const std::string& tmp) {
-  if (fd >= 0) ::close(fd);
-  DiscardTemp(tmp);
-}
-
-bool FinishTemp(int fd, const std::string& tmp, const std::string& path, std::string& error) {
-  int err = 0;
-  if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0) {
-    err = errno;
-    AbandonTemp(fd, tmp);
-  } else if (::close(fd) != 0) {
-    err = errno;
-    DiscardTemp(tmp);
-  } else {
-    return true;
-  }
-  error = "write file path: [" + path + "], error: [" + ErrnoText(err) + "]";
-  return false;
-}
-
-std::string WriteTempBeside(const std::string& path, const std::string& bytes, std::string& error) {
-  std::string tmp;
-  const int fd = OpenTempBeside(path, tmp, error);
-  if (fd < 0) return {};
-  if (!WriteToTemp(fd, bytes, path, error)) {
-    AbandonTemp(fd, tmp);
     return {};
   }
-  if (!FinishTemp(fd, tmp, path, error)) return {};
   return tmp;
 }
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 
 namespace LocalFileIo {
 
@@ -38,15 +37,6 @@ std::string WriteFileAtomic(const std::string& path, const std::string& bytes);
 std::string WriteTempBeside(const std::string& path, const std::string& bytes, std::string& error);
 // Removes a temporary file of WriteTempBeside that will not be committed.
 void DiscardTemp(const std::string& tmp);
-
-// WriteTempBeside in steps, for a writer that has its bytes in pieces: the temporary file created and
-// open for writing (its name in `tmp`; -1 with `error` on failure), written piece by piece, and ended
-// (mode 0644, fsync, close; false with `error`, the file then removed). AbandonTemp closes and removes
-// a temporary file that will not be ended.
-int OpenTempBeside(const std::string& path, std::string& tmp, std::string& error);
-bool WriteToTemp(int fd, std::string_view bytes, const std::string& path, std::string& error);
-bool FinishTemp(int fd, const std::string& tmp, const std::string& path, std::string& error);
-void AbandonTemp(int fd, const std::string& tmp);
 
 // When the folder fsync that makes a commit's renames durable runs. `later`: on the background thread,
 // after the commit returns. The file's data is synced before its rename either way, so a power cut at

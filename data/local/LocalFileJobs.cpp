@@ -12,10 +12,7 @@
 
 #include <cerrno>
 
-#include "data/local/EnvelopeStream.h"
 #include "data/local/LocalFileIo.h"
-#include "data/local/RecordPieces.h"
-#include "data/records/WrapData.h"
 
 #include "engine/core/Log.h"
 #include "engine/device/Time.h"
@@ -261,10 +258,6 @@ void LocalSaveFileJobItem::DoWork() {
     error = "no record to save";
     return;
   }
-  if (encrypt && !compres) {
-    SaveStreamed();
-    return;
-  }
   // The record's text goes into a buffer this worker keeps, and the envelope is written around the
   // encoded payload in one pass (no DOM, no copies of the payload).
   thread_local std::string json;
@@ -294,71 +287,20 @@ void LocalSaveFileJobItem::DoWork() {
   // between two renames.
   const std::string tmp = LocalFileIo::WriteTempBeside(path, datastr, error);
   if (tmp.empty()) return;
-  Commit(tmp);
-}
-
-// The enciphered file (the player file): its envelope is written to the temporary file while the
-// record text is made (EnvelopeStream), and the rotation runs while that file is being synced.
-void LocalSaveFileJobItem::SaveStreamed() {
-  const std::string dir = fs::path(path).parent_path().string();
-  if (!dir.empty()) createpath = FileUtility::CreatePath(dir);
-  EnvelopeStream stream;
-  if (!stream.Start(path, saveiter, error)) return;
-  data->BeforeJson();
-  // The player file goes over in pieces as its lists are written; other records as one text.
-  if (const auto* body = dynamic_cast<const WrapData*>(data.get())) {
-    RecordPieces::AppendJsonText(*body, stream.Text(), [&](std::string&) { stream.Offer(); });
-  } else {
-    data->AppendJsonText(stream.Text());
-  }
-  stream.EndText();
-  const bool written = stream.AwaitWritten(error);
-  datasize = stream.Bytes();
-  if (!written) {
-    stream.AwaitDurable(error);
-    return;
-  }
-  if (IsAborted()) return;  // the stream removes the temporary file
-  // Only the rename onto the target waits for the new file's data to be durable. Moving the previous
-  // file to the backup before that leaves, until then, what a failure between the two renames always
-  // left: the good backup, which the next load reads.
-  LocalFileIo::AwaitFolderSyncs();
-  replaced = -1;
-  const bool prepared = !IsAborted() && PrepareTarget();
-  if (!prepared) {
-    stream.Cancel();
-    LocalFileIo::CloseInBackground(replaced);
-    replaced = -1;
-    return;
-  }
-  const std::string tmp = stream.AwaitDurable(error);
-  if (tmp.empty()) {
-    LocalFileIo::CloseInBackground(replaced);
-    replaced = -1;
-    return;
-  }
-  CommitPrepared(tmp);
-}
-
-void LocalSaveFileJobItem::Commit(const std::string& tmp) {
   // The rotation's renames wait for the folder sync of the previous save, so they never overtake it.
   LocalFileIo::AwaitFolderSyncs();
   replaced = -1;
   const bool prepared = !IsAborted() && PrepareTarget();
-  if (!prepared) {
-    LocalFileIo::DiscardTemp(tmp);
-    LocalFileIo::CloseInBackground(replaced);
-    replaced = -1;
-    return;
-  }
-  CommitPrepared(tmp);
-}
-
-void LocalSaveFileJobItem::CommitPrepared(const std::string& tmp) {
   // The folder sync runs after the job reports, on the background thread, which then closes the
   // replaced backup. The new file's data is durable before its rename; see LocalFileIo::FolderSync.
-  error = LocalFileIo::CommitTemp(tmp, path, LocalFileIo::FolderSync::later, replaced);
+  if (prepared) {
+    error = LocalFileIo::CommitTemp(tmp, path, LocalFileIo::FolderSync::later, replaced);
+  } else {
+    LocalFileIo::DiscardTemp(tmp);
+    LocalFileIo::CloseInBackground(replaced);
+  }
   replaced = -1;
+  if (!prepared) return;
   success = error.empty();
   if (success) NoteWritten(path, saveiter);
 }

@@ -56,10 +56,6 @@ class LocalSaveFileJobItem : public Velk::Utilites::ThreadJob::JobItem {
  private:
   // Keeps aside what must not be written over and rotates the backup; false (with `error`) stops the save.
   bool PrepareTarget();
-  void SaveStreamed();
-  // The rotation, then the written and synced temporary file renamed onto `path`.
-  void Commit(const std::string& tmp);
-  void CommitPrepared(const std::string& tmp);
   int replaced = -1;  // the old backup, held open while the rotation replaces it
 };
 

@@ -9,12 +9,10 @@
 #include <openssl/evp.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
@@ -27,12 +25,9 @@
 #include "data/journal/JournalRecords.h"
 #include "data/local/Base64.h"
 #include "data/local/Cipher.h"
-#include "data/local/EnvelopeStream.h"
-#include "data/local/LocalFileIo.h"
 #include "data/local/LocalFileJobs.h"
 #include "data/local/LocalSaveData.h"
 #include "data/local/Lz4Block.h"
-#include "data/local/RecordPieces.h"
 #include "data/records/SettingsData.h"
 #include "data/records/WrapData.h"
 #include "data/records/WrapUserAction.h"
@@ -326,111 +321,6 @@ TEST_F(SaveFormatTest, BuffersReusedBetweenSavesKeepNoStaleBytes) {
     ASSERT_TRUE(Save(path, body, static_cast<uint32_t>(i), s.compress, s.encrypt, /*backup=*/true));
     EXPECT_EQ(ReadAll(path), DomEnvelope(dom, static_cast<uint32_t>(i), s.compress, s.encrypt));
   }
-}
-
-// The enciphered envelope written while its text is made: for texts of every length around the cipher
-// block, the Base64 group and the piece size, handed over in pieces of every shape, the file is what
-// the envelope writer makes of the whole text.
-TEST_F(SaveFormatTest, StreamedEnvelopeIsWhatTheWholeTextGives) {
-  constexpr size_t P = EnvelopeStream::kPieceBytes;
-  const size_t lengths[] = {0, 1, 2, 3, 4, 15, 16, 17, 47, 48, 49, 50, P - 1, P, P + 1, 3 * P + 5, 200003};
-  const size_t steps[] = {0 /* all at once */, 1, 7, 4099, P};
-  std::mt19937 rng(11);
-  const fs::path path = dir / "player.data";
-  for (size_t len : lengths) {
-    std::string text(len, '\0');
-    for (char& c : text) c = static_cast<char>(rng() % 256);
-    for (size_t step : steps) {
-      if (step != 0 && len / step > 5000) continue;  // byte by byte only for the short texts
-      SCOPED_TRACE(std::to_string(len) + " bytes in steps of " + std::to_string(step));
-      const uint32_t si = static_cast<uint32_t>(len * 31 + step);
-      EnvelopeStream stream;
-      std::string error;
-      ASSERT_TRUE(stream.Start(path.string(), si, error)) << error;
-      for (size_t at = 0; at < len;) {
-        const size_t n = step == 0 ? len : std::min(step, len - at);
-        stream.Text().append(text, at, n);
-        stream.Offer();
-        at += n;
-      }
-      stream.EndText();
-      ASSERT_TRUE(stream.AwaitWritten(error)) << error;
-      const std::string tmp = stream.AwaitDurable(error);
-      ASSERT_FALSE(tmp.empty()) << error;
-      std::string whole;
-      ASSERT_TRUE(LocalSaveData::WriteEnvelope(text, si, false, true, whole, error)) << error;
-      const std::string file = ReadAll(tmp);
-      EXPECT_EQ(file, whole);
-      EXPECT_EQ(stream.Bytes(), whole.size());
-      EXPECT_EQ(fs::status(tmp).permissions() & fs::perms::all,
-                fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
-      LocalFileIo::DiscardTemp(tmp);
-    }
-  }
-}
-
-// A record written in pieces joins to its text, however often the pieces are taken.
-TEST_F(SaveFormatTest, RecordInPiecesJoinsToTheRecordsText) {
-  std::vector<std::shared_ptr<WrapData>> bodies = {datatest::LargeBody(), std::make_shared<WrapData>()};
-  for (uint32_t seed : {1u, 2u, 8u, 21u}) {
-    bodies.push_back(std::make_shared<WrapData>());
-    Filler(seed).Fill(*bodies.back());
-  }
-  for (const auto& body : bodies) {
-    const std::string whole = body->ToJson();
-    for (size_t every : {size_t(1), size_t(3), size_t(1000000)}) {
-      std::string joined, out = "";
-      size_t offers = 0;
-      RecordPieces::AppendJsonText(*body, out, [&](std::string& so_far) {
-        if (++offers % every != 0) return;
-        joined += so_far;
-        so_far.clear();
-      });
-      EXPECT_EQ(joined + out, whole) << "taken every " << every << " offers";
-    }
-  }
-}
-
-// However a stream stops, no temporary file stays; a file that can't be created is a clear error that
-// still gives the envelope's size.
-TEST_F(SaveFormatTest, AStoppedOrFailedStreamLeavesNoFile) {
-  const std::string text(3 * EnvelopeStream::kPieceBytes + 100, 'x');
-  const fs::path path = dir / "player.data";
-  auto files = [&] { return std::distance(fs::directory_iterator(dir), fs::directory_iterator()); };
-  enum class Stop { beforeText, midText, afterText, afterWritten, destroyed };
-  for (Stop stop : {Stop::beforeText, Stop::midText, Stop::afterText, Stop::afterWritten, Stop::destroyed}) {
-    SCOPED_TRACE(static_cast<int>(stop));
-    [&] {
-      EnvelopeStream stream;
-      std::string error;
-      ASSERT_TRUE(stream.Start(path.string(), 1, error)) << error;
-      if (stop == Stop::beforeText) return stream.Cancel();
-      stream.Text() = text.substr(0, 2 * EnvelopeStream::kPieceBytes);
-      stream.Offer();
-      if (stop == Stop::midText) return stream.Cancel();
-      stream.Text() += text.substr(2 * EnvelopeStream::kPieceBytes);
-      stream.EndText();
-      if (stop == Stop::afterText) return stream.Cancel();
-      if (stop == Stop::afterWritten) {
-        ASSERT_TRUE(stream.AwaitWritten(error)) << error;
-        stream.Cancel();
-      }
-    }();
-    EXPECT_EQ(files(), 0);
-  }
-  EnvelopeStream stream;
-  std::string error;
-  const fs::path missing = dir / "no" / "player.data";
-  ASSERT_TRUE(stream.Start(missing.string(), 7, error));
-  stream.Text() = text;
-  stream.EndText();
-  EXPECT_FALSE(stream.AwaitWritten(error));
-  EXPECT_EQ(error.rfind("write file path: [" + missing.string() + "]", 0), 0u) << error;
-  std::string whole;
-  ASSERT_TRUE(LocalSaveData::WriteEnvelope(text, 7, false, true, whole, error));
-  EXPECT_EQ(stream.Bytes(), whole.size());
-  EXPECT_TRUE(stream.AwaitDurable(error).empty());
-  EXPECT_EQ(files(), 0);
 }
 
 // Base64 against a codec that works bit by bit.
