@@ -6,7 +6,8 @@
 // durable run after the job reports (BM_SavePlayerFileDurable waits for it too; BM_SavePlayerFileSpaced
 // leaves the disk idle between saves). Its parts: BM_SaveEncode (record text and envelope in memory),
 // BM_SaveFileSync (the same bytes written, synced, rotated and renamed with both fsyncs in line: the
-// disk's share), and BM_SaveRequestCopy (what the calling thread pays: the copy the request carries);
+// disk's share), BM_SaveDiskOnly (the job's disk work as it runs it, without the encoding: the floor of
+// a back-to-back save), and BM_SaveRequestCopy (what the calling thread pays: the copy the request carries);
 // BM_SaveJobOnly is the save without that copy. The encoding's own parts: BM_RecordJson (the record text), BM_SaveCipher
 // (AES-CBC of that text) and BM_SaveBase64 (the cipher bytes as the envelope's text).
 #include <benchmark/benchmark.h>
@@ -234,6 +235,32 @@ void BM_SaveFileSync(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveFileSync)->Unit(benchmark::kMillisecond);
+
+// The disk work of BM_SavePlayerFile alone, on bytes encoded once: the temporary file written and
+// synced, the rotation after the previous save's folder sync, the rename, and the folder sync handed
+// to the background thread, back to back as the job does it. The save cannot be faster than this
+// however fast the encoding gets: in a back-to-back save the encoding runs while the previous save's
+// folder sync and the replaced backup's close end, so it is hidden.
+void BM_SaveDiskOnly(benchmark::State& state) {
+  Setup();
+  Dir dir;
+  std::string text, error;
+  LocalSaveData::Wrap(LargeBody()->ToJson(), 1, false, true, text, error);
+  const std::string path = (dir.path / "player.data").string();
+  const std::string bak = (dir.path / "player.bak").string();
+  for (auto _ : state) {
+    const std::string tmp = LocalFileIo::WriteTempBeside(path, text, error);
+    if (tmp.empty()) state.SkipWithError(error.c_str());
+    LocalFileIo::AwaitFolderSyncs();
+    const int held = LocalFileIo::HoldOpen(bak);
+    std::error_code ec;
+    fs::rename(path, bak, ec);
+    error = LocalFileIo::CommitTemp(tmp, path, LocalFileIo::FolderSync::later, held);
+    if (!error.empty()) state.SkipWithError(error.c_str());
+  }
+  LocalFileIo::AwaitFolderSyncs();
+}
+BENCHMARK(BM_SaveDiskOnly)->Unit(benchmark::kMillisecond);
 
 void BM_SaveRequestCopy(benchmark::State& state) {
   auto body = LargeBody();
