@@ -557,9 +557,21 @@ void GameFieldInfo::UpdateLiveLists() const {
   const bool hand_same = HandUnchanged(live_key_);
   const int32_t hand_added = hand_same ? 0 : HandAddedSince(live_key_);
   if (live_key_.ok && hand_added >= 0 && (CardsUnchanged(live_key_) || ReplayLiveLists())) {
-    // Membership is by id: every card of a new pile card's id leaves the lists.
+    // Membership is by id: every card of a new pile card's id leaves the lists. When the index holds
+    // the pile card as the only card of its id, that card alone leaves, from its place's list.
+    const bool one_per_id = card_ids_unique_ && CardsUnchanged(index_key_);
     for (int32_t i = hand_card_arr.Count() - hand_added; i < hand_card_arr.Count(); ++i) {
-      const int32_t id = hand_card_arr.arr[static_cast<size_t>(i)]->card_id;
+      Cell* top = hand_card_arr.arr[static_cast<size_t>(i)];
+      const int32_t id = top->card_id;
+      if (one_per_id && static_cast<uint32_t>(id) < card_by_id_.size() && card_by_id_[static_cast<size_t>(id)] == top) {
+        std::vector<Cell*>& list = top->place == StartCardPlace::field      ? live_field_
+                                   : top->place == StartCardPlace::add_deck ? live_deck_
+                                                                            : live_other_;
+        if (auto it = std::find(list.begin(), list.end(), top); it != list.end()) {
+          list.erase(it);
+          continue;
+        }
+      }
       auto gone = [id](const Cell* c) { return c->card_id == id; };
       std::erase_if(live_field_, gone);
       std::erase_if(live_deck_, gone);
