@@ -4,6 +4,7 @@
 
 #include "engine/math/Vector2.h"
 #include "field/GameFieldInfo.h"
+#include "field/PileChanges.h"
 
 using engine::Vector2;
 
@@ -279,10 +280,20 @@ void GameFieldInfo::MarkLiveFieldCards() {
     const bool cards_same = CardsUnchanged(marks_key_);
     const bool hand_same = HandUnchanged(marks_key_);
     if (cards_same && hand_same) return;
-    const int32_t added = hand_same ? 0 : HandAddedSince(marks_key_);
+    int32_t added = hand_same ? 0 : HandAddedSince(marks_key_);
+    // The pile's top card left the pile and the card list together (a broken ice card's hand card):
+    // it covered nothing, so the cards put on since are the only other change.
+    const Cell* taken_top = nullptr;
+    if (added < 0 && !cards_same) {
+      added = pile_changes::TopTakenSince(hand_card_arr, marks_key_.hand_version, marks_key_.hand_count,
+                                          marks_key_.hand_top);
+      if (added >= 0) taken_top = marks_key_.hand_top;
+    }
     if (added >= 0 && (cards_same || ReplayMarks())) {
+      bool top_gone = !taken_top;
+      for (size_t g = 0; g < log_gone_.size() && !top_gone; ++g) top_gone = log_gone_[g].cell == taken_top;
       const int32_t h = hand_card_arr.Count();
-      bool in_range = true;
+      bool in_range = top_gone;
       for (int32_t i = h - added; i < h && in_range; ++i)
         in_range = static_cast<uint32_t>(hand_card_arr.arr[static_cast<size_t>(i)]->card_id) < live_.size();
       if (in_range) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "field/PileChanges.h"
 #include "match/MatchMgr.h"
 
 using Velk::Utilites::MatchMgr;
@@ -555,8 +556,20 @@ bool GameFieldInfo::ReplayLiveLists() const {
 
 void GameFieldInfo::UpdateLiveLists() const {
   const bool hand_same = HandUnchanged(live_key_);
-  const int32_t hand_added = hand_same ? 0 : HandAddedSince(live_key_);
-  if (live_key_.ok && hand_added >= 0 && (CardsUnchanged(live_key_) || ReplayLiveLists())) {
+  const bool cards_same = CardsUnchanged(live_key_);
+  int32_t hand_added = hand_same ? 0 : HandAddedSince(live_key_);
+  // The pile's top card left the pile and the card list together: it was in no list.
+  const Cell* taken_top = nullptr;
+  if (hand_added < 0 && !cards_same) {
+    hand_added = pile_changes::TopTakenSince(hand_card_arr, live_key_.hand_version, live_key_.hand_count,
+                                             live_key_.hand_top);
+    if (hand_added >= 0) taken_top = live_key_.hand_top;
+  }
+  const bool top_gone = !taken_top;
+  if (live_key_.ok && hand_added >= 0 && (cards_same || ReplayLiveLists()) &&
+      (top_gone || std::any_of(log_gone_.begin(), log_gone_.end(), [taken_top](const GoneCard& g) {
+         return g.cell == taken_top;
+       }))) {
     // Membership is by id: every card of a new pile card's id leaves the lists. When the index holds
     // the pile card as the only card of its id, that card alone leaves, from its place's list.
     const bool one_per_id = card_ids_unique_ && CardsUnchanged(index_key_);

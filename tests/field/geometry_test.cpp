@@ -220,7 +220,15 @@ TEST(Openness, PassAfterCardsLeaveAgreesWithThePairwiseRule) {
     for (int32_t step = 0; !ids.empty() && step < 200; ++step) {
       const uint32_t what = next(16);
       if (what == 0 && f->hand_card_arr.Count() > 1) {
+        Cell* top = f->hand_card_arr.arr[f->hand_card_arr.Count() - 1];
         f->hand_card_arr.RemoveItem(f->hand_card_arr.Count() - 1);  // back from the pile
+        // Or out of the card list with it, as a broken ice card takes the hand card; more may follow.
+        if (top->card_id != 100 && next(2) == 0) {
+          f->cardarr.RemoveItem(top);
+          if (!ids.empty() && next(2) == 0) take(0);
+        } else if (!ids.empty() && next(2) == 0) {
+          leave();  // another card leaves the list; the top is back on the field
+        }
       } else if (what == 1 && f->hand_card_arr.Count() > 1) {
         f->hand_card_arr.AddItem(f->hand_card_arr.arr[0]);  // an id already in the pile
       } else if (what == 10) {
