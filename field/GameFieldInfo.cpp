@@ -195,6 +195,10 @@ void GameFieldInfo::CreateField(std::shared_ptr<GameWrapData> data, FieldMode mo
     if (seen) engine::Log::Error("GameFieldInfo CreateField duplicate card id=" + std::to_string(cd.id));
   }
 
+  // The deal's appends would fill the card list's change log, and the level's first changes would
+  // then find it full; the kept lists rebuild after a deal anyway, so the log starts afresh here.
+  if (const int32_t n = cardarr.Count(); n > 0) cardarr.SetItem(n - 1, cardarr.arr[static_cast<size_t>(n - 1)]);
+
   use_deck_count_from = data->udc;
   use_deck_count_to = data->udcto;
 
@@ -253,7 +257,9 @@ void GameFieldInfo::GetInitCardHand() {
   Cell* hand = GetInitHandCard();
   if (!hand) return;
   hand->is_up = true;
-  hand_card_arr.Clear();
+  // Init has emptied the pile; a clear of the empty pile would count as a change that is no card put
+  // on top, and the openness marks and live lists would rebuild for it.
+  if (hand_card_arr.Count() > 0) hand_card_arr.Clear();
   hand_card_arr.AddItem(hand);
 }
 
