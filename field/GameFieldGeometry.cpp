@@ -4,6 +4,7 @@
 
 #include "engine/math/Vector2.h"
 #include "field/GameFieldInfo.h"
+#include "field/PileChanges.h"
 
 using engine::Vector2;
 
@@ -212,6 +213,52 @@ void GameFieldInfo::BuildUnderLists() {
           static_cast<int32_t>(id);
 }
 
+// The pairs of the new card are tested on the others' keyed corners and depths, which is what the
+// graph holds for them (a live card matches its key); a full build would find the same pairs.
+void GameFieldInfo::AddToCoverGraph(const Cell* y) {
+  const auto yid = static_cast<size_t>(y->card_id);
+  const size_t old_ids = cover_key_.size();
+  const size_t ids = std::max(old_ids, yid + 1);
+  CoverKey absent;
+  absent.card_id = -1;
+  cover_key_.resize(ids, absent);
+  cover_key_[yid] = {y, y->card_id, y->place, y->depth, {y->up_left, y->up_right, y->low_left, y->low_right}};
+  constexpr uint8_t kOver = 1, kUnder = 2;  // the other card covers y / y covers it
+  std::vector<uint8_t> pair(ids, 0);
+  Cell other;
+  const Box y_box = CornerBox(y);
+  for (size_t z = 0; z < ids; ++z) {
+    const CoverKey& k = cover_key_[z];
+    if (z == yid || k.card_id < 0 || k.place != StartCardPlace::field) continue;
+    other.up_left = k.corners[0];
+    other.up_right = k.corners[1];
+    other.low_left = k.corners[2];
+    other.low_right = k.corners[3];
+    if (BoxesApart(CornerBox(&other), y_box)) continue;
+    if (k.depth >= y->depth && Intersects(&other, y)) pair[z] |= kOver;
+    if (y->depth >= k.depth && Intersects(y, &other)) pair[z] |= kUnder;
+  }
+  // The lists again, with y's own list new and y in the lists of the cards it covers.
+  std::vector<int32_t> begin(ids + 1, 0), list;
+  list.reserve(cover_list_.size() + 8);
+  for (size_t id = 0; id < ids; ++id) {
+    begin[id] = static_cast<int32_t>(list.size());
+    if (id == yid) {
+      for (size_t z = 0; z < ids; ++z)
+        if (pair[z] & kOver) list.push_back(static_cast<int32_t>(z));
+      continue;
+    }
+    if (id < old_ids)
+      for (int32_t k = cover_begin_[id]; k < cover_begin_[id + 1]; ++k)
+        if (cover_list_[static_cast<size_t>(k)] != static_cast<int32_t>(yid)) list.push_back(cover_list_[static_cast<size_t>(k)]);
+    if (pair[id] & kUnder) list.push_back(static_cast<int32_t>(yid));
+  }
+  begin[ids] = static_cast<int32_t>(list.size());
+  cover_begin_.swap(begin);
+  cover_list_.swap(list);
+  BuildUnderLists();
+}
+
 namespace {
 constexpr uint8_t kOnField = 1;  // a field card outside the hand pile: its openness is checked
 constexpr uint8_t kCovers = 2;   // ... and not hidden by the layer filter: it covers the cards under it
@@ -223,26 +270,46 @@ constexpr int32_t kMaxStampId = 1 << 16;
 // callers then take the pairwise tests.
 void GameFieldInfo::MarkLiveFieldCards() {
   const int32_t n = cardarr.Count();
-  // Between moves only the hand pile grows: the cards put on top leave the field, nothing else
-  // changes the marks, and field cards do not move while they lie on the field.
+  // Between moves the hand pile grows and now and then a card leaves the list or joins it; field
+  // cards do not move while they lie on the field, so only those changes move the marks.
   const bool filtered = disabled_depth_card_arr.Count() > 0;
-  marks_added_from_ = -1;
-  if (!filtered && !live_.empty() && CardsUnchanged(marks_key_)) {
-    if (HandUnchanged(marks_key_)) return;
-    if (const int32_t added = HandAddedSince(marks_key_); added > 0) {
+  marks_incremental_ = false;
+  marks_left_.clear();
+  marks_joined_.clear();
+  if (!filtered && !live_.empty() && marks_key_.ok) {
+    const bool cards_same = CardsUnchanged(marks_key_);
+    const bool hand_same = HandUnchanged(marks_key_);
+    if (cards_same && hand_same) return;
+    int32_t added = hand_same ? 0 : HandAddedSince(marks_key_);
+    // The pile's top card left the pile and the card list together (a broken ice card's hand card):
+    // it covered nothing, so the cards put on since are the only other change.
+    const Cell* taken_top = nullptr;
+    if (added < 0 && !cards_same) {
+      added = pile_changes::TopTakenSince(hand_card_arr, marks_key_.hand_version, marks_key_.hand_count,
+                                          marks_key_.hand_top);
+      if (added >= 0) taken_top = marks_key_.hand_top;
+    }
+    if (added >= 0 && (cards_same || ReplayMarks())) {
+      bool top_gone = !taken_top;
+      for (size_t g = 0; g < log_gone_.size() && !top_gone; ++g) top_gone = log_gone_[g].cell == taken_top;
       const int32_t h = hand_card_arr.Count();
-      bool in_range = true;
+      bool in_range = top_gone;
       for (int32_t i = h - added; i < h && in_range; ++i)
         in_range = static_cast<uint32_t>(hand_card_arr.arr[static_cast<size_t>(i)]->card_id) < live_.size();
       if (in_range) {
-        for (int32_t i = h - added; i < h; ++i)
-          live_[static_cast<size_t>(hand_card_arr.arr[static_cast<size_t>(i)]->card_id)] &=
-              static_cast<uint8_t>(~(kOnField | kCovers));
+        for (int32_t i = h - added; i < h; ++i) {
+          const int32_t id = hand_card_arr.arr[static_cast<size_t>(i)]->card_id;
+          live_[static_cast<size_t>(id)] &= static_cast<uint8_t>(~(kOnField | kCovers));
+          marks_left_.push_back(id);
+        }
+        StampCards(marks_key_);
         StampHand(marks_key_);
-        marks_added_from_ = h - added;
+        marks_incremental_ = true;
         return;
       }
     }
+    marks_left_.clear();
+    marks_joined_.clear();
   }
   marks_key_.ok = false;
   // The in-hand stamps fail on the same out-of-range ids the graph does.
@@ -272,6 +339,7 @@ void GameFieldInfo::MarkLiveFieldCards() {
   const HandView hand = GetHandView();
   live_.assign(live_.size(), 0);
   if (mark_index_.size() < live_.size()) mark_index_.resize(live_.size(), -1);
+  if (mark_cell_.size() < live_.size()) mark_cell_.resize(live_.size(), nullptr);
   size_t ids = 0;
   bool current = !cover_begin_.empty();
   for (int32_t i = 0; i < n; ++i) {
@@ -284,6 +352,7 @@ void GameFieldInfo::MarkLiveFieldCards() {
     if (id >= live_.size()) {
       live_.resize(id + 1, 0);
       if (mark_index_.size() < live_.size()) mark_index_.resize(live_.size(), -1);
+      if (mark_cell_.size() < live_.size()) mark_cell_.resize(live_.size(), nullptr);
     }
     ids = std::max(ids, id + 1);
     uint8_t& flags = live_[id];
@@ -292,19 +361,51 @@ void GameFieldInfo::MarkLiveFieldCards() {
       return;
     }
     flags = kListed;
-    if (c->place != StartCardPlace::field || hand.Has(c)) continue;
     mark_index_[id] = i;
+    mark_cell_[id] = cardarr.arr[i].get();
+    if (c->place != StartCardPlace::field || hand.Has(c)) continue;
     const bool hidden = filter && id < filter_stamp_.size() && filter_stamp_[id] == stamp_gen_;
     flags |= hidden ? kOnField : kOnField | kCovers;
     // A live card that moved, turned, changed depth or is new since the graph was built.
     if (current && (id >= cover_key_.size() || !CoverKeyMatches(cover_key_[id], c))) current = false;
   }
   live_.resize(ids);
+  mark_next_order_ = n;
   if (!current) BuildCoverGraph();
   if (!filtered && !live_.empty()) {
     StampCards(marks_key_);
     StampHand(marks_key_);
   }
+}
+
+// A card that left stops covering; a card that joined is marked like the full pass marks it, and a
+// field card among them may need its pairs in the graph.
+bool GameFieldInfo::ReplayMarks() {
+  if (!CardChangesSince(marks_key_)) return false;
+  for (const GoneCard& g : log_gone_) {
+    const auto id = static_cast<size_t>(static_cast<uint32_t>(g.id));
+    if (id >= live_.size() || !(live_[id] & kListed)) return false;
+    if (live_[id] & kCovers) marks_left_.push_back(g.id);
+    live_[id] = 0;
+  }
+  if (log_added_.empty()) return true;
+  const HandView hand = GetHandView();
+  for (Cell* c : log_added_) {
+    if (c->card_id < 0 || c->card_id >= kMaxStampId) return false;
+    const auto id = static_cast<size_t>(c->card_id);
+    if (id >= live_.size()) live_.resize(id + 1, 0);
+    if (mark_index_.size() < live_.size()) mark_index_.resize(live_.size(), -1);
+    if (mark_cell_.size() < live_.size()) mark_cell_.resize(live_.size(), nullptr);
+    if (live_[id] & kListed) return false;  // an id twice: the full pass gives the graph up
+    live_[id] = kListed;
+    mark_index_[id] = mark_next_order_++;
+    mark_cell_[id] = c;
+    if (c->place != StartCardPlace::field || hand.Has(c)) continue;
+    live_[id] |= kOnField | kCovers;
+    if (id >= cover_key_.size() || !CoverKeyMatches(cover_key_[id], c)) AddToCoverGraph(c);
+    marks_joined_.push_back(c->card_id);
+  }
+  return true;
 }
 
 bool GameFieldInfo::UpdateOpenness(Cell* c, int32_t id) {
@@ -340,22 +441,27 @@ GameFieldInfo::CardList GameFieldInfo::CheckFieldCardsUp() {
   CardList changed = card_pool.Get();
   changed->Clear();
   MarkLiveFieldCards();
-  if (!live_.empty() && marks_added_from_ >= 0) {
-    // Only cards put on the pile left the field since the last pass, and every other live card's
-    // openness was settled then: only the cards under the ones that left can open.
+  if (!live_.empty() && marks_incremental_) {
+    // Every other live card's openness was settled by the last pass: only cards under the ones that
+    // stopped covering can open, and only a card that joined and those under it can change else.
     recheck_ids_.NewRound();
     recheck_.clear();
-    const int32_t h = hand_card_arr.Count();
-    for (int32_t i = marks_added_from_; i < h; ++i) {
-      const auto o = static_cast<size_t>(hand_card_arr.arr[static_cast<size_t>(i)]->card_id);
-      if (o + 1 >= under_begin_.size()) continue;
-      for (int32_t k = under_begin_[o]; k < under_begin_[o + 1]; ++k) {
-        const int32_t id = under_list_[static_cast<size_t>(k)];
-        if (static_cast<size_t>(id) >= live_.size() || !(live_[static_cast<size_t>(id)] & kOnField)) continue;
-        if (recheck_ids_.Has(id) || !recheck_ids_.Mark(id)) continue;
-        recheck_.push_back(cardarr.arr[static_cast<size_t>(mark_index_[static_cast<size_t>(id)])].get());
-      }
+    auto take = [this](int32_t id) {
+      const auto u = static_cast<size_t>(id);
+      if (u >= live_.size() || !(live_[u] & kOnField)) return;
+      if (recheck_ids_.Has(id) || !recheck_ids_.Mark(id)) return;
+      recheck_.push_back(mark_cell_[u]);
+    };
+    auto take_under = [this, &take](int32_t o) {
+      const auto u = static_cast<size_t>(o);
+      if (u + 1 >= under_begin_.size()) return;
+      for (int32_t k = under_begin_[u]; k < under_begin_[u + 1]; ++k) take(under_list_[static_cast<size_t>(k)]);
+    };
+    for (const int32_t o : marks_joined_) {
+      take(o);
+      take_under(o);
     }
+    for (const int32_t o : marks_left_) take_under(o);
     // In list order, as the full pass reports them.
     auto before = [this](const Cell* a, const Cell* b) {
       return mark_index_[static_cast<size_t>(a->card_id)] < mark_index_[static_cast<size_t>(b->card_id)];

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "field/PileChanges.h"
 #include "match/MatchMgr.h"
 
 using Velk::Utilites::MatchMgr;
@@ -194,6 +195,10 @@ void GameFieldInfo::CreateField(std::shared_ptr<GameWrapData> data, FieldMode mo
     if (seen) engine::Log::Error("GameFieldInfo CreateField duplicate card id=" + std::to_string(cd.id));
   }
 
+  // The deal's appends would fill the card list's change log, and the level's first changes would
+  // then find it full; the kept lists rebuild after a deal anyway, so the log starts afresh here.
+  if (const int32_t n = cardarr.Count(); n > 0) cardarr.SetItem(n - 1, cardarr.arr[static_cast<size_t>(n - 1)]);
+
   use_deck_count_from = data->udc;
   use_deck_count_to = data->udcto;
 
@@ -252,7 +257,9 @@ void GameFieldInfo::GetInitCardHand() {
   Cell* hand = GetInitHandCard();
   if (!hand) return;
   hand->is_up = true;
-  hand_card_arr.Clear();
+  // Init has emptied the pile; a clear of the empty pile would count as a change that is no card put
+  // on top, and the openness marks and live lists would rebuild for it.
+  if (hand_card_arr.Count() > 0) hand_card_arr.Clear();
   hand_card_arr.AddItem(hand);
 }
 
@@ -428,51 +435,170 @@ void GameFieldInfo::StampHand(PileKey& k) const {
   k.hand_top = h > 0 ? hand_card_arr.arr[static_cast<size_t>(h - 1)] : nullptr;
 }
 
-Cell* GameFieldInfo::FindCard(int32_t id) const {
-  const int32_t n = cardarr.Count();
-  if (field_mode == FieldMode::play && !CardsUnchanged(index_key_)) {
-    StampCards(index_key_);
-    card_index_.assign(card_index_.size(), -1);
-    bool index_unique = true;
-    for (int32_t i = 0; i < n; ++i) {
-      const int32_t cid = cardarr.arr[static_cast<size_t>(i)]->card_id;
-      if (cid < 0 || cid >= kMaxIndexedId) {
-        index_key_.ok = false;
-        break;
-      }
-      if (static_cast<size_t>(cid) >= card_index_.size()) card_index_.resize(static_cast<size_t>(cid) + 1, -1);
-      int32_t& slot = card_index_[static_cast<size_t>(cid)];
-      if (slot < 0)
-        slot = i;  // the first card of an id, as the scan finds it
-      else
-        index_unique = false;
+// Removals keep the order of the other cards and additions go to the end, so the list now is the
+// key's cards without the gone ones, followed by the added ones still listed. A card added and
+// removed again within the log is in neither; its record may already serve a newer card.
+bool GameFieldInfo::CardChangesSince(const PileKey& k) const {
+  if (!k.ok || field_mode != FieldMode::play) return false;
+  const uint32_t back = cardarr.version - k.card_version;
+  // Nothing logged although the caller saw a change: a change around the list's methods.
+  if (back == 0 || back > cardarr.version - cardarr.log_from) return false;
+  const auto& log = cardarr.log;
+  const size_t from = log.size() - back;
+  log_gone_.clear();
+  log_added_.clear();
+  for (size_t p = from; p < log.size(); ++p) {
+    const CardPile::Change& e = log[p];
+    bool later_gone = false, added_before = false;
+    if (e.removed) {
+      for (size_t q = from; q < p && !added_before; ++q) added_before = !log[q].removed && log[q].cell == e.cell;
+      if (!added_before) log_gone_.push_back({e.cell, e.id});
+    } else {
+      for (size_t q = p + 1; q < log.size() && !later_gone; ++q) later_gone = log[q].removed && log[q].cell == e.cell;
+      if (!later_gone) log_added_.push_back(const_cast<Cell*>(e.cell));
     }
-    card_ids_unique_ = index_unique && index_key_.ok;
   }
+  const int32_t n = cardarr.Count();
+  const auto added = static_cast<int32_t>(log_added_.size());
+  if (k.card_count - static_cast<int32_t>(log_gone_.size()) + added != n) return false;
+  for (int32_t j = 0; j < added; ++j)
+    if (cardarr.arr[static_cast<size_t>(n - added + j)].get() != log_added_[static_cast<size_t>(j)]) return false;
+  // The key's last card, still listed, must be the last of the key's cards and read as it did (a
+  // writer fills a card after adding it).
+  if (k.last_card) {
+    bool left = false;
+    for (const GoneCard& g : log_gone_) left = left || g.cell == k.last_card;
+    if (!left && (n - added < 1 || cardarr.arr[static_cast<size_t>(n - added - 1)].get() != k.last_card ||
+                  k.last_card->card_id != k.last_id || k.last_card->place != k.last_place))
+      return false;
+  }
+  return true;
+}
+
+void GameFieldInfo::RebuildCardIndex() const {
+  const int32_t n = cardarr.Count();
+  StampCards(index_key_);
+  card_by_id_.assign(card_by_id_.size(), nullptr);
+  bool index_unique = true;
+  for (int32_t i = 0; i < n; ++i) {
+    Cell* c = cardarr.arr[static_cast<size_t>(i)].get();
+    const int32_t cid = c->card_id;
+    if (cid < 0 || cid >= kMaxIndexedId) {
+      index_key_.ok = false;
+      break;
+    }
+    if (static_cast<size_t>(cid) >= card_by_id_.size()) card_by_id_.resize(static_cast<size_t>(cid) + 1, nullptr);
+    Cell*& slot = card_by_id_[static_cast<size_t>(cid)];
+    if (!slot)
+      slot = c;  // the first card of an id, as the scan finds it
+    else
+      index_unique = false;
+  }
+  card_ids_unique_ = index_unique && index_key_.ok;
+}
+
+// With one card per id a card that leaves frees its slot and a new one takes a free slot; a second
+// card of an id keeps the first (the earlier in the list).
+bool GameFieldInfo::ReplayCardIndex() const {
+  if (!card_ids_unique_ || !CardChangesSince(index_key_)) return false;
+  for (const GoneCard& g : log_gone_) {
+    if (g.id < 0 || static_cast<size_t>(g.id) >= card_by_id_.size() || card_by_id_[static_cast<size_t>(g.id)] != g.cell)
+      return false;
+    card_by_id_[static_cast<size_t>(g.id)] = nullptr;
+  }
+  for (Cell* c : log_added_) {
+    const int32_t cid = c->card_id;
+    if (cid < 0 || cid >= kMaxIndexedId) return false;
+    if (static_cast<size_t>(cid) >= card_by_id_.size()) card_by_id_.resize(static_cast<size_t>(cid) + 1, nullptr);
+    Cell*& slot = card_by_id_[static_cast<size_t>(cid)];
+    if (!slot)
+      slot = c;
+    else
+      card_ids_unique_ = false;
+  }
+  StampCards(index_key_);
+  return true;
+}
+
+Cell* GameFieldInfo::FindCard(int32_t id) const {
+  if (field_mode == FieldMode::play && !CardsUnchanged(index_key_) && !ReplayCardIndex()) RebuildCardIndex();
   if (CardsUnchanged(index_key_)) {
-    if (id < 0 || static_cast<size_t>(id) >= card_index_.size()) return nullptr;
-    const int32_t i = card_index_[static_cast<size_t>(id)];
-    return i < 0 ? nullptr : cardarr.arr[static_cast<size_t>(i)].get();
+    if (id < 0 || static_cast<size_t>(id) >= card_by_id_.size()) return nullptr;
+    return card_by_id_[static_cast<size_t>(id)];
   }
+  const int32_t n = cardarr.Count();
   for (int32_t i = 0; i < n; ++i)
     if (cardarr.arr[i]->card_id == id) return cardarr.arr[i].get();
   return nullptr;
 }
 
-void GameFieldInfo::UpdateLiveLists() const {
-  if (CardsUnchanged(live_key_)) {
-    if (const int32_t added = HandAddedSince(live_key_); added > 0) {
-      // Membership is by id: every card of a new pile card's id leaves the lists.
-      for (int32_t i = hand_card_arr.Count() - added; i < hand_card_arr.Count(); ++i) {
-        const int32_t id = hand_card_arr.arr[static_cast<size_t>(i)]->card_id;
-        auto gone = [id](const Cell* c) { return c->card_id == id; };
-        std::erase_if(live_field_, gone);
-        std::erase_if(live_deck_, gone);
-        if (!live_other_.empty()) std::erase_if(live_other_, gone);
+// The lists hold each listed card at most once; a card that left is taken out where it is, a new
+// one goes to the end of its list, as a rebuild in list order would put it.
+bool GameFieldInfo::ReplayLiveLists() const {
+  if (!CardChangesSince(live_key_)) return false;
+  for (const GoneCard& g : log_gone_) {
+    for (std::vector<Cell*>* list : {&live_field_, &live_deck_, &live_other_}) {
+      auto it = std::find(list->begin(), list->end(), g.cell);
+      if (it != list->end()) {
+        list->erase(it);
+        break;
       }
-      StampHand(live_key_);
-      return;
     }
+  }
+  if (!log_added_.empty()) {
+    const HandView hand = GetHandView();
+    for (Cell* c : log_added_) {
+      if (hand.Has(c)) continue;
+      if (c->place == StartCardPlace::field)
+        live_field_.push_back(c);
+      else if (c->place == StartCardPlace::add_deck)
+        live_deck_.push_back(c);
+      else
+        live_other_.push_back(c);
+    }
+  }
+  return true;
+}
+
+void GameFieldInfo::UpdateLiveLists() const {
+  const bool hand_same = HandUnchanged(live_key_);
+  const bool cards_same = CardsUnchanged(live_key_);
+  int32_t hand_added = hand_same ? 0 : HandAddedSince(live_key_);
+  // The pile's top card left the pile and the card list together: it was in no list.
+  const Cell* taken_top = nullptr;
+  if (hand_added < 0 && !cards_same) {
+    hand_added = pile_changes::TopTakenSince(hand_card_arr, live_key_.hand_version, live_key_.hand_count,
+                                             live_key_.hand_top);
+    if (hand_added >= 0) taken_top = live_key_.hand_top;
+  }
+  const bool top_gone = !taken_top;
+  if (live_key_.ok && hand_added >= 0 && (cards_same || ReplayLiveLists()) &&
+      (top_gone || std::any_of(log_gone_.begin(), log_gone_.end(), [taken_top](const GoneCard& g) {
+         return g.cell == taken_top;
+       }))) {
+    // Membership is by id: every card of a new pile card's id leaves the lists. When the index holds
+    // the pile card as the only card of its id, that card alone leaves, from its place's list.
+    const bool one_per_id = card_ids_unique_ && CardsUnchanged(index_key_);
+    for (int32_t i = hand_card_arr.Count() - hand_added; i < hand_card_arr.Count(); ++i) {
+      Cell* top = hand_card_arr.arr[static_cast<size_t>(i)];
+      const int32_t id = top->card_id;
+      if (one_per_id && static_cast<uint32_t>(id) < card_by_id_.size() && card_by_id_[static_cast<size_t>(id)] == top) {
+        std::vector<Cell*>& list = top->place == StartCardPlace::field      ? live_field_
+                                   : top->place == StartCardPlace::add_deck ? live_deck_
+                                                                            : live_other_;
+        if (auto it = std::find(list.begin(), list.end(), top); it != list.end()) {
+          list.erase(it);
+          continue;
+        }
+      }
+      auto gone = [id](const Cell* c) { return c->card_id == id; };
+      std::erase_if(live_field_, gone);
+      std::erase_if(live_deck_, gone);
+      if (!live_other_.empty()) std::erase_if(live_other_, gone);
+    }
+    StampCards(live_key_);
+    StampHand(live_key_);
+    return;
   }
   const HandView hand = GetHandView();
   live_field_.clear();

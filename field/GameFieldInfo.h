@@ -368,9 +368,8 @@ class GameFieldInfo {
   // ---- Card queries (list order of cardarr) ----
   Cell* GetCard(int32_t id) const {
     if (CardsUnchanged(index_key_)) {
-      if (id < 0 || static_cast<size_t>(id) >= card_index_.size()) return nullptr;
-      const int32_t i = card_index_[static_cast<size_t>(id)];
-      return i < 0 ? nullptr : cardarr.arr[static_cast<size_t>(i)].get();
+      if (id < 0 || static_cast<size_t>(id) >= card_by_id_.size()) return nullptr;
+      return card_by_id_[static_cast<size_t>(id)];
     }
     return FindCard(id);
   }
@@ -1059,34 +1058,63 @@ class GameFieldInfo {
   class CardPile : public lPoolInfo<Cell> {
    public:
     uint32_t version = 0;
+    // The changes since log_from, one per version step: a card appended, or a card removed (with
+    // its id then, since the removed record may be reused). Any other change empties the log, so a
+    // kept list older than the log rebuilds; one within it replays the entries.
+    struct Change {
+      const Cell* cell;
+      int32_t id;
+      bool removed;
+    };
+    static constexpr size_t kMaxLog = 64;
+    uint32_t log_from = 0;
+    std::vector<Change> log;
     Cell* AddItem() {
-      ++version;
-      return lPoolInfo::AddItem();
+      Cell* c = lPoolInfo::AddItem();
+      Note({c, 0, false});
+      return c;
     }
     void RemoveItem(int32_t index) {
-      ++version;
+      if (index < 0 || index >= _count) {
+        Forget();
+        return;
+      }
+      Note({arr[static_cast<size_t>(index)].get(), arr[static_cast<size_t>(index)]->card_id, true});
       lPoolInfo::RemoveItem(index);
     }
     void RemoveItem(const Cell* item) {
-      ++version;
-      lPoolInfo::RemoveItem(item);
+      for (int32_t i = 0; i < _count; ++i)
+        if (arr[static_cast<size_t>(i)].get() == item) return RemoveItem(i);
+      Forget();
     }
     void SetItem(int32_t index, std::shared_ptr<Cell> value) {
-      ++version;
+      Forget();
       lPoolInfo::SetItem(index, std::move(value));
     }
     void Resize(int32_t n) override {
-      ++version;
+      Forget();
       lPoolInfo::Resize(n);
     }
     void Clear() override {
-      ++version;
+      Forget();
       lPoolInfo::Clear();
     }
     template <class Cmp>
     void Sort(Cmp cmp) {
-      ++version;
+      Forget();
       lPoolInfo::Sort(cmp);
+    }
+
+   private:
+    void Note(const Change& c) {
+      if (log.size() >= kMaxLog) Forget();
+      ++version;
+      log.push_back(c);
+    }
+    void Forget() {
+      ++version;
+      log.clear();
+      log_from = version;
     }
   };
 
@@ -1128,8 +1156,8 @@ class GameFieldInfo {
   mutable std::vector<Cell*> live_field_, live_deck_;
   mutable std::vector<Cell*> live_other_;  // the other places' cards outside the pile (rare)
   mutable PileKey live_key_;
-  // Index in cardarr of the first card of each id.
-  mutable std::vector<int32_t> card_index_;
+  // The first card of each id in cardarr.
+  mutable std::vector<Cell*> card_by_id_;
   mutable PileKey index_key_;
   mutable bool card_ids_unique_ = false;  // no id twice in cardarr, as of the index
   IdStamps created_ids_;                   // CreateField's duplicate-id check
@@ -1141,6 +1169,34 @@ class GameFieldInfo {
   }
   // The marks of MarkLiveFieldCards (without a layer filter).
   PileKey marks_key_;
+  // ---- plog: kept lists follow the card list's change log ----
+  // A card of the list that has left it since a key, with its id at the time.
+  struct GoneCard {
+    const Cell* cell;
+    int32_t id;
+  };
+  // The card list's changes since the key, net: the cards listed then that have left (gone) and the
+  // cards added since that are still listed (added, in list order, the list's last ones). False when
+  // the log does not reach back to the key or the list moved around its methods; then rebuild.
+  bool CardChangesSince(const PileKey& k) const;
+  mutable std::vector<GoneCard> log_gone_;
+  mutable std::vector<Cell*> log_added_;
+  bool ReplayLiveLists() const;
+  bool ReplayCardIndex() const;
+  void RebuildCardIndex() const;
+  // Marks after cards left or joined the list: false when a full pass must run.
+  bool ReplayMarks();
+  // A field card new to the cover graph (or whose key no longer matches): its pairs with every other
+  // keyed card, tested as a full build would, and the graph's lists rebuilt around them.
+  void AddToCoverGraph(const Cell* c);
+  // Per id, from the marks: the card and its place in list order (indices of the last full pass,
+  // then increasing for cards appended since; a card leaving keeps the order of the others).
+  std::vector<Cell*> mark_cell_;
+  int32_t mark_next_order_ = 0;
+  // What the last marks pass changed when it was incremental: the ids that stopped covering (their
+  // under lists are rechecked) and the field cards that joined (rechecked with their under lists).
+  bool marks_incremental_ = false;
+  std::vector<int32_t> marks_left_, marks_joined_;
 
   // View tables that may hold records, by registration index: AddView marks its table, and
   // ClearViewTables visits only the marked ones (the bot without views empties them every move).
@@ -1392,12 +1448,8 @@ class GameFieldInfo {
   // Openness after a move and hand depth without scans of every card.
   // The reverse of the cover graph: for each card id, the field cards it may cover.
   std::vector<int32_t> under_begin_, under_list_;
-  // From the last full marks pass, per id: the card's index in cardarr. It holds while the card list
-  // is unchanged, which the incremental marks pass requires.
+  // Per id, from the marks: the card's place in list order (see mark_cell_).
   std::vector<int32_t> mark_index_;
-  // Set by MarkLiveFieldCards when it only took the cards put on the pile off the field: the pile
-  // index of the first of them; -1 after a full pass.
-  int32_t marks_added_from_ = -1;
   IdStamps recheck_ids_;
   std::vector<Cell*> recheck_;
   void BuildUnderLists();

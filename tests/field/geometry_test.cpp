@@ -115,10 +115,12 @@ TEST(Openness, OnlyFieldCardsCover) {
   EXPECT_TRUE(f->IsCardDepthTop(f->GetCard(10)));
 }
 
-// Cards leaving the field for the pile, one or several at a time, against the pairwise rule: the pass
-// turns exactly the cards the rule says changed, and lists them in list order. Random overlapping
-// layouts (turned cards, shared depths, cards under several others); now and then the pile loses its
-// top or gets a card twice, which the pass must also follow.
+// Cards leaving the field for the pile, one or several at a time, and cards leaving the card list or
+// joining it (a special card that acts, a card back from undo, a new card that may cover others),
+// against the pairwise rule: the pass turns exactly the cards the rule says changed, and lists them in
+// list order. Random overlapping layouts (turned cards, shared depths, cards under several others);
+// now and then the pile loses its top or gets a card twice, and several changes, or more than the
+// card list's log holds, come between two passes.
 TEST(Openness, PassAfterCardsLeaveAgreesWithThePairwiseRule) {
   for (uint32_t seed = 1; seed <= 8; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -128,17 +130,29 @@ TEST(Openness, PassAfterCardsLeaveAgreesWithThePairwiseRule) {
       return (lcg >> 8) % n;
     };
     const float angles[] = {0.0f, 15.0f, -30.0f, 90.0f, 7.5f};
+    auto random_card = [&](int32_t id) {
+      CellData cd;
+      cd.id = id;
+      cd.s = static_cast<int32_t>(ST::heart);
+      cd.c = static_cast<int32_t>(CT::c_9);
+      cd.pl = static_cast<int32_t>(StartCardPlace::field);
+      cd.x = -300.0f + static_cast<float>(next(600));
+      cd.y = -400.0f + static_cast<float>(next(800));
+      cd.d = 1 + static_cast<int32_t>(next(5));
+      cd.a = angles[next(5)];
+      return cd;
+    };
     Level l;
     l.Hand(100, CT::c_2).Deck(101, {CT::c_5, CT::c_6});
     std::vector<int32_t> ids;
     for (int32_t id = 1; id <= 40; ++id) {
-      l.Add(id, StartCardPlace::field, CT::c_9, ST::heart, -300.0f + static_cast<float>(next(600)),
-            -400.0f + static_cast<float>(next(800)), 1 + static_cast<int32_t>(next(5)), CardModifier::none,
-            angles[next(5)]);
+      l.data.carr.push_back(random_card(id));
       ids.push_back(id);
     }
     auto f = Play(l);
     for (size_t i = ids.size(); i > 1; --i) std::swap(ids[i - 1], ids[next(static_cast<uint32_t>(i))]);
+    std::vector<CellData> left;  // cards taken out of the list, to come back as undo brings them
+    int32_t new_id = 200;
 
     auto in_pile = [&f](const Cell* c) {
       for (int32_t i = 0; i < f->hand_card_arr.Count(); ++i)
@@ -149,13 +163,17 @@ TEST(Openness, PassAfterCardsLeaveAgreesWithThePairwiseRule) {
       SCOPED_TRACE(step);
       std::vector<int32_t> want;
       std::vector<std::pair<const Cell*, bool>> open;
+      int32_t field = 0;
       for (int32_t i = 0; i < f->cardarr.Count(); ++i) {
         const Cell* c = f->cardarr.arr[i].get();
+        EXPECT_EQ(f->GetCard(c->card_id), c);
         if (c->place != StartCardPlace::field || in_pile(c)) continue;
+        ++field;
         const bool now = f->IsCardDepthTop(c);
         open.emplace_back(c, now);
         if (now != c->is_up) want.push_back(c->card_id);
       }
+      EXPECT_EQ(f->GetFieldCardCount(), field);
       GameFieldInfo::CardList got = f->CheckFieldCardsUp();
       std::vector<int32_t> got_ids;
       for (int32_t i = 0; i < got->Count(); ++i) got_ids.push_back(got->arr[i]->card_id);
@@ -163,17 +181,81 @@ TEST(Openness, PassAfterCardsLeaveAgreesWithThePairwiseRule) {
       EXPECT_EQ(got_ids, want);
       for (const auto& [c, now] : open) EXPECT_EQ(c->is_up, now) << "card " << c->card_id;
     };
+    auto take = [&](size_t k) {  // the k-th card still to take onto the pile
+      f->hand_card_arr.AddItem(f->GetCard(ids[k]));
+      ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(k));
+    };
+    auto leave = [&]() {  // a card still on the field leaves the list
+      const size_t k = next(static_cast<uint32_t>(ids.size()));
+      Cell* c = f->GetCard(ids[k]);
+      CellData cd;
+      cd.id = c->card_id;
+      cd.pl = static_cast<int32_t>(c->place);
+      cd.x = c->x;
+      cd.y = c->y;
+      cd.a = c->angle;
+      cd.d = c->depth;
+      left.push_back(cd);
+      f->cardarr.RemoveItem(c);
+      ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(k));
+    };
+    auto join = [&](const CellData& cd) {  // filled right after it is added, as every writer does
+      f->SetCardData(f->cardarr.AddItem(), cd);
+      if (cd.pl == static_cast<int32_t>(StartCardPlace::field)) ids.push_back(cd.id);
+    };
+    auto come_back = [&]() {
+      const size_t k = next(static_cast<uint32_t>(left.size()));
+      join(left[k]);
+      left.erase(left.begin() + static_cast<std::ptrdiff_t>(k));
+    };
+    auto deck_card = [&]() {
+      CellData cd;
+      cd.id = new_id++;
+      cd.pl = static_cast<int32_t>(StartCardPlace::add_deck);
+      cd.y = 640.0f;
+      cd.d = 1;
+      join(cd);
+    };
 
-    size_t taken = 0;
-    for (int32_t step = 0; taken < ids.size(); ++step) {
-      const uint32_t what = next(10);
+    for (int32_t step = 0; !ids.empty() && step < 200; ++step) {
+      const uint32_t what = next(16);
       if (what == 0 && f->hand_card_arr.Count() > 1) {
+        Cell* top = f->hand_card_arr.arr[f->hand_card_arr.Count() - 1];
         f->hand_card_arr.RemoveItem(f->hand_card_arr.Count() - 1);  // back from the pile
+        // Or out of the card list with it, as a broken ice card takes the hand card; more may follow.
+        if (top->card_id != 100 && next(2) == 0) {
+          f->cardarr.RemoveItem(top);
+          if (!ids.empty() && next(2) == 0) take(0);
+        } else if (!ids.empty() && next(2) == 0) {
+          leave();  // another card leaves the list; the top is back on the field
+        }
       } else if (what == 1 && f->hand_card_arr.Count() > 1) {
         f->hand_card_arr.AddItem(f->hand_card_arr.arr[0]);  // an id already in the pile
+      } else if (what == 10) {
+        leave();
+      } else if (what == 11 && !left.empty()) {
+        come_back();
+      } else if (what == 12) {
+        join(random_card(new_id++));  // may cover cards, and lie under others
+      } else if (what == 13) {
+        deck_card();
+      } else if (what == 14) {
+        // Several changes between two passes: a card leaves and its record may serve the next one.
+        leave();
+        if (next(2) == 0) join(random_card(new_id++));
+        if (!left.empty()) come_back();
+        deck_card();
+        if (!ids.empty()) take(next(static_cast<uint32_t>(ids.size())));
+        if (!ids.empty() && next(2) == 0) leave();
+      } else if (what == 15 && next(4) == 0) {
+        // More changes than the log keeps: the kept lists start again.
+        for (int32_t k = 0; k < 40; ++k) {
+          deck_card();
+          f->cardarr.RemoveItem(f->cardarr.Count() - 1);
+        }
+        leave();
       } else {
-        for (uint32_t k = 1 + next(3); k > 0 && taken < ids.size(); --k)
-          f->hand_card_arr.AddItem(f->GetCard(ids[taken++]));
+        for (uint32_t k = 1 + next(3); k > 0 && !ids.empty(); --k) take(0);
       }
       expect_pass("step " + std::to_string(step));
     }

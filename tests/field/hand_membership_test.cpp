@@ -1,7 +1,8 @@
 // Hand-pile membership and pile depth are kept by card id and follow the pile's changes, and the field
 // and deck lists and the lookup by id follow the card list's. Every way the pile or the card list
 // changes must leave the queries agreeing with a plain scan: taps, draws, undo, boosters that add
-// cards, an editor removal, a restart and a change made straight through the base lists.
+// cards, cards leaving and joining the list, an editor removal, a restart and a change made straight
+// through the base lists.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -95,6 +96,28 @@ TEST(HandMembership, QueriesFollowEveryChangeOfThePile) {
       {"draw again", [](GameFieldInfo& f) { f.OnCardTap(8); }},
       {"wild card", [](GameFieldInfo& f) { f.AddWildCard(); }},
       {"undo the wild card", [](GameFieldInfo& f) { f.CardPlayUndo(); }},
+      {"a field card leaves the list", [](GameFieldInfo& f) { f.cardarr.RemoveItem(f.GetCard(3)); }},
+      {"cards join the list",
+       [](GameFieldInfo& f) {
+         CellData field, deck;
+         field.id = 30;
+         field.x = 600.0f;
+         deck.id = 31;
+         deck.pl = static_cast<int32_t>(StartCardPlace::add_deck);
+         deck.d = 2;
+         f.SetCardData(f.cardarr.AddItem(), field);
+         f.SetCardData(f.cardarr.AddItem(), deck);
+       }},
+      {"a card leaves and its record serves the next",
+       [](GameFieldInfo& f) {
+         f.cardarr.RemoveItem(f.GetCard(4));
+         CellData cd;
+         cd.id = 32;
+         cd.pl = static_cast<int32_t>(StartCardPlace::add_deck);
+         cd.d = 3;
+         f.SetCardData(f.cardarr.AddItem(), cd);
+         f.cardarr.RemoveItem(f.GetCard(31));
+       }},
       {"card removed through the base list",
        [](GameFieldInfo& f) {
          lPoolInfo<Cell>& base = f.cardarr;
