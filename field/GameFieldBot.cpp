@@ -1,12 +1,57 @@
 // The streak bot: one move per call, reported as a BotResult. With bot_no_editor_view it plays
 // without a presentation: the view tables are emptied before each move and the level's end is
 // read from the model, not from its (emptied) end record.
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "field/GameFieldInfo.h"
 #include "field/PutCardTest.h"
 #include "match/MatchMgr.h"
 
 using engine::Vector2;
 using Velk::Utilites::MatchMgr;
+
+namespace {
+
+// The rank before and after a kind, as GetNextChainCard gives them.
+void Neighbours(CardType card, CardType& prev, CardType& next) {
+  if (const auto k = static_cast<uint32_t>(card); k < field_ranks::kSlots) {
+    prev = field_ranks::kPrev[k];
+    next = field_ranks::kNext[k];
+    return;
+  }
+  prev = CardType::c_a;
+  next = CardType::c_3;
+}
+
+// BotChainLength with the open ranked cards as one bit per live position and rank: the next card of
+// a pass is the lowest free bit at or after where the pass stands.
+int32_t ChainLengthByBits(const std::array<uint64_t, field_ranks::kSlots>& rank_bits,
+                          const std::array<CardType, 64>& ranks, CardType start, int32_t pos) {
+  uint64_t taken = uint64_t{1} << pos;
+  CardType prev, next;
+  Neighbours(start, prev, next);
+  int32_t length = 1;
+  int32_t from = 0;
+  for (;;) {
+    const uint64_t free = (rank_bits[static_cast<size_t>(prev)] | rank_bits[static_cast<size_t>(next)]) & ~taken;
+    const uint64_t ahead = from >= 64 ? 0 : free & (~uint64_t{0} << from);
+    if (ahead == 0) {
+      if (from == 0) break;  // a pass from the start took nothing
+      from = 0;
+      continue;
+    }
+    const int32_t p = std::countr_zero(ahead);
+    taken |= uint64_t{1} << p;
+    ++length;
+    Neighbours(ranks[static_cast<size_t>(p)], prev, next);
+    from = p + 1;
+  }
+  return length;
+}
+
+}  // namespace
 
 BotResult GameFieldInfo::OnBotCardTap() {
   if (bot_no_editor_view) {
@@ -104,13 +149,19 @@ Cell* GameFieldInfo::GetBotTapCard() {
   }
 
   // One pass over the live field: the candidates (GetBotPutCardPool's, in list order) and the open
-  // ranked cards by rank, each rank's positions ascending (the order the chain pass visits them).
+  // ranked cards by rank, each rank's positions ascending (the order the chain pass visits them):
+  // one bit per position for a field of up to 64 live cards, else a list per rank.
   const PutCardTest put(*this, top);
   SyncLiveLists();
   const auto n = static_cast<int32_t>(live_field_.size());
-  bot_rank_head_.fill(-1);
+  const bool small = n <= 64;
+  std::array<uint64_t, field_ranks::kSlots> rank_bits{};
+  std::array<CardType, 64> ranks;
   std::array<int32_t, field_ranks::kSlots> tail;
-  tail.fill(-1);
+  if (!small) {
+    bot_rank_head_.fill(-1);
+    tail.fill(-1);
+  }
   if (bot_rank_next_.size() < static_cast<size_t>(n)) {
     bot_rank_next_.resize(static_cast<size_t>(n));
     bot_cands_.resize(static_cast<size_t>(n));
@@ -127,6 +178,11 @@ Cell* GameFieldInfo::GetBotTapCard() {
     if (c->card == CardType::none) continue;
     const auto k = static_cast<uint32_t>(c->card);
     if (k >= field_ranks::kSlots) continue;  // a kind no neighbour step reaches
+    if (small) {
+      rank_bits[k] |= uint64_t{1} << i;
+      ranks[static_cast<size_t>(i)] = c->card;
+      continue;
+    }
     bot_rank_next_[static_cast<size_t>(i)] = -1;
     if (tail[k] < 0)
       bot_rank_head_[k] = i;
@@ -142,7 +198,9 @@ Cell* GameFieldInfo::GetBotTapCard() {
   int32_t best_weigth = 0;
   for (size_t i = 0; i < cands; ++i) {
     Cell* c = bot_cands_[i];
-    const int32_t w = BotChainLength(c, bot_pos_[i]) + BotWeigthBonus(c);
+    const int32_t chain =
+        small ? ChainLengthByBits(rank_bits, ranks, c->card, bot_pos_[i]) : BotChainLength(c, bot_pos_[i]);
+    const int32_t w = chain + BotWeigthBonus(c);
     bot_weigth_arr.push_back({c, w});
     if (!best || w > best_weigth) {
       best = c;

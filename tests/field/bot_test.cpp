@@ -123,8 +123,9 @@ TEST(Bot, WithViewsItWaitsForItsOwnPause) {
   EXPECT_EQ(f->OnBotCardTap(), BotResult::card_field_click);
 }
 
-// Four overlapping layers of a few neighbouring ranks (across the ace and two), so chains branch and
-// ranks repeat; a deck of 12 whose ranks the generator deals.
+// Overlapping layers of a few neighbouring ranks (across the ace and two), so chains branch and
+// ranks repeat; four layers (48 cards) or, for even seeds, six (72: more than one 64-bit word of
+// positions until the field thins out); a deck of 12 whose ranks the generator deals.
 GameWrapData ChainLevel(uint32_t seed) {
   Level l;
   uint32_t lcg = seed * 2654435761u + 7u;
@@ -135,7 +136,8 @@ GameWrapData ChainLevel(uint32_t seed) {
   constexpr CT kRanks[] = {CT::c_q, CT::c_k, CT::c_a, CT::c_2, CT::c_3, CT::c_4};
   constexpr CM kMods[] = {CM::none, CM::none, CM::none, CM::ice, CM::coins, CM::c_up};
   int32_t id = 1;
-  for (int32_t layer = 0; layer < 4; ++layer)
+  const int32_t layers = seed % 2 == 0 ? 6 : 4;
+  for (int32_t layer = 0; layer < layers; ++layer)
     for (int32_t k = 0; k < 12; ++k)
       l.Field(id++, kRanks[next(6)], static_cast<ST>(1 + next(4)), -300.0f + 170.0f * (k % 4) + 45.0f * layer,
               380.0f - 220.0f * (k / 4) - 45.0f * layer, layer + 1, kMods[next(6)]);
