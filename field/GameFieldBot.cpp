@@ -35,7 +35,8 @@ int32_t ChainLengthByBits(const std::array<uint64_t, field_ranks::kSlots>& rank_
   int32_t length = 1;
   int32_t from = 0;
   for (;;) {
-    const uint64_t free = (rank_bits[static_cast<size_t>(prev)] | rank_bits[static_cast<size_t>(next)]) & ~taken;
+    const uint64_t free =
+        (rank_bits[static_cast<size_t>(prev)] | rank_bits[static_cast<size_t>(next)]) & ~taken;
     const uint64_t ahead = from >= 64 ? 0 : free & (~uint64_t{0} << from);
     if (ahead == 0) {
       if (from == 0) break;  // a pass from the start took nothing
@@ -210,9 +211,9 @@ Cell* GameFieldInfo::GetBotTapCard() {
   return best;
 }
 
-// GetReadyChainsLength over the rank lists: each pass of the original takes, from where it stands,
-// the next open card (in list order) whose rank neighbours the last card taken; a pass that took a
-// card is followed by one from the start, and a pass that took none ends the chain.
+// GetReadyChainsLength over the rank lists: each of its passes takes, from where it stands, the
+// next open card (in list order) whose rank neighbours the last card taken; a pass that took a card
+// is followed by one from the start, and a pass that took none ends the chain.
 int32_t GameFieldInfo::BotChainLength(const Cell* card, int32_t pos) {
   bot_taken_.NewRound();
   bot_taken_.Mark(pos);
