@@ -40,7 +40,7 @@ GameWrapData MakeLevel() {
   return level;
 }
 
-void BM_BotLevelsNoView(benchmark::State& state) {
+GameFieldInfo::Config BotConfig() {
   GameFieldInfo::Config cfg;
   cfg.coins_card = 10;
   cfg.coins_add_card = 5;
@@ -51,10 +51,14 @@ void BM_BotLevelsNoView(benchmark::State& state) {
   cfg.coins_combo_jackpot_gold = 300;
   cfg.total_level_coins = 1000;
   cfg.bot_no_editor_view = true;
+  return cfg;
+}
+
+void BM_BotLevelsNoView(benchmark::State& state) {
   auto level = std::make_shared<GameWrapData>(MakeLevel());
   GameFieldInfo f;
   f.random.Seed(7);
-  f.SetConfig(cfg);
+  f.SetConfig(BotConfig());
   int64_t games = 0, moves = 0, won = 0;
   for (auto _ : state) {
     f.CreateField(level, FieldMode::play);
@@ -73,5 +77,19 @@ void BM_BotLevelsNoView(benchmark::State& state) {
   state.counters["won"] = games ? static_cast<double>(won) / static_cast<double>(games) : 0.0;
 }
 BENCHMARK(BM_BotLevelsNoView);
+
+// The bot's choice alone, a few moves into the level: the open cards that fit the hand card and
+// the chain weight of each. Nothing changes between calls, so every call weighs the same field.
+void BM_BotChoice(benchmark::State& state) {
+  auto level = std::make_shared<GameWrapData>(MakeLevel());
+  GameFieldInfo f;
+  f.random.Seed(7);
+  f.SetConfig(BotConfig());
+  f.CreateField(level, FieldMode::play);
+  for (int32_t step = 0; step < 6; ++step) f.OnBotCardTap();
+  for (auto _ : state) benchmark::DoNotOptimize(f.GetBotTapCard());
+  state.counters["candidates"] = static_cast<double>(f.bot_weigth_arr.size());
+}
+BENCHMARK(BM_BotChoice);
 
 }  // namespace

@@ -1,12 +1,58 @@
 // The streak bot: one move per call, reported as a BotResult. With bot_no_editor_view it plays
 // without a presentation: the view tables are emptied before each move and the level's end is
 // read from the model, not from its (emptied) end record.
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "field/GameFieldInfo.h"
 #include "field/PutCardTest.h"
 #include "match/MatchMgr.h"
 
 using engine::Vector2;
 using Velk::Utilites::MatchMgr;
+
+namespace {
+
+// The rank before and after a kind, as GetNextChainCard gives them.
+void Neighbours(CardType card, CardType& prev, CardType& next) {
+  if (const auto k = static_cast<uint32_t>(card); k < field_ranks::kSlots) {
+    prev = field_ranks::kPrev[k];
+    next = field_ranks::kNext[k];
+    return;
+  }
+  prev = CardType::c_a;
+  next = CardType::c_3;
+}
+
+// BotChainLength with the open ranked cards as one bit per live position and rank: the next card of
+// a pass is the lowest free bit at or after where the pass stands.
+int32_t ChainLengthByBits(const std::array<uint64_t, field_ranks::kSlots>& rank_bits,
+                          const std::array<CardType, 64>& ranks, CardType start, int32_t pos) {
+  uint64_t taken = uint64_t{1} << pos;
+  CardType prev, next;
+  Neighbours(start, prev, next);
+  int32_t length = 1;
+  int32_t from = 0;
+  for (;;) {
+    const uint64_t free =
+        (rank_bits[static_cast<size_t>(prev)] | rank_bits[static_cast<size_t>(next)]) & ~taken;
+    const uint64_t ahead = from >= 64 ? 0 : free & (~uint64_t{0} << from);
+    if (ahead == 0) {
+      if (from == 0) break;  // a pass from the start took nothing
+      from = 0;
+      continue;
+    }
+    const int32_t p = std::countr_zero(ahead);
+    taken |= uint64_t{1} << p;
+    ++length;
+    Neighbours(ranks[static_cast<size_t>(p)], prev, next);
+    from = p + 1;
+  }
+  return length;
+}
+
+}  // namespace
 
 BotResult GameFieldInfo::OnBotCardTap() {
   if (bot_no_editor_view) {
@@ -56,15 +102,17 @@ BotResult GameFieldInfo::OnBotCardTap() {
     const int32_t id = card->card_id;
     const Vector2 pos(card->x, card->y);
     OnCardTap(id);
-    CreateBotTapView(GetCard(id), pos);
+    CreateBotTapView(bot_no_editor_view ? nullptr : GetCard(id), pos);
     return BotResult::card_field_click;
   }
   // Nothing above moves a deck card: the top of the deck is looked up only when no field card fits.
   if (Cell* deck = GetTopDeckCard()) {
     const int32_t id = deck->card_id;
     const Vector2 pos(deck->x, deck->y);
+    bot_no_fit_top_ = bot_empty_pool_top_;
     OnCardTap(id);
-    CreateBotTapView(GetCard(id), pos);
+    bot_no_fit_top_ = nullptr;
+    CreateBotTapView(bot_no_editor_view ? nullptr : GetCard(id), pos);
     return BotResult::card_deck_click;
   }
   if (GetUsedDeckCardCount() > 100) return BotResult::tap_count_error;
@@ -74,42 +122,131 @@ BotResult GameFieldInfo::OnBotCardTap() {
 }
 
 Cell* GameFieldInfo::GetBotTapCard() {
+  bot_empty_pool_top_ = nullptr;
   if (IsCardTapTips()) return GetPutCardTips();
-  CardList pool = GetBotPutCardPool();
   bot_weigth_arr.clear();
+  const Cell* top = GetUpHandCard();
+  if (!top) return nullptr;
+  // Chain membership by position stands for membership by id only when no id is listed twice.
+  if (!CardIdsUnique()) {
+    CardList pool = GetBotPutCardPool();
+    Cell* best = nullptr;
+    int32_t best_weigth = 0;
+    // Weighing changes no card: the live cards are collected once for every candidate.
+    CollectLiveFieldCards();
+    chain_live_held_ = true;
+    for (int32_t i = 0; i < pool->Count(); ++i) {
+      Cell* c = pool->arr[i];
+      const int32_t w = GetPutCardWeigth(c);
+      bot_weigth_arr.push_back({c, w});
+      if (!best || w > best_weigth) {
+        best = c;
+        best_weigth = w;
+      }
+    }
+    chain_live_held_ = false;
+    card_pool.Recycle(pool);
+    return best;
+  }
+
+  // One pass over the live field: the candidates (GetBotPutCardPool's, in list order) and the open
+  // ranked cards by rank, each rank's positions ascending (the order the chain pass visits them):
+  // one bit per position for a field of up to 64 live cards, else a list per rank.
+  const PutCardTest put(*this, top);
+  SyncLiveLists();
+  const auto n = static_cast<int32_t>(live_field_.size());
+  const bool small = n <= 64;
+  std::array<uint64_t, field_ranks::kSlots> rank_bits{};
+  std::array<CardType, 64> ranks;
+  std::array<int32_t, field_ranks::kSlots> tail;
+  if (!small) {
+    bot_rank_head_.fill(-1);
+    tail.fill(-1);
+  }
+  if (bot_rank_next_.size() < static_cast<size_t>(n)) {
+    bot_rank_next_.resize(static_cast<size_t>(n));
+    bot_cands_.resize(static_cast<size_t>(n));
+    bot_pos_.resize(static_cast<size_t>(n));
+  }
+  size_t cands = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    Cell* c = live_field_[static_cast<size_t>(i)];
+    if (!c->is_up) continue;
+    if (put(c)) {
+      bot_cands_[cands] = c;
+      bot_pos_[cands++] = i;
+    }
+    if (c->card == CardType::none) continue;
+    const auto k = static_cast<uint32_t>(c->card);
+    if (k >= field_ranks::kSlots) continue;  // a kind no neighbour step reaches
+    if (small) {
+      rank_bits[k] |= uint64_t{1} << i;
+      ranks[static_cast<size_t>(i)] = c->card;
+      continue;
+    }
+    bot_rank_next_[static_cast<size_t>(i)] = -1;
+    if (tail[k] < 0)
+      bot_rank_head_[k] = i;
+    else
+      bot_rank_next_[static_cast<size_t>(tail[k])] = i;
+    tail[k] = i;
+  }
+  if (cands == 0) {
+    bot_empty_pool_top_ = top;
+    return nullptr;
+  }
   Cell* best = nullptr;
   int32_t best_weigth = 0;
-  // Weighing changes no card: the live cards are collected once for every candidate.
-  CollectLiveFieldCards();
-  chain_live_held_ = true;
-  for (int32_t i = 0; i < pool->Count(); ++i) {
-    Cell* c = pool->arr[i];
-    const int32_t w = GetPutCardWeigth(c);
+  for (size_t i = 0; i < cands; ++i) {
+    Cell* c = bot_cands_[i];
+    const int32_t chain =
+        small ? ChainLengthByBits(rank_bits, ranks, c->card, bot_pos_[i]) : BotChainLength(c, bot_pos_[i]);
+    const int32_t w = chain + BotWeigthBonus(c);
     bot_weigth_arr.push_back({c, w});
     if (!best || w > best_weigth) {
       best = c;
       best_weigth = w;
     }
   }
-  chain_live_held_ = false;
-  card_pool.Recycle(pool);
   return best;
 }
 
-GameFieldInfo::CardList GameFieldInfo::GetBotPutCardPool() {
-  const Cell* top = GetUpHandCard();
-  CardList pool = card_pool.Get();
-  pool->Clear();
-  if (!top) return pool;
-  const PutCardTest put(*this, top);
-  SyncLiveLists();
-  for (Cell* c : live_field_)
-    if (c->is_up && put(c)) pool->AddItem(c);
-  return pool;
+// GetReadyChainsLength over the rank lists: each of its passes takes, from where it stands, the
+// next open card (in list order) whose rank neighbours the last card taken; a pass that took a card
+// is followed by one from the start, and a pass that took none ends the chain.
+int32_t GameFieldInfo::BotChainLength(const Cell* card, int32_t pos) {
+  bot_taken_.NewRound();
+  bot_taken_.Mark(pos);
+  CardType prev, next;
+  GetNextChainCard(card->card, prev, next);
+  int32_t length = 1;
+  int32_t from = 0;
+  for (;;) {
+    int32_t found = -1;
+    for (const CardType r : {prev, next}) {
+      const auto k = static_cast<uint32_t>(r);
+      if (k >= field_ranks::kSlots) continue;
+      for (int32_t p = bot_rank_head_[k]; p >= 0; p = bot_rank_next_[static_cast<size_t>(p)]) {
+        if (p < from || bot_taken_.Has(p)) continue;
+        if (found < 0 || p < found) found = p;
+        break;  // positions ascend: the first free one at or after `from` is this rank's
+      }
+    }
+    if (found < 0) {
+      if (from == 0) break;  // a pass from the start took nothing
+      from = 0;
+      continue;
+    }
+    bot_taken_.Mark(found);
+    ++length;
+    GetNextChainCard(live_field_[static_cast<size_t>(found)]->card, prev, next);
+    from = found + 1;
+  }
+  return length;
 }
 
-int32_t GameFieldInfo::GetPutCardWeigth(const Cell* card) {
-  int32_t w = GetReadyChainsLength(card);
+int32_t GameFieldInfo::BotWeigthBonus(const Cell* card) const {
+  int32_t w = 0;
   if (!streak_arr.empty() && IsCardToStreak(card)) w += 25;
   switch (card->modifier) {
     case CardModifier::none: break;
@@ -125,6 +262,20 @@ int32_t GameFieldInfo::GetPutCardWeigth(const Cell* card) {
   }
   return w;
 }
+
+GameFieldInfo::CardList GameFieldInfo::GetBotPutCardPool() {
+  const Cell* top = GetUpHandCard();
+  CardList pool = card_pool.Get();
+  pool->Clear();
+  if (!top) return pool;
+  const PutCardTest put(*this, top);
+  SyncLiveLists();
+  for (Cell* c : live_field_)
+    if (c->is_up && put(c)) pool->AddItem(c);
+  return pool;
+}
+
+int32_t GameFieldInfo::GetPutCardWeigth(const Cell* card) { return GetReadyChainsLength(card) + BotWeigthBonus(card); }
 
 Cell* GameFieldInfo::GetPutCardTips() {
   const GameTipsWrapData* step = GetCurrentTips();

@@ -677,6 +677,23 @@ class GameFieldInfo {
   int32_t GetBotFiledCardCount() const { return bot_field_card_count; }
   int32_t GetBotFiledWildCardCount() const { return bot_field_wild_card_count; }
   std::vector<BotCardWeigth> bot_weigth_arr;
+  // ---- pbot: the bot's weighing and the draw that follows an empty choice ----
+ private:
+  // GetPutCardWeigth without its chain pass per candidate: the open ranked field cards are listed
+  // once per choice by rank (positions in the live field list), and each chain walks those lists.
+  int32_t BotChainLength(const Cell* card, int32_t pos);
+  int32_t BotWeigthBonus(const Cell* card) const;
+  std::array<int32_t, field_ranks::kSlots> bot_rank_head_{};
+  std::vector<int32_t> bot_rank_next_;  // per live position: the next open card of the same rank
+  std::vector<int32_t> bot_pos_;        // per candidate: its live position
+  IdStamps bot_taken_;                  // live positions already in the chain being walked
+  std::vector<Cell*> bot_cands_;
+  // The hand card the bot's last choice found no open field card for (its pool path only), and the
+  // same while the deck draw that follows runs: the draw's missed-card check then skips the field.
+  const Cell* bot_empty_pool_top_ = nullptr;
+  const Cell* bot_no_fit_top_ = nullptr;
+
+ public:
 
   // ---- Undo journal ----
   void CardPlayUndo();

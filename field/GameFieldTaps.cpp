@@ -7,6 +7,52 @@
 using engine::Vector2;
 using Velk::Utilites::MatchMgr;
 
+namespace {
+
+// The hand moves with the card's pile depth given: the move path knows it for a card it has just
+// put on top; any other caller asks GetCardHandDepth.
+void MoveToHandAt(GameFieldInfo& f, Cell* card, float tmmove, int32_t depth) {
+  MoveHandView* v = f.AddView<MoveHandView>(card->card_id);
+  v->card_type = card->card;
+  v->from_pos = Vector2(card->x, card->y);
+  v->field_to_pos = f.GetHandCardPos();
+  v->tmmove = tmmove;
+  v->curtmmove = 0.0f;
+  v->depth = depth;
+  v->total_field_card_count = f.user_total_field_card_count;
+  v->is_complete_card = !f.bot_no_editor_view && !f.IsGameFieldCardExists();  // a scan for a shown flag
+
+  Vector2 hand = f.GetHandCardPos();
+  card->x = hand.x;
+  card->y = hand.y;
+  card->angle = 0.0f;
+  card->depth = depth;
+  card->InitCornerPoints(f.card_width_half, f.card_heigth_half);
+}
+
+void MoveDeckToHandAt(GameFieldInfo& f, Cell* card, float from_x, float from_y, float tmmove, int32_t depth) {
+  MoveDeckHandView* v = f.AddView<MoveDeckHandView>(card->card_id);
+  v->from_pos = Vector2(from_x, from_y);
+  v->field_to_pos = f.GetHandCardPos();
+  v->tmmove = tmmove;
+  v->curtmmove = 0.0f;
+  v->tmupdown = tmmove * 0.5f - 0.03f;
+  v->curtmupdown = 0.0f;
+  v->depth = depth;
+  v->init_place = card->place;
+  v->init_card = card->card;
+  v->init_suit = card->suit;
+  v->is_up = card->is_up;
+
+  Vector2 hand = f.GetHandCardPos();
+  card->x = hand.x;
+  card->y = hand.y;
+  card->depth = depth;
+  card->InitCornerPoints(f.card_width_half, f.card_heigth_half);
+}
+
+}  // namespace
+
 void GameFieldInfo::OnCardTap(int32_t card_id) {
   // The model's end state, not only its record: emptied view tables must not reopen the level.
   if (IsGameComplete() || IsTipsActWait() || !IsGameFieldCardExists()) return;
@@ -242,7 +288,11 @@ void GameFieldInfo::ChangeUpDownMod(const Cell* tap_card) {
 void GameFieldInfo::PlaceDeckCardToHand(Cell* card, bool& show_plus5_tips) {
   show_plus5_tips = false;
   user_deck_card_count += 1;
+  // A card not yet in the pile goes on top: with no id listed twice, its depth is the top index as
+  // long as the pile has not changed since.
+  const bool fresh = !IsHandCard(card);
   hand_card_arr.AddItem(card);
+  const uint32_t pile_after = hand_card_arr.version;
   card->is_up = true;
 
   if (card->card == CardType::none) {
@@ -262,7 +312,8 @@ void GameFieldInfo::PlaceDeckCardToHand(Cell* card, bool& show_plus5_tips) {
   if (card->suit == SuitType::none) card->suit = GetRandomSuitType(card->card);
   if (IsCompleteDeckControl()) chain_break_cardarr.Clear();
 
-  MoveDeckCardToHand(card, 0.3f);
+  const bool on_top = fresh && hand_card_arr.version == pile_after && CardIdsUnique();
+  MoveDeckToHandAt(*this, card, card->x, card->y, 0.3f, on_top ? hand_card_arr.Count() - 1 : GetCardHandDepth(card));
   MoveCardDeckQueryForward();
 
   if (GetDeckCardCount() == 0 && IsGameFieldCardExists() && !IsPlusCardShow()) {
@@ -276,7 +327,9 @@ void GameFieldInfo::PlaceDeckCardToHand(Cell* card, bool& show_plus5_tips) {
 void GameFieldInfo::PutFieldCardToHand(Cell* card) {
   const float start_x = card->x, start_y = card->y;
   AddCardActInfo(card, CardActType::to_hand);
+  const bool fresh = !IsHandCard(card);  // its depth below, as in PlaceDeckCardToHand
   hand_card_arr.AddItem(card);
+  const uint32_t pile_after = hand_card_arr.version;
 
   ActivateUpFieldCards();
 
@@ -291,7 +344,8 @@ void GameFieldInfo::PutFieldCardToHand(Cell* card) {
     }
   }
 
-  MoveCardToHand(card, 0.35f);
+  const bool on_top = fresh && hand_card_arr.version == pile_after && CardIdsUnique();
+  MoveToHandAt(*this, card, 0.35f, on_top ? hand_card_arr.Count() - 1 : GetCardHandDepth(card));
   AddCardChainReward(card, 0.35f);
   EnableBoosterView(PlayerItemType::undo, true);
   if (combo_enabled) AddCardCombo(card, start_x, start_y, 0.35f);
@@ -323,57 +377,38 @@ void GameFieldInfo::PutFieldCardToHand_MoveMod(Cell* card) {
 }
 
 void GameFieldInfo::MoveCardToHand(Cell* card, float tmmove) {
-  MoveHandView* v = AddView<MoveHandView>(card->card_id);
-  v->card_type = card->card;
-  v->from_pos = Vector2(card->x, card->y);
-  v->field_to_pos = GetHandCardPos();
-  v->tmmove = tmmove;
-  v->curtmmove = 0.0f;
-  v->depth = GetCardHandDepth(card);
-  v->total_field_card_count = user_total_field_card_count;
-  v->is_complete_card = !bot_no_editor_view && !IsGameFieldCardExists();  // a scan for a shown flag only
-
-  Vector2 hand = GetHandCardPos();
-  card->x = hand.x;
-  card->y = hand.y;
-  card->angle = 0.0f;
-  card->depth = v->depth;
-  card->InitCornerPoints(card_width_half, card_heigth_half);
+  MoveToHandAt(*this, card, tmmove, GetCardHandDepth(card));
 }
 
 void GameFieldInfo::MoveDeckCardToHand(Cell* card, float tmmove) { MoveDeckCardToHand(card, card->x, card->y, tmmove); }
 
 void GameFieldInfo::MoveDeckCardToHand(Cell* card, float from_x, float from_y, float tmmove) {
-  MoveDeckHandView* v = AddView<MoveDeckHandView>(card->card_id);
-  v->from_pos = Vector2(from_x, from_y);
-  v->field_to_pos = GetHandCardPos();
-  v->tmmove = tmmove;
-  v->curtmmove = 0.0f;
-  v->tmupdown = tmmove * 0.5f - 0.03f;
-  v->curtmupdown = 0.0f;
-  v->depth = GetCardHandDepth(card);
-  v->init_place = card->place;
-  v->init_card = card->card;
-  v->init_suit = card->suit;
-  v->is_up = card->is_up;
-
-  Vector2 hand = GetHandCardPos();
-  card->x = hand.x;
-  card->y = hand.y;
-  card->depth = v->depth;
-  card->InitCornerPoints(card_width_half, card_heigth_half);
+  MoveDeckToHandAt(*this, card, from_x, from_y, tmmove, GetCardHandDepth(card));
 }
 
 void GameFieldInfo::MoveCardDeckQueryForward() {
-  // The loop below never touches the scratch list the sorted deck lives in, so no copy is needed.
-  cPoolInfo<Cell>& deck = GetDeckSortArrDown();
-  for (int32_t i = 0; i < deck.Count(); ++i) {
-    Cell* c = deck.arr[i];
+  // The deck by depth, highest first. A draw leaves the kept deck list in that order, and a stable
+  // sort of an ordered list changes nothing, so the sorted copy is made only when it is out of order.
+  SyncLiveLists();
+  bool ordered = true;
+  for (size_t i = 1; i < live_deck_.size() && ordered; ++i)
+    ordered = live_deck_[i - 1]->depth >= live_deck_[i]->depth;
+  Cell* const* deck = live_deck_.data();
+  auto n = static_cast<int32_t>(live_deck_.size());
+  if (!ordered) {
+    // Nothing below touches the scratch list the sorted deck lives in.
+    cPoolInfo<Cell>& sorted = GetDeckSortArrDown();
+    deck = sorted.arr.data();
+    n = sorted.Count();
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    Cell* c = deck[i];
     Vector2 pos = GetDeckCardPos(i);
     c->x = pos.x;
     c->y = pos.y;
     c->depth = max_deck_card - i + 1;
     c->InitCornerPoints(card_width_half, card_heigth_half);
+    if (bot_no_editor_view) continue;  // the move record is only shown
     MoveCardView* v = AddView<MoveCardView>(c->card_id);
     v->from = GetDeckCardPos(i + 1);
     v->to = pos;
@@ -470,8 +505,10 @@ bool GameFieldInfo::ViewNoChainCard(const Cell* hand_card, bool& show_undo_tips)
     }
     // The same cards without a walk over the deck and the pile: the kept lists of field cards and of
     // the other places' cards (the first hand card, wild cards) outside the pile.
+    // The bot draws only when its choice found no open field card for this hand card.
     SyncLiveLists();
-    for (size_t i = 0; i < live_field_.size() && !show_undo_tips; ++i) show_undo_tips = missed(live_field_[i]);
+    if (hand_card != bot_no_fit_top_)
+      for (size_t i = 0; i < live_field_.size() && !show_undo_tips; ++i) show_undo_tips = missed(live_field_[i]);
     for (size_t i = 0; i < live_other_.size() && !show_undo_tips; ++i) show_undo_tips = missed(live_other_[i]);
     return show_undo_tips;
   }

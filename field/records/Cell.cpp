@@ -36,14 +36,11 @@ void Cell::Copy(const Cell& orig) {
   depth = orig.depth;
 }
 
-void Cell::InitCornerPoints(float card_width_half, float card_heigth_half) {
+void Cell::InitTurnedCornerPoints(float card_width_half, float card_heigth_half) {
   // One sine and cosine for the four corners; the same terms as the single-corner functions.
   const float w = card_width_half, h = card_heigth_half;
   const float t = angle * kDegToRad;
-  // An unturned card (every deck and hand placement) takes the exact values the functions give at
-  // +0 without calling them.
-  const bool flat = angle == 0.0f && !std::signbit(angle);
-  const float c = flat ? 1.0f : engine::Mathf::Cos(t), s = flat ? 0.0f : engine::Mathf::Sin(t);
+  const float c = engine::Mathf::Cos(t), s = engine::Mathf::Sin(t);
   up_left = {x - w * c - h * s, y - w * s + h * c};
   up_right = {x + w * c - h * s, y + w * s + h * c};
   low_left = {x - w * c + h * s, y - w * s - h * c};

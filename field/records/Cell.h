@@ -1,5 +1,6 @@
 #pragma once
 // One card of the field, the deck or the hand pile. Its identity is card_id.
+#include <cmath>
 #include <cstdint>
 
 #include "engine/math/Vector2.h"
@@ -32,7 +33,21 @@ class Cell : public BaseView {
   void Copy(const Cell& orig);
 
   // Recompute the stored corners from x, y and angle; call whenever the card is placed, moved or turned.
-  void InitCornerPoints(float card_width_half, float card_heigth_half);
+  // An unturned card (every deck and hand placement) is the inline case: cosine 1 and sine 0 in the
+  // same expressions as a turned card, so the corners are bit for bit those of the general case.
+  void InitCornerPoints(float card_width_half, float card_heigth_half) {
+    if (angle == 0.0f && !std::signbit(angle)) {
+      const float w = card_width_half, h = card_heigth_half;
+      constexpr float c = 1.0f, s = 0.0f;
+      up_left = {x - w * c - h * s, y - w * s + h * c};
+      up_right = {x + w * c - h * s, y + w * s + h * c};
+      low_left = {x - w * c + h * s, y - w * s - h * c};
+      low_right = {x + w * c + h * s, y + w * s - h * c};
+      return;
+    }
+    InitTurnedCornerPoints(card_width_half, card_heigth_half);
+  }
+  void InitTurnedCornerPoints(float card_width_half, float card_heigth_half);
 
   static engine::Vector2 UpperLeftCorner(float w, float h, float x, float y, float angle);
   static engine::Vector2 UpperRightCorner(float w, float h, float x, float y, float angle);

@@ -1,6 +1,9 @@
 // The streak bot: its choice of taps and boosters, and whole levels played without views.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "FieldTestLevel.h"
 
 using namespace fieldtest;
@@ -118,6 +121,92 @@ TEST(Bot, WithViewsItWaitsForItsOwnPause) {
   EXPECT_EQ(f->OnBotCardTap(), BotResult::wait_field_active);
   f->ClearViewTable<BotTapWait>();
   EXPECT_EQ(f->OnBotCardTap(), BotResult::card_field_click);
+}
+
+// Overlapping layers of a few neighbouring ranks (across the ace and two), so chains branch and
+// ranks repeat; four layers (48 cards) or, for even seeds, six (72: more than one 64-bit word of
+// positions until the field thins out); a deck of 12 whose ranks the generator deals.
+GameWrapData ChainLevel(uint32_t seed) {
+  Level l;
+  uint32_t lcg = seed * 2654435761u + 7u;
+  auto next = [&lcg](uint32_t n) {
+    lcg = lcg * 1664525u + 1013904223u;
+    return static_cast<int32_t>((lcg >> 16) % n);
+  };
+  constexpr CT kRanks[] = {CT::c_q, CT::c_k, CT::c_a, CT::c_2, CT::c_3, CT::c_4};
+  constexpr CM kMods[] = {CM::none, CM::none, CM::none, CM::ice, CM::coins, CM::c_up};
+  int32_t id = 1;
+  const int32_t layers = seed % 2 == 0 ? 6 : 4;
+  for (int32_t layer = 0; layer < layers; ++layer)
+    for (int32_t k = 0; k < 12; ++k)
+      l.Field(id++, kRanks[next(6)], static_cast<ST>(1 + next(4)), -300.0f + 170.0f * (k % 4) + 45.0f * layer,
+              380.0f - 220.0f * (k / 4) - 45.0f * layer, layer + 1, kMods[next(6)]);
+  l.Hand(id++, kRanks[next(6)]);
+  l.Deck(id, std::vector<CT>(12, CT::none));
+  return l.data;
+}
+
+// The choice weighs its candidates in one pass over the open cards; the chain pass per candidate
+// (GetPutCardWeigth) is the rule, and every candidate, weight and pick must agree with it.
+TEST(Bot, ChoiceWeighsEveryCandidateAsTheChainPass) {
+  int64_t weighed = 0;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    GameFieldInfo f;
+    f.random.Seed(static_cast<int32_t>(seed));
+    f.SetConfig(NoView());
+    f.CreateField(ChainLevel(seed), FieldMode::play);
+    for (int32_t step = 0; step < 300; ++step) {
+      Cell* pick = f.GetBotTapCard();
+      GameFieldInfo::CardList pool = f.GetBotPutCardPool();
+      ASSERT_EQ(f.bot_weigth_arr.size(), static_cast<size_t>(pool->Count()));
+      Cell* best = nullptr;
+      int32_t best_weigth = 0;
+      for (int32_t i = 0; i < pool->Count(); ++i) {
+        Cell* c = pool->arr[i];
+        const int32_t w = f.GetPutCardWeigth(c);
+        EXPECT_EQ(f.bot_weigth_arr[static_cast<size_t>(i)].card, c);
+        EXPECT_EQ(f.bot_weigth_arr[static_cast<size_t>(i)].weigth, w) << "card " << c->card_id;
+        if (!best || w > best_weigth) {
+          best = c;
+          best_weigth = w;
+        }
+        ++weighed;
+      }
+      f.card_pool.Recycle(pool);
+      EXPECT_EQ(pick, best);
+      const BotResult r = f.OnBotCardTap();
+      if (r == BotResult::game_complete || r == BotResult::game_lose || r == BotResult::tap_count_error) break;
+    }
+  }
+  EXPECT_GT(weighed, 1000);  // the layouts do reach many choices
+}
+
+// Without views the draw's missed-card check trusts the choice that found no open field card for the
+// hand card; with views every open card is looked at. Both count the same missed draws.
+TEST(Bot, CountsMissedDrawsAsWithViews) {
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    // No combos: with views their extra cards wait for a presentation to deal them.
+    GameFieldInfo::Config hidden = NoView();
+    hidden.combo_enabled = false;
+    GameFieldInfo::Config shown = hidden;
+    shown.bot_no_editor_view = false;
+    GameFieldInfo a, b;
+    for (auto [f, cfg] : {std::pair{&a, hidden}, std::pair{&b, shown}}) {
+      f->random.Seed(static_cast<int32_t>(seed));
+      f->SetConfig(cfg);
+      f->CreateField(ChainLevel(seed), FieldMode::play);
+    }
+    for (int32_t step = 0; step < 300; ++step) {
+      const BotResult r = a.OnBotCardTap();
+      ASSERT_EQ(b.OnBotCardTap(), r);
+      b.ClearViewTables();  // as a presentation that has played every record
+      ASSERT_EQ(a.user_card_lose, b.user_card_lose);
+      ASSERT_EQ(a.user_move_index, b.user_move_index);
+      if (r == BotResult::game_complete || r == BotResult::game_lose || r == BotResult::tap_count_error) break;
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Card geometry: corners, overlap, touch and openness.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +26,31 @@ TEST(Corners, QuarterTurnLaysTheLongSideAlongX) {
   EXPECT_NEAR(c.up_left.y, 20.0f - 60.0f, 1e-4f);
   EXPECT_NEAR(c.low_right.x, 10.0f + 91.0f, 1e-4f);
   EXPECT_NEAR(c.low_right.y, 20.0f + 60.0f, 1e-4f);
+}
+
+// An unturned card takes its corners without a sine or cosine; they must be bit for bit those of the
+// single-corner functions, at any position, for +0 and -0 and for turned cards alike.
+TEST(Corners, EveryPlacementMatchesTheSingleCornerFunctions) {
+  const float kAngles[] = {0.0f, -0.0f, 90.0f, 15.0f, -30.0f, 180.0f};
+  const float kSpots[][2] = {{0.0f, 0.0f}, {-187.5f, 643.7f}, {10.25f, -600.0f}, {1e-3f, 1e6f}};
+  for (float a : kAngles)
+    for (const auto& p : kSpots) {
+      SCOPED_TRACE(testing::Message() << "angle " << a << " at " << p[0] << "," << p[1]);
+      Cell c;
+      c.x = p[0];
+      c.y = p[1];
+      c.angle = a;
+      c.InitCornerPoints(60.0f, 91.0f);
+      const std::pair<engine::Vector2, engine::Vector2> corners[] = {
+          {c.up_left, Cell::UpperLeftCorner(60.0f, 91.0f, p[0], p[1], a)},
+          {c.up_right, Cell::UpperRightCorner(60.0f, 91.0f, p[0], p[1], a)},
+          {c.low_left, Cell::LowerLeftCorner(60.0f, 91.0f, p[0], p[1], a)},
+          {c.low_right, Cell::LowerRightCorner(60.0f, 91.0f, p[0], p[1], a)}};
+      for (const auto& [got, want] : corners) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(got.x), std::bit_cast<uint32_t>(want.x));
+        EXPECT_EQ(std::bit_cast<uint32_t>(got.y), std::bit_cast<uint32_t>(want.y));
+      }
+    }
 }
 
 struct OverlapCase {
