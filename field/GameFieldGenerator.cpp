@@ -295,21 +295,34 @@ const std::vector<GameFieldInfo::ChainEnds>& GameFieldInfo::CollectChainEnds() {
   CollectLiveFieldCards();
   const bool blocks = streak_block_cards.Count() > 0;
   if (ends_held_ && !blocks && ends_rank_ == chain_rank_) return chain_ends_;
-  // The walk of CollectChains, keeping only each chain's size and last card.
+  // The walk of CollectChains, keeping only each chain's size and last card. The rank slots of a
+  // usual field fit on the stack; only a larger one takes a buffer.
   const size_t live = chain_live_.size();
   chain_ends_.clear();
+  std::array<uint8_t, 64> stack_slots;
+  std::vector<uint8_t> heap_slots;
+  uint8_t* slots = stack_slots.data();
+  if (live > stack_slots.size()) {
+    heap_slots.resize(live);
+    slots = heap_slots.data();
+  }
+  for (size_t d = 0; d < live; ++d) slots[d] = static_cast<uint8_t>(NeighbourSlot(chain_rank_[d]));
   for (size_t s = 0; s < live; ++s) {
     if (blocks && IsChainStreakBreakCard(chain_live_[s]->card_id)) continue;
-    uint32_t next_to = kNeighbourBits[NeighbourSlot(chain_rank_[s])];
+    uint32_t next_to = kNeighbourBits[slots[s]];
     size_t back = s;
     int32_t n = 1;
-    for (size_t d = 0; d < live; ++d) {
-      const uint32_t k = NeighbourSlot(chain_rank_[d]);
-      if ((next_to >> k & 1u) == 0 || d == s) continue;
-      ++n;
-      back = d;
-      next_to = kNeighbourBits[k];
-    }
+    auto walk = [&](size_t from, size_t to) {
+      for (size_t d = from; d < to; ++d) {
+        const uint32_t k = slots[d];
+        if ((next_to >> k & 1u) == 0) continue;
+        ++n;
+        back = d;
+        next_to = kNeighbourBits[k];
+      }
+    };
+    walk(0, s);  // the start card itself is passed over
+    walk(s + 1, live);
     chain_ends_.push_back({static_cast<int32_t>(s), static_cast<int32_t>(back), n});
   }
   ends_held_ = !blocks;
@@ -418,6 +431,18 @@ void GameFieldInfo::WeighChains(size_t count, Ends ends) {
   if (blocks) streak_break.fill(-1);
   const bool breaks = chain_break_cardarr.Count() > 0;
   const uint32_t next_break = breaks ? BreakNeighbourMask() : 0u;
+  // Break-list membership by id from stamps (the chain-length stamps, free between its calls); an id
+  // the stamps cannot hold sends every test to the list.
+  bool break_stamps = breaks;
+  if (breaks) {
+    chain_ids_.NewRound();
+    for (int32_t i = 0; i < chain_break_cardarr.Count(); ++i)
+      break_stamps = chain_ids_.Mark(chain_break_cardarr.arr[i]->card_id) && break_stamps;
+  }
+  auto is_break = [&](const Cell* c) {
+    return break_stamps && c->card_id >= 0 && c->card_id < IdStamps::kMaxId ? chain_ids_.Has(c->card_id)
+                                                                            : IsChainBreakCard(c);
+  };
   const int32_t a = GetChainLenth();
   // With no plan no length is open: the comparisons never hold.
   const int32_t open = a >= 0 ? a - user_chain_card_count : std::numeric_limits<int32_t>::max();
@@ -456,7 +481,7 @@ void GameFieldInfo::WeighChains(size_t count, Ends ends) {
       continue;
     }
     // The break bonus counts only for chains that do not start at a break card.
-    const uint32_t break_bits = breaks && !IsChainBreakCard(front) ? next_break : 0u;
+    const uint32_t break_bits = breaks && !is_break(front) ? next_break : 0u;
     weigh_end(front, n, break_bits);
     if (n > 1) weigh_end(back, n, break_bits);
   }
