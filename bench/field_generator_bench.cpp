@@ -1,6 +1,8 @@
 // The value generator's choices on a standing field: one deal's rank (ready chains and their
 // weights) and suit, with a given number of open ranked field cards. Nothing here changes a card,
 // so every iteration sees the same field and the figure is the cost of one choice at that size.
+// With the live ranks unchanged the chain pairing of the first iteration stands, so the rank
+// figures are the collection of the live cards, the weighing and the pick.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
