@@ -1349,7 +1349,8 @@ class GameFieldInfo {
   // card included), for callers that have just counted them.
   template <class UpCount>
   CardType CapUpCopies(CardType card, UpCount up_count);
-  // Membership of the chain GetReadyChainsLength grows, by card id: a stamp per id.
+  // Membership of the chain GetReadyChainsLength grows, by card id: a stamp per id. Between its
+  // calls the weighing marks the break list in it.
   IdStamps chain_ids_;
   // ---- pgen: ready chains as their ends, without the chain lists ----
   // One ready chain as the weighing reads it: its first and last card (indexes into chain_live_)
