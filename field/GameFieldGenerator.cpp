@@ -3,6 +3,8 @@
 // generator, in a fixed order, so a seed replays a level exactly.
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "field/GameFieldInfo.h"
@@ -30,6 +32,21 @@ bool PickWeigthLimit(const std::vector<GameFieldInfo::CardWeigthInfo>& weigths, 
     }
   }
   return false;
+}
+
+// The bits of a kind's two neighbours in the rank cycle. Kinds past the table share its last slot,
+// which is no rank: like any kind that is not a rank it has the neighbours of a two and is next to
+// nothing.
+constexpr std::array<uint32_t, field_ranks::kSlots> kNeighbourBits = [] {
+  std::array<uint32_t, field_ranks::kSlots> out{};
+  for (size_t k = 0; k < out.size(); ++k)
+    out[k] = 1u << static_cast<uint32_t>(field_ranks::kPrev[k]) | 1u << static_cast<uint32_t>(field_ranks::kNext[k]);
+  return out;
+}();
+static_assert(static_cast<uint32_t>(CardType::any) < field_ranks::kSlots - 1);
+
+uint32_t NeighbourSlot(CardType r) {
+  return std::min(static_cast<uint32_t>(r), static_cast<uint32_t>(field_ranks::kSlots - 1));
 }
 
 }  // namespace
@@ -77,8 +94,8 @@ bool GameFieldInfo::IsChainCard() {
       // The chains only matter near the end of the field; collecting them reads no random draw.
       const int32_t field_left = GetFieldCardCount();
       if (field_left <= 5) {
-        const std::vector<Chain>& chains = GetReadyChains();
-        if (!chains.empty() && static_cast<int32_t>(chains.front().size()) <= field_left) return false;
+        const std::vector<ChainEnds>& chains = CollectChainEnds();
+        if (!chains.empty() && chains.front().n <= field_left) return false;
       }
     }
   }
@@ -212,21 +229,22 @@ void GameFieldInfo::AddLevelUseCoins(int32_t coins) { total_level_coins = std::m
 void GameFieldInfo::CollectLiveFieldCards() {
   // The kept list of field cards outside the hand pile, in card-list order.
   SyncLiveLists();
-  const size_t n = live_field_.size();
-  chain_live_.resize(n);
-  chain_rank_.resize(n);
+  // The buffers keep their capacity, so filling them neither allocates nor clears slots first.
+  chain_live_.clear();
+  chain_rank_.clear();
+  if (chain_live_.capacity() < live_field_.size()) {
+    chain_live_.reserve(live_field_.size());
+    chain_rank_.reserve(live_field_.size());
+  }
   live_rank_count_.fill(0);
-  size_t used = 0;
   for (Cell* c : live_field_) {
     const CardType r = c->card;
     if (c->is_up && r != CardType::none) {
-      chain_live_[used] = c;
-      chain_rank_[used++] = r;
+      chain_live_.push_back(c);
+      chain_rank_.push_back(r);
       if (const auto k = static_cast<uint32_t>(r); k < live_rank_count_.size()) ++live_rank_count_[k];
     }
   }
-  chain_live_.resize(used);
-  chain_rank_.resize(used);
 }
 
 void GameFieldInfo::CollectChains(std::vector<Chain>& out) {
@@ -273,39 +291,81 @@ const std::vector<GameFieldInfo::Chain>& GameFieldInfo::GetControlReadyChains() 
   return control_match_card_chain;
 }
 
+const std::vector<GameFieldInfo::ChainEnds>& GameFieldInfo::CollectChainEnds() {
+  CollectLiveFieldCards();
+  const bool blocks = streak_block_cards.Count() > 0;
+  if (ends_held_ && !blocks && ends_rank_ == chain_rank_) return chain_ends_;
+  // The walk of CollectChains, keeping only each chain's size and last card. The rank slots of a
+  // usual field fit on the stack; only a larger one takes a buffer.
+  const size_t live = chain_live_.size();
+  chain_ends_.clear();
+  std::array<uint8_t, 64> stack_slots;
+  std::vector<uint8_t> heap_slots;
+  uint8_t* slots = stack_slots.data();
+  if (live > stack_slots.size()) {
+    heap_slots.resize(live);
+    slots = heap_slots.data();
+  }
+  for (size_t d = 0; d < live; ++d) slots[d] = static_cast<uint8_t>(NeighbourSlot(chain_rank_[d]));
+  for (size_t s = 0; s < live; ++s) {
+    if (blocks && IsChainStreakBreakCard(chain_live_[s]->card_id)) continue;
+    uint32_t next_to = kNeighbourBits[slots[s]];
+    size_t back = s;
+    int32_t n = 1;
+    auto walk = [&](size_t from, size_t to) {
+      for (size_t d = from; d < to; ++d) {
+        const uint32_t k = slots[d];
+        if ((next_to >> k & 1u) == 0) continue;
+        ++n;
+        back = d;
+        next_to = kNeighbourBits[k];
+      }
+    };
+    walk(0, s);  // the start card itself is passed over
+    walk(s + 1, live);
+    chain_ends_.push_back({static_cast<int32_t>(s), static_cast<int32_t>(back), n});
+  }
+  ends_held_ = !blocks;
+  if (ends_held_) ends_rank_ = chain_rank_;
+  return chain_ends_;
+}
+
 int32_t GameFieldInfo::GetReadyChainsLength(const Cell* card) {
-  CardList chain = card_pool.Get();
-  chain->Clear();
-  chain->AddItem(const_cast<Cell*>(card));
+  std::vector<Cell*>& chain = length_chain_;
+  chain.clear();
+  chain.push_back(const_cast<Cell*>(card));
   if (!chain_live_held_) CollectLiveFieldCards();
   // Chain membership by id from stamps; an id out of the stamps' range is looked up in the chain.
   chain_ids_.NewRound();
   auto in_chain = [this, &chain](int32_t id) {
     if (id >= 0 && id < IdStamps::kMaxId) return chain_ids_.Has(id);
-    for (int32_t k = 0; k < chain->Count(); ++k)
-      if (chain->arr[k]->card_id == id) return true;
+    for (const Cell* c : chain)
+      if (c->card_id == id) return true;
     return false;
   };
   chain_ids_.Mark(card->card_id);
-  auto neighbours = [this](CardType r, CardType& prev, CardType& next) { GetNextChainCard(r, prev, next); };
-  CardType prev, next;
-  neighbours(card->card, prev, next);
-  for (bool added = true; added;) {
-    added = false;
-    for (size_t d = 0; d < chain_live_.size(); ++d) {
-      const CardType r = chain_rank_[d];
-      if (r != prev && r != next) continue;
-      Cell* c = chain_live_[d];
-      if (in_chain(c->card_id)) continue;
-      chain->AddItem(c);
-      chain_ids_.Mark(c->card_id);
-      neighbours(r, prev, next);
-      added = true;
+  uint32_t next_to = kNeighbourBits[NeighbourSlot(card->card)];
+  // Passes over the live cards, repeated until one appends nothing, are one walk round the list
+  // that may stop a whole round after its last append: without an append nothing the test reads
+  // changes, so no later pass could append either.
+  const size_t live = chain_live_.size();
+  for (size_t d = 0, quiet = 0; quiet < live; d = d + 1 == live ? 0 : d + 1) {
+    const uint32_t k = NeighbourSlot(chain_rank_[d]);
+    if ((next_to >> k & 1u) == 0) {
+      ++quiet;
+      continue;
     }
+    Cell* c = chain_live_[d];
+    if (in_chain(c->card_id)) {
+      ++quiet;
+      continue;
+    }
+    chain.push_back(c);
+    chain_ids_.Mark(c->card_id);
+    next_to = kNeighbourBits[k];
+    quiet = 0;
   }
-  const int32_t n = std::max(1, chain->Count());
-  card_pool.Recycle(chain);
-  return n;
+  return static_cast<int32_t>(chain.size());
 }
 
 bool GameFieldInfo::IsForHandCardExists() const {
@@ -349,54 +409,106 @@ int32_t GameFieldInfo::GetFieldChainLengthFromCard(Cell* card, CardType rank) {
 // gives it: its dealt count (1000 from four copies on), +10 when the chain alone, and +10 when the
 // chains weighed for it so far, reach the planned length still open, +100 next to a break card unless
 // the chain starts at a break card.
-void GameFieldInfo::ColleckChainWeigth(const std::vector<Chain>& chains) {
+//
+// The most over the ends follows from a few sums per rank, so an end only adds to them. The running
+// pool only grows and holds the chain's own size, so: +20 when some chain alone reaches the open
+// length, else +10 when the last pool does; and as the +100 outweighs both, a rank that got it at
+// least once takes it with the best of the ends that gave it.
+template <class Ends>
+void GameFieldInfo::WeighChains(size_t count, Ends ends) {
   weigth_arr.clear();
   constexpr size_t kSlots = field_ranks::kSlots;  // every neighbour is a rank, so every slot fits
+  struct Sums {
+    int32_t pooled, longest;            // over every end
+    int32_t pooled_next, longest_next;  // over the ends next to a break card, the last one's pool
+    bool next;
+  };
   std::array<int8_t, kSlots> entry;
   entry.fill(-1);
+  std::array<Sums, kSlots> sums;
   std::array<int8_t, kSlots> streak_break;
-  streak_break.fill(-1);
-  std::array<int32_t, kSlots> pooled{};  // the lengths of the chains weighed for each rank so far
-  const uint32_t next_break = BreakNeighbourMask();
+  const bool blocks = streak_block_cards.Count() > 0;
+  if (blocks) streak_break.fill(-1);
+  const bool breaks = chain_break_cardarr.Count() > 0;
+  const uint32_t next_break = breaks ? BreakNeighbourMask() : 0u;
+  // Break-list membership by id from stamps (the chain-length stamps, free between its calls); an id
+  // the stamps cannot hold sends every test to the list.
+  bool break_stamps = breaks;
+  if (breaks) {
+    chain_ids_.NewRound();
+    for (int32_t i = 0; i < chain_break_cardarr.Count(); ++i)
+      break_stamps = chain_ids_.Mark(chain_break_cardarr.arr[i]->card_id) && break_stamps;
+  }
+  auto is_break = [&](const Cell* c) {
+    return break_stamps && c->card_id >= 0 && c->card_id < IdStamps::kMaxId ? chain_ids_.Has(c->card_id)
+                                                                            : IsChainBreakCard(c);
+  };
   const int32_t a = GetChainLenth();
-  const int32_t open = a - user_chain_card_count;
-  auto weigh = [&](CardType rank, int32_t n, bool front_is_break) {
+  // With no plan no length is open: the comparisons never hold.
+  const int32_t open = a >= 0 ? a - user_chain_card_count : std::numeric_limits<int32_t>::max();
+  auto weigh = [&](CardType rank, int32_t n, uint32_t break_bits) {
     const auto slot = static_cast<uint32_t>(rank);
+    Sums& m = sums[slot];
     if (entry[slot] < 0) {
       entry[slot] = static_cast<int8_t>(weigth_arr.size());
       weigth_arr.push_back({rank, 0});
+      m = Sums{};
     }
-    const int32_t d = card_count_dict.Count(rank);
-    int32_t w = d < 4 ? d : 1000;
-    const int32_t p = pooled[slot];
-    if (a >= 0) {
-      if (n >= open) w += 10;
-      if (n + p >= open) w += 10;
-    }
-    pooled[slot] = p + n;
-    if (!front_is_break && (next_break >> slot & 1u)) w += 100;
-    CardWeigthInfo& info = weigth_arr[static_cast<size_t>(entry[slot])];
-    info.weigth = std::max(info.weigth, w);
-  };
-  auto weigh_end = [&](const Cell* end, int32_t n, bool front_is_break) {
-    CardType prev, next;
-    GetNextChainCard(end->card, prev, next);
-    for (CardType r : {prev, next}) {
-      const auto slot = static_cast<uint32_t>(r);
-      if (streak_break[slot] < 0) streak_break[slot] = IsChainStreakBreakCard(r) ? 1 : 0;
-      if (streak_break[slot] == 0) weigh(r, n, front_is_break);
+    m.pooled += n;
+    m.longest = std::max(m.longest, n);
+    if (break_bits >> slot & 1u) {
+      m.next = true;
+      m.pooled_next = m.pooled;
+      m.longest_next = std::max(m.longest_next, n);
     }
   };
-  for (const Chain& chain : chains) {
-    if (chain.empty()) {
+  auto blocked = [&](CardType r) {
+    const auto slot = static_cast<uint32_t>(r);
+    if (streak_break[slot] < 0) streak_break[slot] = IsChainStreakBreakCard(r) ? 1 : 0;
+    return streak_break[slot] != 0;
+  };
+  auto weigh_end = [&](const Cell* end, int32_t n, uint32_t break_bits) {
+    // The lower neighbour first, then the upper one (GetNextChainCard).
+    const uint32_t k = NeighbourSlot(end->card);
+    const CardType prev = field_ranks::kPrev[k], next = field_ranks::kNext[k];
+    if (!blocks || !blocked(prev)) weigh(prev, n, break_bits);
+    if (!blocks || !blocked(next)) weigh(next, n, break_bits);
+  };
+  for (size_t i = 0; i < count; ++i) {
+    const auto [front, back, n] = ends(i);
+    if (n == 0) {
       engine::Log::Error("assist problem: empty chain");
       continue;
     }
-    const int32_t n = static_cast<int32_t>(chain.size());
-    const bool front_is_break = IsChainBreakCard(chain.front());
-    weigh_end(chain.front(), n, front_is_break);
-    if (n > 1) weigh_end(chain.back(), n, front_is_break);
+    // The break bonus counts only for chains that do not start at a break card.
+    const uint32_t break_bits = breaks && !is_break(front) ? next_break : 0u;
+    weigh_end(front, n, break_bits);
+    if (n > 1) weigh_end(back, n, break_bits);
   }
+  auto reach = [open](int32_t longest, int32_t pooled) { return longest >= open ? 20 : pooled >= open ? 10 : 0; };
+  for (CardWeigthInfo& info : weigth_arr) {
+    const Sums& m = sums[static_cast<uint32_t>(info.card_type)];
+    const int32_t d = card_count_dict.Count(info.card_type);
+    const int32_t bonus = m.next ? 100 + reach(m.longest_next, m.pooled_next) : reach(m.longest, m.pooled);
+    info.weigth = std::max(0, (d < 4 ? d : 1000) + bonus);
+  }
+}
+
+void GameFieldInfo::ColleckChainWeigth(const std::vector<Chain>& chains) {
+  WeighChains(chains.size(), [&chains](size_t i) {
+    const Chain& c = chains[i];
+    return std::tuple<const Cell*, const Cell*, int32_t>(c.empty() ? nullptr : c.front(),
+                                                         c.empty() ? nullptr : c.back(),
+                                                         static_cast<int32_t>(c.size()));
+  });
+}
+
+void GameFieldInfo::WeighChainEnds(const std::vector<ChainEnds>& ends) {
+  WeighChains(ends.size(), [this, &ends](size_t i) {
+    const ChainEnds& e = ends[i];
+    return std::tuple<const Cell*, const Cell*, int32_t>(chain_live_[static_cast<size_t>(e.front)],
+                                                         chain_live_[static_cast<size_t>(e.back)], e.n);
+  });
 }
 
 bool GameFieldInfo::GetWeigthInfo(CardType card, CardWeigthInfo*& info) {
@@ -419,13 +531,13 @@ std::vector<CardType> GameFieldInfo::GetCardPoolWeigthLimit(int32_t limit) const
 // ---- Rank choice ----
 
 CardType GameFieldInfo::GetRandomNextChainCardField() {
-  const std::vector<Chain>& chains = GetReadyChains();
+  const std::vector<ChainEnds>& chains = CollectChainEnds();
   CardType rank;
   if (chains.empty()) {
     rank = GetRandomCard();
   } else {
     const int32_t chain_count = static_cast<int32_t>(chains.size());
-    ColleckChainWeigth(chains);
+    WeighChainEnds(chains);
     bool good = false;
     for (const CardWeigthInfo& w : weigth_arr) good = good || w.weigth <= 7;
     // Deck draws still planned beyond the breaks already open.
@@ -450,10 +562,10 @@ CardType GameFieldInfo::GetRandomNextChainCardField() {
 }
 
 CardType GameFieldInfo::GetRandomNextChainCardDeck() {
-  const std::vector<Chain>& chains = GetReadyChains();
+  const std::vector<ChainEnds>& chains = CollectChainEnds();
   if (chains.empty()) return GetRandomCard();
   const int32_t chain_count = static_cast<int32_t>(chains.size());
-  ColleckChainWeigth(chains);
+  WeighChainEnds(chains);
   if (CardType picked; PickWeigthLimit(weigth_arr, 20, random, picked)) return picked;
   if (weigth_arr.empty()) return GetRandomCard();
   const int32_t planned = use_deck_count - use_deck_cardarr.Count() - chain_break_cardarr.Count();
@@ -467,33 +579,33 @@ CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
   // One scan for both GetFieldBreakTapePool (the ranks no live card is next to) and GetUpCardCount
   // of every rank.
   std::array<int32_t, kSlots> up{};
-  std::array<bool, kSlots> next_to_live{};
+  // The ranks ruled out, one bit per kind: next to a live card, to the hand's top card, to a break
+  // card or to a streak block card.
+  uint32_t ruled_out = 0;
   {
     SyncLiveLists();
     for (const Cell* c : live_field_) {
       if (c->card == CardType::none || !c->is_up) continue;
       const auto k = static_cast<uint32_t>(c->card);
       if (k < up.size()) ++up[k];
-      CardType prev, next;
-      GetNextChainCard(c->card, prev, next);
-      next_to_live[static_cast<uint32_t>(prev)] = true;
-      next_to_live[static_cast<uint32_t>(next)] = true;
+      ruled_out |= kNeighbourBits[NeighbourSlot(c->card)];
     }
     if (top && static_cast<uint32_t>(top->card) < up.size()) ++up[static_cast<uint32_t>(top->card)];
   }
+  if (top) ruled_out |= kNeighbourBits[NeighbourSlot(top->card)];
+  if (chain_break_cardarr.Count() > 0) ruled_out |= BreakNeighbourMask();
+  for (int32_t i = 0; i < streak_block_cards.Count(); ++i)
+    ruled_out |= kNeighbourBits[NeighbourSlot(streak_block_cards.arr[i].card)];
   auto up_count = [&](CardType r) {
     return static_cast<uint32_t>(r) < up.size() ? up[static_cast<uint32_t>(r)] : GetUpCardCount(r);
   };
-  const uint32_t next_break = BreakNeighbourMask();
   // GetLowUseCardType over the ranks left, in the order's sequence: the first with the lowest count.
   bool found = false;
   CardType best = CardType::none;
   int32_t low = 0;
   for (CardType r : cardorder) {
     const auto slot = static_cast<uint32_t>(r);
-    if (next_to_live[slot] || (top && IsNeighbour(r, top->card)) || (next_break >> slot & 1u) || up_count(r) > 4 ||
-        IsChainStreakBreakCard(r))
-      continue;
+    if ((ruled_out >> slot & 1u) || up[slot] > 4) continue;
     const int32_t n = card_count_dict.Count(r);
     if (!found || n < low) {
       found = true;
@@ -636,52 +748,62 @@ SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
   // GetFreeCardSuit without its list (a suit drops out when an open copy lies outside the pile or
   // among its top three), and GetUpCardCount of every suit, from one scan.
   constexpr std::array<SuitType, 4> kSuits = {SuitType::heart, SuitType::diamonds, SuitType::clubs, SuitType::spades};
-  std::array<bool, 4> taken{};
-  std::array<int32_t, 8> up{};
-  const HandView hand = GetHandView();
-  // A card in the pile lies at depth 2 or less exactly when its id is among the top three entries
-  // (membership is by id, and the depth is that of the topmost entry with the id).
-  std::array<int32_t, 3> top3;
-  top3.fill(-1);
-  {
-    const int32_t n = hand_card_arr.Count();
-    for (int32_t d = 0; d < 3 && d < n; ++d) top3[d] = hand_card_arr.arr[n - 1 - d]->card_id;
-  }
-  auto visit = [&](const Cell* c, bool in_hand) {
-    // The rank first: it rules out most cards and is the better-predicted test.
-    if (c->card != card || !c->is_up) return;
-    const bool near_top = !in_hand || c->card_id == top3[0] || c->card_id == top3[1] || c->card_id == top3[2];
-    for (size_t k = 0; k < kSuits.size(); ++k)
-      if (c->suit == kSuits[k] && !taken[k] && near_top) taken[k] = true;
-    const auto s = static_cast<uint32_t>(c->suit);
-    if (card != CardType::none && c->place == StartCardPlace::field && !in_hand && s < up.size()) ++up[s];
+  constexpr uint32_t kSuitSlots = 8;  // every suit kind; a suit outside them is neither free nor counted
+  uint32_t taken = 0;                 // one bit per suit kind
+  std::array<int32_t, kSuitSlots> up{};
+  auto take = [&taken](const Cell* c) {
+    if (const auto s = static_cast<uint32_t>(c->suit); s < kSuitSlots) taken |= 1u << s;
   };
-  // Every card outside the pile is in one of the kept lists; of the pile only the cards of the top
-  // three ids count, one card per id when no id is listed twice.
+  const int32_t piled = hand_card_arr.Count();
   if (CardIdsUnique()) {
+    // Every card outside the pile is in one of the kept lists; of the pile only the cards of the top
+    // three ids count, one card per id when no id is listed twice. A card in the pile lies at depth 2
+    // or less exactly when its id is among the top three entries (membership is by id, and the depth
+    // is that of the topmost entry with the id).
     SyncLiveLists();
-    for (const Cell* c : live_field_) visit(c, false);
-    for (const Cell* c : live_deck_) visit(c, false);
-    for (const Cell* c : live_other_) visit(c, false);
-    for (int32_t d = 0; d < 3; ++d) {
-      if (top3[d] < 0 || (d > 0 && top3[d] == top3[0]) || (d > 1 && top3[d] == top3[1])) continue;
-      if (const Cell* c = GetCard(top3[d])) visit(c, true);
+    for (const std::vector<Cell*>* list : {&live_field_, &live_deck_, &live_other_})
+      for (const Cell* c : *list) {
+        // The rank first: it rules out most cards and is the better-predicted test.
+        if (c->card != card || !c->is_up) continue;
+        take(c);
+        const auto s = static_cast<uint32_t>(c->suit);
+        if (card != CardType::none && c->place == StartCardPlace::field && s < kSuitSlots) ++up[s];
+      }
+    // The index is current here (CardIdsUnique), so the top three ids are looked up in it directly.
+    int32_t seen[3];
+    for (int32_t d = 0; d < 3 && d < piled; ++d) {
+      const int32_t id = hand_card_arr.arr[static_cast<size_t>(piled - 1 - d)]->card_id;
+      seen[d] = id;
+      if (id < 0 || static_cast<size_t>(id) >= card_index_.size() || (d > 0 && id == seen[0]) ||
+          (d > 1 && id == seen[1]))
+        continue;
+      const int32_t at = card_index_[static_cast<size_t>(id)];
+      if (at < 0) continue;
+      if (const Cell* c = cardarr.arr[static_cast<size_t>(at)].get(); c->card == card && c->is_up) take(c);
     }
   } else {
+    const HandView hand = GetHandView();
+    std::array<int32_t, 3> top3;
+    top3.fill(-1);
+    for (int32_t d = 0; d < 3 && d < piled; ++d) top3[d] = hand_card_arr.arr[static_cast<size_t>(piled - 1 - d)]->card_id;
     for (int32_t i = 0; i < cardarr.Count(); ++i) {
       const Cell* c = cardarr.arr[i].get();
-      visit(c, hand.Has(c));
+      if (c->card != card || !c->is_up) continue;
+      const bool in_hand = hand.Has(c);
+      if (!in_hand || c->card_id == top3[0] || c->card_id == top3[1] || c->card_id == top3[2]) take(c);
+      const auto s = static_cast<uint32_t>(c->suit);
+      if (card != CardType::none && c->place == StartCardPlace::field && !in_hand && s < kSuitSlots) ++up[s];
     }
   }
-  if (const Cell* top = GetUpHandCard(); top && top->card == card && static_cast<uint32_t>(top->suit) < up.size())
+  if (const Cell* top = GetUpHandCard(); top && top->card == card && static_cast<uint32_t>(top->suit) < kSuitSlots)
     ++up[static_cast<uint32_t>(top->suit)];
   auto up_count = [&](SuitType s) {
-    return static_cast<uint32_t>(s) < up.size() ? up[static_cast<uint32_t>(s)] : GetUpCardCount(card, s);
+    return static_cast<uint32_t>(s) < kSuitSlots ? up[static_cast<uint32_t>(s)] : GetUpCardCount(card, s);
   };
   std::array<SuitType, 4> free;
   int32_t n = 0;
-  for (size_t k = 0; k < kSuits.size(); ++k)
-    if (!taken[k]) free[n++] = kSuits[k];
+  for (SuitType s : kSuits)
+    if ((taken >> static_cast<uint32_t>(s) & 1u) == 0) free[n++] = s;
   SuitType suit = n == 0 ? suitarr[random.Index(4)] : free[random.Index(n)];
   // Rarely the same card open twice; after the fourth suit of the list the suit stands.
   for (SuitType next : suitarr) {

@@ -1422,8 +1422,28 @@ class GameFieldInfo {
   // card included), for callers that have just counted them.
   template <class UpCount>
   CardType CapUpCopies(CardType card, UpCount up_count);
-  // Membership of the chain GetReadyChainsLength grows, by card id: a stamp per id.
+  // Membership of the chain GetReadyChainsLength grows, by card id: a stamp per id. Between its
+  // calls the weighing marks the break list in it.
   IdStamps chain_ids_;
+  // ---- pgen: ready chains as their ends, without the chain lists ----
+  // One ready chain as the weighing reads it: its first and last card (indexes into chain_live_)
+  // and its size.
+  struct ChainEnds {
+    int32_t front, back, n;
+  };
+  // The ready chains' ends from freshly collected live cards. The pairing reads only the live ranks
+  // in list order and the streak block cards, so with no block cards and the same ranks as the last
+  // pairing, its ends stand (the IsChainCard check and the deal after it see the same field).
+  const std::vector<ChainEnds>& CollectChainEnds();
+  // The weighing of ColleckChainWeigth over `count` chains; ends(i) gives the i-th chain's first
+  // card, last card and size.
+  template <class Ends>
+  void WeighChains(size_t count, Ends ends);
+  void WeighChainEnds(const std::vector<ChainEnds>& ends);
+  std::vector<ChainEnds> chain_ends_;
+  std::vector<CardType> ends_rank_;  // the live ranks chain_ends_ was paired from
+  bool ends_held_ = false;
+  std::vector<Cell*> length_chain_;  // GetReadyChainsLength's chain
 
   // ---- pview: view records without a presentation, modifier cards ----
   template <class T, class... L>

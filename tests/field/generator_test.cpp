@@ -2,6 +2,8 @@
 // the streak assist.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <numeric>
 
 #include "FieldTestLevel.h"
@@ -152,6 +154,131 @@ TEST(Generator, FreeSuitsCountTheTopThreeOfTheHandPile) {
     other_than_heart = other_than_heart || deal(2, seed) != ST::heart;  // no free suit: any suit
   }
   EXPECT_TRUE(other_than_heart);
+}
+
+// The weighing rule applied end by end, as written: the reference for the model's weighing.
+std::vector<std::pair<CT, int32_t>> WeighEndByEnd(GameFieldInfo& f, const std::vector<GameFieldInfo::Chain>& chains) {
+  std::vector<std::pair<CT, int32_t>> out;
+  std::map<CT, int32_t> pooled;
+  const int32_t a = f.GetChainLenth(), open = a - f.user_chain_card_count;
+  for (const auto& chain : chains) {
+    const int32_t n = static_cast<int32_t>(chain.size());
+    const bool front_is_break = f.IsChainBreakCard(chain.front());
+    for (int32_t e = 0; e < (n > 1 ? 2 : 1); ++e) {
+      const Cell* end = e == 0 ? chain.front() : chain.back();
+      CT prev, next;
+      f.GetNextChainCard(end->card, prev, next);
+      for (CT r : {prev, next}) {
+        if (f.IsChainStreakBreakCard(r)) continue;
+        auto it = std::find_if(out.begin(), out.end(), [r](const auto& e) { return e.first == r; });
+        if (it == out.end()) it = out.insert(out.end(), {r, 0});
+        const int32_t d = f.GetGameCardCount(r);
+        int32_t w = d < 4 ? d : 1000;
+        const int32_t p = pooled[r];
+        if (a >= 0 && n >= open) w += 10;
+        if (a >= 0 && n + p >= open) w += 10;
+        pooled[r] = p + n;
+        if (!front_is_break && f.IsNextChainCardBreak(r)) w += 100;
+        it->second = std::max(it->second, w);
+      }
+    }
+  }
+  return out;
+}
+
+std::vector<std::pair<CT, int32_t>> Weights(const GameFieldInfo& f) {
+  std::vector<std::pair<CT, int32_t>> out;
+  for (const auto& w : f.weigth_arr) out.emplace_back(w.card_type, w.weigth);
+  return out;
+}
+
+// Random open ranks, plans, dealt counts, break cards and streak block cards: the weighing equals
+// the rule applied end by end.
+TEST(Generator, WeighingMatchesTheRuleEndByEnd) {
+  uint32_t r = 99;
+  auto next = [&r](uint32_t n) {
+    r = r * 1103515245u + 12345u;
+    return static_cast<int32_t>((r >> 16) % n);
+  };
+  for (int32_t round = 0; round < 300; ++round) {
+    Level l;
+    l.Hand(1, CT::c_2, ST::spades);
+    const int32_t open = 1 + next(9);
+    for (int32_t i = 0; i < open; ++i)
+      l.Field(2 + i, static_cast<CT>(1 + next(13)), ST::heart, 200.0f * static_cast<float>(i));
+    auto f = Play(l, TestConfig(), round + 1);
+    f->chain_length.clear();
+    if (next(4) != 0) f->chain_length.push_back(next(7));
+    f->user_chain_card_count = next(5);
+    for (auto& [rank, count] : f->card_count_dict) count = next(6);
+    for (int32_t i = 0; i < open; ++i)
+      if (next(3) == 0) f->AddChainBreakCard(f->GetCard(2 + i));
+    if (next(5) == 0) f->streak_block_cards.AddItem({2, f->GetCard(2)->card});
+    const auto& chains = f->GetReadyChains();
+    const auto expected = WeighEndByEnd(*f, chains);
+    f->ColleckChainWeigth(chains);
+    EXPECT_EQ(Weights(*f), expected) << round;
+  }
+}
+
+// Random open ranks, some of them face down: the chain length through each card equals passes over
+// the live cards repeated until one appends nothing.
+TEST(Generator, ChainLengthThroughACardMatchesRepeatedPasses) {
+  uint32_t r = 7;
+  auto next = [&r](uint32_t n) {
+    r = r * 1103515245u + 12345u;
+    return static_cast<int32_t>((r >> 16) % n);
+  };
+  for (int32_t round = 0; round < 200; ++round) {
+    Level l;
+    l.Hand(1, CT::c_2, ST::spades);
+    const int32_t open = 1 + next(12);
+    for (int32_t i = 0; i < open; ++i)
+      l.Field(2 + i, static_cast<CT>(1 + next(13)), ST::heart, 200.0f * static_cast<float>(i));
+    auto f = Play(l, TestConfig(), round + 1);
+    for (int32_t i = 0; i < open; ++i)
+      if (next(4) == 0) f->GetCard(2 + i)->is_up = false;
+    std::vector<const Cell*> live;
+    for (int32_t i = 0; i < f->cardarr.Count(); ++i)
+      if (f->IsLiveFieldCard(f->cardarr.arr[i].get())) live.push_back(f->cardarr.arr[i].get());
+    for (const Cell* start : live) {
+      std::vector<int32_t> ids = {start->card_id};
+      CT last = start->card;
+      for (bool added = true; added;) {
+        added = false;
+        for (const Cell* c : live)
+          if (f->IsNeighbour(c->card, last) && std::find(ids.begin(), ids.end(), c->card_id) == ids.end()) {
+            ids.push_back(c->card_id);
+            last = c->card;
+            added = true;
+          }
+      }
+      EXPECT_EQ(f->GetReadyChainsLength(start), static_cast<int32_t>(ids.size())) << round;
+    }
+  }
+}
+
+// A deal after the chain check weighs the chains of the field as it is then, not as the check saw it.
+TEST(Generator, DealAfterAChangedRankWeighsTheNewChains) {
+  Level l;
+  l.Hand(1, CT::c_2, ST::spades);
+  const CT ranks[] = {CT::c_5, CT::c_6, CT::c_9, CT::c_10};
+  for (int32_t i = 0; i < 4; ++i) l.Field(2 + i, ranks[i], ST::heart, 200.0f * static_cast<float>(i));
+  l.Deck(100, std::vector<CT>(6, CT::none), ST::none);
+  l.data.udc = 2;
+  l.data.udcto = 2;
+  GameFieldInfo::Config cfg = TestConfig();
+  cfg.total_level_coins = 100;  // the check collects the chains with four field cards left
+  for (int32_t seed = 1; seed <= 10; ++seed) {
+    auto f = Play(l, cfg, seed);
+    for (auto& [rank, count] : f->card_count_dict) count = 0;  // every weight under 20: the pick keeps them
+    f->IsChainCard();
+    f->GetCard(4)->card = CT::c_k;
+    f->GetRandomNextChainCardDeck();
+    const auto dealt = Weights(*f);
+    f->ColleckChainWeigth(f->GetReadyChains());
+    EXPECT_EQ(dealt, Weights(*f)) << seed;
+  }
 }
 
 TEST(StreakAssist, CyclesOfAssistedCardsAndWaits) {
