@@ -774,12 +774,11 @@ SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
     for (int32_t d = 0; d < 3 && d < piled; ++d) {
       const int32_t id = hand_card_arr.arr[static_cast<size_t>(piled - 1 - d)]->card_id;
       seen[d] = id;
-      if (id < 0 || static_cast<size_t>(id) >= card_index_.size() || (d > 0 && id == seen[0]) ||
+      if (id < 0 || static_cast<size_t>(id) >= card_by_id_.size() || (d > 0 && id == seen[0]) ||
           (d > 1 && id == seen[1]))
         continue;
-      const int32_t at = card_index_[static_cast<size_t>(id)];
-      if (at < 0) continue;
-      if (const Cell* c = cardarr.arr[static_cast<size_t>(at)].get(); c->card == card && c->is_up) take(c);
+      const Cell* c = card_by_id_[static_cast<size_t>(id)];
+      if (c && c->card == card && c->is_up) take(c);
     }
   } else {
     const HandView hand = GetHandView();
