@@ -192,14 +192,19 @@ std::vector<std::pair<CT, int32_t>> Weights(const GameFieldInfo& f) {
   return out;
 }
 
+// A small seeded sequence for the random fields: next(n) is in [0, n).
+struct Draws {
+  uint32_t r;
+  int32_t operator()(uint32_t n) {
+    r = r * 1103515245u + 12345u;
+    return static_cast<int32_t>((r >> 16) % n);
+  }
+};
+
 // Random open ranks, plans, dealt counts, break cards and streak block cards: the weighing equals
 // the rule applied end by end.
 TEST(Generator, WeighingMatchesTheRuleEndByEnd) {
-  uint32_t r = 99;
-  auto next = [&r](uint32_t n) {
-    r = r * 1103515245u + 12345u;
-    return static_cast<int32_t>((r >> 16) % n);
-  };
+  Draws next{99};
   for (int32_t round = 0; round < 300; ++round) {
     Level l;
     l.Hand(1, CT::c_2, ST::spades);
@@ -224,11 +229,7 @@ TEST(Generator, WeighingMatchesTheRuleEndByEnd) {
 // Random open ranks, some of them face down: the chain length through each card equals passes over
 // the live cards repeated until one appends nothing.
 TEST(Generator, ChainLengthThroughACardMatchesRepeatedPasses) {
-  uint32_t r = 7;
-  auto next = [&r](uint32_t n) {
-    r = r * 1103515245u + 12345u;
-    return static_cast<int32_t>((r >> 16) % n);
-  };
+  Draws next{7};
   for (int32_t round = 0; round < 200; ++round) {
     Level l;
     l.Hand(1, CT::c_2, ST::spades);
