@@ -14,24 +14,13 @@ using Velk::Utilites::MatchMgr;
 
 namespace {
 
-// The rank before and after a kind, as GetNextChainCard gives them.
-void Neighbours(CardType card, CardType& prev, CardType& next) {
-  if (const auto k = static_cast<uint32_t>(card); k < field_ranks::kSlots) {
-    prev = field_ranks::kPrev[k];
-    next = field_ranks::kNext[k];
-    return;
-  }
-  prev = CardType::c_a;
-  next = CardType::c_3;
-}
-
 // BotChainLength with the open ranked cards as one bit per live position and rank: the next card of
 // a pass is the lowest free bit at or after where the pass stands.
-int32_t ChainLengthByBits(const std::array<uint64_t, field_ranks::kSlots>& rank_bits,
+int32_t ChainLengthByBits(const GameFieldInfo& f, const std::array<uint64_t, field_ranks::kSlots>& rank_bits,
                           const std::array<CardType, 64>& ranks, CardType start, int32_t pos) {
   uint64_t taken = uint64_t{1} << pos;
   CardType prev, next;
-  Neighbours(start, prev, next);
+  f.GetNextChainCard(start, prev, next);
   int32_t length = 1;
   int32_t from = 0;
   for (;;) {
@@ -46,7 +35,7 @@ int32_t ChainLengthByBits(const std::array<uint64_t, field_ranks::kSlots>& rank_
     const int32_t p = std::countr_zero(ahead);
     taken |= uint64_t{1} << p;
     ++length;
-    Neighbours(ranks[static_cast<size_t>(p)], prev, next);
+    f.GetNextChainCard(ranks[static_cast<size_t>(p)], prev, next);
     from = p + 1;
   }
   return length;
@@ -200,7 +189,7 @@ Cell* GameFieldInfo::GetBotTapCard() {
   for (size_t i = 0; i < cands; ++i) {
     Cell* c = bot_cands_[i];
     const int32_t chain =
-        small ? ChainLengthByBits(rank_bits, ranks, c->card, bot_pos_[i]) : BotChainLength(c, bot_pos_[i]);
+        small ? ChainLengthByBits(*this, rank_bits, ranks, c->card, bot_pos_[i]) : BotChainLength(c, bot_pos_[i]);
     const int32_t w = chain + BotWeigthBonus(c);
     bot_weigth_arr.push_back({c, w});
     if (!best || w > best_weigth) {
