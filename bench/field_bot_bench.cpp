@@ -77,6 +77,9 @@ void BM_BotLevelsNoView(benchmark::State& state) {
   state.counters["won"] = games ? static_cast<double>(won) / static_cast<double>(games) : 0.0;
 }
 BENCHMARK(BM_BotLevelsNoView);
+// The same levels, always the first 100 of the seeded sequence: callgrind counts of two builds then
+// compare like with like (a timed run plays as many levels as fit, and their mix moves the average).
+BENCHMARK(BM_BotLevelsNoView)->Iterations(100);
 
 // The bot's choice alone, a few moves into the level: the open cards that fit the hand card and
 // the chain weight of each. Nothing changes between calls, so every call weighs the same field.

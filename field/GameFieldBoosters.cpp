@@ -65,19 +65,23 @@ void GameFieldInfo::AddPlus5Cards() {
     PrepareCardView(card);
     PrepareModifierView(card);
 
-    MoveCardView* m = AddView<MoveCardView>(card->card_id);
-    m->from = GetDeckCardPos(0);
-    m->to = pos;
-    m->card_type = card->card;
-    m->tmwait = 0.06f * static_cast<float>(num);
-    m->curtmwait = 0.0f;
-    m->tmmove = 0.25f;
-    m->curtmmove = 0.0f;
-    m->start_depth = card->depth;
+    const float slide_wait = 0.06f * static_cast<float>(num);
+    if (!bot_no_editor_view) {  // the slide only plays
+      MoveCardView* m = AddView<MoveCardView>(card->card_id);
+      m->from = GetDeckCardPos(0);
+      m->to = pos;
+      m->card_type = card->card;
+      m->tmwait = slide_wait;
+      m->curtmwait = 0.0f;
+      m->tmmove = 0.25f;
+      m->curtmmove = 0.0f;
+      m->start_depth = card->depth;
+    }
 
+    // Taps wait for this one (IsTipsActWait), so it is kept without views too.
     Plus5AddMoveCardView* p = AddView<Plus5AddMoveCardView>(card->card_id);
     p->start_pos = pos;
-    p->tmwait = m->tmwait + 0.25f + 0.08f;
+    p->tmwait = slide_wait + 0.25f + 0.08f;
     p->curtmwait = 0.0f;
     p->tmmove = 0.5f;
     p->curtmmove = 0.0f;
@@ -96,9 +100,17 @@ void GameFieldInfo::AddPlus5Cards() {
 }
 
 void GameFieldInfo::DisableGameUndo() {
-  if (hand_card_arr.Count() <= 1) return;
-  disabled_hand_card_arr.Clear();
-  for (int32_t i = hand_card_arr.Count() - 2; i >= 0; --i) disabled_hand_card_arr.AddItem(hand_card_arr.arr[i]);
+  const int32_t h = hand_card_arr.Count();
+  if (h <= 1) return;
+  // The pile below its top, from the top down. The pool grows in the steps AddItem takes, so its
+  // slots end as they would after h - 1 AddItem calls.
+  cPoolInfo<Cell>& barrier = disabled_hand_card_arr;
+  const size_t step = barrier.addcount > 0 ? static_cast<size_t>(barrier.addcount) : 1;
+  size_t slots = barrier.arr.size();
+  while (slots < static_cast<size_t>(h - 1)) slots += step;
+  if (slots != barrier.arr.size()) barrier.arr.resize(slots, nullptr);
+  for (int32_t i = 0; i < h - 1; ++i) barrier.arr[static_cast<size_t>(i)] = hand_card_arr.arr[h - 2 - i];
+  barrier._count = h - 1;
   EnableBoosterView(PlayerItemType::undo, false);
 }
 

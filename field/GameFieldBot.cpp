@@ -14,29 +14,44 @@ using Velk::Utilites::MatchMgr;
 
 namespace {
 
+// Masks by kind for the kinds a neighbour step can reach: none and the thirteen ranks.
+constexpr size_t kRankMasks = static_cast<size_t>(CardType::c_a) + 1;
+using RankMasks = std::array<uint64_t, kRankMasks>;
+
+// For each rank, the open cards whose rank neighbours it (the cards a chain may take next).
+RankMasks NeighbourMasks(const RankMasks& rank_bits) {
+  RankMasks near{};
+  for (const CardType r : field_ranks::kOrder) {
+    const auto k = static_cast<size_t>(r);
+    near[k] = rank_bits[static_cast<size_t>(field_ranks::kPrev[k])] |
+              rank_bits[static_cast<size_t>(field_ranks::kNext[k])];
+  }
+  return near;
+}
+
 // BotChainLength with the open ranked cards as one bit per live position and rank: the next card of
-// a pass is the lowest free bit at or after where the pass stands.
-int32_t ChainLengthByBits(const GameFieldInfo& f, const std::array<uint64_t, field_ranks::kSlots>& rank_bits,
+// a pass is the lowest free bit at or after where the pass stands (`after`; all ones at its start).
+int32_t ChainLengthByBits(const GameFieldInfo& f, const RankMasks& rank_bits, const RankMasks& near_bits,
                           const std::array<CardType, 64>& ranks, CardType start, int32_t pos) {
   uint64_t taken = uint64_t{1} << pos;
   CardType prev, next;
-  f.GetNextChainCard(start, prev, next);
+  f.GetNextChainCard(start, prev, next);  // the first card may be of any kind
+  uint64_t near = rank_bits[static_cast<size_t>(prev)] | rank_bits[static_cast<size_t>(next)];
   int32_t length = 1;
-  int32_t from = 0;
+  constexpr uint64_t kAll = ~uint64_t{0};
+  uint64_t after = kAll;
   for (;;) {
-    const uint64_t free =
-        (rank_bits[static_cast<size_t>(prev)] | rank_bits[static_cast<size_t>(next)]) & ~taken;
-    const uint64_t ahead = from >= 64 ? 0 : free & (~uint64_t{0} << from);
+    const uint64_t ahead = near & ~taken & after;
     if (ahead == 0) {
-      if (from == 0) break;  // a pass from the start took nothing
-      from = 0;
+      if (after == kAll) break;  // a pass from the start took nothing
+      after = kAll;
       continue;
     }
     const int32_t p = std::countr_zero(ahead);
     taken |= uint64_t{1} << p;
     ++length;
-    f.GetNextChainCard(ranks[static_cast<size_t>(p)], prev, next);
-    from = p + 1;
+    near = near_bits[static_cast<size_t>(ranks[static_cast<size_t>(p)])];  // taken cards are ranks
+    after = ~((uint64_t{2} << p) - 1);  // 0 after the last position
   }
   return length;
 }
@@ -91,7 +106,7 @@ BotResult GameFieldInfo::OnBotCardTap() {
     const int32_t id = card->card_id;
     const Vector2 pos(card->x, card->y);
     OnCardTap(id);
-    CreateBotTapView(bot_no_editor_view ? nullptr : GetCard(id), pos);
+    if (!bot_no_editor_view) CreateBotTapView(GetCard(id), pos);
     return BotResult::card_field_click;
   }
   // Nothing above moves a deck card: the top of the deck is looked up only when no field card fits.
@@ -101,7 +116,7 @@ BotResult GameFieldInfo::OnBotCardTap() {
     bot_no_fit_top_ = bot_empty_pool_top_;
     OnCardTap(id);
     bot_no_fit_top_ = nullptr;
-    CreateBotTapView(bot_no_editor_view ? nullptr : GetCard(id), pos);
+    if (!bot_no_editor_view) CreateBotTapView(GetCard(id), pos);
     return BotResult::card_deck_click;
   }
   if (GetUsedDeckCardCount() > 100) return BotResult::tap_count_error;
@@ -138,20 +153,76 @@ Cell* GameFieldInfo::GetBotTapCard() {
     return best;
   }
 
-  // One pass over the live field: the candidates (GetBotPutCardPool's, in list order) and the open
-  // ranked cards by rank, each rank's positions ascending (the order the chain pass visits them):
-  // one bit per position for a field of up to 64 live cards, else a list per rank.
   const PutCardTest put(*this, top);
   SyncLiveLists();
   const auto n = static_cast<int32_t>(live_field_.size());
-  const bool small = n <= 64;
-  std::array<uint64_t, field_ranks::kSlots> rank_bits{};
-  std::array<CardType, 64> ranks;
-  std::array<int32_t, field_ranks::kSlots> tail;
-  if (!small) {
-    bot_rank_head_.fill(-1);
-    tail.fill(-1);
+  if (n <= 64) {
+    // Up to 64 live cards: one bit per live position. The pass over the field only sorts the open
+    // cards by kind; the candidates then follow from the hand card's two neighbour ranks, with
+    // colour-ice cards (played by colour) and a wild hand card (any kind that may be played) apart.
+    // Their bits in ascending order are GetBotPutCardPool's list order.
+    RankMasks rank_bits{};
+    std::array<CardType, 64> ranks;
+    uint64_t open = 0, odd = 0;  // odd: a modifier or a kind beyond the ranks, looked at one by one
+    for (int32_t i = 0; i < n; ++i) {
+      const Cell* c = live_field_[static_cast<size_t>(i)];
+      if (!c->is_up) continue;
+      const uint64_t bit = uint64_t{1} << i;
+      open |= bit;
+      const auto k = static_cast<uint32_t>(c->card);
+      ranks[static_cast<size_t>(i)] = c->card;
+      if (k < kRankMasks)
+        rank_bits[k] |= bit;
+      else
+        odd |= bit;  // a kind that is not a rank: never a neighbour
+      if (c->modifier != CardModifier::none) odd |= bit;
+    }
+    uint64_t cands;
+    if (put.wild()) {
+      cands = open;
+      for (uint64_t m = odd; m != 0; m &= m - 1) {
+        const int32_t p = std::countr_zero(m);
+        if (PutCardTest::NeverPlayed(ranks[static_cast<size_t>(p)])) cands &= ~(uint64_t{1} << p);
+      }
+    } else {
+      cands = rank_bits[static_cast<size_t>(put.prev())] | rank_bits[static_cast<size_t>(put.next())];
+      for (uint64_t m = odd; m != 0; m &= m - 1) {
+        const int32_t p = std::countr_zero(m);
+        const Cell* c = live_field_[static_cast<size_t>(p)];
+        if (!PutCardTest::IsColourIce(c->modifier)) continue;
+        const uint64_t bit = uint64_t{1} << p;
+        if (!PutCardTest::NeverPlayed(c->card) && put.ColourIcePlayed(c->modifier))
+          cands |= bit;
+        else
+          cands &= ~bit;
+      }
+    }
+    if (cands == 0) {
+      bot_empty_pool_top_ = top;
+      return nullptr;
+    }
+    const RankMasks near_bits = NeighbourMasks(rank_bits);
+    Cell* best = nullptr;
+    int32_t best_weigth = 0;
+    for (uint64_t m = cands; m != 0; m &= m - 1) {
+      const int32_t p = std::countr_zero(m);
+      Cell* c = live_field_[static_cast<size_t>(p)];
+      const int32_t w = ChainLengthByBits(*this, rank_bits, near_bits, ranks, c->card, p) + BotWeigthBonus(c);
+      bot_weigth_arr.push_back({c, w});
+      if (!best || w > best_weigth) {
+        best = c;
+        best_weigth = w;
+      }
+    }
+    return best;
   }
+
+  // A larger field: one pass over the live field finds the candidates (GetBotPutCardPool's, in list
+  // order) and lists the open ranked cards by rank, each rank's positions ascending (the order the
+  // chain pass visits them).
+  bot_rank_head_.fill(-1);
+  std::array<int32_t, field_ranks::kSlots> tail;
+  tail.fill(-1);
   if (bot_rank_next_.size() < static_cast<size_t>(n)) {
     bot_rank_next_.resize(static_cast<size_t>(n));
     bot_cands_.resize(static_cast<size_t>(n));
@@ -168,11 +239,6 @@ Cell* GameFieldInfo::GetBotTapCard() {
     if (c->card == CardType::none) continue;
     const auto k = static_cast<uint32_t>(c->card);
     if (k >= field_ranks::kSlots) continue;  // a kind no neighbour step reaches
-    if (small) {
-      rank_bits[k] |= uint64_t{1} << i;
-      ranks[static_cast<size_t>(i)] = c->card;
-      continue;
-    }
     bot_rank_next_[static_cast<size_t>(i)] = -1;
     if (tail[k] < 0)
       bot_rank_head_[k] = i;
@@ -188,9 +254,7 @@ Cell* GameFieldInfo::GetBotTapCard() {
   int32_t best_weigth = 0;
   for (size_t i = 0; i < cands; ++i) {
     Cell* c = bot_cands_[i];
-    const int32_t chain =
-        small ? ChainLengthByBits(*this, rank_bits, ranks, c->card, bot_pos_[i]) : BotChainLength(c, bot_pos_[i]);
-    const int32_t w = chain + BotWeigthBonus(c);
+    const int32_t w = BotChainLength(c, bot_pos_[i]) + BotWeigthBonus(c);
     bot_weigth_arr.push_back({c, w});
     if (!best || w > best_weigth) {
       best = c;
@@ -275,9 +339,9 @@ Cell* GameFieldInfo::GetPutCardTips() {
 }
 
 bool GameFieldInfo::IsBotBombAlarm() const {
+  if (NoTickingCards()) return false;  // no bomb in the level
   const Cell* top = GetUpHandCard();
   if (top && top->card == CardType::wild) return false;
-  if (NoTickingCards()) return false;  // no bomb in the level
   SyncLiveLists();
   for (const Cell* c : live_field_)
     if (c->is_up && IsBomb(c->modifier) && MatchMgr::GetBombModCoint(c->modifier) - c->mod_count < 2) return true;

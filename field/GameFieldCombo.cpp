@@ -274,6 +274,7 @@ void GameFieldInfo::CreateComboCoinsWnd(float start_pos_x, float start_pos_y, fl
 }
 
 void GameFieldInfo::CreateConsoleChest(float tmwait) {
+  if (bot_no_editor_view) return;  // the record only plays
   ConsoleChestAnimView* v = AddView<ConsoleChestAnimView>(-1);
   v->tmwait = tmwait;
   v->curtmwait = 0.0f;
@@ -282,6 +283,7 @@ void GameFieldInfo::CreateConsoleChest(float tmwait) {
 void GameFieldInfo::AddComboPointView(int32_t combo_id, int32_t combo_count, int32_t point_count,
                                       ComboType combo_type, const Cell* card, float card_start_x, float card_start_y,
                                       float /*tmwait*/) {
+  if (bot_no_editor_view) return;  // both records only play
   ComboPointView* p = AddView<ComboPointView>(card->card_id);
   p->combo_id = combo_id;
   p->combo_type = combo_type;
@@ -309,6 +311,7 @@ void GameFieldInfo::CreateUndoCoinsAnalytic(int32_t count, CoinsAnalyticType typ
 }
 
 void GameFieldInfo::CreateComboWildAnalytic(int32_t combo, int32_t step) {
+  if (bot_no_editor_view) return;  // the record only plays
   ComboWildAnalyticView* v = AddView<ComboWildAnalyticView>(-1);
   v->combo = combo;
   v->step = step;
@@ -346,7 +349,7 @@ void GameFieldInfo::ChangeUserScoreCount(float value) {
   const int32_t dir = value > 0.0f ? 1 : -1;
   if (dir != user_score_count_dic) {
     if (dir > 0) ClearViewTable<ConsoleScoreChainUndoView>();
-    AddView<ConsoleScoreChainSyncView>(-1)->value = user_score_count;
+    if (!bot_no_editor_view) AddView<ConsoleScoreChainSyncView>(-1)->value = user_score_count;  // only plays
     user_score_count_dic = dir;
   }
   user_score_count += value;
@@ -356,7 +359,7 @@ void GameFieldInfo::ChangeUserCoinsCount(int32_t value) {
   const int32_t dir = value > 0 ? 1 : -1;
   if (dir != user_coins_count_dic) {
     if (value > 0) ClearViewTable<ConsoleCoinsChainUndoView>();
-    AddView<ConsoleCoinsChainSyncView>(-1)->value = user_coins_count;
+    if (!bot_no_editor_view) AddView<ConsoleCoinsChainSyncView>(-1)->value = user_coins_count;  // only plays
     user_coins_count_dic = dir;
   }
   user_coins_count = std::max(0, user_coins_count + value);
@@ -383,6 +386,7 @@ void GameFieldInfo::PrepareScoreStarCount() {
 }
 
 void GameFieldInfo::CreateConsoleCoinsView(int32_t value, float tmwait) {
+  if (bot_no_editor_view) return;  // the record only plays
   ConsoleCoinsChainView* v = AddView<ConsoleCoinsChainView>(-1);
   v->value = value;
   v->tmwait = tmwait;
@@ -390,6 +394,7 @@ void GameFieldInfo::CreateConsoleCoinsView(int32_t value, float tmwait) {
 }
 
 void GameFieldInfo::CreateConsoleScoreView(float value, float tmwait, int32_t card_id) {
+  if (bot_no_editor_view) return;  // the record only plays
   ConsoleScoreChainView* v = AddView<ConsoleScoreChainView>(card_id);
   v->value = value;
   v->tmwait = tmwait;
@@ -404,6 +409,7 @@ void GameFieldInfo::CreateConsoleScoreUndoView(float value, float tmwait, int32_
 }
 
 void GameFieldInfo::CreateFieldCoinsView(int32_t value, float tmwait, int32_t card_id) {
+  if (bot_no_editor_view) return;  // the record only plays
   FieldCoinsChainView* v = AddView<FieldCoinsChainView>(card_id);
   v->value = value;
   v->tmwait = tmwait;
@@ -430,19 +436,23 @@ void GameFieldInfo::CreateViewNextCombo(float tmwait, float tmmove, bool play_so
 }
 
 void GameFieldInfo::CreateCoinsAnalytic(int32_t count, CoinsAnalyticType type) {
-  CoinsAnalyticView* v = AddView<CoinsAnalyticView>(-1);
-  v->coins_type = type;
-  v->coins = count;
+  if (!bot_no_editor_view) {  // the record only plays; its journal entry is the model's
+    CoinsAnalyticView* v = AddView<CoinsAnalyticView>(-1);
+    v->coins_type = type;
+    v->coins = count;
+  }
   AddActCoinsAnalyticActInfo(count, type);
 }
 
 void GameFieldInfo::CreateCardAnalytic(int32_t count, CardType card) {
+  if (bot_no_editor_view) return;  // the record only plays
   CardAnalyticView* v = AddView<CardAnalyticView>(-1);
   v->card = card;
   v->count = count;
 }
 
 void GameFieldInfo::CreateComboFUAnalytic(int32_t combo, int32_t step, int32_t wild) {
+  if (bot_no_editor_view) return;  // the record only plays
   ComboAnalyticView* v = AddView<ComboAnalyticView>(-1);
   v->combo = combo;
   v->step = step;

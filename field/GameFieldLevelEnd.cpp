@@ -32,15 +32,19 @@ void GameFieldInfo::CreateGameComplete() {
 }
 
 void GameFieldInfo::CreateDeckToCoins() {
+  // The drawn cards are skipped before the (stable) sort rather than after: the few left to draw
+  // keep their order among themselves, and the pile, most of the deck by now, is not sorted.
   CardList deck = card_pool.Get();
   deck->Clear();
-  cPoolInfo<Cell>& all = GetOriginalCardPool(StartCardPlace::add_deck);
-  for (int32_t i = 0; i < all.Count(); ++i) deck->AddItem(all.arr[i]);
+  for (int32_t i = 0; i < cardarr.Count(); ++i) {
+    Cell* c = cardarr.arr[i].get();
+    if (c->place == StartCardPlace::add_deck && !IsHandCard(c)) deck->AddItem(c);
+  }
   deck->Sort(SortCardDepthUp);
   int32_t n = 0;
   for (int32_t k = deck->Count() - 1; k >= 0; --k) {
     Cell* c = deck->arr[k];
-    if (IsHandCard(c) || IsMoveToScoreExists(c->card_id)) continue;
+    if (IsMoveToScoreExists(c->card_id)) continue;
     const float wait = 2.8f + 0.08f * static_cast<float>(n);
     const int32_t coins = coins_deck_card + n * coins_deck_card_add;
     MoveToScoreView* v = AddView<MoveToScoreView>(c->card_id);

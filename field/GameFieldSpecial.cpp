@@ -1,4 +1,5 @@
 // Uncovering: cards that a move left open turn face up, get their values and, if special, act.
+#include <optional>
 #include <string>
 
 #include "field/GameFieldInfo.h"
@@ -28,9 +29,9 @@ void GameFieldInfo::ActivateUpFieldCards() {
     Cell* card = opened->arr[i];
     // A special card leaves the list while it acts, and a card made meanwhile may take over its
     // pooled record; its own face-up record is written from this copy then.
-    Cell before;
+    std::optional<Cell> before;
     const bool acts = LeavesOnUncover(card->card);
-    if (acts) before = *card;
+    if (acts) before.emplace(*card);
 
     if (card->card != CardType::none) {
       ComboCardToDec(card, card->x, card->y, 0.35f);
@@ -61,10 +62,10 @@ void GameFieldInfo::ActivateUpFieldCards() {
       card->card = kind;
       AddChainCardCount(kind);
     }
-    Cell* rec = (acts && card->card_id != before.card_id) ? &before : card;
+    Cell* rec = (acts && card->card_id != before->card_id) ? &*before : card;
     if (rec->suit == SuitType::none) rec->suit = GetRandomSuitType(rec->card);
     AddCardActInfo(rec, CardActType::face_up);
-    CreateCardChangeView(rec);
+    if (!bot_no_editor_view) CreateCardChangeView(rec);  // the flip only plays
   }
   card_pool.Recycle(opened);
 }
@@ -317,14 +318,14 @@ void GameFieldInfo::MoveDeckOnAddCard(const cPoolInfo<Cell>& deck, int32_t card_
                                       float tmwait) {
   for (int32_t i = start_add_num; i < deck.Count(); ++i) {
     Cell* c = deck.arr[i];
-    Vector2 from = GetDeckCardPos(i);
     Vector2 to = GetDeckCardPos(i + card_count);
     c->x = to.x;
     c->y = to.y;
     c->depth = max_deck_card - card_count - i + 1;
     c->InitCornerPoints(card_width_half, card_heigth_half);
+    if (bot_no_editor_view) continue;  // the move only plays
     MoveCardView* v = AddView<MoveCardView>(c->card_id);
-    v->from = from;
+    v->from = GetDeckCardPos(i);
     v->to = to;
     v->card_type = c->card;
     v->tmwait = tmwait;

@@ -1,6 +1,7 @@
 // Tutorial steps on the field: the records that show a step, and the queries the tap gating uses.
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "field/GameFieldInfo.h"
@@ -41,9 +42,11 @@ bool GameFieldInfo::IsCardTips(int32_t card_id) const {
   return false;
 }
 
+// Asked before every tap: the tables' own counts, without a virtual call each.
 bool GameFieldInfo::IsTipsActWait() const {
-  return GetViewTable<BaloonTipsMoveView>().Count() > 0 || GetViewTable<TipsActWaitView>().Count() > 0 ||
-         GetViewTable<TipsNoClickWaitView>().Count() > 0 || GetViewTable<Plus5AddMoveCardView>().Count() > 0;
+  auto held = [this]<class T>(std::type_identity<T>) { return GetViewTable<T>().lPoolInfo<T>::Count() > 0; };
+  return held(std::type_identity<BaloonTipsMoveView>{}) || held(std::type_identity<TipsActWaitView>{}) ||
+         held(std::type_identity<TipsNoClickWaitView>{}) || held(std::type_identity<Plus5AddMoveCardView>{});
 }
 
 bool GameFieldInfo::IsDeckWaitViewCard(int32_t card_id) const { return IsViewExists<AddComboDeckCardView>(card_id); }
@@ -92,7 +95,7 @@ void GameFieldInfo::ShowNextTips() {
     // No step of the level is current (none in the level, or past the last). A built-in step (undo,
     // +5) may still be shown: the click it asked for closes it, else its balloon holds the field.
     user_tips_index += 1;
-    if (IsDefaultBaloonTipsExists()) {
+    if (GetViewTable<BaloonTipsView>().Count() > 0 && IsDefaultBaloonTipsExists()) {
       ClearViewTable<BaloonTipsView>();
       ClearViewTable<ArrowTipsView>();
       ClearViewTable<BaloonTipsMoveView>();

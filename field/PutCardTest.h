@@ -12,11 +12,15 @@ class PutCardTest {
     black_ = Velk::Utilites::MatchMgr::IsBlack(hand_card->suit);
     f.GetNextChainCard(hand_card->card, prev_, next_);
   }
+  // Kinds that are never played onto the hand, whatever it holds: the special cards except the two
+  // coloured wild cards.
+  static bool NeverPlayed(CardType card) {
+    const int32_t kind = static_cast<int32_t>(card);
+    return kind >= 14 && kind <= 26 && card != CardType::wild_black && card != CardType::wild_red;
+  }
   bool operator()(const Cell* card) const {
     if (!hand_) return false;
-    const int32_t kind = static_cast<int32_t>(card->card);
-    if (kind >= 14 && kind <= 26 && card->card != CardType::wild_black && card->card != CardType::wild_red)
-      return false;
+    if (NeverPlayed(card->card)) return false;
     if (wild_) return true;
     switch (card->modifier) {
       case CardModifier::color_ice_black: return black_;
@@ -24,6 +28,18 @@ class PutCardTest {
       case CardModifier::color_ice: return true;
       default: return card->card == prev_ || card->card == next_;
     }
+  }
+  // For scans that sort cards by rank first: the two ranks a plain card must have, and the test for
+  // a colour-ice card, whose rank does not matter.
+  bool hand() const { return hand_; }
+  bool wild() const { return wild_; }
+  CardType prev() const { return prev_; }
+  CardType next() const { return next_; }
+  bool ColourIcePlayed(CardModifier m) const {
+    return m == CardModifier::color_ice || (m == CardModifier::color_ice_black ? black_ : !black_);
+  }
+  static bool IsColourIce(CardModifier m) {
+    return m == CardModifier::color_ice_black || m == CardModifier::color_ice_red || m == CardModifier::color_ice;
   }
 
  private:

@@ -125,8 +125,10 @@ TEST(Bot, WithViewsItWaitsForItsOwnPause) {
 
 // Overlapping layers of a few neighbouring ranks (across the ace and two), so chains branch and
 // ranks repeat; four layers (48 cards) or, for even seeds, six (72: more than one 64-bit word of
-// positions until the field thins out); a deck of 12 whose ranks the generator deals.
-GameWrapData ChainLevel(uint32_t seed) {
+// positions until the field thins out); a deck of 12 whose ranks the generator deals. With `odd`,
+// some cards carry colour ice or are special kinds (coloured wild cards, a plus card, cards ranked
+// only when they open), which the playing rule treats apart from their rank.
+GameWrapData ChainLevel(uint32_t seed, bool odd = false) {
   Level l;
   uint32_t lcg = seed * 2654435761u + 7u;
   auto next = [&lcg](uint32_t n) {
@@ -135,12 +137,17 @@ GameWrapData ChainLevel(uint32_t seed) {
   };
   constexpr CT kRanks[] = {CT::c_q, CT::c_k, CT::c_a, CT::c_2, CT::c_3, CT::c_4};
   constexpr CM kMods[] = {CM::none, CM::none, CM::none, CM::ice, CM::coins, CM::c_up};
+  constexpr CT kOddKinds[] = {CT::wild_black, CT::wild_red, CT::plus, CT::none, CT::c_5, CT::c_j};
+  constexpr CM kOddMods[] = {CM::none, CM::color_ice_black, CM::color_ice_red, CM::color_ice, CM::ice, CM::none};
   int32_t id = 1;
   const int32_t layers = seed % 2 == 0 ? 6 : 4;
   for (int32_t layer = 0; layer < layers; ++layer)
-    for (int32_t k = 0; k < 12; ++k)
-      l.Field(id++, kRanks[next(6)], static_cast<ST>(1 + next(4)), -300.0f + 170.0f * (k % 4) + 45.0f * layer,
-              380.0f - 220.0f * (k / 4) - 45.0f * layer, layer + 1, kMods[next(6)]);
+    for (int32_t k = 0; k < 12; ++k) {
+      const CT kind = odd && next(3) == 0 ? kOddKinds[next(6)] : kRanks[next(6)];
+      const CM mod = odd ? kOddMods[next(6)] : kMods[next(6)];
+      l.Field(id++, kind, static_cast<ST>(1 + next(4)), -300.0f + 170.0f * (k % 4) + 45.0f * layer,
+              380.0f - 220.0f * (k / 4) - 45.0f * layer, layer + 1, mod);
+    }
   l.Hand(id++, kRanks[next(6)]);
   l.Deck(id, std::vector<CT>(12, CT::none));
   return l.data;
@@ -149,37 +156,44 @@ GameWrapData ChainLevel(uint32_t seed) {
 // The choice weighs its candidates in one pass over the open cards; the chain pass per candidate
 // (GetPutCardWeigth) is the rule, and every candidate, weight and pick must agree with it.
 TEST(Bot, ChoiceWeighsEveryCandidateAsTheChainPass) {
-  int64_t weighed = 0;
-  for (uint32_t seed = 1; seed <= 40; ++seed) {
-    SCOPED_TRACE(seed);
-    GameFieldInfo f;
-    f.random.Seed(static_cast<int32_t>(seed));
-    f.SetConfig(NoView());
-    f.CreateField(ChainLevel(seed), FieldMode::play);
-    for (int32_t step = 0; step < 300; ++step) {
-      Cell* pick = f.GetBotTapCard();
-      GameFieldInfo::CardList pool = f.GetBotPutCardPool();
-      ASSERT_EQ(f.bot_weigth_arr.size(), static_cast<size_t>(pool->Count()));
-      Cell* best = nullptr;
-      int32_t best_weigth = 0;
-      for (int32_t i = 0; i < pool->Count(); ++i) {
-        Cell* c = pool->arr[i];
-        const int32_t w = f.GetPutCardWeigth(c);
-        EXPECT_EQ(f.bot_weigth_arr[static_cast<size_t>(i)].card, c);
-        EXPECT_EQ(f.bot_weigth_arr[static_cast<size_t>(i)].weigth, w) << "card " << c->card_id;
-        if (!best || w > best_weigth) {
-          best = c;
-          best_weigth = w;
+  int64_t weighed = 0, wild_choices = 0;
+  for (const bool odd : {false, true})
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << (odd ? ", odd cards" : ""));
+      GameFieldInfo f;
+      f.random.Seed(static_cast<int32_t>(seed));
+      f.SetConfig(NoView());
+      f.CreateField(ChainLevel(seed, odd), FieldMode::play);
+      for (int32_t step = 0; step < 300; ++step) {
+        // Now and then a wild hand card, which takes every kind that may be played.
+        if (odd && step % 7 == 3 && f.IsGameFieldCardExists()) {
+          f.AddWildCard();
+          ++wild_choices;
         }
-        ++weighed;
+        Cell* pick = f.GetBotTapCard();
+        GameFieldInfo::CardList pool = f.GetBotPutCardPool();
+        ASSERT_EQ(f.bot_weigth_arr.size(), static_cast<size_t>(pool->Count()));
+        Cell* best = nullptr;
+        int32_t best_weigth = 0;
+        for (int32_t i = 0; i < pool->Count(); ++i) {
+          Cell* c = pool->arr[i];
+          const int32_t w = f.GetPutCardWeigth(c);
+          EXPECT_EQ(f.bot_weigth_arr[static_cast<size_t>(i)].card, c);
+          EXPECT_EQ(f.bot_weigth_arr[static_cast<size_t>(i)].weigth, w) << "card " << c->card_id;
+          if (!best || w > best_weigth) {
+            best = c;
+            best_weigth = w;
+          }
+          ++weighed;
+        }
+        f.card_pool.Recycle(pool);
+        EXPECT_EQ(pick, best);
+        const BotResult r = f.OnBotCardTap();
+        if (r == BotResult::game_complete || r == BotResult::game_lose || r == BotResult::tap_count_error) break;
       }
-      f.card_pool.Recycle(pool);
-      EXPECT_EQ(pick, best);
-      const BotResult r = f.OnBotCardTap();
-      if (r == BotResult::game_complete || r == BotResult::game_lose || r == BotResult::tap_count_error) break;
     }
-  }
-  EXPECT_GT(weighed, 1000);  // the layouts do reach many choices
+  EXPECT_GT(weighed, 2000);  // the layouts do reach many choices
+  EXPECT_GT(wild_choices, 50);
 }
 
 // Without views the draw's missed-card check trusts the choice that found no open field card for the
