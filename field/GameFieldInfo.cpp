@@ -786,37 +786,6 @@ void GameFieldInfo::ClearViews(int32_t card_id) {
   }
 }
 
-void GameFieldInfo::ClearViewTables() {
-  using Tables = ViewTables;
-  constexpr size_t kTables = std::tuple_size_v<Tables>;
-  static_assert(kTables <= 128, "view_marks_ holds 128 tables");
-  using ClearFn = void (*)(Tables&);
-  static constexpr auto kClear = []<size_t... I>(std::index_sequence<I...>) {
-    return std::array<ClearFn, kTables>{+[](Tables& tables) {
-      auto& table = std::get<I>(tables);
-      if (table._count == 0) return;
-      table.ClearViews();
-      table.RemoveViews();
-      table.Clear();
-    }...};
-  }(std::make_index_sequence<kTables>{});
-  // Registration order over the marked tables; a mark set again by a record's callback is visited
-  // in this pass when its table comes later, as in a walk over every table.
-  size_t i = 0;
-  while (i < kTables) {
-    const size_t w = i / 64;
-    const uint64_t m = view_marks_[w] & (~uint64_t{0} << (i % 64));
-    if (m == 0) {
-      i = (w + 1) * 64;
-      continue;
-    }
-    i = w * 64 + static_cast<size_t>(std::countr_zero(m));
-    view_marks_[w] &= ~(uint64_t{1} << (i % 64));
-    kClear[i](table_view_dic);
-    ++i;
-  }
-}
-
 void GameFieldInfo::UpdateViewTables() {
   for (IlPoolView* t : view_table_order) t->SetChanged(true);
 }

@@ -1,5 +1,7 @@
 // The player's move: deck draws, field taps, the legality rule and the per-move modifier step.
 // Undo records are appended in a fixed order per move kind; the journal reverts them newest first.
+#include <algorithm>
+
 #include "field/GameFieldInfo.h"
 #include "field/PutCardTest.h"
 #include "match/MatchMgr.h"
@@ -316,7 +318,8 @@ void GameFieldInfo::PlaceDeckCardToHand(Cell* card, bool& show_plus5_tips) {
   MoveDeckToHandAt(*this, card, card->x, card->y, 0.3f, on_top ? hand_card_arr.Count() - 1 : GetCardHandDepth(card));
   MoveCardDeckQueryForward();
 
-  if (GetDeckCardCount() == 0 && IsGameFieldCardExists() && !IsPlusCardShow()) {
+  // The deck's move has just brought the kept lists up to date and changed no card's place.
+  if (live_deck_.empty() && !live_field_.empty() && !IsPlusCardShow()) {
     EnableBoosterView(PlayerItemType::plus5, true);
     show_plus5_tips = true;
   }
@@ -388,30 +391,40 @@ void GameFieldInfo::MoveDeckCardToHand(Cell* card, float from_x, float from_y, f
 
 void GameFieldInfo::MoveCardDeckQueryForward() {
   // The deck by depth, highest first. A draw leaves the kept deck list in that order, and a stable
-  // sort of an ordered list changes nothing, so the sorted copy is made only when it is out of order.
+  // sort of an ordered list changes nothing, so the sorted copy is made only when it is out of order
+  // (cards added to the deck come last in list order with top depths).
   SyncLiveLists();
   bool ordered = true;
   for (size_t i = 1; i < live_deck_.size() && ordered; ++i)
     ordered = live_deck_[i - 1]->depth >= live_deck_[i]->depth;
   Cell* const* deck = live_deck_.data();
-  auto n = static_cast<int32_t>(live_deck_.size());
+  const auto n = static_cast<int32_t>(live_deck_.size());
   if (!ordered) {
-    // Nothing below touches the scratch list the sorted deck lives in.
-    cPoolInfo<Cell>& sorted = GetDeckSortArrDown();
-    deck = sorted.arr.data();
-    n = sorted.Count();
+    // The kept list is in card-list order, as the sorted query list starts; an insertion sort keeps
+    // ties in that order, as its stable sort does.
+    deck_by_depth_.assign(live_deck_.begin(), live_deck_.end());
+    for (size_t i = 1; i < deck_by_depth_.size(); ++i) {
+      Cell* x = deck_by_depth_[i];
+      size_t j = i;
+      for (; j > 0 && x->depth > deck_by_depth_[j - 1]->depth; --j) deck_by_depth_[j] = deck_by_depth_[j - 1];
+      deck_by_depth_[j] = x;
+    }
+    deck = deck_by_depth_.data();
   }
+  // GetDeckCardPos's terms, taken once.
+  const float x0 = -1.25f * card_width, step = card_width / 10.0f;
+  auto slot_x = [&](int32_t num) { return x0 - step * static_cast<float>(std::min(num, max_deck_card)); };
+  const float y = correct_bottom_y;
   for (int32_t i = 0; i < n; ++i) {
     Cell* c = deck[i];
-    Vector2 pos = GetDeckCardPos(i);
-    c->x = pos.x;
-    c->y = pos.y;
+    c->x = slot_x(i);
+    c->y = y;
     c->depth = max_deck_card - i + 1;
     c->InitCornerPoints(card_width_half, card_heigth_half);
     if (bot_no_editor_view) continue;  // the move record is only shown
     MoveCardView* v = AddView<MoveCardView>(c->card_id);
-    v->from = GetDeckCardPos(i + 1);
-    v->to = pos;
+    v->from = Vector2(slot_x(i + 1), y);
+    v->to = Vector2(c->x, y);
     v->card_type = c->card;
     v->tmwait = 0.0f;
     v->curtmwait = 0.0f;
@@ -535,5 +548,21 @@ void GameFieldInfo::CreateUpDownChangeView(const Cell* card, CardType newcard_ty
 }
 
 void GameFieldInfo::AddFieldUseCard(Cell* card) {
-  if (!IsFieldUseCardExists(card)) use_field_cardarr.AddItem(card);
+  // The list grows by a card per field card taken; membership is a stamp per id instead of a walk.
+  if (field_use_count_ != use_field_cardarr.Count()) {
+    field_use_ids_.NewRound();
+    field_use_count_ = use_field_cardarr.Count();
+    for (int32_t i = 0; i < use_field_cardarr.Count() && field_use_count_ >= 0; ++i)
+      if (!field_use_ids_.Mark(use_field_cardarr.arr[i]->card_id)) field_use_count_ = -1;
+  }
+  if (field_use_count_ < 0 || card->card_id < 0 || card->card_id >= IdStamps::kMaxId) {
+    // An id the stamps cannot hold: the walk, and the stamps are rebuilt next time.
+    if (!IsFieldUseCardExists(card)) use_field_cardarr.AddItem(card);
+    field_use_count_ = -1;
+    return;
+  }
+  if (field_use_ids_.Has(card->card_id)) return;
+  use_field_cardarr.AddItem(card);
+  field_use_ids_.Mark(card->card_id);
+  ++field_use_count_;
 }

@@ -1,4 +1,8 @@
-// View records made when a field is built or a card is created, and the level-start deal.
+// View records made when a field is built or a card is created, the level-start deal, and the
+// emptying of every view table.
+#include <bit>
+#include <type_traits>
+
 #include "field/GameFieldInfo.h"
 #include "match/MatchMgr.h"
 
@@ -218,4 +222,52 @@ void GameFieldInfo::ChangeFieldCardUp(float wait) {
     v->tmwait = wait + 0.06f * static_cast<float>(k++);
   }
   card_pool.Recycle(cards);
+}
+
+void GameFieldInfo::ClearViewTables() {
+  using Tables = ViewTables;
+  constexpr size_t kTables = std::tuple_size_v<Tables>;
+  static_assert(kTables <= 128, "view_marks_ holds 128 tables");
+  using ClearFn = void (*)(Tables&, bool);
+  static constexpr auto kClear = []<size_t... I>(std::index_sequence<I...>) {
+    return std::array<ClearFn, kTables>{+[](Tables& tables, bool keep_slot_order) {
+      auto& table = std::get<I>(tables);
+      if (table._count == 0) return;
+      // The pools make every record as its table's own type and no record type is derived from, so
+      // the hooks are called as that type's: the empty ones cost nothing. The order is the pool's:
+      // every record's clear, then every record's removal.
+      using T = std::remove_pointer_t<decltype(table.arr[0].get())>;
+      for (int32_t k = 0; k < table._count; ++k) table.arr[k]->T::OnClearView();
+      for (int32_t k = 0; k < table._count; ++k) {
+        T* v = table.arr[k].get();
+        v->T::OnRemove();
+        v->active = false;
+        v->init = false;
+      }
+      if (keep_slot_order)
+        table.Clear();
+      else
+        table._count = 0;
+    }...};
+  }(std::make_index_sequence<kTables>{});
+  // A presentation may read fields of a pooled record that the model did not set, so with views the
+  // spares keep the order a clear gives them. Without views only the model reads its records, and
+  // only fields their writers set: the records stay where they are instead of a rotation of the
+  // whole backing array (the bot empties the tables before every move).
+  const bool keep_slot_order = !bot_no_editor_view;
+  // Registration order over the marked tables; a mark set again by a record's callback is visited
+  // in this pass when its table comes later, as in a walk over every table.
+  size_t i = 0;
+  while (i < kTables) {
+    const size_t w = i / 64;
+    const uint64_t m = view_marks_[w] & (~uint64_t{0} << (i % 64));
+    if (m == 0) {
+      i = (w + 1) * 64;
+      continue;
+    }
+    i = w * 64 + static_cast<size_t>(std::countr_zero(m));
+    view_marks_[w] &= ~(uint64_t{1} << (i % 64));
+    kClear[i](table_view_dic, keep_slot_order);
+    ++i;
+  }
 }

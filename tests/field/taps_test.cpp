@@ -1,6 +1,8 @@
 // Taps and moves: legality, counters, the per-move modifier step and the undo journal's order.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "FieldTestLevel.h"
 
 using namespace fieldtest;
@@ -172,6 +174,35 @@ TEST(FieldTap, IllegalTapsAndHandTapsAreNoMoves) {
   EXPECT_EQ(Count<EmptyMoveView>(*f), 2);
   EXPECT_EQ(f->user_move_index, 0);
   EXPECT_EQ(f->GetFieldCardCount(), 3);
+}
+
+// The generator's list of taken field cards holds each card once, within one level: taken, undone
+// and taken again; then, on the same model, a new level starts the list afresh.
+TEST(FieldTap, TakenFieldCardsAreListedOncePerLevel) {
+  const Level level = Level()
+                          .Hand(1, CT::c_2)
+                          .Field(2, CT::c_3, ST::heart, -300.0f)
+                          .Field(3, CT::c_4, ST::heart, 300.0f)
+                          .Field(4, CT::c_k, ST::heart, 0.0f, 400.0f)
+                          .Deck(10, {CT::c_10, CT::c_j});
+  auto f = Play(level);
+  auto ids = [&f] {
+    std::vector<int32_t> out;
+    for (int32_t i = 0; i < f->use_field_cardarr.Count(); ++i) out.push_back(f->use_field_cardarr.arr[i]->card_id);
+    return out;
+  };
+  f->OnCardTap(2);
+  f->CardPlayUndo();
+  EXPECT_EQ(ids(), std::vector<int32_t>{2});
+  f->OnCardTap(2);
+  f->OnCardTap(3);
+  EXPECT_EQ(ids(), (std::vector<int32_t>{2, 3}));
+
+  f->RestartField();
+  EXPECT_TRUE(ids().empty());
+  f->OnCardTap(2);
+  f->OnCardTap(3);
+  EXPECT_EQ(ids(), (std::vector<int32_t>{2, 3})) << "a card of the last level is taken again";
 }
 
 // The journal's order for each move kind.
