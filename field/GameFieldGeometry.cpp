@@ -398,9 +398,8 @@ void GameFieldInfo::MarkLiveFieldCards() {
 }
 
 // The marks never saw a card put on the pile and taken off again since their key. One the card
-// list lost or took anew has been marked by the replay; one lying in the pile again under another
-// entry of its id stops covering; one back on the field is rechecked with the cards under it, if it
-// lies where the graph has it (a card that moved needs the full pass).
+// list lost or took anew has been marked by the replay; one back on the field is rechecked with the
+// cards under it, if it lies where the graph has it (a card that moved needs the full pass).
 bool GameFieldInfo::UnmarkTakenCards(bool cards_same) {
   const HandView hand = GetHandView();
   for (const Cell* t : hand_taken_) {
@@ -411,13 +410,11 @@ bool GameFieldInfo::UnmarkTakenCards(bool cards_same) {
       for (size_t a = 0; a < log_added_.size() && !replayed; ++a) replayed = log_added_[a] == t;
     }
     if (replayed) continue;
+    // Its id in the pile: among the key's cards (unmarked then) or the cards just put on (unmarked
+    // above).
+    if (hand.Has(t)) continue;
     const auto id = static_cast<size_t>(static_cast<uint32_t>(t->card_id));
     if (id >= live_.size() || !(live_[id] & kListed)) return false;
-    if (hand.Has(t)) {
-      live_[id] &= static_cast<uint8_t>(~(kOnField | kCovers));
-      marks_left_.push_back(t->card_id);
-      continue;
-    }
     if (!(live_[id] & kOnField)) continue;
     if (id >= cover_key_.size() || !CoverKeyMatches(cover_key_[id], t)) return false;
     marks_joined_.push_back(t->card_id);

@@ -594,12 +594,9 @@ void GameFieldInfo::UpdateLiveLists() const {
   const bool hand_same = HandUnchanged(live_key_);
   const bool cards_same = CardsUnchanged(live_key_);
   int32_t hand_added = hand_same ? 0 : HandAddedSince(live_key_);
-  bool via_log = false;
-  if (hand_added < 0) {
+  if (hand_added < 0)
     hand_added = pile_changes::AddedOverKeySince(hand_card_arr, live_key_.hand_version, live_key_.hand_count,
                                                  live_key_.hand_top, hand_taken_);
-    via_log = hand_added >= 0;
-  }
   // The pile's top card left the pile and the card list together: it was in no list.
   const Cell* taken_top = nullptr;
   if (hand_added < 0 && !cards_same) {
@@ -632,19 +629,9 @@ void GameFieldInfo::UpdateLiveLists() const {
       std::erase_if(live_deck_, gone);
       if (!live_other_.empty()) std::erase_if(live_other_, gone);
     }
-    // A card put on and taken off again never left the lists; it leaves them only while another
-    // card of its id lies in the pile. One the card list lost has left them with the list.
-    if (via_log && !hand_taken_.empty()) {
-      const HandView hand = GetHandView();
-      for (const Cell* t : hand_taken_) {
-        if (!hand.Has(t)) continue;
-        const int32_t id = t->card_id;
-        auto gone = [id](const Cell* c) { return c->card_id == id; };
-        std::erase_if(live_field_, gone);
-        std::erase_if(live_deck_, gone);
-        if (!live_other_.empty()) std::erase_if(live_other_, gone);
-      }
-    }
+    // A card put on the pile and taken off again since the key needs nothing more: it never left the
+    // lists; one the card list lost left them with the list, and one whose id still lies in the
+    // pile lies among the key's cards (its id was out then) or among the cards just taken out.
     StampCards(live_key_);
     StampHand(live_key_);
     return;

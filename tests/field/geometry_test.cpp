@@ -283,7 +283,7 @@ TEST(Openness, PassAfterCardsLeaveAgreesWithThePairwiseRule) {
           ids.erase(std::find(ids.begin(), ids.end(), c->card_id));
           join(random_card(new_id++));
         } else {  // back on the field, but not where it lay
-          c->x += 7.0f;
+          c->x += 90.0f;
           c->InitCornerPoints(f->card_width_half, f->card_heigth_half);
         }
       } else if (what == 10) {
