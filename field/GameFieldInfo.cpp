@@ -404,29 +404,6 @@ Cell* GameFieldInfo::AddCard(float x, float y, float angle) {
 
 namespace {
 constexpr int32_t kMaxIndexedId = 1 << 16;
-
-// A kept list is in card-list order, and so are the openness marks' order numbers of its cards: a
-// binary search by them, checked, before the scan (a card new since the last marks pass may carry
-// no number or an old one).
-std::vector<Cell*>::iterator FindListed(std::vector<Cell*>& list, const Cell* c, int32_t id,
-                                        const std::vector<int32_t>& order) {
-  const auto key = static_cast<size_t>(static_cast<uint32_t>(id));
-  if (key < order.size()) {
-    const int32_t want = order[key];
-    size_t lo = 0, hi = list.size();
-    while (lo < hi) {
-      const size_t mid = (lo + hi) / 2;
-      const auto k = static_cast<size_t>(static_cast<uint32_t>(list[mid]->card_id));
-      if ((k < order.size() ? order[k] : -1) < want)
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
-    if (lo < list.size() && list[lo] == c) return list.begin() + static_cast<std::ptrdiff_t>(lo);
-  }
-  return std::find(list.begin(), list.end(), c);
-}
-
 }  // namespace
 
 
@@ -568,7 +545,7 @@ bool GameFieldInfo::ReplayLiveLists() const {
   if (!CardChangesSince(live_key_)) return false;
   for (const GoneCard& g : log_gone_) {
     for (std::vector<Cell*>* list : {&live_field_, &live_deck_, &live_other_}) {
-      auto it = FindListed(*list, g.cell, g.id, mark_index_);
+      auto it = std::find(list->begin(), list->end(), g.cell);
       if (it != list->end()) {
         list->erase(it);
         break;
@@ -619,7 +596,7 @@ void GameFieldInfo::UpdateLiveLists() const {
         std::vector<Cell*>& list = top->place == StartCardPlace::field      ? live_field_
                                    : top->place == StartCardPlace::add_deck ? live_deck_
                                                                             : live_other_;
-        if (auto it = FindListed(list, top, id, mark_index_); it != list.end()) {
+        if (auto it = std::find(list.begin(), list.end(), top); it != list.end()) {
           list.erase(it);
           continue;
         }

@@ -24,7 +24,9 @@ inline int32_t TopTakenSince(const HandPile& hand, uint32_t key_version, int32_t
 // (a broken ice card takes the hand card just put on): the key's cards still lie in their slots. The
 // number of cards on top of them (the pile's last ones), or -1; `taken` then holds the cards put on
 // and taken off again since the key.
-inline int32_t AddedOverKeySince(const HandPile& hand, uint32_t key_version, int32_t key_count, const Cell* key_top,
+// Out of line: the readers' usual path (cards put on top) stays small enough for the compiler to
+// keep their inline checks inline.
+[[gnu::noinline]] inline int32_t AddedOverKeySince(const HandPile& hand, uint32_t key_version, int32_t key_count, const Cell* key_top,
                                  std::vector<const Cell*>& taken) {
   taken.clear();
   const uint32_t back = hand.version - key_version;
