@@ -181,6 +181,17 @@ void GameFieldInfo::BuildCoverGraph() {
   cover_key_.assign(ids, absent);
   cover_begin_.assign(ids + 1, 0);
   cover_list_.clear();
+  // The field cards with their boxes, in list order, so each pair reads two boxes made once.
+  struct FieldBox {
+    const Cell* c;
+    Box box;
+  };
+  std::vector<FieldBox> fields;
+  fields.reserve(static_cast<size_t>(n));
+  for (int32_t j = 0; j < n; ++j) {
+    const Cell* o = cardarr.arr[j].get();
+    if (o->place == StartCardPlace::field) fields.push_back({o, CornerBox(o)});
+  }
   for (size_t id = 0; id < ids; ++id) {
     cover_begin_[id] = static_cast<int32_t>(cover_list_.size());
     const Cell* c = by_id[id];
@@ -188,10 +199,10 @@ void GameFieldInfo::BuildCoverGraph() {
     cover_key_[id] = {c, c->card_id, c->place, c->depth, {c->up_left, c->up_right, c->low_left, c->low_right}};
     if (c->place != StartCardPlace::field) continue;
     const Box box = CornerBox(c);
-    for (int32_t j = 0; j < n; ++j) {
-      const Cell* o = cardarr.arr[j].get();
-      if (o->card_id == c->card_id || o->place != StartCardPlace::field || o->depth < c->depth) continue;
-      if (BoxesApart(CornerBox(o), box) || !Intersects(o, c)) continue;
+    for (const FieldBox& f : fields) {
+      const Cell* o = f.c;
+      if (o->card_id == c->card_id || o->depth < c->depth) continue;
+      if (BoxesApart(f.box, box) || !Intersects(o, c)) continue;
       cover_list_.push_back(o->card_id);
     }
   }
@@ -281,6 +292,12 @@ void GameFieldInfo::MarkLiveFieldCards() {
     const bool hand_same = HandUnchanged(marks_key_);
     if (cards_same && hand_same) return;
     int32_t added = hand_same ? 0 : HandAddedSince(marks_key_);
+    bool via_log = false;
+    if (added < 0) {
+      added = pile_changes::AddedOverKeySince(hand_card_arr, marks_key_.hand_version, marks_key_.hand_count,
+                                              marks_key_.hand_top, hand_taken_);
+      via_log = added >= 0;
+    }
     // The pile's top card left the pile and the card list together (a broken ice card's hand card):
     // it covered nothing, so the cards put on since are the only other change.
     const Cell* taken_top = nullptr;
@@ -302,10 +319,12 @@ void GameFieldInfo::MarkLiveFieldCards() {
           live_[static_cast<size_t>(id)] &= static_cast<uint8_t>(~(kOnField | kCovers));
           marks_left_.push_back(id);
         }
-        StampCards(marks_key_);
-        StampHand(marks_key_);
-        marks_incremental_ = true;
-        return;
+        if (!via_log || hand_taken_.empty() || UnmarkTakenCards(cards_same)) {
+          StampCards(marks_key_);
+          StampHand(marks_key_);
+          marks_incremental_ = true;
+          return;
+        }
       }
     }
     marks_left_.clear();
@@ -376,6 +395,31 @@ void GameFieldInfo::MarkLiveFieldCards() {
     StampCards(marks_key_);
     StampHand(marks_key_);
   }
+}
+
+// The marks never saw a card put on the pile and taken off again since their key. One the card
+// list lost or took anew has been marked by the replay; one back on the field is rechecked with the
+// cards under it, if it lies where the graph has it (a card that moved needs the full pass).
+bool GameFieldInfo::UnmarkTakenCards(bool cards_same) {
+  const HandView hand = GetHandView();
+  for (const Cell* t : hand_taken_) {
+    // Left the list, or its record serves a card new to the list: the replay has marked it.
+    bool replayed = false;
+    if (!cards_same) {
+      for (size_t g = 0; g < log_gone_.size() && !replayed; ++g) replayed = log_gone_[g].cell == t;
+      for (size_t a = 0; a < log_added_.size() && !replayed; ++a) replayed = log_added_[a] == t;
+    }
+    if (replayed) continue;
+    // Its id in the pile: among the key's cards (unmarked then) or the cards just put on (unmarked
+    // above).
+    if (hand.Has(t)) continue;
+    const auto id = static_cast<size_t>(static_cast<uint32_t>(t->card_id));
+    if (id >= live_.size() || !(live_[id] & kListed)) return false;
+    if (!(live_[id] & kOnField)) continue;
+    if (id >= cover_key_.size() || !CoverKeyMatches(cover_key_[id], t)) return false;
+    marks_joined_.push_back(t->card_id);
+  }
+  return true;
 }
 
 // A card that left stops covering; a card that joined is marked like the full pass marks it, and a

@@ -443,20 +443,27 @@ bool GameFieldInfo::CardChangesSince(const PileKey& k) const {
   const uint32_t back = cardarr.version - k.card_version;
   // Nothing logged although the caller saw a change: a change around the list's methods.
   if (back == 0 || back > cardarr.version - cardarr.log_from) return false;
-  const auto& log = cardarr.log;
-  const size_t from = log.size() - back;
-  log_gone_.clear();
-  log_added_.clear();
-  for (size_t p = from; p < log.size(); ++p) {
-    const CardPile::Change& e = log[p];
-    bool later_gone = false, added_before = false;
-    if (e.removed) {
-      for (size_t q = from; q < p && !added_before; ++q) added_before = !log[q].removed && log[q].cell == e.cell;
-      if (!added_before) log_gone_.push_back({e.cell, e.id});
-    } else {
-      for (size_t q = p + 1; q < log.size() && !later_gone; ++q) later_gone = log[q].removed && log[q].cell == e.cell;
-      if (!later_gone) log_added_.push_back(const_cast<Cell*>(e.cell));
+  // A log entry is written once per version step and never rewritten, so the net changes between
+  // two versions are the same for every reader keyed at the first.
+  if (!changes_held_ || changes_from_ != k.card_version || changes_to_ != cardarr.version) {
+    const auto& log = cardarr.log;
+    const size_t from = log.size() - back;
+    log_gone_.clear();
+    log_added_.clear();
+    for (size_t p = from; p < log.size(); ++p) {
+      const CardPile::Change& e = log[p];
+      bool later_gone = false, added_before = false;
+      if (e.removed) {
+        for (size_t q = from; q < p && !added_before; ++q) added_before = !log[q].removed && log[q].cell == e.cell;
+        if (!added_before) log_gone_.push_back({e.cell, e.id});
+      } else {
+        for (size_t q = p + 1; q < log.size() && !later_gone; ++q) later_gone = log[q].removed && log[q].cell == e.cell;
+        if (!later_gone) log_added_.push_back(const_cast<Cell*>(e.cell));
+      }
     }
+    changes_held_ = true;
+    changes_from_ = k.card_version;
+    changes_to_ = cardarr.version;
   }
   const int32_t n = cardarr.Count();
   const auto added = static_cast<int32_t>(log_added_.size());
@@ -564,6 +571,9 @@ void GameFieldInfo::UpdateLiveLists() const {
   const bool hand_same = HandUnchanged(live_key_);
   const bool cards_same = CardsUnchanged(live_key_);
   int32_t hand_added = hand_same ? 0 : HandAddedSince(live_key_);
+  if (hand_added < 0)
+    hand_added = pile_changes::AddedOverKeySince(hand_card_arr, live_key_.hand_version, live_key_.hand_count,
+                                                 live_key_.hand_top, hand_taken_);
   // The pile's top card left the pile and the card list together: it was in no list.
   const Cell* taken_top = nullptr;
   if (hand_added < 0 && !cards_same) {
@@ -596,6 +606,9 @@ void GameFieldInfo::UpdateLiveLists() const {
       std::erase_if(live_deck_, gone);
       if (!live_other_.empty()) std::erase_if(live_other_, gone);
     }
+    // A card put on the pile and taken off again since the key needs nothing more: it never left the
+    // lists; one the card list lost left them with the list, and one whose id still lies in the
+    // pile lies among the key's cards (its id was out then) or among the cards just taken out.
     StampCards(live_key_);
     StampHand(live_key_);
     return;

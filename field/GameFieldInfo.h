@@ -61,31 +61,62 @@ class HandPile : public cPoolInfo<Cell> {
  public:
   uint32_t version = 0;
   bool last_append = false;  // the latest change put one card on top
+  // The changes since log_from, one per version step: a card put on at a slot or taken from one.
+  // Any other change empties the log, so a reader older than it treats the pile as new.
+  struct Change {
+    const Cell* cell;
+    int32_t index;
+    bool removed;
+  };
+  static constexpr size_t kMaxLog = 32;
+  uint32_t log_from = 0;
+  std::vector<Change> log;
   void AddItem(Cell* item) {
     cPoolInfo::AddItem(item);
-    ++version;
+    Note({item, _count - 1, false});
     last_append = true;
   }
   void RemoveItem(int32_t index) {
-    cPoolInfo::RemoveItem(index);
-    ++version;
+    if (index < 0 || index >= _count) {
+      Forget();
+    } else {
+      const Cell* gone = arr[static_cast<size_t>(index)];
+      cPoolInfo::RemoveItem(index);
+      Note({gone, index, true});
+    }
     last_append = false;
   }
   void SetItem(int32_t index, Cell* value) {
     cPoolInfo::SetItem(index, value);
-    ++version;
+    Forget();
     last_append = false;
   }
   void Clear() {
     cPoolInfo::Clear();
-    ++version;
+    Forget();
     last_append = false;
   }
   template <class Cmp>
   void Sort(Cmp cmp) {
     cPoolInfo::Sort(cmp);
-    ++version;
+    Forget();
     last_append = false;
+  }
+
+ private:
+  void Note(const Change& c) {
+    if (log.size() >= kMaxLog) {
+      // The older half goes: readers within the newer half still replay.
+      log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(kMaxLog / 2));
+      log_from += static_cast<uint32_t>(kMaxLog / 2);
+    }
+    ++version;
+    log.push_back(c);
+  }
+  void Forget() {
+    ++version;
+    log.clear();
+    log_from = version;
   }
 };
 
@@ -1214,6 +1245,15 @@ class GameFieldInfo {
   // under lists are rechecked) and the field cards that joined (rechecked with their under lists).
   bool marks_incremental_ = false;
   std::vector<int32_t> marks_left_, marks_joined_;
+  // ---- qlog: kept lists follow the hand pile's log; one log walk serves every reader ----
+  // The cards put on the pile and taken off again since a kept list's key (pile_changes).
+  mutable std::vector<const Cell*> hand_taken_;
+  // The card list's versions log_gone_ and log_added_ were last walked between: readers keyed at
+  // the same version (the usual case after a move) reuse the walk.
+  mutable uint32_t changes_from_ = 0, changes_to_ = 0;
+  mutable bool changes_held_ = false;
+  // A card put on the pile and taken off again since the marks: false when a full pass must run.
+  bool UnmarkTakenCards(bool cards_same);
 
   // View tables that may hold records, by registration index: AddView marks its table, and
   // ClearViewTables visits only the marked ones (the bot without views empties them every move).

@@ -1,6 +1,7 @@
 #pragma once
 // How the hand pile changed since a kept list's key, for the kept lists that follow it in place.
 #include <cstdint>
+#include <vector>
 
 #include "field/GameFieldInfo.h"
 
@@ -17,6 +18,35 @@ inline int32_t TopTakenSince(const HandPile& hand, uint32_t key_version, int32_t
   if (added < 0 || hand.version - key_version != static_cast<uint32_t>(added) + 1u) return -1;
   if (key_count >= 2 && hand.arr[static_cast<size_t>(key_count - 2)] == key_top) return -1;
   return added;
+}
+
+// Every change since the key, as the pile logged it, put a card on top or took off a card put on since
+// (a broken ice card takes the hand card just put on): the key's cards still lie in their slots. The
+// number of cards on top of them (the pile's last ones), or -1; `taken` then holds the cards put on
+// and taken off again since the key.
+// Out of line: the readers' usual path (cards put on top) stays small enough for the compiler to
+// keep their inline checks inline.
+[[gnu::noinline]] inline int32_t AddedOverKeySince(const HandPile& hand, uint32_t key_version, int32_t key_count, const Cell* key_top,
+                                 std::vector<const Cell*>& taken) {
+  taken.clear();
+  const uint32_t back = hand.version - key_version;
+  if (back == 0 || back > hand.version - hand.log_from || key_count < 0) return -1;
+  int32_t count = key_count;
+  for (size_t p = hand.log.size() - back; p < hand.log.size(); ++p) {
+    const HandPile::Change& e = hand.log[p];
+    if (!e.removed) {
+      if (e.index != count) return -1;
+      ++count;
+    } else {
+      // Slots from key_count up hold only cards put on since the key.
+      if (e.index < key_count || e.index >= count) return -1;
+      --count;
+      taken.push_back(e.cell);
+    }
+  }
+  const int32_t h = hand.Count();
+  if (count != h || (key_count > 0 && hand.arr[static_cast<size_t>(key_count - 1)] != key_top)) return -1;
+  return h - key_count;
 }
 
 }  // namespace pile_changes

@@ -1,6 +1,7 @@
 // Card geometry: corners, overlap, touch and openness.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -146,8 +147,9 @@ TEST(Openness, OnlyFieldCardsCover) {
 // joining it (a special card that acts, a card back from undo, a new card that may cover others),
 // against the pairwise rule: the pass turns exactly the cards the rule says changed, and lists them in
 // list order. Random overlapping layouts (turned cards, shared depths, cards under several others);
-// now and then the pile loses its top or gets a card twice, and several changes, or more than the
-// card list's log holds, come between two passes.
+// now and then the pile loses its top or gets a card twice, a card is put on the pile and taken off
+// again before the pass, and several changes, or more than the card list's log holds, come between
+// two passes.
 TEST(Openness, PassAfterCardsLeaveAgreesWithThePairwiseRule) {
   for (uint32_t seed = 1; seed <= 8; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -258,6 +260,32 @@ TEST(Openness, PassAfterCardsLeaveAgreesWithThePairwiseRule) {
         }
       } else if (what == 1 && f->hand_card_arr.Count() > 1) {
         f->hand_card_arr.AddItem(f->hand_card_arr.arr[0]);  // an id already in the pile
+      } else if (what == 2 && !ids.empty()) {
+        // A card put on the pile and taken off again before the pass (a broken ice card takes the
+        // hand card just put on), maybe under another card put on after it.
+        const size_t k = next(static_cast<uint32_t>(ids.size()));
+        Cell* c = f->GetCard(ids[k]);
+        const uint32_t how = next(5);
+        c->is_up = true;  // a card put on the pile is turned up
+        f->hand_card_arr.AddItem(c);
+        if (how == 2) f->hand_card_arr.AddItem(c);  // an id twice: one entry stays
+        const int32_t slot = f->hand_card_arr.Count() - 1;
+        if (ids.size() > 1 && next(2) == 0) take(k == 0 ? 1 : 0);
+        f->hand_card_arr.RemoveItem(slot);
+        if (how == 0) {  // out of the card list with it
+          f->cardarr.RemoveItem(c);
+          ids.erase(std::find(ids.begin(), ids.end(), c->card_id));
+        } else if (how == 1) {  // back on the field where it was
+        } else if (how == 2) {
+          ids.erase(std::find(ids.begin(), ids.end(), c->card_id));
+        } else if (how == 3) {  // out of the list, and its record may serve a new card
+          f->cardarr.RemoveItem(c);
+          ids.erase(std::find(ids.begin(), ids.end(), c->card_id));
+          join(random_card(new_id++));
+        } else {  // back on the field, but not where it lay
+          c->x += 90.0f;
+          c->InitCornerPoints(f->card_width_half, f->card_heigth_half);
+        }
       } else if (what == 10) {
         leave();
       } else if (what == 11 && !left.empty()) {

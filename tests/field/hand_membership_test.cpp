@@ -118,6 +118,36 @@ TEST(HandMembership, QueriesFollowEveryChangeOfThePile) {
          f.SetCardData(f.cardarr.AddItem(), cd);
          f.cardarr.RemoveItem(f.GetCard(31));
        }},
+      // Cards put on the pile and taken off again between two queries, as a broken ice card takes
+      // the hand card just put on: out of the card list with it, back on the field, under another
+      // card put on after it, or with another entry of its id left in the pile.
+      {"put on and destroyed",
+       [](GameFieldInfo& f) {
+         Cell* c = f.GetCard(30);
+         f.hand_card_arr.AddItem(c);
+         f.hand_card_arr.RemoveItem(f.hand_card_arr.Count() - 1);
+         f.cardarr.RemoveItem(c);
+       }},
+      {"put on and back, under a card put on after it",
+       [](GameFieldInfo& f) {
+         f.hand_card_arr.AddItem(f.GetCard(2));
+         f.hand_card_arr.AddItem(f.GetCard(32));
+         f.hand_card_arr.RemoveItem(f.hand_card_arr.Count() - 2);
+       }},
+      {"put on twice and taken off once",
+       [](GameFieldInfo& f) {
+         f.hand_card_arr.AddItem(f.GetCard(2));
+         f.hand_card_arr.AddItem(f.GetCard(2));
+         f.hand_card_arr.RemoveItem(f.hand_card_arr.Count() - 1);
+       }},
+      {"more pile changes than its log holds",
+       [](GameFieldInfo& f) {
+         for (int32_t k = 0; k < 40; ++k) {
+           f.hand_card_arr.AddItem(f.GetCard(10));
+           f.hand_card_arr.RemoveItem(f.hand_card_arr.Count() - 1);
+         }
+         f.hand_card_arr.AddItem(f.GetCard(10));
+       }},
       {"card removed through the base list",
        [](GameFieldInfo& f) {
          lPoolInfo<Cell>& base = f.cardarr;
