@@ -175,6 +175,24 @@ void BM_SaveEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveEncode)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
 
+// BM_SaveEncode with the thread idle for 20 ms between encodings (not timed), as between a game's
+// saves: the encoding on cold caches, the part of a spaced save that is ours.
+void BM_SaveEncodeSpaced(benchmark::State& state) {
+  Setup();
+  auto body = LargeBody();
+  std::string json, text, error;
+  for (auto _ : state) {
+    json.clear();
+    body->AppendJson(json);
+    if (!LocalSaveData::WriteEnvelope(json, 7, false, true, text, error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(text.data());
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SaveEncodeSpaced)->Unit(benchmark::kMillisecond)->Iterations(200);
+
 // The record text alone, through the DOM (the old writer, kept as the reference) and streamed.
 void BM_RecordJson(benchmark::State& state) {
   auto body = LargeBody();
