@@ -9,7 +9,8 @@
 // disk's share), BM_SaveDiskOnly (the job's disk work as it runs it, without the encoding: the floor of
 // a back-to-back save), and BM_SaveRequestCopy (what the calling thread pays: the copy the request carries);
 // BM_SaveJobOnly is the save without that copy. The encoding's own parts: BM_RecordJson (the record text), BM_SaveCipher
-// (AES-CBC of that text) and BM_SaveBase64 (the cipher bytes as the envelope's text).
+// (AES-CBC of that text) and BM_SaveBase64 (the cipher bytes as the envelope's text); BM_SaveEncodeSpaced
+// is the encoding on the cold caches a spaced save finds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
