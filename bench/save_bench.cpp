@@ -9,7 +9,8 @@
 // disk's share), BM_SaveDiskOnly (the job's disk work as it runs it, without the encoding: the floor of
 // a back-to-back save), and BM_SaveRequestCopy (what the calling thread pays: the copy the request carries);
 // BM_SaveJobOnly is the save without that copy. The encoding's own parts: BM_RecordJson (the record text), BM_SaveCipher
-// (AES-CBC of that text) and BM_SaveBase64 (the cipher bytes as the envelope's text).
+// (AES-CBC of that text) and BM_SaveBase64 (the cipher bytes as the envelope's text); BM_SaveEncodeSpaced
+// is the encoding on the cold caches a spaced save finds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -174,6 +175,24 @@ void BM_SaveEncode(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_SaveEncode)->Arg(0)->Arg(1)->ArgName("compressed")->Unit(benchmark::kMillisecond);
+
+// BM_SaveEncode with the thread idle for 20 ms between encodings (not timed), as between a game's
+// saves: the encoding on cold caches, the part of a spaced save that is ours.
+void BM_SaveEncodeSpaced(benchmark::State& state) {
+  Setup();
+  auto body = LargeBody();
+  std::string json, text, error;
+  for (auto _ : state) {
+    json.clear();
+    body->AppendJson(json);
+    if (!LocalSaveData::WriteEnvelope(json, 7, false, true, text, error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(text.data());
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SaveEncodeSpaced)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // The record text alone, through the DOM (the old writer, kept as the reference) and streamed.
 void BM_RecordJson(benchmark::State& state) {

@@ -142,6 +142,49 @@ bool Cipher::EncryptBytes(std::string_view text, std::string& bytes, std::string
   return RunAesCbc(true, *k, text, bytes, error);
 }
 
+bool Cipher::AppendEncryptedBase64(std::string_view text, std::string& out, std::string& error) {
+  EnsureKey();
+  auto k = CurrentKey();
+  if (!k) {
+    error = "cipher key is not set";
+    return false;
+  }
+  // A piece is whole cipher blocks and whole Base64 quanta (3 x 16 x 256 bytes), so the pieces'
+  // texts joined are the text of the whole; small enough that its cipher bytes are still in L1
+  // when they are encoded.
+  constexpr size_t kPiece = 3 * 16 * 256;
+  thread_local std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter> kept(EVP_CIPHER_CTX_new());
+  EVP_CIPHER_CTX* ctx = kept.get();
+  if (!ctx || EVP_CipherInit_ex(ctx, EVP_aes_256_cbc(), nullptr, k->key.data(), k->iv.data(), 1) != 1) {
+    error = "cipher init failed";
+    return false;
+  }
+  const size_t start = out.size();
+  const size_t cipherBytes = (text.size() / 16 + 1) * 16;  // PKCS7 always adds a block's part
+  out.reserve(start + Base64::EncodedLength(cipherBytes));
+  unsigned char piece[kPiece + 32];
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  size_t left = text.size();
+  auto fail = [&](const char* why) {
+    out.resize(start);
+    error = why;
+    return false;
+  };
+  while (left >= kPiece) {
+    int len = 0;
+    if (EVP_CipherUpdate(ctx, piece, &len, in, static_cast<int>(kPiece)) != 1 || len != static_cast<int>(kPiece))
+      return fail("cipher update failed");
+    Base64::AppendEncoded(out, std::string_view(reinterpret_cast<const char*>(piece), kPiece));
+    in += kPiece;
+    left -= kPiece;
+  }
+  int len1 = 0, len2 = 0;
+  if (EVP_CipherUpdate(ctx, piece, &len1, in, static_cast<int>(left)) != 1) return fail("cipher update failed");
+  if (EVP_CipherFinal_ex(ctx, piece + len1, &len2) != 1) return fail("cipher final failed");
+  Base64::AppendEncoded(out, std::string_view(reinterpret_cast<const char*>(piece), static_cast<size_t>(len1 + len2)));
+  return true;
+}
+
 bool Cipher::Encrypt(std::string_view text, std::string& out, std::string& error) {
   std::string bytes;
   if (!EncryptBytes(text, bytes, error)) return false;

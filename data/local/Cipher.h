@@ -46,6 +46,10 @@ class Cipher {
   // UTF-8 text -> the raw cipher bytes (Encrypt before its Base64), into `bytes`, whose capacity is
   // reused. False (with `error`) when no key is set.
   static bool EncryptBytes(std::string_view text, std::string& bytes, std::string& error);
+  // Encrypt's Base64 text appended to `out`, made in pieces that stay in cache (the cipher bytes are
+  // never held whole), on a cipher context this thread keeps. False (with `error`, `out` as it was)
+  // when no key is set or the cipher fails.
+  static bool AppendEncryptedBase64(std::string_view text, std::string& out, std::string& error);
   // Base64 text -> plain UTF-8 text (a leading byte-order mark is dropped). False on bad Base64, bad
   // padding or no key.
   static bool Decrypt(std::string_view text, std::string& out, std::string& error);

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <ctime>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -122,13 +124,37 @@ struct Background {
   uint64_t posted = 0;  // folder syncs handed over
   uint64_t synced = 0;  // folder syncs ended
 
-  Background() {
-    std::thread([this] { Loop(); }).detach();
-    // A normal exit waits a while for a last save's folder sync; a stuck disk does not hold it for ever.
-    std::atexit([] { Get().AwaitFor(std::chrono::seconds(5)); });
+  Background() { std::thread([this] { Loop(); }).detach(); }
+  // Never destroyed: its thread may outlive static destruction. A child forked after a save has the
+  // parent's queue but not its thread, so it starts afresh (the parent still runs what it handed over).
+  static std::atomic<Background*>& Current() {
+    static std::atomic<Background*> b{nullptr};
+    return b;
+  }
+  static std::mutex& CreateMutex() {
+    static std::mutex m;
+    return m;
   }
   static Background& Get() {
-    static Background* b = new Background();  // never destroyed: its thread may outlive static destruction
+    if (Background* b = Current().load(std::memory_order_acquire)) return *b;
+    std::lock_guard<std::mutex> lock(CreateMutex());
+    Background* b = Current().load(std::memory_order_acquire);
+    if (!b) {
+      static const bool once = [] {
+        ::pthread_atfork(nullptr, nullptr, [] {
+          Current().store(nullptr, std::memory_order_release);
+          new (&CreateMutex()) std::mutex();  // a lock another thread held at the fork is gone with it
+        });
+        // A normal exit waits a while for a last save's folder sync; a stuck disk does not hold it for ever.
+        std::atexit([] {
+          if (Background* last = Current().load(std::memory_order_acquire)) last->AwaitFor(std::chrono::seconds(5));
+        });
+        return true;
+      }();
+      (void)once;
+      b = new Background();
+      Current().store(b, std::memory_order_release);
+    }
     return *b;
   }
   void Post(Task t) {

@@ -47,26 +47,27 @@ bool LocalSaveData::WriteEnvelope(std::string_view json, uint32_t saveiter, bool
   std::string& out = envelopeText;
   out.clear();
   bool ok = true;
-  if (encrypt) ok = Cipher::EncryptBytes(json, b.cipher, error);
-  if (ok && !compress) {
-    if (encrypt) {
-      out.reserve(kHeadBytes + Base64::EncodedLength(b.cipher.size()));
-      AppendHead(out, saveiter, compress, encrypt);
-      AppendBase64Tail(out, b.cipher);
-    } else {
-      out.reserve(kHeadBytes + json.size() + json.size() / 8);
-      AppendHead(out, saveiter, compress, encrypt);
-      engine::json::text::AppendString(out, json);
-      out.push_back('}');
-    }
-  } else if (ok) {
+  if (encrypt && !compress) {
+    // The player file: ciphered and encoded piece by piece straight into the envelope.
+    out.reserve(kHeadBytes + Base64::EncodedLength((json.size() / 16 + 1) * 16));
+    AppendHead(out, saveiter, compress, encrypt);
+    out.push_back('"');
+    ok = Cipher::AppendEncryptedBase64(json, out, error);
+    out += "\"}";
+  } else if (!compress) {
+    out.reserve(kHeadBytes + json.size() + json.size() / 8);
+    AppendHead(out, saveiter, compress, encrypt);
+    engine::json::text::AppendString(out, json);
+    out.push_back('}');
+  } else {
     std::string_view plain = json;
     if (encrypt) {
+      ok = Cipher::EncryptBytes(json, b.cipher, error);
       b.text.clear();
-      Base64::AppendEncoded(b.text, b.cipher);
+      if (ok) Base64::AppendEncoded(b.text, b.cipher);
       plain = b.text;
     }
-    ok = Lz4Block::Compress(plain, b.block, error);
+    if (ok) ok = Lz4Block::Compress(plain, b.block, error);
     if (ok) {
       out.reserve(kHeadBytes + Base64::EncodedLength(b.block.size()));
       AppendHead(out, saveiter, compress, encrypt);

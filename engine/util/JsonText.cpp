@@ -74,66 +74,78 @@ size_t DoubleDigits(char (&buf)[64], double v) {
 
 }  // namespace
 
-void AppendInt(std::string& out, int64_t v) {
-  if (v >= 0 && v < 10) {  // most stored numbers are small counters and flags
-    out.push_back(static_cast<char>('0' + v));
-    return;
-  }
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, static_cast<size_t>(r.ptr - buf));
+void Sink::Grow(size_t n) {
+  // Blocks of a few pages: the string zero-fills what it grows by, and a block that small is still
+  // in cache when the text is written over it.
+  constexpr size_t kBlock = 16u << 10;
+  const size_t used = size();
+  s_.resize(used + (n > kBlock ? n : kBlock));
+  p_ = s_.data() + used;
+  end_ = s_.data() + s_.size();
 }
 
-void AppendUInt(std::string& out, uint64_t v) {
-  if (v < 10) {
-    out.push_back(static_cast<char>('0' + v));
-    return;
-  }
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, static_cast<size_t>(r.ptr - buf));
-}
-
-void AppendDouble(std::string& out, double v) {
+char* WriteDouble(char* p, double v) {
   if (!std::isfinite(v)) {
-    out += "null";
-    return;
+    std::memcpy(p, "null", 4);
+    return p + 4;
   }
   thread_local NumberTexts<uint64_t> noted;
   const uint64_t bits = BitsOf<uint64_t>(v);
   if (const std::string_view known = noted.Find(bits); !known.empty()) {
-    out += known;
-    return;
+    std::memcpy(p, known.data(), known.size());
+    return p + known.size();
   }
   char buf[64];
   const std::string_view text(buf, DoubleDigits(buf, v));
   noted.Note(bits, text);
-  out += text;
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
 }
 
-void AppendFloat(std::string& out, float v) {
+char* WriteFloat(char* p, float v) {
   // Whole numbers below 2^24 are their own shortest digits: no round trip through text needed.
-  if (std::fabs(v) < 16777216.0f && std::trunc(v) == v) {
-    AppendDouble(out, static_cast<double>(v));
-    return;
-  }
+  if (std::fabs(v) < 16777216.0f && std::trunc(v) == v) return WriteDouble(p, static_cast<double>(v));
   if (!std::isfinite(v)) {
-    out += "null";
-    return;
+    std::memcpy(p, "null", 4);
+    return p + 4;
   }
   thread_local NumberTexts<uint32_t> noted;
   const uint32_t bits = BitsOf<uint32_t>(v);
   if (const std::string_view known = noted.Find(bits); !known.empty()) {
-    out += known;
-    return;
+    std::memcpy(p, known.data(), known.size());
+    return p + known.size();
   }
   char buf[64];
   const std::string_view text(buf, DoubleDigits(buf, detail::FloatToJsonDouble(v)));
   noted.Note(bits, text);
-  out += text;
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
 }
 
-void AppendString(std::string& out, std::string_view s) {
+void AppendInt(std::string& out, int64_t v) {
+  char buf[24];
+  out.append(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
+}
+
+void AppendUInt(std::string& out, uint64_t v) {
+  char buf[24];
+  out.append(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
+}
+
+void AppendDouble(std::string& out, double v) {
+  char buf[kMaxNumberChars];
+  out.append(buf, static_cast<size_t>(WriteDouble(buf, v) - buf));
+}
+
+void AppendFloat(std::string& out, float v) {
+  char buf[kMaxNumberChars];
+  out.append(buf, static_cast<size_t>(WriteFloat(buf, v) - buf));
+}
+
+namespace {
+
+template <class Out>
+void EscapedText(Out& out, std::string_view s) {
   static const char* hex = "0123456789abcdef";
   const size_t start = out.size();
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
@@ -178,5 +190,11 @@ void AppendString(std::string& out, std::string_view s) {
   out.append(s.data() + run, n - run);
   out.push_back('"');
 }
+
+}  // namespace
+
+void AppendString(std::string& out, std::string_view s) { EscapedText(out, s); }
+
+void PutString(Sink& out, std::string_view s) { EscapedText(out, s); }
 
 }  // namespace engine::json::text

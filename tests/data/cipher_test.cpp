@@ -120,6 +120,37 @@ TEST_F(CipherTest, RoundTripAndBadInput) {
   EXPECT_FALSE(Cipher::Decrypt(enc, dec, error) && dec == plain);
 }
 
+// The piecewise cipher and encoding (the player file's path) against the whole-buffer one, at the
+// lengths where pieces, blocks and Base64 quanta meet.
+TEST_F(CipherTest, PiecewiseEncryptionGivesTheWholeBuffersText) {
+  ASSERT_TRUE(Cipher::LoadSettings(ResourcesDir()));
+  constexpr size_t kPiece = 3 * 16 * 256;
+  const size_t lengths[] = {0, 1, 15, 16, 17, kPiece - 1, kPiece, kPiece + 1, 2 * kPiece, 2 * kPiece + 47, 200000};
+  std::string plain;
+  for (size_t i = 0; i < 2 * kPiece + 200000; ++i) plain.push_back(static_cast<char>('!' + (i * 7919) % 90));
+  for (size_t n : lengths) {
+    const std::string_view text(plain.data(), n);
+    std::string bytes, error;
+    ASSERT_TRUE(Cipher::EncryptBytes(text, bytes, error));
+    std::string out = "head:";
+    ASSERT_TRUE(Cipher::AppendEncryptedBase64(text, out, error)) << n;
+    EXPECT_EQ(out, "head:" + Base64::Encode(bytes)) << n;
+    std::string back;
+    ASSERT_TRUE(Cipher::Decrypt(std::string_view(out).substr(5), back, error)) << n;
+    EXPECT_EQ(back, text) << n;
+  }
+  // Without a key nothing is appended.
+  const std::string resources = ResourcesDir();
+  Cipher::ResetForTests();
+  ::setenv("CARDGAME_RESOURCES", "/nonexistent/dir", 1);
+  engine::LogCapture cap;
+  std::string out = "head:", error;
+  EXPECT_FALSE(Cipher::AppendEncryptedBase64("abc", out, error));
+  EXPECT_EQ(out, "head:");
+  EXPECT_EQ(error, "cipher key is not set");
+  ::setenv("CARDGAME_RESOURCES", resources.c_str(), 1);
+}
+
 TEST_F(CipherTest, OpensslCommandLineReadsAndWritesTheSameCipher) {
   ASSERT_TRUE(Cipher::LoadSettings(ResourcesDir()));
   auto key = Cipher::CurrentKey();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -195,6 +198,28 @@ TEST_F(LocalFileTest, SavesInARowRotateWholeFilesAndHoldNoDescriptor) {
   while (openFds() > fdsBefore && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_LE(openFds(), fdsBefore);
+}
+
+// A process forked after a save has the parent's queue of folder syncs but not the thread that works
+// it: its own saves get a thread of their own instead of waiting for ever on the parent's.
+TEST_F(LocalFileTest, SavesInAChildForkedAfterASaveEnd) {
+  const fs::path file = dir / "player.data";
+  ASSERT_TRUE(Save(file, std::make_shared<WrapData>(SampleBody(1)), 1, true, true).success);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(20);  // a hang ends the child, and the test fails instead of hanging
+    bool ok = true;
+    for (uint32_t si = 2; si <= 4; ++si)
+      ok = ok && Save(file, std::make_shared<WrapData>(SampleBody(static_cast<int32_t>(si))), si, true, true).success;
+    LocalFileIo::AwaitFolderSyncs();
+    ::_exit(ok && Load(file).iteration == 4 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Load(file).iteration, 4u);
 }
 
 // A save reports before its folder sync (run on the background thread), and the next save, though it

@@ -53,6 +53,13 @@ struct Outer {
 FIELDS(Outer, F(n), F(s), F(inner), F(list), F(maybe), F(pos), F(col), F(small), F(flags), F(pair), F(big),
        F(renamed).Name("new\"name"));
 
+// Keys past the writer's fixed-size key block.
+struct LongKeys {
+  int32_t a = 1;
+  int32_t b = 2;
+};
+FIELDS(LongKeys, F(a).Name("a_key_name_well_past_thirty_two_bytes"), F(b).Name("b_key_of_exactly_28_chars__"));
+
 // A kind with a codec of its own: written through that codec.
 struct Custom {
   int32_t a = 0;
@@ -190,6 +197,8 @@ TEST(JsonTextTest, RecordsListsAndOtherKinds) {
   ExpectSameText(engine::Quaternion{0, 0, 0, 1}, "quaternion");
   ExpectSameText(Custom{7}, "own codec");
   ExpectSameText(std::vector<Custom>{{1}, {2}}, "list of an own codec");
+  ExpectSameText(LongKeys{}, "long keys");
+  ExpectSameText(std::vector<Outer>(400, full), "a text over several of the writer's growth blocks");
 }
 
 TEST(JsonTextTest, AppendsToWhatIsThere) {
