@@ -3,6 +3,7 @@
 // generator, in a fixed order, so a seed replays a level exactly.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <tuple>
 
@@ -208,15 +209,38 @@ void GameFieldInfo::AddDeckUseCard(Cell* card) {
 }
 
 bool GameFieldInfo::IsDeckUseCardExists(const Cell* card) const {
-  for (int32_t i = 0; i < use_deck_cardarr.Count(); ++i)
-    if (use_deck_cardarr.arr[i]->card_id == card->card_id) return true;
-  return false;
+  return UseListHas(use_deck_cardarr, deck_use_ids_, card);
 }
 
 bool GameFieldInfo::IsFieldUseCardExists(const Cell* card) const {
-  for (int32_t i = 0; i < use_field_cardarr.Count(); ++i)
-    if (use_field_cardarr.arr[i]->card_id == card->card_id) return true;
-  return false;
+  return UseListHas(use_field_cardarr, field_use_ids_, card);
+}
+
+bool GameFieldInfo::UseListHas(const cPoolInfo<Cell>& list, UseListIds& u, const Cell* card) const {
+  auto scan = [&list, card] {
+    for (int32_t i = 0; i < list.Count(); ++i)
+      if (list.arr[static_cast<size_t>(i)]->card_id == card->card_id) return true;
+    return false;
+  };
+  if (field_mode != FieldMode::play) return scan();  // the editor changes ids in place
+  const auto n = static_cast<size_t>(list.Count());
+  const size_t held = u.cards.size();
+  const bool holds = CardsUnchanged(u.key) && n >= held &&
+                     std::equal(u.cards.begin(), u.cards.end(), list.arr.begin());
+  size_t from = held;
+  if (!holds) {
+    u.ids.NewRound();
+    u.cards.clear();
+    u.exact = true;
+    StampCards(u.key);
+    from = 0;
+  }
+  for (size_t i = from; i < n; ++i) {
+    u.cards.push_back(list.arr[i]);
+    u.exact = u.ids.Mark(list.arr[i]->card_id) && u.exact;
+  }
+  if (!u.exact || card->card_id < 0 || card->card_id >= IdStamps::kMaxId) return scan();
+  return u.ids.Has(card->card_id);
 }
 
 bool GameFieldInfo::IsCompleteDeckControl() const { return use_deck_count - use_deck_cardarr.Count() <= 0; }
@@ -229,22 +253,25 @@ void GameFieldInfo::AddLevelUseCoins(int32_t coins) { total_level_coins = std::m
 void GameFieldInfo::CollectLiveFieldCards() {
   // The kept list of field cards outside the hand pile, in card-list order.
   SyncLiveLists();
-  // The buffers keep their capacity, so filling them neither allocates nor clears slots first.
-  chain_live_.clear();
-  chain_rank_.clear();
-  if (chain_live_.capacity() < live_field_.size()) {
-    chain_live_.reserve(live_field_.size());
-    chain_rank_.reserve(live_field_.size());
-  }
+  // Written in place and cut to the kept count: the buffers keep their capacity, and making them
+  // as long as the live list fills only what the last collection cut off.
+  chain_live_.resize(live_field_.size());
+  chain_rank_.resize(live_field_.size());
+  Cell** out = chain_live_.data();
+  CardType* ranks = chain_rank_.data();
+  size_t n = 0;
   live_rank_count_.fill(0);
   for (Cell* c : live_field_) {
     const CardType r = c->card;
     if (c->is_up && r != CardType::none) {
-      chain_live_.push_back(c);
-      chain_rank_.push_back(r);
+      out[n] = c;
+      ranks[n] = r;
+      ++n;
       if (const auto k = static_cast<uint32_t>(r); k < live_rank_count_.size()) ++live_rank_count_[k];
     }
   }
+  chain_live_.resize(n);
+  chain_rank_.resize(n);
 }
 
 void GameFieldInfo::CollectChains(std::vector<Chain>& out) {
@@ -307,6 +334,35 @@ const std::vector<GameFieldInfo::ChainEnds>& GameFieldInfo::CollectChainEnds() {
     slots = heap_slots.data();
   }
   for (size_t d = 0; d < live; ++d) slots[d] = static_cast<uint8_t>(NeighbourSlot(chain_rank_[d]));
+  if (live <= 64) {
+    // The same walk over one bit per live position and rank slot: each step jumps to the first
+    // position after the last append whose rank is next to it, so a chain costs its own length.
+    std::array<uint64_t, field_ranks::kSlots> at{};
+    for (size_t d = 0; d < live; ++d) at[slots[d]] |= uint64_t{1} << d;
+    for (size_t s = 0; s < live; ++s) {
+      if (blocks && IsChainStreakBreakCard(chain_live_[s]->card_id)) continue;
+      const uint64_t others = ~(uint64_t{1} << s);  // the start card itself is passed over
+      uint64_t ahead = ~uint64_t{0};
+      uint32_t k = slots[s];
+      size_t back = s;
+      int32_t n = 1;
+      for (;;) {
+        const uint64_t next = (at[static_cast<uint32_t>(field_ranks::kPrev[k])] |
+                               at[static_cast<uint32_t>(field_ranks::kNext[k])]) &
+                              others & ahead;
+        if (next == 0) break;
+        const auto d = static_cast<size_t>(std::countr_zero(next));
+        ++n;
+        back = d;
+        k = slots[d];
+        ahead = d == 63 ? 0 : ~uint64_t{0} << (d + 1);
+      }
+      chain_ends_.push_back({static_cast<int32_t>(s), static_cast<int32_t>(back), n});
+    }
+    ends_held_ = !blocks;
+    if (ends_held_) ends_rank_ = chain_rank_;
+    return chain_ends_;
+  }
   for (size_t s = 0; s < live; ++s) {
     if (blocks && IsChainStreakBreakCard(chain_live_[s]->card_id)) continue;
     uint32_t next_to = kNeighbourBits[slots[s]];
@@ -418,17 +474,16 @@ template <class Ends>
 void GameFieldInfo::WeighChains(size_t count, Ends ends) {
   weigth_arr.clear();
   constexpr size_t kSlots = field_ranks::kSlots;  // every neighbour is a rank, so every slot fits
-  struct Sums {
-    int32_t pooled, longest;            // over every end
-    int32_t pooled_next, longest_next;  // over the ends next to a break card, the last one's pool
-    bool next;
-  };
-  std::array<int8_t, kSlots> entry;
-  entry.fill(-1);
-  std::array<Sums, kSlots> sums;
-  std::array<int8_t, kSlots> streak_break;
-  const bool blocks = streak_block_cards.Count() > 0;
-  if (blocks) streak_break.fill(-1);
+  // The sums per rank slot: over every end (pool, longest chain) and over the ends next to a break
+  // card (the last one's pool, longest chain). Only the slots in `seen` are read.
+  std::array<int32_t, kSlots> pooled, longest, pooled_next, longest_next;
+  uint32_t seen = 0, seen_next = 0;
+  std::array<uint8_t, kSlots> order;  // the ranks in the order they were first weighed
+  int32_t ranks = 0;
+  // Ranks next to a streak block card are never weighed.
+  uint32_t weighable = ~0u;
+  for (int32_t i = 0; i < streak_block_cards.Count(); ++i)
+    weighable &= ~kNeighbourBits[NeighbourSlot(streak_block_cards.arr[i].card)];
   const bool breaks = chain_break_cardarr.Count() > 0;
   const uint32_t next_break = breaks ? BreakNeighbourMask() : 0u;
   // Break-list membership by id from stamps (the chain-length stamps, free between its calls); an id
@@ -446,68 +501,79 @@ void GameFieldInfo::WeighChains(size_t count, Ends ends) {
   const int32_t a = GetChainLenth();
   // With no plan no length is open: the comparisons never hold.
   const int32_t open = a >= 0 ? a - user_chain_card_count : std::numeric_limits<int32_t>::max();
-  auto weigh = [&](CardType rank, int32_t n, uint32_t break_bits) {
-    const auto slot = static_cast<uint32_t>(rank);
-    Sums& m = sums[slot];
-    if (entry[slot] < 0) {
-      entry[slot] = static_cast<int8_t>(weigth_arr.size());
-      weigth_arr.push_back({rank, 0});
-      m = Sums{};
+  auto weigh = [&](uint32_t slot, int32_t n) {
+    const uint32_t bit = 1u << slot;
+    if ((seen & bit) == 0) {
+      seen |= bit;
+      order[static_cast<size_t>(ranks++)] = static_cast<uint8_t>(slot);
+      pooled[slot] = 0;
+      longest[slot] = 0;
     }
-    m.pooled += n;
-    m.longest = std::max(m.longest, n);
-    if (break_bits >> slot & 1u) {
-      m.next = true;
-      m.pooled_next = m.pooled;
-      m.longest_next = std::max(m.longest_next, n);
+    pooled[slot] += n;
+    longest[slot] = std::max(longest[slot], n);
+  };
+  auto weigh_next = [&](uint32_t slot, int32_t n) {
+    weigh(slot, n);
+    if ((next_break >> slot & 1u) == 0) return;
+    const uint32_t bit = 1u << slot;
+    if ((seen_next & bit) == 0) {
+      seen_next |= bit;
+      longest_next[slot] = 0;
     }
+    pooled_next[slot] = pooled[slot];
+    longest_next[slot] = std::max(longest_next[slot], n);
   };
-  auto blocked = [&](CardType r) {
-    const auto slot = static_cast<uint32_t>(r);
-    if (streak_break[slot] < 0) streak_break[slot] = IsChainStreakBreakCard(r) ? 1 : 0;
-    return streak_break[slot] != 0;
-  };
-  auto weigh_end = [&](const Cell* end, int32_t n, uint32_t break_bits) {
-    // The lower neighbour first, then the upper one (GetNextChainCard).
-    const uint32_t k = NeighbourSlot(end->card);
-    const CardType prev = field_ranks::kPrev[k], next = field_ranks::kNext[k];
-    if (!blocks || !blocked(prev)) weigh(prev, n, break_bits);
-    if (!blocks || !blocked(next)) weigh(next, n, break_bits);
+  // The lower neighbour first, then the upper one (GetNextChainCard).
+  auto weigh_end = [&](CardType end, int32_t n, bool next) {
+    const uint32_t k = NeighbourSlot(end);
+    const auto prev = static_cast<uint32_t>(field_ranks::kPrev[k]), up = static_cast<uint32_t>(field_ranks::kNext[k]);
+    if (next) {
+      if (weighable >> prev & 1u) weigh_next(prev, n);
+      if (weighable >> up & 1u) weigh_next(up, n);
+    } else {
+      if (weighable >> prev & 1u) weigh(prev, n);
+      if (weighable >> up & 1u) weigh(up, n);
+    }
   };
   for (size_t i = 0; i < count; ++i) {
-    const auto [front, back, n] = ends(i);
+    const auto [front, front_rank, back_rank, n] = ends(i);
     if (n == 0) {
       engine::Log::Error("assist problem: empty chain");
       continue;
     }
     // The break bonus counts only for chains that do not start at a break card.
-    const uint32_t break_bits = breaks && !is_break(front) ? next_break : 0u;
-    weigh_end(front, n, break_bits);
-    if (n > 1) weigh_end(back, n, break_bits);
+    const bool next = next_break != 0 && !is_break(front);
+    weigh_end(front_rank, n, next);
+    if (n > 1) weigh_end(back_rank, n, next);
   }
   auto reach = [open](int32_t longest, int32_t pooled) { return longest >= open ? 20 : pooled >= open ? 10 : 0; };
-  for (CardWeigthInfo& info : weigth_arr) {
-    const Sums& m = sums[static_cast<uint32_t>(info.card_type)];
-    const int32_t d = card_count_dict.Count(info.card_type);
-    const int32_t bonus = m.next ? 100 + reach(m.longest_next, m.pooled_next) : reach(m.longest, m.pooled);
-    info.weigth = std::max(0, (d < 4 ? d : 1000) + bonus);
+  weigth_arr.resize(static_cast<size_t>(ranks));
+  for (int32_t i = 0; i < ranks; ++i) {
+    const uint32_t slot = order[static_cast<size_t>(i)];
+    const auto rank = static_cast<CardType>(slot);
+    const int32_t d = card_count_dict.Count(rank);
+    const int32_t bonus = seen_next >> slot & 1u ? 100 + reach(longest_next[slot], pooled_next[slot])
+                                                 : reach(longest[slot], pooled[slot]);
+    weigth_arr[static_cast<size_t>(i)] = {rank, std::max(0, (d < 4 ? d : 1000) + bonus)};
   }
 }
 
 void GameFieldInfo::ColleckChainWeigth(const std::vector<Chain>& chains) {
   WeighChains(chains.size(), [&chains](size_t i) {
     const Chain& c = chains[i];
-    return std::tuple<const Cell*, const Cell*, int32_t>(c.empty() ? nullptr : c.front(),
-                                                         c.empty() ? nullptr : c.back(),
-                                                         static_cast<int32_t>(c.size()));
+    if (c.empty()) return std::tuple<const Cell*, CardType, CardType, int32_t>(nullptr, CardType::none, CardType::none, 0);
+    return std::tuple<const Cell*, CardType, CardType, int32_t>(c.front(), c.front()->card, c.back()->card,
+                                                                static_cast<int32_t>(c.size()));
   });
 }
 
 void GameFieldInfo::WeighChainEnds(const std::vector<ChainEnds>& ends) {
   WeighChains(ends.size(), [this, &ends](size_t i) {
+    // The ranks as collected with the ends: nothing changes a card between the two.
     const ChainEnds& e = ends[i];
-    return std::tuple<const Cell*, const Cell*, int32_t>(chain_live_[static_cast<size_t>(e.front)],
-                                                         chain_live_[static_cast<size_t>(e.back)], e.n);
+    return std::tuple<const Cell*, CardType, CardType, int32_t>(chain_live_[static_cast<size_t>(e.front)],
+                                                                chain_rank_[static_cast<size_t>(e.front)],
+                                                                chain_rank_[static_cast<size_t>(e.back)], e.n);
   });
 }
 
@@ -603,9 +669,16 @@ CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
   bool found = false;
   CardType best = CardType::none;
   int32_t low = 0;
-  for (CardType r : cardorder) {
-    const auto slot = static_cast<uint32_t>(r);
-    if ((ruled_out >> slot & 1u) || up[slot] > 4) continue;
+  static_assert(std::is_sorted(cardorder.begin(), cardorder.end()));  // rising bits walk the order
+  constexpr uint32_t kRankBits = [] {
+    uint32_t bits = 0;
+    for (CardType r : field_ranks::kOrder) bits |= 1u << static_cast<uint32_t>(r);
+    return bits;
+  }();
+  for (uint32_t left = kRankBits & ~ruled_out; left != 0; left &= left - 1) {
+    const auto slot = static_cast<uint32_t>(std::countr_zero(left));
+    if (up[slot] > 4) continue;
+    const auto r = static_cast<CardType>(slot);
     const int32_t n = card_count_dict.Count(r);
     if (!found || n < low) {
       found = true;
