@@ -50,6 +50,42 @@ uint32_t NeighbourSlot(CardType r) {
   return std::min(static_cast<uint32_t>(r), static_cast<uint32_t>(field_ranks::kSlots - 1));
 }
 
+constexpr uint32_t kSuitSlots = 8;  // every suit kind; a suit outside them is neither free nor counted
+
+// A suit for a rank from the suits its open copies take (one bit per suit kind) and its open copies
+// per suit (`up_count`): a free suit at random, else any; then rarely the same card open twice, and
+// after the fourth suit of the list the suit stands.
+template <class UpCount>
+SuitType PickSuit(uint32_t taken, UpCount up_count, XorShift128& random, const std::array<SuitType, 4>& suitarr) {
+  constexpr std::array<SuitType, 4> kSuits = {SuitType::heart, SuitType::diamonds, SuitType::clubs, SuitType::spades};
+  std::array<SuitType, 4> free;
+  int32_t n = 0;
+  for (SuitType s : kSuits)
+    if ((taken >> static_cast<uint32_t>(s) & 1u) == 0) free[n++] = s;
+  SuitType suit = n == 0 ? suitarr[random.Index(4)] : free[random.Index(n)];
+  for (SuitType next : suitarr) {
+    if (up_count(suit) < 2) break;
+    suit = next;
+  }
+  return suit;
+}
+
+// The cards of the pile's top three ids, one card per id from the index by id (valid when no id is
+// listed twice): a card in the pile lies at depth 2 or less exactly when its id is among the top
+// three entries (membership is by id, and the depth is that of the topmost entry with the id).
+template <class Pile, class Fn>
+void ForPileTopThree(const Pile& pile, const std::vector<Cell*>& card_by_id, Fn fn) {
+  const int32_t piled = pile.Count();
+  int32_t seen[3];
+  for (int32_t d = 0; d < 3 && d < piled; ++d) {
+    const int32_t id = pile.arr[static_cast<size_t>(piled - 1 - d)]->card_id;
+    seen[d] = id;
+    if (id < 0 || static_cast<size_t>(id) >= card_by_id.size() || (d > 0 && id == seen[0]) || (d > 1 && id == seen[1]))
+      continue;
+    if (const Cell* c = card_by_id[static_cast<size_t>(id)]) fn(c);
+  }
+}
+
 }  // namespace
 
 // ---- Plan ----
@@ -108,11 +144,29 @@ bool GameFieldInfo::IsChainCard() {
 }
 
 void GameFieldInfo::InitCardChain() {
-  // The open field cards still without a rank, in card-list order. Dealing a card changes no other
-  // card, so between picks the list only loses the card just given a rank.
+  // Dealing a card changes no other card, so the deal keeps the live cards (collected once) and the
+  // open cards still without a rank up to date itself: a dealt card leaves the open list and joins
+  // the live cards at its place in list order. Places are indexes into the kept field list.
+  constexpr size_t kHeld = 128;  // a larger field collects for every deal
+  SyncLiveLists();
+  const bool hold = live_field_.size() <= kHeld;
+  std::array<int32_t, kHeld> live_at, open_at;
   CardList open = card_pool.Get();
   open->Clear();
-  {
+  if (hold) {
+    CollectLiveFieldCards();
+    size_t next_live = 0;
+    for (size_t i = 0; i < live_field_.size(); ++i) {
+      Cell* c = live_field_[i];
+      if (next_live < chain_live_.size() && chain_live_[next_live] == c) {
+        live_at[next_live++] = static_cast<int32_t>(i);
+      } else if (c->is_up && c->card == CardType::none) {
+        open_at[static_cast<size_t>(open->Count())] = static_cast<int32_t>(i);
+        open->AddItem(c);
+      }
+    }
+  } else {
+    // The open field cards still without a rank, in card-list order.
     const HandView hand = GetHandView();
     for (int32_t i = 0; i < cardarr.Count(); ++i) {
       Cell* c = cardarr.arr[i].get();
@@ -120,18 +174,27 @@ void GameFieldInfo::InitCardChain() {
         open->AddItem(c);
     }
   }
-  auto pick = [this, &open]() -> Cell* {
+  int32_t picked = -1;
+  auto pick = [this, &open, &picked]() -> Cell* {
     if (open->Count() == 0) return nullptr;
-    if (open->Count() == 1) return open->arr[0];
-    return open->arr[random.Index(open->Count())];
+    picked = open->Count() == 1 ? 0 : random.Index(open->Count());
+    return open->arr[static_cast<size_t>(picked)];
   };
-  auto dealt = [&open](const Cell* c) {
+  auto dealt = [&](Cell* c) {
     if (c->card == CardType::none) return;
-    for (int32_t i = 0; i < open->Count(); ++i)
-      if (open->arr[i] == c) {
-        open->RemoveItem(i);
-        return;
-      }
+    const int32_t at = hold ? open_at[static_cast<size_t>(picked)] : 0;
+    open->RemoveItem(picked);
+    if (!hold) return;
+    std::move(open_at.begin() + picked + 1, open_at.begin() + open->Count() + 1, open_at.begin() + picked);
+    size_t to = chain_live_.size();
+    while (to > 0 && live_at[to - 1] > at) --to;
+    std::move_backward(live_at.begin() + static_cast<std::ptrdiff_t>(to),
+                       live_at.begin() + static_cast<std::ptrdiff_t>(chain_live_.size()),
+                       live_at.begin() + static_cast<std::ptrdiff_t>(chain_live_.size() + 1));
+    live_at[to] = at;
+    chain_live_.insert(chain_live_.begin() + static_cast<std::ptrdiff_t>(to), c);
+    chain_rank_.insert(chain_rank_.begin() + static_cast<std::ptrdiff_t>(to), c->card);
+    if (const auto k = static_cast<uint32_t>(c->card); k < live_rank_count_.size()) ++live_rank_count_[k];
   };
 
   Cell* card = pick();
@@ -140,6 +203,40 @@ void GameFieldInfo::InitCardChain() {
     if (previous->suit == SuitType::none) previous->suit = suitarr[random.Index(4)];
     if (previous->card == CardType::none) previous->card = GetRandomCard();
   }
+  // Suits the same way: the open cards of the other lists and of the pile's top three change no
+  // more than the field's, so their suits are taken per rank once (as GetRandomSuitType takes them
+  // when no id is listed twice).
+  const bool hold_suits = hold && CardIdsUnique();
+  std::array<uint8_t, field_ranks::kSlots> taken_outside{};
+  if (hold_suits) {
+    auto take = [&taken_outside](const Cell* c) {
+      const auto k = static_cast<uint32_t>(c->card), s = static_cast<uint32_t>(c->suit);
+      if (c->is_up && k < taken_outside.size() && s < kSuitSlots) taken_outside[k] |= static_cast<uint8_t>(1u << s);
+    };
+    for (const std::vector<Cell*>* list : {&live_deck_, &live_other_})
+      for (const Cell* c : *list) take(c);
+    ForPileTopThree(hand_card_arr, card_by_id_, take);
+  }
+  auto held_suit = [&](CardType r) {
+    const auto k = static_cast<uint32_t>(r);
+    if (r == CardType::none || k >= taken_outside.size()) return GetRandomSuitType(r);
+    uint32_t taken = taken_outside[k];
+    std::array<int32_t, kSuitSlots> up{};
+    for (const Cell* c : chain_live_) {
+      if (c->card != r) continue;
+      if (const auto s = static_cast<uint32_t>(c->suit); s < kSuitSlots) {
+        taken |= 1u << s;
+        ++up[s];
+      }
+    }
+    if (const Cell* top = GetUpHandCard(); top && top->card == r && static_cast<uint32_t>(top->suit) < kSuitSlots)
+      ++up[static_cast<uint32_t>(top->suit)];
+    auto up_count = [this, r, &up](SuitType s) {
+      return static_cast<uint32_t>(s) < kSuitSlots ? up[static_cast<uint32_t>(s)] : GetUpCardCount(r, s);
+    };
+    return PickSuit(taken, up_count, random, suitarr);
+  };
+  chain_live_held_ = hold;
   while (card) {
     if (IsChainCard()) {
       card->card = GetRandomNextChainCardField();
@@ -149,12 +246,13 @@ void GameFieldInfo::InitCardChain() {
       if (previous) AddChainBreakCard(previous);
       card->card = GetRandomBreakChainCard(previous ? previous->card : CardType::none);
     }
-    if (card->suit == SuitType::none) card->suit = GetRandomSuitType(card->card);
+    dealt(card);  // the suit's scan sees the card with its rank, as a scan of the field would
+    if (card->suit == SuitType::none) card->suit = hold_suits ? held_suit(card->card) : GetRandomSuitType(card->card);
     AddChainCardCount(card->card);
     previous = card;
-    dealt(card);
     card = pick();
   }
+  chain_live_held_ = false;
   card_pool.Recycle(open);
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     Cell* c = cardarr.arr[i].get();
@@ -209,38 +307,15 @@ void GameFieldInfo::AddDeckUseCard(Cell* card) {
 }
 
 bool GameFieldInfo::IsDeckUseCardExists(const Cell* card) const {
-  return UseListHas(use_deck_cardarr, deck_use_ids_, card);
+  for (int32_t i = 0; i < use_deck_cardarr.Count(); ++i)
+    if (use_deck_cardarr.arr[i]->card_id == card->card_id) return true;
+  return false;
 }
 
 bool GameFieldInfo::IsFieldUseCardExists(const Cell* card) const {
-  return UseListHas(use_field_cardarr, field_use_ids_, card);
-}
-
-bool GameFieldInfo::UseListHas(const cPoolInfo<Cell>& list, UseListIds& u, const Cell* card) const {
-  auto scan = [&list, card] {
-    for (int32_t i = 0; i < list.Count(); ++i)
-      if (list.arr[static_cast<size_t>(i)]->card_id == card->card_id) return true;
-    return false;
-  };
-  if (field_mode != FieldMode::play) return scan();  // the editor changes ids in place
-  const auto n = static_cast<size_t>(list.Count());
-  const size_t held = u.cards.size();
-  const bool holds = CardsUnchanged(u.key) && n >= held &&
-                     std::equal(u.cards.begin(), u.cards.end(), list.arr.begin());
-  size_t from = held;
-  if (!holds) {
-    u.ids.NewRound();
-    u.cards.clear();
-    u.exact = true;
-    StampCards(u.key);
-    from = 0;
-  }
-  for (size_t i = from; i < n; ++i) {
-    u.cards.push_back(list.arr[i]);
-    u.exact = u.ids.Mark(list.arr[i]->card_id) && u.exact;
-  }
-  if (!u.exact || card->card_id < 0 || card->card_id >= IdStamps::kMaxId) return scan();
-  return u.ids.Has(card->card_id);
+  for (int32_t i = 0; i < use_field_cardarr.Count(); ++i)
+    if (use_field_cardarr.arr[i]->card_id == card->card_id) return true;
+  return false;
 }
 
 bool GameFieldInfo::IsCompleteDeckControl() const { return use_deck_count - use_deck_cardarr.Count() <= 0; }
@@ -253,25 +328,22 @@ void GameFieldInfo::AddLevelUseCoins(int32_t coins) { total_level_coins = std::m
 void GameFieldInfo::CollectLiveFieldCards() {
   // The kept list of field cards outside the hand pile, in card-list order.
   SyncLiveLists();
-  // Written in place and cut to the kept count: the buffers keep their capacity, and making them
-  // as long as the live list fills only what the last collection cut off.
-  chain_live_.resize(live_field_.size());
-  chain_rank_.resize(live_field_.size());
-  Cell** out = chain_live_.data();
-  CardType* ranks = chain_rank_.data();
-  size_t n = 0;
+  // The buffers keep their capacity, so filling them neither allocates nor clears slots first.
+  chain_live_.clear();
+  chain_rank_.clear();
+  if (chain_live_.capacity() < live_field_.size()) {
+    chain_live_.reserve(live_field_.size());
+    chain_rank_.reserve(live_field_.size());
+  }
   live_rank_count_.fill(0);
   for (Cell* c : live_field_) {
     const CardType r = c->card;
     if (c->is_up && r != CardType::none) {
-      out[n] = c;
-      ranks[n] = r;
-      ++n;
+      chain_live_.push_back(c);
+      chain_rank_.push_back(r);
       if (const auto k = static_cast<uint32_t>(r); k < live_rank_count_.size()) ++live_rank_count_[k];
     }
   }
-  chain_live_.resize(n);
-  chain_rank_.resize(n);
 }
 
 void GameFieldInfo::CollectChains(std::vector<Chain>& out) {
@@ -319,7 +391,7 @@ const std::vector<GameFieldInfo::Chain>& GameFieldInfo::GetControlReadyChains() 
 }
 
 const std::vector<GameFieldInfo::ChainEnds>& GameFieldInfo::CollectChainEnds() {
-  CollectLiveFieldCards();
+  if (!chain_live_held_) CollectLiveFieldCards();
   const bool blocks = streak_block_cards.Count() > 0;
   if (ends_held_ && !blocks && ends_rank_ == chain_rank_) return chain_ends_;
   // The walk of CollectChains, keeping only each chain's size and last card. The rank slots of a
@@ -334,35 +406,6 @@ const std::vector<GameFieldInfo::ChainEnds>& GameFieldInfo::CollectChainEnds() {
     slots = heap_slots.data();
   }
   for (size_t d = 0; d < live; ++d) slots[d] = static_cast<uint8_t>(NeighbourSlot(chain_rank_[d]));
-  if (live <= 64) {
-    // The same walk over one bit per live position and rank slot: each step jumps to the first
-    // position after the last append whose rank is next to it, so a chain costs its own length.
-    std::array<uint64_t, field_ranks::kSlots> at{};
-    for (size_t d = 0; d < live; ++d) at[slots[d]] |= uint64_t{1} << d;
-    for (size_t s = 0; s < live; ++s) {
-      if (blocks && IsChainStreakBreakCard(chain_live_[s]->card_id)) continue;
-      const uint64_t others = ~(uint64_t{1} << s);  // the start card itself is passed over
-      uint64_t ahead = ~uint64_t{0};
-      uint32_t k = slots[s];
-      size_t back = s;
-      int32_t n = 1;
-      for (;;) {
-        const uint64_t next = (at[static_cast<uint32_t>(field_ranks::kPrev[k])] |
-                               at[static_cast<uint32_t>(field_ranks::kNext[k])]) &
-                              others & ahead;
-        if (next == 0) break;
-        const auto d = static_cast<size_t>(std::countr_zero(next));
-        ++n;
-        back = d;
-        k = slots[d];
-        ahead = d == 63 ? 0 : ~uint64_t{0} << (d + 1);
-      }
-      chain_ends_.push_back({static_cast<int32_t>(s), static_cast<int32_t>(back), n});
-    }
-    ends_held_ = !blocks;
-    if (ends_held_) ends_rank_ = chain_rank_;
-    return chain_ends_;
-  }
   for (size_t s = 0; s < live; ++s) {
     if (blocks && IsChainStreakBreakCard(chain_live_[s]->card_id)) continue;
     uint32_t next_to = kNeighbourBits[slots[s]];
@@ -694,7 +737,15 @@ CardType GameFieldInfo::GetRandomBreakChainCard(CardType previous) {
   int32_t n = 0;
   for (CardType r : cardorder)
     if (!IsNeighbour(r, previous)) pool[n++] = r;
-  return GetUniqueUpCardType(pool[random.Index(n)]);
+  const CardType rank = pool[random.Index(n)];
+  if (!chain_live_held_) return GetUniqueUpCardType(rank);
+  // The level-start deal keeps the live cards (and their counts per rank) up to date.
+  const Cell* top = GetUpHandCard();
+  return CapUpCopies(rank, [this, top](CardType r) {
+    const auto k = static_cast<uint32_t>(r);
+    if (k >= live_rank_count_.size()) return GetUpCardCount(r);
+    return live_rank_count_[k] + (top && top->card == r ? 1 : 0);
+  });
 }
 
 CardType GameFieldInfo::GetRandomCard() {
@@ -820,9 +871,7 @@ int32_t GameFieldInfo::GetUpCardId(CardType card, SuitType suit) const {
 SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
   // GetFreeCardSuit without its list (a suit drops out when an open copy lies outside the pile or
   // among its top three), and GetUpCardCount of every suit, from one scan.
-  constexpr std::array<SuitType, 4> kSuits = {SuitType::heart, SuitType::diamonds, SuitType::clubs, SuitType::spades};
-  constexpr uint32_t kSuitSlots = 8;  // every suit kind; a suit outside them is neither free nor counted
-  uint32_t taken = 0;                 // one bit per suit kind
+  uint32_t taken = 0;  // one bit per suit kind
   std::array<int32_t, kSuitSlots> up{};
   auto take = [&taken](const Cell* c) {
     if (const auto s = static_cast<uint32_t>(c->suit); s < kSuitSlots) taken |= 1u << s;
@@ -830,9 +879,7 @@ SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
   const int32_t piled = hand_card_arr.Count();
   if (CardIdsUnique()) {
     // Every card outside the pile is in one of the kept lists; of the pile only the cards of the top
-    // three ids count, one card per id when no id is listed twice. A card in the pile lies at depth 2
-    // or less exactly when its id is among the top three entries (membership is by id, and the depth
-    // is that of the topmost entry with the id).
+    // three ids count.
     SyncLiveLists();
     for (const std::vector<Cell*>* list : {&live_field_, &live_deck_, &live_other_})
       for (const Cell* c : *list) {
@@ -842,17 +889,9 @@ SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
         const auto s = static_cast<uint32_t>(c->suit);
         if (card != CardType::none && c->place == StartCardPlace::field && s < kSuitSlots) ++up[s];
       }
-    // The index is current here (CardIdsUnique), so the top three ids are looked up in it directly.
-    int32_t seen[3];
-    for (int32_t d = 0; d < 3 && d < piled; ++d) {
-      const int32_t id = hand_card_arr.arr[static_cast<size_t>(piled - 1 - d)]->card_id;
-      seen[d] = id;
-      if (id < 0 || static_cast<size_t>(id) >= card_by_id_.size() || (d > 0 && id == seen[0]) ||
-          (d > 1 && id == seen[1]))
-        continue;
-      const Cell* c = card_by_id_[static_cast<size_t>(id)];
-      if (c && c->card == card && c->is_up) take(c);
-    }
+    ForPileTopThree(hand_card_arr, card_by_id_, [&](const Cell* c) {
+      if (c->card == card && c->is_up) take(c);
+    });
   } else {
     const HandView hand = GetHandView();
     std::array<int32_t, 3> top3;
@@ -872,17 +911,7 @@ SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
   auto up_count = [&](SuitType s) {
     return static_cast<uint32_t>(s) < kSuitSlots ? up[static_cast<uint32_t>(s)] : GetUpCardCount(card, s);
   };
-  std::array<SuitType, 4> free;
-  int32_t n = 0;
-  for (SuitType s : kSuits)
-    if ((taken >> static_cast<uint32_t>(s) & 1u) == 0) free[n++] = s;
-  SuitType suit = n == 0 ? suitarr[random.Index(4)] : free[random.Index(n)];
-  // Rarely the same card open twice; after the fourth suit of the list the suit stands.
-  for (SuitType next : suitarr) {
-    if (up_count(suit) < 2) break;
-    suit = next;
-  }
-  return suit;
+  return PickSuit(taken, up_count, random, suitarr);
 }
 
 SuitType GameFieldInfo::GetRandomSuitType() { return suitarr[random.Index(4)]; }

@@ -1444,19 +1444,6 @@ class GameFieldInfo {
   std::vector<CardType> ends_rank_;  // the live ranks chain_ends_ was paired from
   bool ends_held_ = false;
   std::vector<Cell*> length_chain_;  // GetReadyChainsLength's chain
-  // ---- qgen: membership of the use lists by id ----
-  // The ids of a use list's cards, stamped as the list grows. In play mode a listed card's id changes
-  // only with a change of the card list (a removed record may serve a new card), so the stamps hold
-  // while the card list is unchanged and the list still starts with the cards stamped; otherwise
-  // the list is stamped again.
-  struct UseListIds {
-    IdStamps ids;
-    PileKey key;
-    std::vector<const Cell*> cards;  // the cards stamped, in list order
-    bool exact = true;               // every id fit the stamps
-  };
-  bool UseListHas(const cPoolInfo<Cell>& list, UseListIds& u, const Cell* card) const;
-  mutable UseListIds deck_use_ids_, field_use_ids_;
 
   // ---- pview: view records without a presentation, modifier cards ----
   template <class T, class... L>
