@@ -85,4 +85,21 @@ void BM_GeneratorSuit(benchmark::State& state) {
 }
 BENCHMARK(BM_GeneratorSuit)->Arg(6)->Arg(12)->Arg(24);
 
+// The level-start deal: a field of `open` face-up cards whose ranks and suits are all left to the
+// generator, created (and dealt) anew each iteration.
+void BM_GeneratorLevelStartDeal(benchmark::State& state) {
+  GameWrapData level = OpenLevel(static_cast<int32_t>(state.range(0)));
+  for (CellData& cd : level.carr) cd.c = 0;
+  auto data = std::make_shared<GameWrapData>(level);
+  GameFieldInfo::Config cfg;
+  cfg.total_level_coins = 1000;
+  cfg.bot_no_editor_view = true;
+  GameFieldInfo f;
+  f.random.Seed(7);
+  f.SetConfig(cfg);
+  for (auto _ : state) f.CreateField(data, FieldMode::play);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GeneratorLevelStartDeal)->Arg(12)->Arg(24);
+
 }  // namespace

@@ -3,6 +3,7 @@
 // generator, in a fixed order, so a seed replays a level exactly.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
 #include <tuple>
 
@@ -47,6 +48,42 @@ static_assert(static_cast<uint32_t>(CardType::any) < field_ranks::kSlots - 1);
 
 uint32_t NeighbourSlot(CardType r) {
   return std::min(static_cast<uint32_t>(r), static_cast<uint32_t>(field_ranks::kSlots - 1));
+}
+
+constexpr uint32_t kSuitSlots = 8;  // every suit kind; a suit outside them is neither free nor counted
+
+// A suit for a rank from the suits its open copies take (one bit per suit kind) and its open copies
+// per suit (`up_count`): a free suit at random, else any; then rarely the same card open twice, and
+// after the fourth suit of the list the suit stands.
+template <class UpCount>
+SuitType PickSuit(uint32_t taken, UpCount up_count, XorShift128& random, const std::array<SuitType, 4>& suitarr) {
+  constexpr std::array<SuitType, 4> kSuits = {SuitType::heart, SuitType::diamonds, SuitType::clubs, SuitType::spades};
+  std::array<SuitType, 4> free;
+  int32_t n = 0;
+  for (SuitType s : kSuits)
+    if ((taken >> static_cast<uint32_t>(s) & 1u) == 0) free[n++] = s;
+  SuitType suit = n == 0 ? suitarr[random.Index(4)] : free[random.Index(n)];
+  for (SuitType next : suitarr) {
+    if (up_count(suit) < 2) break;
+    suit = next;
+  }
+  return suit;
+}
+
+// The cards of the pile's top three ids, one card per id from the index by id (valid when no id is
+// listed twice): a card in the pile lies at depth 2 or less exactly when its id is among the top
+// three entries (membership is by id, and the depth is that of the topmost entry with the id).
+template <class Pile, class Fn>
+void ForPileTopThree(const Pile& pile, const std::vector<Cell*>& card_by_id, Fn fn) {
+  const int32_t piled = pile.Count();
+  int32_t seen[3];
+  for (int32_t d = 0; d < 3 && d < piled; ++d) {
+    const int32_t id = pile.arr[static_cast<size_t>(piled - 1 - d)]->card_id;
+    seen[d] = id;
+    if (id < 0 || static_cast<size_t>(id) >= card_by_id.size() || (d > 0 && id == seen[0]) || (d > 1 && id == seen[1]))
+      continue;
+    if (const Cell* c = card_by_id[static_cast<size_t>(id)]) fn(c);
+  }
 }
 
 }  // namespace
@@ -107,11 +144,29 @@ bool GameFieldInfo::IsChainCard() {
 }
 
 void GameFieldInfo::InitCardChain() {
-  // The open field cards still without a rank, in card-list order. Dealing a card changes no other
-  // card, so between picks the list only loses the card just given a rank.
+  // Dealing a card changes no other card, so the deal keeps the live cards (collected once) and the
+  // open cards still without a rank up to date itself: a dealt card leaves the open list and joins
+  // the live cards at its place in list order. Places are indexes into the kept field list.
+  constexpr size_t kHeld = 128;  // a larger field collects for every deal
+  SyncLiveLists();
+  const bool hold = live_field_.size() <= kHeld;
+  std::array<int32_t, kHeld> live_at, open_at;
   CardList open = card_pool.Get();
   open->Clear();
-  {
+  if (hold) {
+    CollectLiveFieldCards();
+    size_t next_live = 0;
+    for (size_t i = 0; i < live_field_.size(); ++i) {
+      Cell* c = live_field_[i];
+      if (next_live < chain_live_.size() && chain_live_[next_live] == c) {
+        live_at[next_live++] = static_cast<int32_t>(i);
+      } else if (c->is_up && c->card == CardType::none) {
+        open_at[static_cast<size_t>(open->Count())] = static_cast<int32_t>(i);
+        open->AddItem(c);
+      }
+    }
+  } else {
+    // The open field cards still without a rank, in card-list order.
     const HandView hand = GetHandView();
     for (int32_t i = 0; i < cardarr.Count(); ++i) {
       Cell* c = cardarr.arr[i].get();
@@ -119,18 +174,27 @@ void GameFieldInfo::InitCardChain() {
         open->AddItem(c);
     }
   }
-  auto pick = [this, &open]() -> Cell* {
+  int32_t picked = -1;
+  auto pick = [this, &open, &picked]() -> Cell* {
     if (open->Count() == 0) return nullptr;
-    if (open->Count() == 1) return open->arr[0];
-    return open->arr[random.Index(open->Count())];
+    picked = open->Count() == 1 ? 0 : random.Index(open->Count());
+    return open->arr[static_cast<size_t>(picked)];
   };
-  auto dealt = [&open](const Cell* c) {
+  auto dealt = [&](Cell* c) {
     if (c->card == CardType::none) return;
-    for (int32_t i = 0; i < open->Count(); ++i)
-      if (open->arr[i] == c) {
-        open->RemoveItem(i);
-        return;
-      }
+    const int32_t at = hold ? open_at[static_cast<size_t>(picked)] : 0;
+    open->RemoveItem(picked);
+    if (!hold) return;
+    std::move(open_at.begin() + picked + 1, open_at.begin() + open->Count() + 1, open_at.begin() + picked);
+    size_t to = chain_live_.size();
+    while (to > 0 && live_at[to - 1] > at) --to;
+    std::move_backward(live_at.begin() + static_cast<std::ptrdiff_t>(to),
+                       live_at.begin() + static_cast<std::ptrdiff_t>(chain_live_.size()),
+                       live_at.begin() + static_cast<std::ptrdiff_t>(chain_live_.size() + 1));
+    live_at[to] = at;
+    chain_live_.insert(chain_live_.begin() + static_cast<std::ptrdiff_t>(to), c);
+    chain_rank_.insert(chain_rank_.begin() + static_cast<std::ptrdiff_t>(to), c->card);
+    if (const auto k = static_cast<uint32_t>(c->card); k < live_rank_count_.size()) ++live_rank_count_[k];
   };
 
   Cell* card = pick();
@@ -139,6 +203,40 @@ void GameFieldInfo::InitCardChain() {
     if (previous->suit == SuitType::none) previous->suit = suitarr[random.Index(4)];
     if (previous->card == CardType::none) previous->card = GetRandomCard();
   }
+  // Suits the same way: the open cards of the other lists and of the pile's top three change no
+  // more than the field's, so their suits are taken per rank once (as GetRandomSuitType takes them
+  // when no id is listed twice).
+  const bool hold_suits = hold && CardIdsUnique();
+  std::array<uint8_t, field_ranks::kSlots> taken_outside{};
+  if (hold_suits) {
+    auto take = [&taken_outside](const Cell* c) {
+      const auto k = static_cast<uint32_t>(c->card), s = static_cast<uint32_t>(c->suit);
+      if (c->is_up && k < taken_outside.size() && s < kSuitSlots) taken_outside[k] |= static_cast<uint8_t>(1u << s);
+    };
+    for (const std::vector<Cell*>* list : {&live_deck_, &live_other_})
+      for (const Cell* c : *list) take(c);
+    ForPileTopThree(hand_card_arr, card_by_id_, take);
+  }
+  auto held_suit = [&](CardType r) {
+    const auto k = static_cast<uint32_t>(r);
+    if (r == CardType::none || k >= taken_outside.size()) return GetRandomSuitType(r);
+    uint32_t taken = taken_outside[k];
+    std::array<int32_t, kSuitSlots> up{};
+    for (const Cell* c : chain_live_) {
+      if (c->card != r) continue;
+      if (const auto s = static_cast<uint32_t>(c->suit); s < kSuitSlots) {
+        taken |= 1u << s;
+        ++up[s];
+      }
+    }
+    if (const Cell* top = GetUpHandCard(); top && top->card == r && static_cast<uint32_t>(top->suit) < kSuitSlots)
+      ++up[static_cast<uint32_t>(top->suit)];
+    auto up_count = [this, r, &up](SuitType s) {
+      return static_cast<uint32_t>(s) < kSuitSlots ? up[static_cast<uint32_t>(s)] : GetUpCardCount(r, s);
+    };
+    return PickSuit(taken, up_count, random, suitarr);
+  };
+  chain_live_held_ = hold;
   while (card) {
     if (IsChainCard()) {
       card->card = GetRandomNextChainCardField();
@@ -148,12 +246,13 @@ void GameFieldInfo::InitCardChain() {
       if (previous) AddChainBreakCard(previous);
       card->card = GetRandomBreakChainCard(previous ? previous->card : CardType::none);
     }
-    if (card->suit == SuitType::none) card->suit = GetRandomSuitType(card->card);
+    dealt(card);  // the suit's scan sees the card with its rank, as a scan of the field would
+    if (card->suit == SuitType::none) card->suit = hold_suits ? held_suit(card->card) : GetRandomSuitType(card->card);
     AddChainCardCount(card->card);
     previous = card;
-    dealt(card);
     card = pick();
   }
+  chain_live_held_ = false;
   card_pool.Recycle(open);
   for (int32_t i = 0; i < cardarr.Count(); ++i) {
     Cell* c = cardarr.arr[i].get();
@@ -292,7 +391,7 @@ const std::vector<GameFieldInfo::Chain>& GameFieldInfo::GetControlReadyChains() 
 }
 
 const std::vector<GameFieldInfo::ChainEnds>& GameFieldInfo::CollectChainEnds() {
-  CollectLiveFieldCards();
+  if (!chain_live_held_) CollectLiveFieldCards();
   const bool blocks = streak_block_cards.Count() > 0;
   if (ends_held_ && !blocks && ends_rank_ == chain_rank_) return chain_ends_;
   // The walk of CollectChains, keeping only each chain's size and last card. The rank slots of a
@@ -418,17 +517,16 @@ template <class Ends>
 void GameFieldInfo::WeighChains(size_t count, Ends ends) {
   weigth_arr.clear();
   constexpr size_t kSlots = field_ranks::kSlots;  // every neighbour is a rank, so every slot fits
-  struct Sums {
-    int32_t pooled, longest;            // over every end
-    int32_t pooled_next, longest_next;  // over the ends next to a break card, the last one's pool
-    bool next;
-  };
-  std::array<int8_t, kSlots> entry;
-  entry.fill(-1);
-  std::array<Sums, kSlots> sums;
-  std::array<int8_t, kSlots> streak_break;
-  const bool blocks = streak_block_cards.Count() > 0;
-  if (blocks) streak_break.fill(-1);
+  // The sums per rank slot: over every end (pool, longest chain) and over the ends next to a break
+  // card (the last one's pool, longest chain). Only the slots in `seen` are read.
+  std::array<int32_t, kSlots> pooled, longest, pooled_next, longest_next;
+  uint32_t seen = 0, seen_next = 0;
+  std::array<uint8_t, kSlots> order;  // the ranks in the order they were first weighed
+  int32_t ranks = 0;
+  // Ranks next to a streak block card are never weighed.
+  uint32_t weighable = ~0u;
+  for (int32_t i = 0; i < streak_block_cards.Count(); ++i)
+    weighable &= ~kNeighbourBits[NeighbourSlot(streak_block_cards.arr[i].card)];
   const bool breaks = chain_break_cardarr.Count() > 0;
   const uint32_t next_break = breaks ? BreakNeighbourMask() : 0u;
   // Break-list membership by id from stamps (the chain-length stamps, free between its calls); an id
@@ -446,68 +544,79 @@ void GameFieldInfo::WeighChains(size_t count, Ends ends) {
   const int32_t a = GetChainLenth();
   // With no plan no length is open: the comparisons never hold.
   const int32_t open = a >= 0 ? a - user_chain_card_count : std::numeric_limits<int32_t>::max();
-  auto weigh = [&](CardType rank, int32_t n, uint32_t break_bits) {
-    const auto slot = static_cast<uint32_t>(rank);
-    Sums& m = sums[slot];
-    if (entry[slot] < 0) {
-      entry[slot] = static_cast<int8_t>(weigth_arr.size());
-      weigth_arr.push_back({rank, 0});
-      m = Sums{};
+  auto weigh = [&](uint32_t slot, int32_t n) {
+    const uint32_t bit = 1u << slot;
+    if ((seen & bit) == 0) {
+      seen |= bit;
+      order[static_cast<size_t>(ranks++)] = static_cast<uint8_t>(slot);
+      pooled[slot] = 0;
+      longest[slot] = 0;
     }
-    m.pooled += n;
-    m.longest = std::max(m.longest, n);
-    if (break_bits >> slot & 1u) {
-      m.next = true;
-      m.pooled_next = m.pooled;
-      m.longest_next = std::max(m.longest_next, n);
+    pooled[slot] += n;
+    longest[slot] = std::max(longest[slot], n);
+  };
+  auto weigh_next = [&](uint32_t slot, int32_t n) {
+    weigh(slot, n);
+    if ((next_break >> slot & 1u) == 0) return;
+    const uint32_t bit = 1u << slot;
+    if ((seen_next & bit) == 0) {
+      seen_next |= bit;
+      longest_next[slot] = 0;
     }
+    pooled_next[slot] = pooled[slot];
+    longest_next[slot] = std::max(longest_next[slot], n);
   };
-  auto blocked = [&](CardType r) {
-    const auto slot = static_cast<uint32_t>(r);
-    if (streak_break[slot] < 0) streak_break[slot] = IsChainStreakBreakCard(r) ? 1 : 0;
-    return streak_break[slot] != 0;
-  };
-  auto weigh_end = [&](const Cell* end, int32_t n, uint32_t break_bits) {
-    // The lower neighbour first, then the upper one (GetNextChainCard).
-    const uint32_t k = NeighbourSlot(end->card);
-    const CardType prev = field_ranks::kPrev[k], next = field_ranks::kNext[k];
-    if (!blocks || !blocked(prev)) weigh(prev, n, break_bits);
-    if (!blocks || !blocked(next)) weigh(next, n, break_bits);
+  // The lower neighbour first, then the upper one (GetNextChainCard).
+  auto weigh_end = [&](CardType end, int32_t n, bool next) {
+    const uint32_t k = NeighbourSlot(end);
+    const auto prev = static_cast<uint32_t>(field_ranks::kPrev[k]), up = static_cast<uint32_t>(field_ranks::kNext[k]);
+    if (next) {
+      if (weighable >> prev & 1u) weigh_next(prev, n);
+      if (weighable >> up & 1u) weigh_next(up, n);
+    } else {
+      if (weighable >> prev & 1u) weigh(prev, n);
+      if (weighable >> up & 1u) weigh(up, n);
+    }
   };
   for (size_t i = 0; i < count; ++i) {
-    const auto [front, back, n] = ends(i);
+    const auto [front, front_rank, back_rank, n] = ends(i);
     if (n == 0) {
       engine::Log::Error("assist problem: empty chain");
       continue;
     }
     // The break bonus counts only for chains that do not start at a break card.
-    const uint32_t break_bits = breaks && !is_break(front) ? next_break : 0u;
-    weigh_end(front, n, break_bits);
-    if (n > 1) weigh_end(back, n, break_bits);
+    const bool next = next_break != 0 && !is_break(front);
+    weigh_end(front_rank, n, next);
+    if (n > 1) weigh_end(back_rank, n, next);
   }
   auto reach = [open](int32_t longest, int32_t pooled) { return longest >= open ? 20 : pooled >= open ? 10 : 0; };
-  for (CardWeigthInfo& info : weigth_arr) {
-    const Sums& m = sums[static_cast<uint32_t>(info.card_type)];
-    const int32_t d = card_count_dict.Count(info.card_type);
-    const int32_t bonus = m.next ? 100 + reach(m.longest_next, m.pooled_next) : reach(m.longest, m.pooled);
-    info.weigth = std::max(0, (d < 4 ? d : 1000) + bonus);
+  weigth_arr.resize(static_cast<size_t>(ranks));
+  for (int32_t i = 0; i < ranks; ++i) {
+    const uint32_t slot = order[static_cast<size_t>(i)];
+    const auto rank = static_cast<CardType>(slot);
+    const int32_t d = card_count_dict.Count(rank);
+    const int32_t bonus = seen_next >> slot & 1u ? 100 + reach(longest_next[slot], pooled_next[slot])
+                                                 : reach(longest[slot], pooled[slot]);
+    weigth_arr[static_cast<size_t>(i)] = {rank, std::max(0, (d < 4 ? d : 1000) + bonus)};
   }
 }
 
 void GameFieldInfo::ColleckChainWeigth(const std::vector<Chain>& chains) {
   WeighChains(chains.size(), [&chains](size_t i) {
     const Chain& c = chains[i];
-    return std::tuple<const Cell*, const Cell*, int32_t>(c.empty() ? nullptr : c.front(),
-                                                         c.empty() ? nullptr : c.back(),
-                                                         static_cast<int32_t>(c.size()));
+    if (c.empty()) return std::tuple<const Cell*, CardType, CardType, int32_t>(nullptr, CardType::none, CardType::none, 0);
+    return std::tuple<const Cell*, CardType, CardType, int32_t>(c.front(), c.front()->card, c.back()->card,
+                                                                static_cast<int32_t>(c.size()));
   });
 }
 
 void GameFieldInfo::WeighChainEnds(const std::vector<ChainEnds>& ends) {
   WeighChains(ends.size(), [this, &ends](size_t i) {
+    // The ranks as collected with the ends: nothing changes a card between the two.
     const ChainEnds& e = ends[i];
-    return std::tuple<const Cell*, const Cell*, int32_t>(chain_live_[static_cast<size_t>(e.front)],
-                                                         chain_live_[static_cast<size_t>(e.back)], e.n);
+    return std::tuple<const Cell*, CardType, CardType, int32_t>(chain_live_[static_cast<size_t>(e.front)],
+                                                                chain_rank_[static_cast<size_t>(e.front)],
+                                                                chain_rank_[static_cast<size_t>(e.back)], e.n);
   });
 }
 
@@ -603,9 +712,16 @@ CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
   bool found = false;
   CardType best = CardType::none;
   int32_t low = 0;
-  for (CardType r : cardorder) {
-    const auto slot = static_cast<uint32_t>(r);
-    if ((ruled_out >> slot & 1u) || up[slot] > 4) continue;
+  static_assert(std::is_sorted(cardorder.begin(), cardorder.end()));  // rising bits walk the order
+  constexpr uint32_t kRankBits = [] {
+    uint32_t bits = 0;
+    for (CardType r : field_ranks::kOrder) bits |= 1u << static_cast<uint32_t>(r);
+    return bits;
+  }();
+  for (uint32_t left = kRankBits & ~ruled_out; left != 0; left &= left - 1) {
+    const auto slot = static_cast<uint32_t>(std::countr_zero(left));
+    if (up[slot] > 4) continue;
+    const auto r = static_cast<CardType>(slot);
     const int32_t n = card_count_dict.Count(r);
     if (!found || n < low) {
       found = true;
@@ -621,7 +737,15 @@ CardType GameFieldInfo::GetRandomBreakChainCard(CardType previous) {
   int32_t n = 0;
   for (CardType r : cardorder)
     if (!IsNeighbour(r, previous)) pool[n++] = r;
-  return GetUniqueUpCardType(pool[random.Index(n)]);
+  const CardType rank = pool[random.Index(n)];
+  if (!chain_live_held_) return GetUniqueUpCardType(rank);
+  // The level-start deal keeps the live cards (and their counts per rank) up to date.
+  const Cell* top = GetUpHandCard();
+  return CapUpCopies(rank, [this, top](CardType r) {
+    const auto k = static_cast<uint32_t>(r);
+    if (k >= live_rank_count_.size()) return GetUpCardCount(r);
+    return live_rank_count_[k] + (top && top->card == r ? 1 : 0);
+  });
 }
 
 CardType GameFieldInfo::GetRandomCard() {
@@ -747,9 +871,7 @@ int32_t GameFieldInfo::GetUpCardId(CardType card, SuitType suit) const {
 SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
   // GetFreeCardSuit without its list (a suit drops out when an open copy lies outside the pile or
   // among its top three), and GetUpCardCount of every suit, from one scan.
-  constexpr std::array<SuitType, 4> kSuits = {SuitType::heart, SuitType::diamonds, SuitType::clubs, SuitType::spades};
-  constexpr uint32_t kSuitSlots = 8;  // every suit kind; a suit outside them is neither free nor counted
-  uint32_t taken = 0;                 // one bit per suit kind
+  uint32_t taken = 0;  // one bit per suit kind
   std::array<int32_t, kSuitSlots> up{};
   auto take = [&taken](const Cell* c) {
     if (const auto s = static_cast<uint32_t>(c->suit); s < kSuitSlots) taken |= 1u << s;
@@ -757,9 +879,7 @@ SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
   const int32_t piled = hand_card_arr.Count();
   if (CardIdsUnique()) {
     // Every card outside the pile is in one of the kept lists; of the pile only the cards of the top
-    // three ids count, one card per id when no id is listed twice. A card in the pile lies at depth 2
-    // or less exactly when its id is among the top three entries (membership is by id, and the depth
-    // is that of the topmost entry with the id).
+    // three ids count.
     SyncLiveLists();
     for (const std::vector<Cell*>* list : {&live_field_, &live_deck_, &live_other_})
       for (const Cell* c : *list) {
@@ -769,17 +889,9 @@ SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
         const auto s = static_cast<uint32_t>(c->suit);
         if (card != CardType::none && c->place == StartCardPlace::field && s < kSuitSlots) ++up[s];
       }
-    // The index is current here (CardIdsUnique), so the top three ids are looked up in it directly.
-    int32_t seen[3];
-    for (int32_t d = 0; d < 3 && d < piled; ++d) {
-      const int32_t id = hand_card_arr.arr[static_cast<size_t>(piled - 1 - d)]->card_id;
-      seen[d] = id;
-      if (id < 0 || static_cast<size_t>(id) >= card_by_id_.size() || (d > 0 && id == seen[0]) ||
-          (d > 1 && id == seen[1]))
-        continue;
-      const Cell* c = card_by_id_[static_cast<size_t>(id)];
-      if (c && c->card == card && c->is_up) take(c);
-    }
+    ForPileTopThree(hand_card_arr, card_by_id_, [&](const Cell* c) {
+      if (c->card == card && c->is_up) take(c);
+    });
   } else {
     const HandView hand = GetHandView();
     std::array<int32_t, 3> top3;
@@ -799,17 +911,7 @@ SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
   auto up_count = [&](SuitType s) {
     return static_cast<uint32_t>(s) < kSuitSlots ? up[static_cast<uint32_t>(s)] : GetUpCardCount(card, s);
   };
-  std::array<SuitType, 4> free;
-  int32_t n = 0;
-  for (SuitType s : kSuits)
-    if ((taken >> static_cast<uint32_t>(s) & 1u) == 0) free[n++] = s;
-  SuitType suit = n == 0 ? suitarr[random.Index(4)] : free[random.Index(n)];
-  // Rarely the same card open twice; after the fourth suit of the list the suit stands.
-  for (SuitType next : suitarr) {
-    if (up_count(suit) < 2) break;
-    suit = next;
-  }
-  return suit;
+  return PickSuit(taken, up_count, random, suitarr);
 }
 
 SuitType GameFieldInfo::GetRandomSuitType() { return suitarr[random.Index(4)]; }

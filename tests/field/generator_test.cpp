@@ -282,6 +282,40 @@ TEST(Generator, DealAfterAChangedRankWeighsTheNewChains) {
   }
 }
 
+// Random open ranks (wild cards and face-down cards among them, fields past 64 live cards too),
+// break cards, streak block cards and plans: a deck deal weighs the ready chains as the chain lists
+// give them. With the planned draws done the deal picks among the weighed ranks and keeps them.
+TEST(Generator, DealWeighsTheChainsOfTheChainLists) {
+  Draws next{31};
+  for (int32_t round = 0; round < 240; ++round) {
+    Level l;
+    l.Hand(1, CT::c_2, ST::spades);
+    const int32_t open = round % 8 == 7 ? 60 + next(20) : 1 + next(14);
+    for (int32_t i = 0; i < open; ++i) {
+      const CT rank = next(12) == 0 ? CT::wild : static_cast<CT>(1 + next(13));
+      l.Field(2 + i, rank, ST::heart, 200.0f * static_cast<float>(i));
+    }
+    auto f = Play(l, TestConfig(), round + 1);
+    for (int32_t i = 0; i < open; ++i)
+      if (next(5) == 0) f->GetCard(2 + i)->is_up = false;
+    f->chain_length.clear();
+    if (next(4) != 0) f->chain_length.push_back(next(7));
+    f->user_chain_card_count = next(5);
+    for (auto& [rank, count] : f->card_count_dict) count = next(6);
+    for (int32_t i = 0; i < open; ++i)
+      if (next(4) == 0) f->AddChainBreakCard(f->GetCard(2 + i));
+    if (next(5) == 0) f->streak_block_cards.AddItem({2, f->GetCard(2)->card});
+    f->use_deck_count = 0;
+    f->ColleckChainWeigth(f->GetReadyChains());
+    const auto expected = Weights(*f);
+    if (expected.empty()) continue;  // no candidate: the deal falls back to the least dealt ranks
+    for (int32_t deal = 0; deal < 2; ++deal) {  // the second deal reuses the first one's pairing
+      f->GetRandomNextChainCardDeck();
+      EXPECT_EQ(Weights(*f), expected) << round << " deal " << deal;
+    }
+  }
+}
+
 TEST(StreakAssist, CyclesOfAssistedCardsAndWaits) {
   // Twelve fixed cards climbing from the hand, each covering an open card that it uncovers.
   Level l;
