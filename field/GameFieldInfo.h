@@ -1272,10 +1272,6 @@ class GameFieldInfo {
   }
   std::array<uint64_t, 2> view_marks_{};
   // ---- qtap: the move path ----
-  // The ids in use_field_cardarr, valid while the list still holds field_use_count_ cards (only
-  // AddFieldUseCard appends; a clear or the editor's removal shrinks it and the stamps are rebuilt).
-  IdStamps field_use_ids_;
-  int32_t field_use_count_ = -1;
   // The deck by depth, highest first, when the kept deck list is out of that order.
   std::vector<Cell*> deck_by_depth_;
 

@@ -548,21 +548,5 @@ void GameFieldInfo::CreateUpDownChangeView(const Cell* card, CardType newcard_ty
 }
 
 void GameFieldInfo::AddFieldUseCard(Cell* card) {
-  // The list grows by a card per field card taken; membership is a stamp per id instead of a walk.
-  if (field_use_count_ != use_field_cardarr.Count()) {
-    field_use_ids_.NewRound();
-    field_use_count_ = use_field_cardarr.Count();
-    for (int32_t i = 0; i < use_field_cardarr.Count() && field_use_count_ >= 0; ++i)
-      if (!field_use_ids_.Mark(use_field_cardarr.arr[i]->card_id)) field_use_count_ = -1;
-  }
-  if (field_use_count_ < 0 || card->card_id < 0 || card->card_id >= IdStamps::kMaxId) {
-    // An id the stamps cannot hold: the walk, and the stamps are rebuilt next time.
-    if (!IsFieldUseCardExists(card)) use_field_cardarr.AddItem(card);
-    field_use_count_ = -1;
-    return;
-  }
-  if (field_use_ids_.Has(card->card_id)) return;
-  use_field_cardarr.AddItem(card);
-  field_use_ids_.Mark(card->card_id);
-  ++field_use_count_;
+  if (!IsFieldUseCardExists(card)) use_field_cardarr.AddItem(card);
 }

@@ -31,7 +31,6 @@ class PutCardTest {
   }
   // For scans that sort cards by rank first: the two ranks a plain card must have, and the test for
   // a colour-ice card, whose rank does not matter.
-  bool hand() const { return hand_; }
   bool wild() const { return wild_; }
   CardType prev() const { return prev_; }
   CardType next() const { return next_; }
