@@ -55,22 +55,49 @@ struct PoolTuple {
   X(GameFieldInfo::UndoCoinsAnalyticView) \
   X(GameFieldInfo::UserActStreakInfo)
 
-// The hand pile: a list of references whose every change through it is counted, so the in-hand
-// stamps know when to rebuild without comparing the whole pile on each query.
-class HandPile : public cPoolInfo<Cell> {
- public:
+// A pile's change count and its log of the latest changes, one per version step from log_from. Any
+// change the log cannot describe empties it, so a reader older than the log treats the pile as new.
+// A full log either drops its older half (readers within the newer half still replay) or empties.
+template <class Change, size_t MaxLog, bool HalveWhenFull>
+struct PileChangeLog {
+  static constexpr size_t kMaxLog = MaxLog;
   uint32_t version = 0;
-  bool last_append = false;  // the latest change put one card on top
-  // The changes since log_from, one per version step: a card put on at a slot or taken from one.
-  // Any other change empties the log, so a reader older than it treats the pile as new.
-  struct Change {
-    const Cell* cell;
-    int32_t index;
-    bool removed;
-  };
-  static constexpr size_t kMaxLog = 32;
   uint32_t log_from = 0;
   std::vector<Change> log;
+
+ protected:
+  void Note(const Change& c) {
+    if (log.size() >= kMaxLog) {
+      if constexpr (HalveWhenFull) {
+        log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(kMaxLog / 2));
+        log_from += static_cast<uint32_t>(kMaxLog / 2);
+      } else {
+        Forget();
+      }
+    }
+    ++version;
+    log.push_back(c);
+  }
+  void Forget() {
+    ++version;
+    log.clear();
+    log_from = version;
+  }
+};
+
+// A hand pile change: a card put on at a slot or taken from one.
+struct HandPileChange {
+  const Cell* cell;
+  int32_t index;
+  bool removed;
+};
+
+// The hand pile: a list of references whose every change through it is counted, so the in-hand
+// stamps know when to rebuild without comparing the whole pile on each query.
+class HandPile : public cPoolInfo<Cell>, public PileChangeLog<HandPileChange, 32, true> {
+ public:
+  using Change = HandPileChange;
+  bool last_append = false;  // the latest change put one card on top
   void AddItem(Cell* item) {
     cPoolInfo::AddItem(item);
     Note({item, _count - 1, false});
@@ -102,26 +129,8 @@ class HandPile : public cPoolInfo<Cell> {
     Forget();
     last_append = false;
   }
-
- private:
-  void Note(const Change& c) {
-    if (log.size() >= kMaxLog) {
-      // The older half goes: readers within the newer half still replay.
-      log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(kMaxLog / 2));
-      log_from += static_cast<uint32_t>(kMaxLog / 2);
-    }
-    ++version;
-    log.push_back(c);
-  }
-  void Forget() {
-    ++version;
-    log.clear();
-    log_from = version;
-  }
 };
 
-// Membership by card id for one round at a time: a stamp per id, renewed by bumping the round,
-// so starting a new set costs nothing. Ids outside 0..kMaxId-1 are not held (callers fall back).
 // The rank cycle: two to ace, then two again.
 namespace field_ranks {
 inline constexpr std::array<CardType, 13> kOrder = {CardType::c_2, CardType::c_3, CardType::c_4,  CardType::c_5,
@@ -167,6 +176,8 @@ struct RankCounts {
   int32_t& operator[](CardType k);  // only kinds that fit are kept; others share a scratch entry
 };
 
+// Membership by card id for one round at a time: a stamp per id, renewed by bumping the round,
+// so starting a new set costs nothing. Ids outside 0..kMaxId-1 are not held (callers fall back).
 struct IdStamps {
   static constexpr int32_t kMaxId = 1 << 16;
   std::vector<uint32_t> stamp;
@@ -1103,20 +1114,16 @@ class GameFieldInfo {
   // ---- pbot: card list with a change count, live field and deck lists, lookup by id ----
   // The card list counts every change made through it, so the lists kept below know when to
   // rebuild without walking the cards on each query.
-  class CardPile : public lPoolInfo<Cell> {
+  // A card list change: a card appended, or a card removed (with its id then, since the removed
+  // record may be reused). A kept list within the log replays the entries.
+  struct CardPileChange {
+    const Cell* cell;
+    int32_t id;
+    bool removed;
+  };
+  class CardPile : public lPoolInfo<Cell>, public PileChangeLog<CardPileChange, 64, false> {
    public:
-    uint32_t version = 0;
-    // The changes since log_from, one per version step: a card appended, or a card removed (with
-    // its id then, since the removed record may be reused). Any other change empties the log, so a
-    // kept list older than the log rebuilds; one within it replays the entries.
-    struct Change {
-      const Cell* cell;
-      int32_t id;
-      bool removed;
-    };
-    static constexpr size_t kMaxLog = 64;
-    uint32_t log_from = 0;
-    std::vector<Change> log;
+    using Change = CardPileChange;
     Cell* AddItem() {
       Cell* c = lPoolInfo::AddItem();
       Note({c, 0, false});
@@ -1151,18 +1158,6 @@ class GameFieldInfo {
     void Sort(Cmp cmp) {
       Forget();
       lPoolInfo::Sort(cmp);
-    }
-
-   private:
-    void Note(const Change& c) {
-      if (log.size() >= kMaxLog) Forget();
-      ++version;
-      log.push_back(c);
-    }
-    void Forget() {
-      ++version;
-      log.clear();
-      log_from = version;
     }
   };
 

@@ -184,7 +184,9 @@ TEST_F(LocalFileTest, SavesInARowRotateWholeFilesAndHoldNoDescriptor) {
   for (uint32_t si = 1; si <= 12; ++si) {
     body->pi[0].set_count(static_cast<int32_t>(si));
     ASSERT_TRUE(Save(file, std::make_shared<WrapData>(*body), si, true, true).success) << si;
-    if (!previous.empty()) EXPECT_EQ(ReadFile(dir / "player.bak"), previous) << si;
+    if (!previous.empty()) {
+      EXPECT_EQ(ReadFile(dir / "player.bak"), previous) << si;
+    }
     previous = ReadFile(file);
   }
   Loaded got = Load(file);
