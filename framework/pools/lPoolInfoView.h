@@ -14,7 +14,7 @@ class lPoolInfoView : public lPoolInfo<T>, public IlPoolView {
   lPoolInfoView() = default;
 
   // Declared here so they serve both interfaces.
-  int32_t Count() const override { return Base::Count(); }
+  int32_t Count() const final { return Base::Count(); }
   bool Changed() const override { return Base::Changed(); }
   void SetChanged(bool value) override { Base::SetChanged(value); }
   void Resize(int32_t n) override { Base::Resize(n); }
