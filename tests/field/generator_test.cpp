@@ -201,24 +201,38 @@ struct Draws {
   }
 };
 
+// A hand card and `open` field cards (ids 2..) of random ranks side by side; with `wild_odds` > 0,
+// one card in that many is a wild card.
+std::unique_ptr<GameFieldInfo> RandomOpenField(Draws& next, int32_t open, uint32_t wild_odds, int32_t seed) {
+  Level l;
+  l.Hand(1, CT::c_2, ST::spades);
+  for (int32_t i = 0; i < open; ++i) {
+    const CT rank = wild_odds > 0 && next(wild_odds) == 0 ? CT::wild : static_cast<CT>(1 + next(13));
+    l.Field(2 + i, rank, ST::heart, 200.0f * static_cast<float>(i));
+  }
+  return Play(l, TestConfig(), seed);
+}
+
+// Random weighing inputs over such a field: plans, dealt counts, break cards (one in `break_odds`)
+// and a streak block card.
+void RandomWeighingInputs(GameFieldInfo& f, Draws& next, int32_t open, uint32_t break_odds) {
+  f.chain_length.clear();
+  if (next(4) != 0) f.chain_length.push_back(next(7));
+  f.user_chain_card_count = next(5);
+  for (auto& [rank, count] : f.card_count_dict) count = next(6);
+  for (int32_t i = 0; i < open; ++i)
+    if (next(break_odds) == 0) f.AddChainBreakCard(f.GetCard(2 + i));
+  if (next(5) == 0) f.streak_block_cards.AddItem({2, f.GetCard(2)->card});
+}
+
 // Random open ranks, plans, dealt counts, break cards and streak block cards: the weighing equals
 // the rule applied end by end.
 TEST(Generator, WeighingMatchesTheRuleEndByEnd) {
   Draws next{99};
   for (int32_t round = 0; round < 300; ++round) {
-    Level l;
-    l.Hand(1, CT::c_2, ST::spades);
     const int32_t open = 1 + next(9);
-    for (int32_t i = 0; i < open; ++i)
-      l.Field(2 + i, static_cast<CT>(1 + next(13)), ST::heart, 200.0f * static_cast<float>(i));
-    auto f = Play(l, TestConfig(), round + 1);
-    f->chain_length.clear();
-    if (next(4) != 0) f->chain_length.push_back(next(7));
-    f->user_chain_card_count = next(5);
-    for (auto& [rank, count] : f->card_count_dict) count = next(6);
-    for (int32_t i = 0; i < open; ++i)
-      if (next(3) == 0) f->AddChainBreakCard(f->GetCard(2 + i));
-    if (next(5) == 0) f->streak_block_cards.AddItem({2, f->GetCard(2)->card});
+    auto f = RandomOpenField(next, open, 0, round + 1);
+    RandomWeighingInputs(*f, next, open, 3);
     const auto& chains = f->GetReadyChains();
     const auto expected = WeighEndByEnd(*f, chains);
     f->ColleckChainWeigth(chains);
@@ -231,12 +245,8 @@ TEST(Generator, WeighingMatchesTheRuleEndByEnd) {
 TEST(Generator, ChainLengthThroughACardMatchesRepeatedPasses) {
   Draws next{7};
   for (int32_t round = 0; round < 200; ++round) {
-    Level l;
-    l.Hand(1, CT::c_2, ST::spades);
     const int32_t open = 1 + next(12);
-    for (int32_t i = 0; i < open; ++i)
-      l.Field(2 + i, static_cast<CT>(1 + next(13)), ST::heart, 200.0f * static_cast<float>(i));
-    auto f = Play(l, TestConfig(), round + 1);
+    auto f = RandomOpenField(next, open, 0, round + 1);
     for (int32_t i = 0; i < open; ++i)
       if (next(4) == 0) f->GetCard(2 + i)->is_up = false;
     std::vector<const Cell*> live;
@@ -288,23 +298,11 @@ TEST(Generator, DealAfterAChangedRankWeighsTheNewChains) {
 TEST(Generator, DealWeighsTheChainsOfTheChainLists) {
   Draws next{31};
   for (int32_t round = 0; round < 240; ++round) {
-    Level l;
-    l.Hand(1, CT::c_2, ST::spades);
     const int32_t open = round % 8 == 7 ? 60 + next(20) : 1 + next(14);
-    for (int32_t i = 0; i < open; ++i) {
-      const CT rank = next(12) == 0 ? CT::wild : static_cast<CT>(1 + next(13));
-      l.Field(2 + i, rank, ST::heart, 200.0f * static_cast<float>(i));
-    }
-    auto f = Play(l, TestConfig(), round + 1);
+    auto f = RandomOpenField(next, open, 12, round + 1);
     for (int32_t i = 0; i < open; ++i)
       if (next(5) == 0) f->GetCard(2 + i)->is_up = false;
-    f->chain_length.clear();
-    if (next(4) != 0) f->chain_length.push_back(next(7));
-    f->user_chain_card_count = next(5);
-    for (auto& [rank, count] : f->card_count_dict) count = next(6);
-    for (int32_t i = 0; i < open; ++i)
-      if (next(4) == 0) f->AddChainBreakCard(f->GetCard(2 + i));
-    if (next(5) == 0) f->streak_block_cards.AddItem({2, f->GetCard(2)->card});
+    RandomWeighingInputs(*f, next, open, 4);
     f->use_deck_count = 0;
     f->ColleckChainWeigth(f->GetReadyChains());
     const auto expected = Weights(*f);
