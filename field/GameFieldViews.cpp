@@ -231,23 +231,7 @@ void GameFieldInfo::ClearViewTables() {
   using ClearFn = void (*)(Tables&, bool);
   static constexpr auto kClear = []<size_t... I>(std::index_sequence<I...>) {
     return std::array<ClearFn, kTables>{+[](Tables& tables, bool keep_slot_order) {
-      auto& table = std::get<I>(tables);
-      if (table._count == 0) return;
-      // The pools make every record as its table's own type and no record type is derived from, so
-      // the hooks are called as that type's: the empty ones cost nothing. The order is the pool's:
-      // every record's clear, then every record's removal.
-      using T = std::remove_pointer_t<decltype(table.arr[0].get())>;
-      for (int32_t k = 0; k < table._count; ++k) table.arr[k]->T::OnClearView();
-      for (int32_t k = 0; k < table._count; ++k) {
-        T* v = table.arr[k].get();
-        v->T::OnRemove();
-        v->active = false;
-        v->init = false;
-      }
-      if (keep_slot_order)
-        table.Clear();
-      else
-        table._count = 0;
+      std::get<I>(tables).ClearAndRemoveViews(keep_slot_order);
     }...};
   }(std::make_index_sequence<kTables>{});
   // A presentation may read fields of a pooled record that the model did not set, so with views the

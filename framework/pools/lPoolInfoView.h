@@ -57,6 +57,25 @@ class lPoolInfoView : public lPoolInfo<T>, public IlPoolView {
     for (int32_t i = 0; i < this->_count; ++i) this->arr[i]->OnClearView();
   }
 
+  // Every record's clear, then every record's removal, then the table empties: ClearViews,
+  // RemoveViews and Clear in one call. The pool makes every record as a T, so the hooks are called
+  // as T's own and empty ones cost nothing. Without `keep_slot_order` the records stay in their
+  // slots instead of the order Clear gives the spares (for a reader that sets every field it reads).
+  void ClearAndRemoveViews(bool keep_slot_order) {
+    if (this->_count == 0) return;
+    for (int32_t i = 0; i < this->_count; ++i) this->arr[i]->T::OnClearView();
+    for (int32_t i = 0; i < this->_count; ++i) {
+      T* v = this->arr[i].get();
+      v->T::OnRemove();
+      v->active = false;
+      v->init = false;
+    }
+    if (keep_slot_order)
+      Base::Clear();
+    else
+      this->_count = 0;
+  }
+
  private:
   static void RemoveView(T* v) {
     v->OnRemove();
