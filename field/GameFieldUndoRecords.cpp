@@ -1,4 +1,6 @@
 // Writers of the undo journal. Each record carries the move that wrote it.
+#include <vector>
+
 #include "field/GameFieldInfo.h"
 
 namespace {
@@ -17,6 +19,17 @@ T* TakeRecord(lPoolInfo<T>& table) {
                                                                 : GrowAndTake(table);
   table.lPoolInfo<T>::SetChanged(true);
   return r;
+}
+
+// The record may be a reused one holding another move's suits: refilled in its own buffer. A combo
+// holds a few suits, so appending them one by one costs less than the library's sized copies.
+void CopySuits(std::vector<SuitType>& to, const std::vector<SuitType>& from) {
+  if (from.size() > to.capacity()) [[unlikely]] {
+    to = from;
+    return;
+  }
+  to.clear();
+  for (const SuitType s : from) to.push_back(s);
 }
 
 }  // namespace
@@ -58,7 +71,7 @@ void GameFieldInfo::AddComboActInfo(int32_t card_id, ComboActType act_type, Comb
   r->combo_type = combo_type;
   r->user_combo_card_count = combo_card_count;
   r->user_combo_index = combo_index;
-  r->suit_arr = suit_arr;
+  CopySuits(r->suit_arr, suit_arr);
   r->combo_wrap_count = combo_wrap_count;
   if (undo_append_listener) [[unlikely]]
     NotifyUndo(r);
