@@ -18,7 +18,17 @@ namespace {
 // more slot that gathers every other kind, so the pass over the field stores without a test.
 constexpr size_t kRankMasks = static_cast<size_t>(CardType::c_a) + 1;
 constexpr size_t kOtherKinds = kRankMasks;
-using RankMasks = std::array<uint64_t, kRankMasks + 1>;
+using RankMasks = std::array<uint64_t, kRankMasks + 2>;  // an even count: zeroed in pairs
+
+// Plain vector stores: a value-initialised table of this size compiles to a `rep stos`, whose
+// start-up costs more than the stores.
+void ZeroMasks(RankMasks& masks) {
+  for (size_t i = 0; i < masks.size(); i += 2) {
+    asm("" ::: "memory");  // keeps the loop from being turned back into a memset
+    masks[i] = 0;
+    masks[i + 1] = 0;
+  }
+}
 
 // All ones when the flag is set, else zero: a mask for selecting without a branch.
 constexpr uint64_t MaskIf(bool flag) { return uint64_t{0} - static_cast<uint64_t>(flag); }
@@ -27,15 +37,14 @@ bool IsColourIce(CardModifier m) {
   return static_cast<uint32_t>(m) - static_cast<uint32_t>(CardModifier::color_ice_black) < 3u;
 }
 
-// For each rank, the open cards whose rank neighbours it (the cards a chain may take next).
-RankMasks NeighbourMasks(const RankMasks& rank_bits) {
-  RankMasks near{};
+// For each rank, the open cards whose rank neighbours it (the cards a chain may take next). Only
+// the ranks' slots are read.
+void NeighbourMasks(const RankMasks& rank_bits, RankMasks& near) {
   for (const CardType r : field_ranks::kOrder) {
     const auto k = static_cast<size_t>(r);
     near[k] = rank_bits[static_cast<size_t>(field_ranks::kPrev[k])] |
               rank_bits[static_cast<size_t>(field_ranks::kNext[k])];
   }
-  return near;
 }
 
 // BotChainLength with the open ranked cards as one bit per live position and rank. A pass takes the
@@ -236,13 +245,17 @@ Cell* GameFieldInfo::GetBotTapCard() {
   // candidates then follow from the hand card's two neighbour ranks, with colour-ice cards (played
   // by colour) and a wild hand card (any kind that may be played) apart. Their bits in ascending
   // order are GetBotPutCardPool's list order.
-  RankMasks rank_bits{};
+  RankMasks rank_bits;
+  ZeroMasks(rank_bits);
   std::array<CardType, 64> ranks;
   uint64_t colour_ice = 0;
   Cell* const* live = live_field_.data();
-  for (size_t i = 0; i < n; ++i) {
+  // The open cards first as bits, then one visit per open card: no branch on the flag per card.
+  uint64_t up = 0;
+  for (size_t i = 0; i < n; ++i) up |= static_cast<uint64_t>(live[i]->is_up) << i;
+  for (uint64_t m = up; m != 0; m &= m - 1) {
+    const auto i = static_cast<size_t>(std::countr_zero(m));
     const Cell* c = live[i];
-    if (!c->is_up) continue;
     const uint64_t bit = uint64_t{1} << i;
     const auto k = static_cast<uint32_t>(c->card);
     ranks[i] = c->card;
@@ -279,7 +292,8 @@ Cell* GameFieldInfo::GetBotTapCard() {
     bot_empty_pool_top_ = top;
     return nullptr;
   }
-  const RankMasks near_bits = NeighbourMasks(rank_bits);
+  RankMasks near_bits;
+  NeighbourMasks(rank_bits, near_bits);
   const bool streak = !streak_arr.empty();
   Cell* best = nullptr;
   int32_t best_weigth = INT32_MIN;  // the first candidate always takes it
