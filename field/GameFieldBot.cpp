@@ -402,7 +402,7 @@ bool GameFieldInfo::GetBotStreakTapCard() {
 int32_t GameFieldInfo::GetUsedDeckCardCount() const {
   int32_t n = 0;
   for (int32_t i = 0; i < hand_card_arr.Count(); ++i)
-    if (hand_card_arr.arr[i]->place == StartCardPlace::add_deck) ++n;
+    n += static_cast<int32_t>(hand_card_arr.arr[i]->place == StartCardPlace::add_deck);  // no branch per card
   return n;
 }
 
