@@ -95,4 +95,18 @@ void BM_BotChoice(benchmark::State& state) {
 }
 BENCHMARK(BM_BotChoice);
 
+// A choice that finds no open card for the hand card (the bot then draws): about half of the
+// choices of a level, and all of their pass over the field is spent on learning that.
+void BM_BotChoiceNoFit(benchmark::State& state) {
+  auto level = std::make_shared<GameWrapData>(MakeLevel());
+  GameFieldInfo f;
+  f.random.Seed(7);
+  f.SetConfig(BotConfig());
+  f.CreateField(level, FieldMode::play);
+  for (int32_t step = 0; step < 6 || f.GetBotTapCard() != nullptr; ++step) f.OnBotCardTap();
+  for (auto _ : state) benchmark::DoNotOptimize(f.GetBotTapCard());
+  state.counters["live_cards"] = static_cast<double>(f.GetFieldCardCount());
+}
+BENCHMARK(BM_BotChoiceNoFit);
+
 }  // namespace

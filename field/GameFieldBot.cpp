@@ -14,46 +14,69 @@ using Velk::Utilites::MatchMgr;
 
 namespace {
 
-// Masks by kind for the kinds a neighbour step can reach: none and the thirteen ranks.
+// Masks by kind for the kinds a neighbour step can reach (none and the thirteen ranks), and one
+// more slot that gathers every other kind, so the pass over the field stores without a test.
 constexpr size_t kRankMasks = static_cast<size_t>(CardType::c_a) + 1;
-using RankMasks = std::array<uint64_t, kRankMasks>;
+constexpr size_t kOtherKinds = kRankMasks;
+using RankMasks = std::array<uint64_t, kRankMasks + 2>;  // an even count: zeroed in pairs
 
-// For each rank, the open cards whose rank neighbours it (the cards a chain may take next).
-RankMasks NeighbourMasks(const RankMasks& rank_bits) {
-  RankMasks near{};
+// Plain vector stores: a value-initialised table of this size compiles to a `rep stos`, whose
+// start-up costs more than the stores.
+void ZeroMasks(RankMasks& masks) {
+  for (size_t i = 0; i < masks.size(); i += 2) {
+    asm("" ::: "memory");  // keeps the loop from being turned back into a memset
+    masks[i] = 0;
+    masks[i + 1] = 0;
+  }
+}
+
+// All ones when the flag is set, else zero: a mask for selecting without a branch.
+constexpr uint64_t MaskIf(bool flag) { return uint64_t{0} - static_cast<uint64_t>(flag); }
+
+bool IsColourIce(CardModifier m) {
+  return static_cast<uint32_t>(m) - static_cast<uint32_t>(CardModifier::color_ice_black) < 3u;
+}
+
+// For each rank, the open cards whose rank neighbours it (the cards a chain may take next). Only
+// the ranks' slots are read.
+void NeighbourMasks(const RankMasks& rank_bits, RankMasks& near) {
   for (const CardType r : field_ranks::kOrder) {
     const auto k = static_cast<size_t>(r);
     near[k] = rank_bits[static_cast<size_t>(field_ranks::kPrev[k])] |
               rank_bits[static_cast<size_t>(field_ranks::kNext[k])];
   }
-  return near;
 }
 
-// BotChainLength with the open ranked cards as one bit per live position and rank: the next card of
-// a pass is the lowest free bit at or after where the pass stands (`after`; all ones at its start).
-int32_t ChainLengthByBits(const GameFieldInfo& f, const RankMasks& rank_bits, const RankMasks& near_bits,
-                          const std::array<CardType, 64>& ranks, CardType start, int32_t pos) {
+// BotChainLength with the open ranked cards as one bit per live position and rank. A pass takes the
+// lowest free neighbour at or after where it stands (`after`); one that finds none starts again
+// from the first position, so the next card is the lowest free neighbour after the last one taken,
+// else the lowest free one at all, and the chain ends when no neighbour is free.
+int32_t ChainLengthByBits(const RankMasks& rank_bits, const RankMasks& near_bits,
+                          const std::array<CardType, 64>& ranks, CardType prev, CardType next, int32_t pos) {
   uint64_t taken = uint64_t{1} << pos;
-  CardType prev, next;
-  f.GetNextChainCard(start, prev, next);  // the first card may be of any kind
   uint64_t near = rank_bits[static_cast<size_t>(prev)] | rank_bits[static_cast<size_t>(next)];
+  uint64_t after = ~uint64_t{0};
   int32_t length = 1;
-  constexpr uint64_t kAll = ~uint64_t{0};
-  uint64_t after = kAll;
-  for (;;) {
-    const uint64_t ahead = near & ~taken & after;
-    if (ahead == 0) {
-      if (after == kAll) break;  // a pass from the start took nothing
-      after = kAll;
-      continue;
-    }
-    const int32_t p = std::countr_zero(ahead);
+  for (uint64_t free = near & ~taken; free != 0; free = near & ~taken) {
+    const uint64_t ahead = free & after;
+    const int32_t p = std::countr_zero(ahead != 0 ? ahead : free);
     taken |= uint64_t{1} << p;
     ++length;
     near = near_bits[static_cast<size_t>(ranks[static_cast<size_t>(p)])];  // taken cards are ranks
     after = ~((uint64_t{2} << p) - 1);  // 0 after the last position
   }
   return length;
+}
+
+// The weight a candidate's modifier adds: none 0; ice and rising or falling rank 10; a bomb 61 when
+// fewer than 3 moves remain before it goes off, else 11; coins, the colour ices and any other 1.
+constexpr std::array<int8_t, 8> kModifierBonus = {0, 10, 1, 10, 10, 1, 1, 1};
+int32_t ModifierBonus(const Cell* card) {
+  const auto m = static_cast<uint32_t>(card->modifier);
+  if (m < kModifierBonus.size()) [[likely]]
+    return kModifierBonus[m];
+  if (IsBomb(card->modifier)) return MatchMgr::GetBombModCoint(card->modifier) - card->mod_count < 3 ? 61 : 11;
+  return 1;
 }
 
 }  // namespace
@@ -64,20 +87,24 @@ BotResult GameFieldInfo::OnBotCardTap() {
   } else if (IsCompleteViewExists() || IsTipsActWait() || GetViewTable<BotTapWait>().Count() > 0) {
     return BotResult::wait_field_active;
   }
-  if (IsGameLost()) return BotResult::game_lose;
-  if (IsGameWon()) return BotResult::game_complete;
+  if (end_state != EndState::none) [[unlikely]]
+    return IsGameLost() ? BotResult::game_lose : BotResult::game_complete;
 
-  const bool streak_open = !streak_arr.empty() && !IsStreakComplete();
-  if (bot_streak_and_coins && streak_open && (!IsGameDeckCardExists() || !IsGameFieldCardExists()))
+  SyncLiveLists();
+  const bool field_left = !live_field_.empty();
+  if (bot_streak_and_coins && !streak_arr.empty() && !IsStreakComplete() && (live_deck_.empty() || !field_left))
+    [[unlikely]]
     return BotResult::game_lose;
-  if (!IsGameFieldCardExists()) {
+  if (!field_left) [[unlikely]] {
     // A cleared field with the streak unfinished is a loss by the rules; let the model decide.
     CreateGameComplete();
     return IsGameLost() ? BotResult::game_lose : BotResult::game_complete;
   }
 
-  if (const GameTipsWrapData* step = GetCurrentTips()) {
-    if (step->cls.empty() || step->dc == 1 || step->gcb != static_cast<int32_t>(TipsGCBtnType::none)) {
+  // GetCurrentTips without its call: most levels have no steps, or are past them.
+  if (static_cast<size_t>(user_tips_index) < originaltipsdata.size()) [[unlikely]] {
+    const GameTipsWrapData& step = originaltipsdata[static_cast<size_t>(user_tips_index)];
+    if (step.cls.empty() || step.dc == 1 || step.gcb != static_cast<int32_t>(TipsGCBtnType::none)) {
       ShowNextTips();
       return BotResult::default_tips_click;
     }
@@ -90,12 +117,12 @@ BotResult GameFieldInfo::OnBotCardTap() {
     w->tmmove = 1.2f;
     w->curtmmove = 0.0f;
   };
-  if (IsBotBombAlarm()) {
+  if (IsBotBombAlarm()) [[unlikely]] {
     AddWildCard();
     wait();
     return BotResult::card_bomb_wild_click;
   }
-  if (is_bot_assist_streak_last_card && is_assis_streak_wild && GetBotStreakTapCard()) {
+  if (is_bot_assist_streak_last_card && is_assis_streak_wild && GetBotStreakTapCard()) [[unlikely]] {
     AddWildCard();
     wait();
     is_bot_assist_streak_last_card = false;
@@ -110,7 +137,7 @@ BotResult GameFieldInfo::OnBotCardTap() {
     return BotResult::card_field_click;
   }
   // Nothing above moves a deck card: the top of the deck is looked up only when no field card fits.
-  if (Cell* deck = GetTopDeckCard()) {
+  if (Cell* deck = GetTopDeckCard()) [[likely]] {
     const int32_t id = deck->card_id;
     const Vector2 pos(deck->x, deck->y);
     bot_no_fit_top_ = bot_empty_pool_top_;
@@ -127,12 +154,18 @@ BotResult GameFieldInfo::OnBotCardTap() {
 
 Cell* GameFieldInfo::GetBotTapCard() {
   bot_empty_pool_top_ = nullptr;
-  if (IsCardTapTips()) return GetPutCardTips();
+  // IsCardTapTips without its call.
+  if (static_cast<size_t>(user_tips_index) < originaltipsdata.size() &&
+      !originaltipsdata[static_cast<size_t>(user_tips_index)].cls.empty()) [[unlikely]]
+    return GetPutCardTips();
   bot_weigth_arr.clear();
-  const Cell* top = GetUpHandCard();
-  if (!top) return nullptr;
-  // Chain membership by position stands for membership by id only when no id is listed twice.
-  if (!CardIdsUnique()) {
+  const int32_t h = hand_card_arr.Count();
+  if (h == 0) [[unlikely]] return nullptr;
+  const Cell* top = hand_card_arr.arr[static_cast<size_t>(h - 1)];
+
+  // Rare shapes, out of the way of the common one: an id listed twice (chain membership by
+  // position then no longer stands for membership by id), or more live cards than a mask's bits.
+  auto by_pool = [this]() __attribute__((noinline, cold)) {
     CardList pool = GetBotPutCardPool();
     Cell* best = nullptr;
     int32_t best_weigth = 0;
@@ -151,63 +184,48 @@ Cell* GameFieldInfo::GetBotTapCard() {
     chain_live_held_ = false;
     card_pool.Recycle(pool);
     return best;
-  }
-
-  const PutCardTest put(*this, top);
-  SyncLiveLists();
-  const auto n = static_cast<int32_t>(live_field_.size());
-  if (n <= 64) {
-    // Up to 64 live cards: one bit per live position. The pass over the field only sorts the open
-    // cards by kind; the candidates then follow from the hand card's two neighbour ranks, with
-    // colour-ice cards (played by colour) and a wild hand card (any kind that may be played) apart.
-    // Their bits in ascending order are GetBotPutCardPool's list order.
-    RankMasks rank_bits{};
-    std::array<CardType, 64> ranks;
-    uint64_t open = 0, odd = 0;  // odd: a modifier or a kind beyond the ranks, looked at one by one
-    for (int32_t i = 0; i < n; ++i) {
-      const Cell* c = live_field_[static_cast<size_t>(i)];
-      if (!c->is_up) continue;
-      const uint64_t bit = uint64_t{1} << i;
-      open |= bit;
-      const auto k = static_cast<uint32_t>(c->card);
-      ranks[static_cast<size_t>(i)] = c->card;
-      if (k < kRankMasks)
-        rank_bits[k] |= bit;
-      else
-        odd |= bit;  // a kind that is not a rank: never a neighbour
-      if (c->modifier != CardModifier::none) odd |= bit;
+  };
+  auto by_rank_lists = [this](const Cell* hand) __attribute__((noinline, cold)) {
+    // One pass over the live field finds the candidates (GetBotPutCardPool's, in list order) and
+    // lists the open ranked cards by rank, each rank's positions ascending (the order the chain
+    // pass visits them).
+    const PutCardTest put(*this, hand);
+    const auto n = static_cast<int32_t>(live_field_.size());
+    bot_rank_head_.fill(-1);
+    std::array<int32_t, field_ranks::kSlots> tail;
+    tail.fill(-1);
+    if (bot_rank_next_.size() < static_cast<size_t>(n)) {
+      bot_rank_next_.resize(static_cast<size_t>(n));
+      bot_cands_.resize(static_cast<size_t>(n));
+      bot_pos_.resize(static_cast<size_t>(n));
     }
-    uint64_t cands;
-    if (put.wild()) {
-      cands = open;
-      for (uint64_t m = odd; m != 0; m &= m - 1) {
-        const int32_t p = std::countr_zero(m);
-        if (PutCardTest::NeverPlayed(ranks[static_cast<size_t>(p)])) cands &= ~(uint64_t{1} << p);
+    size_t cands = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      Cell* c = live_field_[static_cast<size_t>(i)];
+      if (!c->is_up) continue;
+      if (put(c)) {
+        bot_cands_[cands] = c;
+        bot_pos_[cands++] = i;
       }
-    } else {
-      cands = rank_bits[static_cast<size_t>(put.prev())] | rank_bits[static_cast<size_t>(put.next())];
-      for (uint64_t m = odd; m != 0; m &= m - 1) {
-        const int32_t p = std::countr_zero(m);
-        const Cell* c = live_field_[static_cast<size_t>(p)];
-        if (!PutCardTest::IsColourIce(c->modifier)) continue;
-        const uint64_t bit = uint64_t{1} << p;
-        if (!PutCardTest::NeverPlayed(c->card) && put.ColourIcePlayed(c->modifier))
-          cands |= bit;
-        else
-          cands &= ~bit;
-      }
+      if (c->card == CardType::none) continue;
+      const auto k = static_cast<uint32_t>(c->card);
+      if (k >= field_ranks::kSlots) continue;  // a kind no neighbour step reaches
+      bot_rank_next_[static_cast<size_t>(i)] = -1;
+      if (tail[k] < 0)
+        bot_rank_head_[k] = i;
+      else
+        bot_rank_next_[static_cast<size_t>(tail[k])] = i;
+      tail[k] = i;
     }
     if (cands == 0) {
-      bot_empty_pool_top_ = top;
-      return nullptr;
+      bot_empty_pool_top_ = hand;
+      return static_cast<Cell*>(nullptr);
     }
-    const RankMasks near_bits = NeighbourMasks(rank_bits);
     Cell* best = nullptr;
     int32_t best_weigth = 0;
-    for (uint64_t m = cands; m != 0; m &= m - 1) {
-      const int32_t p = std::countr_zero(m);
-      Cell* c = live_field_[static_cast<size_t>(p)];
-      const int32_t w = ChainLengthByBits(*this, rank_bits, near_bits, ranks, c->card, p) + BotWeigthBonus(c);
+    for (size_t i = 0; i < cands; ++i) {
+      Cell* c = bot_cands_[i];
+      const int32_t w = BotChainLength(c, bot_pos_[i]) + BotWeigthBonus(c);
       bot_weigth_arr.push_back({c, w});
       if (!best || w > best_weigth) {
         best = c;
@@ -215,51 +233,81 @@ Cell* GameFieldInfo::GetBotTapCard() {
       }
     }
     return best;
-  }
+  };
+  if (!CardIdsUnique()) [[unlikely]]
+    return by_pool();
+  SyncLiveLists();
+  const size_t n = live_field_.size();
+  if (n > 64) [[unlikely]]
+    return by_rank_lists(top);
 
-  // A larger field: one pass over the live field finds the candidates (GetBotPutCardPool's, in list
-  // order) and lists the open ranked cards by rank, each rank's positions ascending (the order the
-  // chain pass visits them).
-  bot_rank_head_.fill(-1);
-  std::array<int32_t, field_ranks::kSlots> tail;
-  tail.fill(-1);
-  if (bot_rank_next_.size() < static_cast<size_t>(n)) {
-    bot_rank_next_.resize(static_cast<size_t>(n));
-    bot_cands_.resize(static_cast<size_t>(n));
-    bot_pos_.resize(static_cast<size_t>(n));
-  }
-  size_t cands = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    Cell* c = live_field_[static_cast<size_t>(i)];
-    if (!c->is_up) continue;
-    if (put(c)) {
-      bot_cands_[cands] = c;
-      bot_pos_[cands++] = i;
-    }
-    if (c->card == CardType::none) continue;
+  // One bit per live position. The pass over the field only sorts the open cards by kind; the
+  // candidates then follow from the hand card's two neighbour ranks, with colour-ice cards (played
+  // by colour) and a wild hand card (any kind that may be played) apart. Their bits in ascending
+  // order are GetBotPutCardPool's list order.
+  RankMasks rank_bits;
+  ZeroMasks(rank_bits);
+  std::array<CardType, 64> ranks;
+  uint64_t colour_ice = 0;
+  Cell* const* live = live_field_.data();
+  // The open cards first as bits, then one visit per open card: no branch on the flag per card.
+  uint64_t up = 0;
+  for (size_t i = 0; i < n; ++i) up |= static_cast<uint64_t>(live[i]->is_up) << i;
+  for (uint64_t m = up; m != 0; m &= m - 1) {
+    const auto i = static_cast<size_t>(std::countr_zero(m));
+    const Cell* c = live[i];
+    const uint64_t bit = uint64_t{1} << i;
     const auto k = static_cast<uint32_t>(c->card);
-    if (k >= field_ranks::kSlots) continue;  // a kind no neighbour step reaches
-    bot_rank_next_[static_cast<size_t>(i)] = -1;
-    if (tail[k] < 0)
-      bot_rank_head_[k] = i;
-    else
-      bot_rank_next_[static_cast<size_t>(tail[k])] = i;
-    tail[k] = i;
+    ranks[i] = c->card;
+    rank_bits[k < kRankMasks ? k : kOtherKinds] |= bit;
+    colour_ice |= bit & MaskIf(IsColourIce(c->modifier));
+  }
+  CardType prev, next;
+  GetNextChainCard(top->card, prev, next);
+  uint64_t cands;
+  if (top->card == CardType::wild) [[unlikely]] {
+    // Every open card but the kinds never played.
+    cands = 0;
+    for (const uint64_t m : rank_bits) cands |= m;
+    for (uint64_t m = rank_bits[kOtherKinds]; m != 0; m &= m - 1) {
+      const int32_t p = std::countr_zero(m);
+      if (PutCardTest::NeverPlayed(ranks[static_cast<size_t>(p)])) cands &= ~(uint64_t{1} << p);
+    }
+  } else {
+    cands = rank_bits[static_cast<size_t>(prev)] | rank_bits[static_cast<size_t>(next)];
+    if (colour_ice != 0) [[unlikely]] {
+      const bool black = MatchMgr::IsBlack(top->suit);
+      for (uint64_t m = colour_ice; m != 0; m &= m - 1) {
+        const int32_t p = std::countr_zero(m);
+        const Cell* c = live[p];
+        const bool played = !PutCardTest::NeverPlayed(c->card) &&
+                            (c->modifier == CardModifier::color_ice ||
+                             (c->modifier == CardModifier::color_ice_black ? black : !black));
+        const uint64_t bit = uint64_t{1} << p;
+        cands = (cands & ~bit) | (bit & MaskIf(played));
+      }
+    }
   }
   if (cands == 0) {
     bot_empty_pool_top_ = top;
     return nullptr;
   }
+  RankMasks near_bits;
+  NeighbourMasks(rank_bits, near_bits);
+  const bool streak = !streak_arr.empty();
   Cell* best = nullptr;
-  int32_t best_weigth = 0;
-  for (size_t i = 0; i < cands; ++i) {
-    Cell* c = bot_cands_[i];
-    const int32_t w = BotChainLength(c, bot_pos_[i]) + BotWeigthBonus(c);
+  int32_t best_weigth = INT32_MIN;  // the first candidate always takes it
+  for (uint64_t m = cands; m != 0; m &= m - 1) {
+    const int32_t p = std::countr_zero(m);
+    Cell* c = live[p];
+    CardType cp, cn;
+    GetNextChainCard(c->card, cp, cn);  // the first card may be of any kind
+    int32_t w = ChainLengthByBits(rank_bits, near_bits, ranks, cp, cn, p) + ModifierBonus(c);
+    if (streak && IsCardToStreak(c)) w += 25;
     bot_weigth_arr.push_back({c, w});
-    if (!best || w > best_weigth) {
-      best = c;
-      best_weigth = w;
-    }
+    const bool better = w > best_weigth;
+    best = better ? c : best;
+    best_weigth = better ? w : best_weigth;
   }
   return best;
 }
@@ -299,21 +347,7 @@ int32_t GameFieldInfo::BotChainLength(const Cell* card, int32_t pos) {
 }
 
 int32_t GameFieldInfo::BotWeigthBonus(const Cell* card) const {
-  int32_t w = 0;
-  if (!streak_arr.empty() && IsCardToStreak(card)) w += 25;
-  switch (card->modifier) {
-    case CardModifier::none: break;
-    case CardModifier::ice:
-    case CardModifier::c_up:
-    case CardModifier::c_down: w += 10; break;
-    default:
-      if (IsBomb(card->modifier))
-        w += MatchMgr::GetBombModCoint(card->modifier) - card->mod_count < 3 ? 61 : 11;
-      else
-        w += 1;
-      break;
-  }
-  return w;
+  return (!streak_arr.empty() && IsCardToStreak(card) ? 25 : 0) + ModifierBonus(card);
 }
 
 GameFieldInfo::CardList GameFieldInfo::GetBotPutCardPool() {
@@ -340,12 +374,16 @@ Cell* GameFieldInfo::GetPutCardTips() {
 
 bool GameFieldInfo::IsBotBombAlarm() const {
   if (NoTickingCards()) return false;  // no bomb in the level
-  const Cell* top = GetUpHandCard();
-  if (top && top->card == CardType::wild) return false;
-  SyncLiveLists();
-  for (const Cell* c : live_field_)
-    if (c->is_up && IsBomb(c->modifier) && MatchMgr::GetBombModCoint(c->modifier) - c->mod_count < 2) return true;
-  return false;
+  // Asked before every move: the scan is out of line, so the common answer stays a short call.
+  auto scan = [this]() __attribute__((noinline)) {
+    const Cell* top = GetUpHandCard();
+    if (top && top->card == CardType::wild) return false;
+    SyncLiveLists();
+    for (const Cell* c : live_field_)
+      if (c->is_up && IsBomb(c->modifier) && MatchMgr::GetBombModCoint(c->modifier) - c->mod_count < 2) return true;
+    return false;
+  };
+  return scan();
 }
 
 bool GameFieldInfo::GetBotStreakTapCard() {
@@ -364,7 +402,7 @@ bool GameFieldInfo::GetBotStreakTapCard() {
 int32_t GameFieldInfo::GetUsedDeckCardCount() const {
   int32_t n = 0;
   for (int32_t i = 0; i < hand_card_arr.Count(); ++i)
-    if (hand_card_arr.arr[i]->place == StartCardPlace::add_deck) ++n;
+    n += static_cast<int32_t>(hand_card_arr.arr[i]->place == StartCardPlace::add_deck);  // no branch per card
   return n;
 }
 

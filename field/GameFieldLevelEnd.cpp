@@ -33,13 +33,12 @@ void GameFieldInfo::CreateGameComplete() {
 
 void GameFieldInfo::CreateDeckToCoins() {
   // The drawn cards are skipped before the (stable) sort rather than after: the few left to draw
-  // keep their order among themselves, and the pile, most of the deck by now, is not sorted.
+  // keep their order among themselves, and the pile, most of the deck by now, is not sorted. The
+  // kept deck list holds exactly those cards, in list order.
   CardList deck = card_pool.Get();
   deck->Clear();
-  for (int32_t i = 0; i < cardarr.Count(); ++i) {
-    Cell* c = cardarr.arr[i].get();
-    if (c->place == StartCardPlace::add_deck && !IsHandCard(c)) deck->AddItem(c);
-  }
+  SyncLiveLists();
+  for (Cell* c : live_deck_) deck->AddItem(c);
   deck->Sort(SortCardDepthUp);
   int32_t n = 0;
   for (int32_t k = deck->Count() - 1; k >= 0; --k) {

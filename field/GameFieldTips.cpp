@@ -6,14 +6,15 @@
 #include "engine/core/Log.h"
 #include "field/GameFieldInfo.h"
 
+// A negative index wraps to a size no level reaches, so one comparison tests both ends.
 const GameTipsWrapData* GameFieldInfo::GetCurrentTips() const {
-  if (user_tips_index < 0 || user_tips_index >= static_cast<int32_t>(originaltipsdata.size())) return nullptr;
-  return &originaltipsdata[user_tips_index];
+  const auto i = static_cast<size_t>(user_tips_index);
+  return i < originaltipsdata.size() ? &originaltipsdata[i] : nullptr;
 }
 
 bool GameFieldInfo::IsCardTapTips() const {
-  const GameTipsWrapData* t = GetCurrentTips();
-  return t && !t->cls.empty();
+  const auto i = static_cast<size_t>(user_tips_index);
+  return i < originaltipsdata.size() && !originaltipsdata[i].cls.empty();
 }
 
 bool GameFieldInfo::IsDefaultClickTips() const {
@@ -90,35 +91,43 @@ void GameFieldInfo::ShowTips() {
 }
 
 void GameFieldInfo::ShowNextTips() {
-  const GameTipsWrapData* step = GetCurrentTips();
-  if (!step) {
+  // Called after every handled tap: the common case (no step current) stays a few instructions,
+  // and the rest is out of line.
+  if (static_cast<size_t>(user_tips_index) >= originaltipsdata.size()) [[likely]] {
     // No step of the level is current (none in the level, or past the last). A built-in step (undo,
     // +5) may still be shown: the click it asked for closes it, else its balloon holds the field.
     user_tips_index += 1;
-    if (GetViewTable<BaloonTipsView>().Count() > 0 && IsDefaultBaloonTipsExists()) {
+    if (GetViewTable<BaloonTipsView>().Count() > 0) [[unlikely]] {
+      auto close = [this]() __attribute__((noinline, cold)) {
+        if (!IsDefaultBaloonTipsExists()) return;
+        ClearViewTable<BaloonTipsView>();
+        ClearViewTable<ArrowTipsView>();
+        ClearViewTable<BaloonTipsMoveView>();
+        ClearViewTable<ArrowTipsMoveView>();
+        ClearViewTable<BackTipsView>();
+      };
+      close();
+    }
+    return;
+  }
+  auto next = [this]() __attribute__((noinline)) {
+    ClearViewTable<TipsTimerView>();
+    AddCloseTipsBtnView(user_tips_index);
+    CreateCardBackTipsView(user_tips_index);
+    user_tips_index += 1;
+    const GameTipsWrapData* step = GetCurrentTips();
+    if (!step || step->lk.empty()) {
       ClearViewTable<BaloonTipsView>();
       ClearViewTable<ArrowTipsView>();
       ClearViewTable<BaloonTipsMoveView>();
       ClearViewTable<ArrowTipsMoveView>();
       ClearViewTable<BackTipsView>();
     }
-    return;
-  }
-  ClearViewTable<TipsTimerView>();
-  AddCloseTipsBtnView(user_tips_index);
-  CreateCardBackTipsView(user_tips_index);
-  user_tips_index += 1;
-  const GameTipsWrapData* next = GetCurrentTips();
-  if (!next || next->lk.empty()) {
-    ClearViewTable<BaloonTipsView>();
-    ClearViewTable<ArrowTipsView>();
-    ClearViewTable<BaloonTipsMoveView>();
-    ClearViewTable<ArrowTipsMoveView>();
-    ClearViewTable<BackTipsView>();
-  }
-  ClearViewTable<CardTipsView>();
-  CreateBackAlpha(max_tips_alpha, 0.0f, true);
-  ShowTips();
+    ClearViewTable<CardTipsView>();
+    CreateBackAlpha(max_tips_alpha, 0.0f, true);
+    ShowTips();
+  };
+  next();
 }
 
 void GameFieldInfo::CreateCardTipsClick() {

@@ -82,6 +82,47 @@ TEST(Bot, WeighsChainsModifiersAndBombs) {
   EXPECT_EQ(g->GetCard(2)->modifier, CM::none);
 }
 
+// One open c_6 on a c_5 hand: its chain is 1, the rest is the modifier's bonus (a bomb's by the
+// moves left before it goes off) and 25 when it is the next streak card. The choice weighs it as
+// GetPutCardWeigth does whenever the playing rule takes it (a red colour ice is not played on a
+// black hand card).
+TEST(Bot, ModifierAndStreakBonuses) {
+  struct Case {
+    CM mod;
+    int32_t mod_count;
+    bool streak;
+    int32_t weigth;
+  };
+  const Case cases[] = {
+      {CM::none, 0, false, 1},          {CM::ice, 0, false, 11},           {CM::coins, 0, false, 2},
+      {CM::c_up, 0, false, 11},         {CM::c_down, 0, false, 11},        {CM::color_ice_black, 0, false, 2},
+      {CM::color_ice_red, 0, false, 2}, {CM::color_ice, 0, false, 2},      {CM::bomb_9, 0, false, 12},
+      {CM::bomb_9, 6, false, 12},       {CM::bomb_9, 7, false, 62},        {CM::bomb_7, 4, false, 12},
+      {CM::bomb_7, 5, false, 62},       {CM::none, 0, true, 26},           {CM::ice, 0, true, 36},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int32_t>(k.mod) << " count " << k.mod_count
+                                    << (k.streak ? " streak" : ""));
+    Level l;
+    l.Hand(1, CT::c_5).Field(2, CT::c_6, ST::heart, 0.0f, 0.0f, 1, k.mod);
+    l.Deck(10, {CT::c_k});
+    GameFieldInfo::Config cfg = NoView();
+    if (k.streak) cfg.streak_arr = {{ST::heart, CT::c_6}};
+    auto f = Play(l, cfg);
+    Cell* card = f->GetCard(2);
+    card->mod_count = k.mod_count;
+    EXPECT_EQ(f->GetPutCardWeigth(card), k.weigth);
+    Cell* pick = f->GetBotTapCard();
+    if (k.mod == CM::color_ice_red) {
+      EXPECT_EQ(pick, nullptr);
+      continue;
+    }
+    EXPECT_EQ(pick, card);
+    ASSERT_EQ(f->bot_weigth_arr.size(), 1u);
+    EXPECT_EQ(f->bot_weigth_arr[0].weigth, k.weigth);
+  }
+}
+
 TEST(Bot, EmptyDeckBuysFiveCardsAndPlusCardsAreDealtAtOnce) {
   Level l;
   l.Hand(1, CT::c_2).Field(2, CT::c_9, ST::heart, 0.0f);

@@ -105,33 +105,51 @@ Level Mixed() {
 }
 
 TEST(Undo, EveryMoveTakenBackExactlyStepByStep) {
-  for (int32_t seed = 1; seed <= 25; ++seed) {
-    auto f = Play(Mixed(), UndoConfig(), seed);
-    std::mt19937 rng(static_cast<uint32_t>(seed));
-    std::vector<State> states;
-    for (int32_t move = 0; move < 8; ++move) {
-      std::vector<int32_t> playable;
-      for (int32_t i = 0; i < f->cardarr.Count(); ++i) {
-        const Cell* c = f->cardarr.arr[i].get();
-        if (f->IsFieldCard(c) && c->is_up && f->IsPutCard(c)) playable.push_back(c->card_id);
+  // The second round plays every seed on one model: its journal then hands out records that still
+  // hold an earlier level's values (a combo's suits of another length among them).
+  std::unique_ptr<GameFieldInfo> kept;
+  for (const bool reuse : {false, true}) {
+    for (int32_t seed = 1; seed <= 25; ++seed) {
+      std::unique_ptr<GameFieldInfo> fresh;
+      GameFieldInfo* f;
+      if (!reuse) {
+        fresh = Play(Mixed(), UndoConfig(), seed);
+        f = fresh.get();
+      } else if (!kept) {
+        kept = Play(Mixed(), UndoConfig(), seed);
+        f = kept.get();
+      } else {
+        f = kept.get();
+        f->random.Seed(seed);
+        f->CreateField(Mixed().data, FieldMode::play);
       }
-      const Cell* deck = f->GetTopDeckCard();
-      if (playable.empty() && !deck) break;
-      states.push_back(Take(*f));
-      const bool draw = playable.empty() || (deck && rng() % 4 == 0);
-      f->OnCardTap(draw ? deck->card_id : playable[rng() % playable.size()]);
-      ASSERT_FALSE(f->IsGameComplete());
-      ASSERT_EQ(f->user_move_index, move + 1);
+      SCOPED_TRACE(reuse ? "one model for every seed" : "a model per seed");
+      std::mt19937 rng(static_cast<uint32_t>(seed));
+      std::vector<State> states;
+      for (int32_t move = 0; move < 8; ++move) {
+        std::vector<int32_t> playable;
+        for (int32_t i = 0; i < f->cardarr.Count(); ++i) {
+          const Cell* c = f->cardarr.arr[i].get();
+          if (f->IsFieldCard(c) && c->is_up && f->IsPutCard(c)) playable.push_back(c->card_id);
+        }
+        const Cell* deck = f->GetTopDeckCard();
+        if (playable.empty() && !deck) break;
+        states.push_back(Take(*f));
+        const bool draw = playable.empty() || (deck && rng() % 4 == 0);
+        f->OnCardTap(draw ? deck->card_id : playable[rng() % playable.size()]);
+        ASSERT_FALSE(f->IsGameComplete());
+        ASSERT_EQ(f->user_move_index, move + 1);
+      }
+      const State dealt = Take(*f);
+      for (int32_t k = static_cast<int32_t>(states.size()) - 1; k >= 0; --k) {
+        f->CardPlayUndo();
+        ExpectRestored(states[k], Take(*f), "seed " + std::to_string(seed) + " undo to move " + std::to_string(k),
+                       &dealt);
+        if (HasFailure()) return;
+      }
+      f->CardPlayUndo();  // only the level's hand card is left: nothing happens
+      EXPECT_EQ(f->user_move_index, 0);
     }
-    const State dealt = Take(*f);
-    for (int32_t k = static_cast<int32_t>(states.size()) - 1; k >= 0; --k) {
-      f->CardPlayUndo();
-      ExpectRestored(states[k], Take(*f), "seed " + std::to_string(seed) + " undo to move " + std::to_string(k),
-                     &dealt);
-      if (HasFailure()) return;
-    }
-    f->CardPlayUndo();  // only the level's hand card is left: nothing happens
-    EXPECT_EQ(f->user_move_index, 0);
   }
 }
 
