@@ -197,7 +197,7 @@ void GameFieldInfo::InitCardChain() {
     live_at[to] = at;
     chain_live_.insert(chain_live_.begin() + static_cast<std::ptrdiff_t>(to), c);
     chain_rank_.insert(chain_rank_.begin() + static_cast<std::ptrdiff_t>(to), c->card);
-    if (const auto k = static_cast<uint32_t>(c->card); k < live_rank_count_.size()) ++live_rank_count_[k];
+    ++live_rank_count_[std::min(static_cast<uint32_t>(c->card), static_cast<uint32_t>(live_rank_count_.size() - 1))];
   };
 
   Cell* card = pick();
@@ -331,27 +331,40 @@ void GameFieldInfo::AddLevelUseCoins(int32_t coins) { total_level_coins = std::m
 void GameFieldInfo::CollectLiveFieldCards() {
   // The kept list of field cards outside the hand pile, in card-list order.
   SyncLiveLists();
-  // The buffers keep their capacity. Faces and ranks are random, so every card is written and the
-  // count moves only for a live one (no branch per card).
-  const size_t total = live_field_.size();
-  chain_live_.resize(total);
-  chain_rank_.resize(total);
-  Cell** cells = chain_live_.data();
-  CardType* ranks = chain_rank_.data();
   live_rank_count_.fill(0);
   static_assert(std::tuple_size_v<decltype(live_rank_count_)> == 32);
-  size_t n = 0;
+  constexpr uint32_t kJunkSlot = 31;  // no kind: counts of kinds past the table go there, unread
+  const size_t total = live_field_.size();
+  constexpr size_t kHeld = 128;  // a larger field takes the branching fill
+  if (total <= kHeld) {
+    // Faces and ranks are random, so every card is written to a scratch list and the count moves
+    // only for a live one (no branch per card); the buffers take the live ones with one copy each.
+    std::array<Cell*, kHeld> cells;
+    std::array<CardType, kHeld> ranks;
+    size_t n = 0;
+    for (Cell* c : live_field_) {
+      const CardType r = c->card;
+      const auto k = static_cast<uint32_t>(r);
+      const uint32_t keep = static_cast<uint32_t>(c->is_up) & static_cast<uint32_t>(r != CardType::none);
+      cells[n] = c;
+      ranks[n] = r;
+      n += keep;
+      live_rank_count_[std::min(k, kJunkSlot)] += static_cast<int32_t>(keep);
+    }
+    chain_live_.assign(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(n));
+    chain_rank_.assign(ranks.begin(), ranks.begin() + static_cast<std::ptrdiff_t>(n));
+    return;
+  }
+  chain_live_.clear();
+  chain_rank_.clear();
   for (Cell* c : live_field_) {
     const CardType r = c->card;
-    const auto k = static_cast<uint32_t>(r);
-    const uint32_t keep = (c->is_up ? 1u : 0u) & (r != CardType::none ? 1u : 0u);
-    cells[n] = c;
-    ranks[n] = r;
-    n += keep;
-    live_rank_count_[k & 31u] += static_cast<int32_t>(keep & (k < 32u ? 1u : 0u));
+    if (c->is_up && r != CardType::none) {
+      chain_live_.push_back(c);
+      chain_rank_.push_back(r);
+      ++live_rank_count_[std::min(static_cast<uint32_t>(r), kJunkSlot)];
+    }
   }
-  chain_live_.resize(n);
-  chain_rank_.resize(n);
 }
 
 void GameFieldInfo::CollectChains(std::vector<Chain>& out) {
@@ -730,7 +743,7 @@ CardType GameFieldInfo::GetRandomNextChainCardField() {
     const Cell* top = GetUpHandCard();
     rank = CapUpCopies(rank, [this, top](CardType r) {
       const auto k = static_cast<uint32_t>(r);
-      if (k >= live_rank_count_.size()) return GetUpCardCount(r);
+      if (k >= live_rank_count_.size() - 1) return GetUpCardCount(r);  // the last slot is no kind
       return live_rank_count_[k] + (top && top->card == r ? 1 : 0);
     });
   }
@@ -767,7 +780,7 @@ CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
       const auto k = static_cast<uint32_t>(c->card);
       static_assert(static_cast<uint32_t>(CardType::none) == 0);
       const uint32_t live = static_cast<uint32_t>(c->is_up) & static_cast<uint32_t>(k != 0);
-      up[k & 31u] += static_cast<int32_t>(live & (k < kSlots ? 1u : 0u));
+      up[std::min(k, static_cast<uint32_t>(kSlots - 1))] += static_cast<int32_t>(live);  // the last slot is no kind
       ruled_out |= kNeighbourBits[NeighbourSlot(c->card)] & (0u - live);
     }
     if (top && static_cast<uint32_t>(top->card) < up.size()) ++up[static_cast<uint32_t>(top->card)];
@@ -777,7 +790,7 @@ CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
   for (int32_t i = 0; i < streak_block_cards.Count(); ++i)
     ruled_out |= kNeighbourBits[NeighbourSlot(streak_block_cards.arr[i].card)];
   auto up_count = [&](CardType r) {
-    return static_cast<uint32_t>(r) < up.size() ? up[static_cast<uint32_t>(r)] : GetUpCardCount(r);
+    return static_cast<uint32_t>(r) < up.size() - 1 ? up[static_cast<uint32_t>(r)] : GetUpCardCount(r);
   };
   // GetLowUseCardType over the ranks left, in the order's sequence: the first with the lowest count.
   bool found = false;
@@ -812,7 +825,7 @@ CardType GameFieldInfo::GetRandomBreakChainCard(CardType previous) {
   const Cell* top = GetUpHandCard();
   return CapUpCopies(rank, [this, top](CardType r) {
     const auto k = static_cast<uint32_t>(r);
-    if (k >= live_rank_count_.size()) return GetUpCardCount(r);
+    if (k >= live_rank_count_.size() - 1) return GetUpCardCount(r);  // the last slot is no kind
     return live_rank_count_[k] + (top && top->card == r ? 1 : 0);
   });
 }
