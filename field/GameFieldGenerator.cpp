@@ -117,19 +117,24 @@ void GameFieldInfo::CreateGamePlan() {
 bool GameFieldInfo::IsChainCard() {
   if (chain_length.empty()) return true;
   if (total_level_coins > 0) {
-    if (is_plus_5_chain) {
-      // A five-extra-cards use gives a short extra chain (or, the first time, maybe a break).
-      user_chain_card_count = 0;
-      is_plus_5_chain = false;
-      if (user_plus_5_level_count == 1) {
-        if (random.Index(100) >= 50) return false;
-        chain_length.push_back(1);
-      } else if (user_plus_5_level_count == 2) {
-        chain_length.push_back(1 + random.Index(2));
-      } else {
-        chain_length.push_back(2 + random.Index(2));
-      }
-      for (int32_t zeros = random.Index(3); zeros > 0; --zeros) chain_length.push_back(0);
+    if (is_plus_5_chain) [[unlikely]] {
+      // A five-extra-cards use gives a short extra chain (or, the first time, maybe a break); rare,
+      // so out of the usual path's code. False: a break, the plan untouched.
+      const bool planned = [this]() __attribute__((noinline, cold)) {
+        user_chain_card_count = 0;
+        is_plus_5_chain = false;
+        if (user_plus_5_level_count == 1) {
+          if (random.Index(100) >= 50) return false;
+          chain_length.push_back(1);
+        } else if (user_plus_5_level_count == 2) {
+          chain_length.push_back(1 + random.Index(2));
+        } else {
+          chain_length.push_back(2 + random.Index(2));
+        }
+        for (int32_t zeros = random.Index(3); zeros > 0; --zeros) chain_length.push_back(0);
+        return true;
+      }();
+      if (!planned) return false;
     } else {
       // The chains only matter near the end of the field; collecting them reads no random draw.
       const int32_t field_left = GetFieldCardCount();
@@ -333,10 +338,10 @@ void GameFieldInfo::CollectLiveFieldCards() {
   SyncLiveLists();
   live_rank_count_.fill(0);
   static_assert(std::tuple_size_v<decltype(live_rank_count_)> == 32);
-  constexpr uint32_t kJunkSlot = 31;  // no kind: counts of kinds past the table go there, unread
+  static constexpr uint32_t kJunkSlot = 31;  // no kind: counts of kinds past the table go there, unread
   const size_t total = live_field_.size();
   constexpr size_t kHeld = 128;  // a larger field takes the branching fill
-  if (total <= kHeld) {
+  if (total <= kHeld) [[likely]] {
     // Faces and ranks are random, so every card is written to a scratch list and the count moves
     // only for a live one (no branch per card); the buffers take the live ones with one copy each.
     std::array<Cell*, kHeld> cells;
@@ -355,16 +360,18 @@ void GameFieldInfo::CollectLiveFieldCards() {
     chain_rank_.assign(ranks.begin(), ranks.begin() + static_cast<std::ptrdiff_t>(n));
     return;
   }
-  chain_live_.clear();
-  chain_rank_.clear();
-  for (Cell* c : live_field_) {
-    const CardType r = c->card;
-    if (c->is_up && r != CardType::none) {
-      chain_live_.push_back(c);
-      chain_rank_.push_back(r);
-      ++live_rank_count_[std::min(static_cast<uint32_t>(r), kJunkSlot)];
+  [this]() __attribute__((noinline, cold)) {
+    chain_live_.clear();
+    chain_rank_.clear();
+    for (Cell* c : live_field_) {
+      const CardType r = c->card;
+      if (c->is_up && r != CardType::none) {
+        chain_live_.push_back(c);
+        chain_rank_.push_back(r);
+        ++live_rank_count_[std::min(static_cast<uint32_t>(r), kJunkSlot)];
+      }
     }
-  }
+  }();
 }
 
 void GameFieldInfo::CollectChains(std::vector<Chain>& out) {
@@ -468,9 +475,10 @@ void PairChainEndsByLanes(const std::vector<CardType>& ranks, Out& out, Skip ski
   }
 }
 
-// The walk of CollectChains, keeping only each chain's size and last card, one chain at a time.
+// The walk of CollectChains, keeping only each chain's size and last card, one chain at a time
+// (fields past the lanes' reach: out of the usual path's code).
 template <class Out, class Skip>
-void PairChainEndsOneByOne(const std::vector<CardType>& ranks, Out& out, Skip skip) {
+[[gnu::noinline, gnu::cold]] void PairChainEndsOneByOne(const std::vector<CardType>& ranks, Out& out, Skip skip) {
   const size_t live = ranks.size();
   std::vector<uint8_t> slots(live);
   for (size_t d = 0; d < live; ++d) slots[d] = static_cast<uint8_t>(NeighbourSlot(ranks[d]));
@@ -502,7 +510,7 @@ const std::vector<GameFieldInfo::ChainEnds>& GameFieldInfo::CollectChainEnds() {
   if (ends_held_ && !blocks && ends_rank_ == chain_rank_) return chain_ends_;
   chain_ends_.clear();
   auto skip = [this, blocks](size_t s) { return blocks && IsChainStreakBreakCard(chain_live_[s]->card_id); };
-  if (chain_rank_.size() <= kLaneLive) {
+  if (chain_rank_.size() <= kLaneLive) [[likely]] {
     PairChainEndsByLanes(chain_rank_, chain_ends_, skip);
   } else {
     PairChainEndsOneByOne(chain_rank_, chain_ends_, skip);
@@ -959,7 +967,7 @@ SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
     if (const auto s = static_cast<uint32_t>(c->suit); s < kSuitSlots) taken |= 1u << s;
   };
   const int32_t piled = hand_card_arr.Count();
-  if (CardIdsUnique()) {
+  if (CardIdsUnique()) [[likely]] {
     // Every card outside the pile is in one of the kept lists; of the pile only the cards of the top
     // three ids count.
     SyncLiveLists();
@@ -983,18 +991,21 @@ SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
       if (c->card == card && c->is_up) take(c);
     });
   } else {
-    const HandView hand = GetHandView();
-    std::array<int32_t, 3> top3;
-    top3.fill(-1);
-    for (int32_t d = 0; d < 3 && d < piled; ++d) top3[d] = hand_card_arr.arr[static_cast<size_t>(piled - 1 - d)]->card_id;
-    for (int32_t i = 0; i < cardarr.Count(); ++i) {
-      const Cell* c = cardarr.arr[i].get();
-      if (c->card != card || !c->is_up) continue;
-      const bool in_hand = hand.Has(c);
-      if (!in_hand || c->card_id == top3[0] || c->card_id == top3[1] || c->card_id == top3[2]) take(c);
-      const auto s = static_cast<uint32_t>(c->suit);
-      if (card != CardType::none && c->place == StartCardPlace::field && !in_hand && s < kSuitSlots) ++up[s];
-    }
+    // An id listed twice (or the editor's lists): every card, out of the usual path's code.
+    [&]() __attribute__((noinline, cold)) {
+      const HandView hand = GetHandView();
+      std::array<int32_t, 3> top3;
+      top3.fill(-1);
+      for (int32_t d = 0; d < 3 && d < piled; ++d) top3[d] = hand_card_arr.arr[static_cast<size_t>(piled - 1 - d)]->card_id;
+      for (int32_t i = 0; i < cardarr.Count(); ++i) {
+        const Cell* c = cardarr.arr[i].get();
+        if (c->card != card || !c->is_up) continue;
+        const bool in_hand = hand.Has(c);
+        if (!in_hand || c->card_id == top3[0] || c->card_id == top3[1] || c->card_id == top3[2]) take(c);
+        const auto s = static_cast<uint32_t>(c->suit);
+        if (card != CardType::none && c->place == StartCardPlace::field && !in_hand && s < kSuitSlots) ++up[s];
+      }
+    }();
   }
   if (const Cell* top = GetUpHandCard(); top && top->card == card && static_cast<uint32_t>(top->suit) < kSuitSlots)
     ++up[static_cast<uint32_t>(top->suit)];
