@@ -336,42 +336,24 @@ void GameFieldInfo::AddLevelUseCoins(int32_t coins) { total_level_coins = std::m
 void GameFieldInfo::CollectLiveFieldCards() {
   // The kept list of field cards outside the hand pile, in card-list order.
   SyncLiveLists();
-  live_rank_count_.fill(0);
-  static_assert(std::tuple_size_v<decltype(live_rank_count_)> == 32);
-  static constexpr uint32_t kJunkSlot = 31;  // no kind: counts of kinds past the table go there, unread
-  const size_t total = live_field_.size();
-  constexpr size_t kHeld = 128;  // a larger field takes the branching fill
-  if (total <= kHeld) [[likely]] {
-    // Faces and ranks are random, so every card is written to a scratch list and the count moves
-    // only for a live one (no branch per card); the buffers take the live ones with one copy each.
-    std::array<Cell*, kHeld> cells;
-    std::array<CardType, kHeld> ranks;
-    size_t n = 0;
-    for (Cell* c : live_field_) {
-      const CardType r = c->card;
-      const auto k = static_cast<uint32_t>(r);
-      const uint32_t keep = static_cast<uint32_t>(c->is_up) & static_cast<uint32_t>(r != CardType::none);
-      cells[n] = c;
-      ranks[n] = r;
-      n += keep;
-      live_rank_count_[std::min(k, kJunkSlot)] += static_cast<int32_t>(keep);
-    }
-    chain_live_.assign(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(n));
-    chain_rank_.assign(ranks.begin(), ranks.begin() + static_cast<std::ptrdiff_t>(n));
-    return;
+  // The buffers keep their capacity, so filling them neither allocates nor clears slots first. (A
+  // fill without a branch per card took more instructions than its mispredicts cost.)
+  chain_live_.clear();
+  chain_rank_.clear();
+  if (chain_live_.capacity() < live_field_.size()) [[unlikely]] {
+    chain_live_.reserve(live_field_.size());
+    chain_rank_.reserve(live_field_.size());
   }
-  [this]() __attribute__((noinline, cold)) {
-    chain_live_.clear();
-    chain_rank_.clear();
-    for (Cell* c : live_field_) {
-      const CardType r = c->card;
-      if (c->is_up && r != CardType::none) {
-        chain_live_.push_back(c);
-        chain_rank_.push_back(r);
-        ++live_rank_count_[std::min(static_cast<uint32_t>(r), kJunkSlot)];
-      }
+  live_rank_count_.fill(0);
+  for (Cell* c : live_field_) {
+    const CardType r = c->card;
+    if (c->is_up && r != CardType::none) {
+      chain_live_.push_back(c);
+      chain_rank_.push_back(r);
+      // The last slot is no kind: kinds past the table count there, unread.
+      ++live_rank_count_[std::min(static_cast<uint32_t>(r), static_cast<uint32_t>(live_rank_count_.size() - 1))];
     }
-  }();
+  }
 }
 
 void GameFieldInfo::CollectChains(std::vector<Chain>& out) {
