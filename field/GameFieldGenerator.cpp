@@ -24,15 +24,16 @@ bool PickWeigthLimit(const std::vector<GameFieldInfo::CardWeigthInfo>& weigths, 
   int32_t n = 0;
   for (const auto& w : weigths) n += w.weigth <= limit ? 1 : 0;
   if (n == 0) return false;
+  // The k-th rank under the limit, by selects (the weights are random).
   int32_t k = random.Index(n);
+  CardType pick = CardType::none;
   for (const auto& w : weigths) {
-    if (w.weigth > limit) continue;
-    if (k-- == 0) {
-      out = w.card_type;
-      return true;
-    }
+    const bool under = w.weigth <= limit;
+    pick = under && k == 0 ? w.card_type : pick;
+    k -= under ? 1 : 0;
   }
-  return false;
+  out = pick;
+  return true;
 }
 
 // The bits of a kind's two neighbours in the rank cycle. Kinds past the table share its last slot,
@@ -60,8 +61,10 @@ SuitType PickSuit(uint32_t taken, UpCount up_count, XorShift128& random, const s
   constexpr std::array<SuitType, 4> kSuits = {SuitType::heart, SuitType::diamonds, SuitType::clubs, SuitType::spades};
   std::array<SuitType, 4> free;
   int32_t n = 0;
-  for (SuitType s : kSuits)
-    if ((taken >> static_cast<uint32_t>(s) & 1u) == 0) free[n++] = s;
+  for (SuitType s : kSuits) {  // the open copies' suits are random: a select, not a branch
+    free[n] = s;
+    n += (taken >> static_cast<uint32_t>(s) & 1u) == 0 ? 1 : 0;
+  }
   SuitType suit = n == 0 ? suitarr[random.Index(4)] : free[random.Index(n)];
   for (SuitType next : suitarr) {
     if (up_count(suit) < 2) break;
@@ -114,19 +117,24 @@ void GameFieldInfo::CreateGamePlan() {
 bool GameFieldInfo::IsChainCard() {
   if (chain_length.empty()) return true;
   if (total_level_coins > 0) {
-    if (is_plus_5_chain) {
-      // A five-extra-cards use gives a short extra chain (or, the first time, maybe a break).
-      user_chain_card_count = 0;
-      is_plus_5_chain = false;
-      if (user_plus_5_level_count == 1) {
-        if (random.Index(100) >= 50) return false;
-        chain_length.push_back(1);
-      } else if (user_plus_5_level_count == 2) {
-        chain_length.push_back(1 + random.Index(2));
-      } else {
-        chain_length.push_back(2 + random.Index(2));
-      }
-      for (int32_t zeros = random.Index(3); zeros > 0; --zeros) chain_length.push_back(0);
+    if (is_plus_5_chain) [[unlikely]] {
+      // A five-extra-cards use gives a short extra chain (or, the first time, maybe a break); rare,
+      // so out of the usual path's code. False: a break, the plan untouched.
+      const bool planned = [this]() __attribute__((noinline, cold)) {
+        user_chain_card_count = 0;
+        is_plus_5_chain = false;
+        if (user_plus_5_level_count == 1) {
+          if (random.Index(100) >= 50) return false;
+          chain_length.push_back(1);
+        } else if (user_plus_5_level_count == 2) {
+          chain_length.push_back(1 + random.Index(2));
+        } else {
+          chain_length.push_back(2 + random.Index(2));
+        }
+        for (int32_t zeros = random.Index(3); zeros > 0; --zeros) chain_length.push_back(0);
+        return true;
+      }();
+      if (!planned) return false;
     } else {
       // The chains only matter near the end of the field; collecting them reads no random draw.
       const int32_t field_left = GetFieldCardCount();
@@ -194,7 +202,7 @@ void GameFieldInfo::InitCardChain() {
     live_at[to] = at;
     chain_live_.insert(chain_live_.begin() + static_cast<std::ptrdiff_t>(to), c);
     chain_rank_.insert(chain_rank_.begin() + static_cast<std::ptrdiff_t>(to), c->card);
-    if (const auto k = static_cast<uint32_t>(c->card); k < live_rank_count_.size()) ++live_rank_count_[k];
+    ++live_rank_count_[std::min(static_cast<uint32_t>(c->card), static_cast<uint32_t>(live_rank_count_.size() - 1))];
   };
 
   Cell* card = pick();
@@ -328,10 +336,11 @@ void GameFieldInfo::AddLevelUseCoins(int32_t coins) { total_level_coins = std::m
 void GameFieldInfo::CollectLiveFieldCards() {
   // The kept list of field cards outside the hand pile, in card-list order.
   SyncLiveLists();
-  // The buffers keep their capacity, so filling them neither allocates nor clears slots first.
+  // The buffers keep their capacity, so filling them neither allocates nor clears slots first. (A
+  // fill without a branch per card took more instructions than its mispredicts cost.)
   chain_live_.clear();
   chain_rank_.clear();
-  if (chain_live_.capacity() < live_field_.size()) {
+  if (chain_live_.capacity() < live_field_.size()) [[unlikely]] {
     chain_live_.reserve(live_field_.size());
     chain_rank_.reserve(live_field_.size());
   }
@@ -341,7 +350,8 @@ void GameFieldInfo::CollectLiveFieldCards() {
     if (c->is_up && r != CardType::none) {
       chain_live_.push_back(c);
       chain_rank_.push_back(r);
-      if (const auto k = static_cast<uint32_t>(r); k < live_rank_count_.size()) ++live_rank_count_[k];
+      // The last slot is no kind: kinds past the table count there, unread.
+      ++live_rank_count_[std::min(static_cast<uint32_t>(r), static_cast<uint32_t>(live_rank_count_.size() - 1))];
     }
   }
 }
@@ -390,24 +400,72 @@ const std::vector<GameFieldInfo::Chain>& GameFieldInfo::GetControlReadyChains() 
   return control_match_card_chain;
 }
 
-const std::vector<GameFieldInfo::ChainEnds>& GameFieldInfo::CollectChainEnds() {
-  if (!chain_live_held_) CollectLiveFieldCards();
-  const bool blocks = streak_block_cards.Count() > 0;
-  if (ends_held_ && !blocks && ends_rank_ == chain_rank_) return chain_ends_;
-  // The walk of CollectChains, keeping only each chain's size and last card. The rank slots of a
-  // usual field fit on the stack; only a larger one takes a buffer.
-  const size_t live = chain_live_.size();
-  chain_ends_.clear();
-  std::array<uint8_t, 64> stack_slots;
-  std::vector<uint8_t> heap_slots;
-  uint8_t* slots = stack_slots.data();
-  if (live > stack_slots.size()) {
-    heap_slots.resize(live);
-    slots = heap_slots.data();
+namespace {
+
+// A rank's place in the cycle (0 for a two, 12 for an ace); a kind that is not a rank starts a
+// chain as a two and, as a card met on the walk, takes the value kNoRank, which neighbours nothing.
+constexpr uint8_t kNoRank = 0x80;
+constexpr std::array<uint8_t, field_ranks::kSlots> kCyclePlace = [] {
+  std::array<uint8_t, field_ranks::kSlots> out{};
+  out.fill(kNoRank);
+  for (size_t i = 0; i < field_ranks::kOrder.size(); ++i)
+    out[static_cast<size_t>(field_ranks::kOrder[i])] = static_cast<uint8_t>(i);
+  return out;
+}();
+
+using Lanes = uint8_t __attribute__((vector_size(16)));
+constexpr size_t kLaneLive = 240;  // sizes, places and card indexes fit a byte
+
+// The ready chains' ends, sixteen chains at once, one per byte lane: a lane holds its chain's last
+// rank (as a place in the cycle), size and last card. The cards' ranks are random, so a walk step
+// is a select per lane rather than a branch per card. `skip(s)`: no chain starts at live card s.
+template <class Out, class Skip>
+void PairChainEndsByLanes(const std::vector<CardType>& ranks, Out& out, Skip skip) {
+  const size_t live = ranks.size();
+  alignas(16) std::array<uint8_t, kLaneLive + 16> place, start;
+  std::fill_n(start.begin() + static_cast<std::ptrdiff_t>(live), 16, uint8_t{0});  // the last block's spare lanes
+  for (size_t d = 0; d < live; ++d) {
+    const auto k = static_cast<uint32_t>(ranks[d]);
+    place[d] = k < field_ranks::kSlots ? kCyclePlace[k] : kNoRank;
+    start[d] = place[d] == kNoRank ? 0 : place[d];  // a kind that is not a rank has a two's neighbours
   }
-  for (size_t d = 0; d < live; ++d) slots[d] = static_cast<uint8_t>(NeighbourSlot(chain_rank_[d]));
+  constexpr Lanes kLaneIds = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  for (size_t first = 0; first < live; first += 16) {
+    Lanes last;
+    __builtin_memcpy(&last, start.data() + first, sizeof last);
+    const Lanes self = kLaneIds + static_cast<uint8_t>(first);
+    Lanes n = Lanes{} + uint8_t{1}, back = self, at = Lanes{};
+    for (size_t d = 0; d < live; ++d, at += uint8_t{1}) {
+      const Lanes card = Lanes{} + place[d];
+      // A neighbour is one place up or down the cycle of 13: byte differences 1 or 255, or 12 or 244
+      // across the ace; the smaller of a difference and its negation is then 1 or 12.
+      const Lanes diff = card - last, neg = last - card;
+      const Lanes dist = diff < neg ? diff : neg;
+      const Lanes next = (Lanes)((dist == 1) | (dist == 12));
+      const Lanes hit = next & (Lanes)(self != at);  // the start card itself is passed over
+      last = (card & hit) | (last & ~hit);
+      n -= hit;
+      back = (at & hit) | (back & ~hit);
+    }
+    alignas(16) uint8_t sizes[16], backs[16];
+    __builtin_memcpy(sizes, &n, sizeof sizes);
+    __builtin_memcpy(backs, &back, sizeof backs);
+    for (size_t s = first; s < live && s < first + 16; ++s) {
+      if (skip(s)) continue;
+      out.push_back({static_cast<int32_t>(s), backs[s - first], sizes[s - first]});
+    }
+  }
+}
+
+// The walk of CollectChains, keeping only each chain's size and last card, one chain at a time
+// (fields past the lanes' reach: out of the usual path's code).
+template <class Out, class Skip>
+[[gnu::noinline, gnu::cold]] void PairChainEndsOneByOne(const std::vector<CardType>& ranks, Out& out, Skip skip) {
+  const size_t live = ranks.size();
+  std::vector<uint8_t> slots(live);
+  for (size_t d = 0; d < live; ++d) slots[d] = static_cast<uint8_t>(NeighbourSlot(ranks[d]));
   for (size_t s = 0; s < live; ++s) {
-    if (blocks && IsChainStreakBreakCard(chain_live_[s]->card_id)) continue;
+    if (skip(s)) continue;
     uint32_t next_to = kNeighbourBits[slots[s]];
     size_t back = s;
     int32_t n = 1;
@@ -422,7 +480,22 @@ const std::vector<GameFieldInfo::ChainEnds>& GameFieldInfo::CollectChainEnds() {
     };
     walk(0, s);  // the start card itself is passed over
     walk(s + 1, live);
-    chain_ends_.push_back({static_cast<int32_t>(s), static_cast<int32_t>(back), n});
+    out.push_back({static_cast<int32_t>(s), static_cast<int32_t>(back), n});
+  }
+}
+
+}  // namespace
+
+const std::vector<GameFieldInfo::ChainEnds>& GameFieldInfo::CollectChainEnds() {
+  if (!chain_live_held_) CollectLiveFieldCards();
+  const bool blocks = streak_block_cards.Count() > 0;
+  if (ends_held_ && !blocks && ends_rank_ == chain_rank_) return chain_ends_;
+  chain_ends_.clear();
+  auto skip = [this, blocks](size_t s) { return blocks && IsChainStreakBreakCard(chain_live_[s]->card_id); };
+  if (chain_rank_.size() <= kLaneLive) [[likely]] {
+    PairChainEndsByLanes(chain_rank_, chain_ends_, skip);
+  } else {
+    PairChainEndsOneByOne(chain_rank_, chain_ends_, skip);
   }
   ends_held_ = !blocks;
   if (ends_held_) ends_rank_ = chain_rank_;
@@ -516,13 +589,16 @@ int32_t GameFieldInfo::GetFieldChainLengthFromCard(Cell* card, CardType rank) {
 template <class Ends>
 void GameFieldInfo::WeighChains(size_t count, Ends ends) {
   weigth_arr.clear();
-  constexpr size_t kSlots = field_ranks::kSlots;  // every neighbour is a rank, so every slot fits
-  // The sums per rank slot: over every end (pool, longest chain) and over the ends next to a break
-  // card (the last one's pool, longest chain). Only the slots in `seen` are read.
-  std::array<int32_t, kSlots> pooled, longest, pooled_next, longest_next;
+  // Every neighbour is a rank (kinds 1 to 13), so the tables need 16 slots; they start at zero, so a
+  // rank's first weighing (random with the ends' ranks) is a mask, not a branch.
+  constexpr size_t kRankSlots = 16;
+  static_assert(static_cast<size_t>(CardType::c_a) < kRankSlots);
+  // The sums per rank slot, row 0 over every end (pool, longest chain), row 1 over the ends next to a
+  // break card (the last one's pool, longest chain). Only the slots in `seen` are read.
+  std::array<std::array<int32_t, kRankSlots>, 2> pooled{}, longest{};
   uint32_t seen = 0, seen_next = 0;
-  std::array<uint8_t, kSlots> order;  // the ranks in the order they were first weighed
-  int32_t ranks = 0;
+  std::array<uint8_t, kRankSlots> order;  // the ranks in the order they were first weighed
+  uint32_t ranks = 0;
   // Ranks next to a streak block card are never weighed.
   uint32_t weighable = ~0u;
   for (int32_t i = 0; i < streak_block_cards.Count(); ++i)
@@ -545,26 +621,18 @@ void GameFieldInfo::WeighChains(size_t count, Ends ends) {
   // With no plan no length is open: the comparisons never hold.
   const int32_t open = a >= 0 ? a - user_chain_card_count : std::numeric_limits<int32_t>::max();
   auto weigh = [&](uint32_t slot, int32_t n) {
-    const uint32_t bit = 1u << slot;
-    if ((seen & bit) == 0) {
-      seen |= bit;
-      order[static_cast<size_t>(ranks++)] = static_cast<uint8_t>(slot);
-      pooled[slot] = 0;
-      longest[slot] = 0;
-    }
-    pooled[slot] += n;
-    longest[slot] = std::max(longest[slot], n);
+    order[ranks] = static_cast<uint8_t>(slot);
+    ranks += ~seen >> slot & 1u;
+    seen |= 1u << slot;
+    pooled[0][slot] += n;
+    longest[0][slot] = std::max(longest[0][slot], n);
   };
   auto weigh_next = [&](uint32_t slot, int32_t n) {
     weigh(slot, n);
     if ((next_break >> slot & 1u) == 0) return;
-    const uint32_t bit = 1u << slot;
-    if ((seen_next & bit) == 0) {
-      seen_next |= bit;
-      longest_next[slot] = 0;
-    }
-    pooled_next[slot] = pooled[slot];
-    longest_next[slot] = std::max(longest_next[slot], n);
+    seen_next |= 1u << slot;
+    pooled[1][slot] = pooled[0][slot];
+    longest[1][slot] = std::max(longest[1][slot], n);
   };
   // The lower neighbour first, then the upper one (GetNextChainCard).
   auto weigh_end = [&](CardType end, int32_t n, bool next) {
@@ -580,7 +648,7 @@ void GameFieldInfo::WeighChains(size_t count, Ends ends) {
   };
   for (size_t i = 0; i < count; ++i) {
     const auto [front, front_rank, back_rank, n] = ends(i);
-    if (n == 0) {
+    if (n == 0) [[unlikely]] {
       engine::Log::Error("assist problem: empty chain");
       continue;
     }
@@ -589,15 +657,18 @@ void GameFieldInfo::WeighChains(size_t count, Ends ends) {
     weigh_end(front_rank, n, next);
     if (n > 1) weigh_end(back_rank, n, next);
   }
-  auto reach = [open](int32_t longest, int32_t pooled) { return longest >= open ? 20 : pooled >= open ? 10 : 0; };
-  weigth_arr.resize(static_cast<size_t>(ranks));
-  for (int32_t i = 0; i < ranks; ++i) {
-    const uint32_t slot = order[static_cast<size_t>(i)];
+  // +20 when some chain alone reaches the open length, else +10 when the pool does (a pool holds
+  // every chain weighed for it, so it is never under the longest); +100 next to a break card, where
+  // only the ends next to one count.
+  weigth_arr.resize(ranks);
+  for (uint32_t i = 0; i < ranks; ++i) {
+    const uint32_t slot = order[i];
     const auto rank = static_cast<CardType>(slot);
     const int32_t d = card_count_dict.Count(rank);
-    const int32_t bonus = seen_next >> slot & 1u ? 100 + reach(longest_next[slot], pooled_next[slot])
-                                                 : reach(longest[slot], pooled[slot]);
-    weigth_arr[static_cast<size_t>(i)] = {rank, std::max(0, (d < 4 ? d : 1000) + bonus)};
+    const uint32_t next = seen_next >> slot & 1u;
+    const int32_t l = longest[next][slot], p = pooled[next][slot];
+    const int32_t bonus = 100 * static_cast<int32_t>(next) + (l >= open ? 10 : 0) + (p >= open ? 10 : 0);
+    weigth_arr[i] = {rank, std::max(0, (d < 4 ? d : 1000) + bonus)};
   }
 }
 
@@ -648,7 +719,7 @@ CardType GameFieldInfo::GetRandomNextChainCardField() {
     const int32_t chain_count = static_cast<int32_t>(chains.size());
     WeighChainEnds(chains);
     bool good = false;
-    for (const CardWeigthInfo& w : weigth_arr) good = good || w.weigth <= 7;
+    for (const CardWeigthInfo& w : weigth_arr) good |= w.weigth <= 7;
     // Deck draws still planned beyond the breaks already open.
     const int32_t planned = use_deck_count - use_deck_cardarr.Count() - chain_break_cardarr.Count();
     if (chain_count - 1 >= planned || IsCompleteDeckControl()) {
@@ -662,7 +733,7 @@ CardType GameFieldInfo::GetRandomNextChainCardField() {
     const Cell* top = GetUpHandCard();
     rank = CapUpCopies(rank, [this, top](CardType r) {
       const auto k = static_cast<uint32_t>(r);
-      if (k >= live_rank_count_.size()) return GetUpCardCount(r);
+      if (k >= live_rank_count_.size() - 1) return GetUpCardCount(r);  // the last slot is no kind
       return live_rank_count_[k] + (top && top->card == r ? 1 : 0);
     });
   }
@@ -693,11 +764,14 @@ CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
   uint32_t ruled_out = 0;
   {
     SyncLiveLists();
+    static_assert(kSlots == 32);
     for (const Cell* c : live_field_) {
-      if (c->card == CardType::none || !c->is_up) continue;
+      // Faces and ranks are random: masks, not branches.
       const auto k = static_cast<uint32_t>(c->card);
-      if (k < up.size()) ++up[k];
-      ruled_out |= kNeighbourBits[NeighbourSlot(c->card)];
+      static_assert(static_cast<uint32_t>(CardType::none) == 0);
+      const uint32_t live = static_cast<uint32_t>(c->is_up) & static_cast<uint32_t>(k != 0);
+      up[std::min(k, static_cast<uint32_t>(kSlots - 1))] += static_cast<int32_t>(live);  // the last slot is no kind
+      ruled_out |= kNeighbourBits[NeighbourSlot(c->card)] & (0u - live);
     }
     if (top && static_cast<uint32_t>(top->card) < up.size()) ++up[static_cast<uint32_t>(top->card)];
   }
@@ -706,7 +780,7 @@ CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
   for (int32_t i = 0; i < streak_block_cards.Count(); ++i)
     ruled_out |= kNeighbourBits[NeighbourSlot(streak_block_cards.arr[i].card)];
   auto up_count = [&](CardType r) {
-    return static_cast<uint32_t>(r) < up.size() ? up[static_cast<uint32_t>(r)] : GetUpCardCount(r);
+    return static_cast<uint32_t>(r) < up.size() - 1 ? up[static_cast<uint32_t>(r)] : GetUpCardCount(r);
   };
   // GetLowUseCardType over the ranks left, in the order's sequence: the first with the lowest count.
   bool found = false;
@@ -720,14 +794,12 @@ CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
   }();
   for (uint32_t left = kRankBits & ~ruled_out; left != 0; left &= left - 1) {
     const auto slot = static_cast<uint32_t>(std::countr_zero(left));
-    if (up[slot] > 4) continue;
     const auto r = static_cast<CardType>(slot);
     const int32_t n = card_count_dict.Count(r);
-    if (!found || n < low) {
-      found = true;
-      best = r;
-      low = n;
-    }
+    const bool better = up[slot] <= 4 && (!found || n < low);
+    best = better ? r : best;
+    low = better ? n : low;
+    found = found || better;
   }
   return CapUpCopies(found ? best : GetRandomCard(), up_count);
 }
@@ -743,7 +815,7 @@ CardType GameFieldInfo::GetRandomBreakChainCard(CardType previous) {
   const Cell* top = GetUpHandCard();
   return CapUpCopies(rank, [this, top](CardType r) {
     const auto k = static_cast<uint32_t>(r);
-    if (k >= live_rank_count_.size()) return GetUpCardCount(r);
+    if (k >= live_rank_count_.size() - 1) return GetUpCardCount(r);  // the last slot is no kind
     return live_rank_count_[k] + (top && top->card == r ? 1 : 0);
   });
 }
@@ -877,34 +949,45 @@ SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
     if (const auto s = static_cast<uint32_t>(c->suit); s < kSuitSlots) taken |= 1u << s;
   };
   const int32_t piled = hand_card_arr.Count();
-  if (CardIdsUnique()) {
+  if (CardIdsUnique()) [[likely]] {
     // Every card outside the pile is in one of the kept lists; of the pile only the cards of the top
     // three ids count.
     SyncLiveLists();
-    for (const std::vector<Cell*>* list : {&live_field_, &live_deck_, &live_other_})
+    const uint32_t counted = card != CardType::none ? 1u : 0u;
+    for (const Cell* c : live_field_) {
+      // The rank first: it rules out most cards and is the better-predicted test.
+      if (c->card != card || !c->is_up) continue;
+      take(c);
+      const auto s = static_cast<uint32_t>(c->suit);
+      if (counted && c->place == StartCardPlace::field && s < kSuitSlots) ++up[s];
+    }
+    // Undrawn deck cards lie face down: the face first is the better-predicted test.
+    for (const std::vector<Cell*>* list : {&live_deck_, &live_other_})
       for (const Cell* c : *list) {
-        // The rank first: it rules out most cards and is the better-predicted test.
-        if (c->card != card || !c->is_up) continue;
+        if (!c->is_up || c->card != card) continue;
         take(c);
         const auto s = static_cast<uint32_t>(c->suit);
-        if (card != CardType::none && c->place == StartCardPlace::field && s < kSuitSlots) ++up[s];
+        if (counted && c->place == StartCardPlace::field && s < kSuitSlots) ++up[s];
       }
     ForPileTopThree(hand_card_arr, card_by_id_, [&](const Cell* c) {
       if (c->card == card && c->is_up) take(c);
     });
   } else {
-    const HandView hand = GetHandView();
-    std::array<int32_t, 3> top3;
-    top3.fill(-1);
-    for (int32_t d = 0; d < 3 && d < piled; ++d) top3[d] = hand_card_arr.arr[static_cast<size_t>(piled - 1 - d)]->card_id;
-    for (int32_t i = 0; i < cardarr.Count(); ++i) {
-      const Cell* c = cardarr.arr[i].get();
-      if (c->card != card || !c->is_up) continue;
-      const bool in_hand = hand.Has(c);
-      if (!in_hand || c->card_id == top3[0] || c->card_id == top3[1] || c->card_id == top3[2]) take(c);
-      const auto s = static_cast<uint32_t>(c->suit);
-      if (card != CardType::none && c->place == StartCardPlace::field && !in_hand && s < kSuitSlots) ++up[s];
-    }
+    // An id listed twice (or the editor's lists): every card, out of the usual path's code.
+    [&]() __attribute__((noinline, cold)) {
+      const HandView hand = GetHandView();
+      std::array<int32_t, 3> top3;
+      top3.fill(-1);
+      for (int32_t d = 0; d < 3 && d < piled; ++d) top3[d] = hand_card_arr.arr[static_cast<size_t>(piled - 1 - d)]->card_id;
+      for (int32_t i = 0; i < cardarr.Count(); ++i) {
+        const Cell* c = cardarr.arr[i].get();
+        if (c->card != card || !c->is_up) continue;
+        const bool in_hand = hand.Has(c);
+        if (!in_hand || c->card_id == top3[0] || c->card_id == top3[1] || c->card_id == top3[2]) take(c);
+        const auto s = static_cast<uint32_t>(c->suit);
+        if (card != CardType::none && c->place == StartCardPlace::field && !in_hand && s < kSuitSlots) ++up[s];
+      }
+    }();
   }
   if (const Cell* top = GetUpHandCard(); top && top->card == card && static_cast<uint32_t>(top->suit) < kSuitSlots)
     ++up[static_cast<uint32_t>(top->suit)];

@@ -292,26 +292,39 @@ TEST(Generator, DealAfterAChangedRankWeighsTheNewChains) {
   }
 }
 
-// Random open ranks (wild cards and face-down cards among them, fields past 64 live cards too),
-// break cards, streak block cards and plans: a deck deal weighs the ready chains as the chain lists
-// give them. With the planned draws done the deal picks among the weighed ranks and keeps them.
+// A deck deal on a random field of `open` cards (wild and face-down cards among them) with random
+// break cards, streak block cards and plans weighs the ready chains as the chain lists give them.
+// With the planned draws done the deal picks among the weighed ranks and keeps them.
+// `long_plan` > 0 plans a chain about that long, so the sizes of a large field's chains count.
+void ExpectDealWeighsTheChainLists(Draws& next, int32_t open, int32_t round, int32_t long_plan = 0) {
+  auto f = RandomOpenField(next, open, 12, round + 1);
+  for (int32_t i = 0; i < open; ++i)
+    if (next(5) == 0) f->GetCard(2 + i)->is_up = false;
+  RandomWeighingInputs(*f, next, open, 4);
+  if (long_plan > 0) f->chain_length = {long_plan / 2 + next(static_cast<uint32_t>(long_plan))};
+  f->use_deck_count = 0;
+  f->ColleckChainWeigth(f->GetReadyChains());
+  const auto expected = Weights(*f);
+  if (expected.empty()) return;  // no candidate: the deal falls back to the least dealt ranks
+  for (int32_t deal = 0; deal < 2; ++deal) {  // the second deal reuses the first one's pairing
+    f->GetRandomNextChainCardDeck();
+    EXPECT_EQ(Weights(*f), expected) << "open " << open << " round " << round << " deal " << deal;
+  }
+}
+
+// Random fields, past 64 live cards too.
 TEST(Generator, DealWeighsTheChainsOfTheChainLists) {
   Draws next{31};
-  for (int32_t round = 0; round < 240; ++round) {
-    const int32_t open = round % 8 == 7 ? 60 + next(20) : 1 + next(14);
-    auto f = RandomOpenField(next, open, 12, round + 1);
-    for (int32_t i = 0; i < open; ++i)
-      if (next(5) == 0) f->GetCard(2 + i)->is_up = false;
-    RandomWeighingInputs(*f, next, open, 4);
-    f->use_deck_count = 0;
-    f->ColleckChainWeigth(f->GetReadyChains());
-    const auto expected = Weights(*f);
-    if (expected.empty()) continue;  // no candidate: the deal falls back to the least dealt ranks
-    for (int32_t deal = 0; deal < 2; ++deal) {  // the second deal reuses the first one's pairing
-      f->GetRandomNextChainCardDeck();
-      EXPECT_EQ(Weights(*f), expected) << round << " deal " << deal;
-    }
-  }
+  for (int32_t round = 0; round < 240; ++round)
+    ExpectDealWeighsTheChainLists(next, round % 8 == 7 ? 60 + next(20) : 1 + next(14), round);
+}
+
+// The chains are paired sixteen at a time, and a field past 240 live cards one chain at a time:
+// fields around both limits.
+TEST(Generator, DealWeighsTheChainsAroundThePairingBlocks) {
+  Draws next{57};
+  for (int32_t open : {15, 16, 17, 18, 32, 33, 34, 240, 241, 242, 320, 400})
+    for (int32_t round = 0; round < 4; ++round) ExpectDealWeighsTheChainLists(next, open, round, open / 4);
 }
 
 TEST(StreakAssist, CyclesOfAssistedCardsAndWaits) {
