@@ -56,6 +56,68 @@ void GameFieldInfo::UnSwitchComboInfo() {
   combo_wrap_count -= 1;
 }
 
+namespace {
+
+// A combo's completion: its reward, maybe a star, and the next target (once per 3 to 8 taken
+// cards, so out of the common tap's code).
+[[gnu::noinline]] void CompleteCombo(GameFieldInfo& f, const GameFieldInfo::ComboInfo& combo, Cell* card,
+                                     float tmwait, float a) {
+  const int32_t wild_count = f.user_combo_wild_card_count;
+  const int32_t count = combo.card_count;
+  const int32_t reached = f.user_combo_card_count;
+  const float t = tmwait + 0.5f;
+  float d = t + 2.3f;
+  switch (combo.type) {
+    case ComboType::add_gold_200:
+      f.ChangeUserCoinsCount(f.coins_combo_add_gold_200);
+      f.AddCoinsActInfo(CoinsActType::combo, -1, f.coins_combo_add_gold_200);
+      f.CreateComboCoinsView(t, false, false, false, false);
+      f.CreateConsoleCoinsView(f.coins_combo_add_gold_200, 2.0f * tmwait + 0.5f);
+      f.CreateConsoleChest(2.0f * tmwait + 0.9f);
+      f.CreateCoinsAnalytic(f.coins_combo_add_gold_200, CoinsAnalyticType::combo_200);
+      d = t + 1.3f - 0.3f;
+      break;
+    case ComboType::add_card_2: {
+      std::vector<int32_t> ids = f.CreateNewCardIdArr(2);
+      f.CreatePlusCardCombo(-1, ids, 0.0f, 0.0f, true, t);
+      f.AddPlusCardActInfo(-1, ids, PlusCardActType::combo);
+      f.CreateCardAnalytic(2, CardType::plus_2);
+      f.bot_combo_card_count += 2;
+      break;
+    }
+    case ComboType::add_wild_card:
+      f.CreateWildCombo(-1, 0.0f, 0.0f, true, t);
+      f.CreateCardAnalytic(1, CardType::wild);
+      f.bot_combo_wild_card_count += 1;
+      break;
+    case ComboType::add_jackpot:
+      f.ChangeUserCoinsCount(f.coins_combo_jackpot_gold);
+      f.AddCoinsActInfo(CoinsActType::combo, -1, f.coins_combo_jackpot_gold);
+      f.CreateJackpotCombo(-1, f.coins_combo_jackpot_gold, 0.0f, 0.0f, true, t);
+      f.CreateCoinsAnalytic(f.coins_combo_jackpot_gold, CoinsAnalyticType::combo_jackpot);
+      break;
+    default:
+      d = 1.0f;
+      break;
+  }
+  f.user_combo_card_count = 0;
+  f.user_combo_wild_card_count = 0;
+  f.user_combo_card_suit_table.clear();
+  f.user_combo_index += 1;
+  if (f.user_star_count < f.user_combo_index && f.user_star_count <= 2) {
+    f.user_star_count = f.user_combo_index;
+    f.ChangeUserScoreCount(a);
+    f.CreateConsoleScoreView(a, tmwait, card->card_id);
+    f.AddStarCoins();
+    f.AddScoreActInfo(card, a);
+  }
+  // Takes the running entry, so the cycle wraps at once after its last target.
+  f.CreateViewNextCombo(0.65f, d, true);
+  f.CreateComboFUAnalytic(count, reached, wild_count);
+}
+
+}  // namespace
+
 void GameFieldInfo::AddCardCombo(Cell* card, float card_start_x, float card_start_y, float tmwait) {
   ComboInfo* combo = GetComboInfo();
   if (!combo) return;
@@ -67,68 +129,15 @@ void GameFieldInfo::AddCardCombo(Cell* card, float card_start_x, float card_star
                     card_start_y, tmwait);
   const float a = GetCardComboScore(*combo);
 
-  if (user_combo_card_count < combo->card_count) {
-    if (user_star_count <= 2) {
-      ChangeUserScoreCount(a);
-      CreateConsoleScoreView(a, tmwait, card->card_id);
-      AddScoreActInfo(card, a);
-    }
+  if (user_combo_card_count >= combo->card_count) [[unlikely]] {
+    CompleteCombo(*this, *combo, card, tmwait, a);
     return;
   }
-
-  // The combo is complete: its reward, maybe a star, and the next target.
-  const int32_t wild_count = user_combo_wild_card_count;
-  const int32_t count = combo->card_count;
-  const int32_t reached = user_combo_card_count;
-  const float t = tmwait + 0.5f;
-  float d = t + 2.3f;
-  switch (combo->type) {
-    case ComboType::add_gold_200:
-      ChangeUserCoinsCount(coins_combo_add_gold_200);
-      AddCoinsActInfo(CoinsActType::combo, -1, coins_combo_add_gold_200);
-      CreateComboCoinsView(t, false, false, false, false);
-      CreateConsoleCoinsView(coins_combo_add_gold_200, 2.0f * tmwait + 0.5f);
-      CreateConsoleChest(2.0f * tmwait + 0.9f);
-      CreateCoinsAnalytic(coins_combo_add_gold_200, CoinsAnalyticType::combo_200);
-      d = t + 1.3f - 0.3f;
-      break;
-    case ComboType::add_card_2: {
-      std::vector<int32_t> ids = CreateNewCardIdArr(2);
-      CreatePlusCardCombo(-1, ids, 0.0f, 0.0f, true, t);
-      AddPlusCardActInfo(-1, ids, PlusCardActType::combo);
-      CreateCardAnalytic(2, CardType::plus_2);
-      bot_combo_card_count += 2;
-      break;
-    }
-    case ComboType::add_wild_card:
-      CreateWildCombo(-1, 0.0f, 0.0f, true, t);
-      CreateCardAnalytic(1, CardType::wild);
-      bot_combo_wild_card_count += 1;
-      break;
-    case ComboType::add_jackpot:
-      ChangeUserCoinsCount(coins_combo_jackpot_gold);
-      AddCoinsActInfo(CoinsActType::combo, -1, coins_combo_jackpot_gold);
-      CreateJackpotCombo(-1, coins_combo_jackpot_gold, 0.0f, 0.0f, true, t);
-      CreateCoinsAnalytic(coins_combo_jackpot_gold, CoinsAnalyticType::combo_jackpot);
-      break;
-    default:
-      d = 1.0f;
-      break;
-  }
-  user_combo_card_count = 0;
-  user_combo_wild_card_count = 0;
-  user_combo_card_suit_table.clear();
-  user_combo_index += 1;
-  if (user_star_count < user_combo_index && user_star_count <= 2) {
-    user_star_count = user_combo_index;
+  if (user_star_count <= 2) {
     ChangeUserScoreCount(a);
     CreateConsoleScoreView(a, tmwait, card->card_id);
-    AddStarCoins();
     AddScoreActInfo(card, a);
   }
-  // Takes the running entry, so the cycle wraps at once after its last target.
-  CreateViewNextCombo(0.65f, d, true);
-  CreateComboFUAnalytic(count, reached, wild_count);
 }
 
 float GameFieldInfo::GetCardComboScore(const ComboInfo& info) {
@@ -140,7 +149,7 @@ void GameFieldInfo::ResetCardComboCount(const Cell* card) {
     const float base = user_star_count == 0 ? 0.0f : (user_star_count == 1 ? 0.33f : 0.66f);
     const float x = user_score_count - base;
     ChangeUserScoreCount(-x);
-    CreateConsoleScoreUndoView(x, 0.0f, card->card_id);
+    if (!bot_no_editor_view) CreateConsoleScoreUndoView(x, 0.0f, card->card_id);  // only plays
     AddScoreActInfo(card, -x);
   }
   user_combo_card_count = 0;
@@ -154,12 +163,26 @@ void GameFieldInfo::AddComboWildCardShow() {
   if (!combo) return;
   const int32_t n = combo->card_count;
   const int32_t p = user_combo_card_count;
-  // The card count only when the combo is one card short: it scans the whole list.
-  if (p < n - 1 || GetFieldCardCount() < n - p || IsForHandCardExists()) return;
+  if (p < n - 1) [[likely]]
+    return;
+  if (GetFieldCardCount() < n - p || HandCardPlayable()) return;
   auto& table = GetViewTable<WildCardComboMove>();
   WildCardComboMove* v = table.Count() > 0 ? table.arr[0].get() : AddView<WildCardComboMove>(-1);
   v->tmwait = 1.5f;
   v->curtmwait = 0.0f;
+}
+
+bool GameFieldInfo::HandCardPlayable() const {
+  if (field_mode != FieldMode::play) return IsForHandCardExists();
+  const Cell* top = GetUpHandCard();
+  if (!top) return false;
+  if (top->card == CardType::wild) return true;
+  CardType prev, next;
+  GetNextChainCard(top->card, prev, next);
+  SyncLiveLists();
+  for (const Cell* c : live_field_)
+    if (c->is_up && c->card != CardType::none && (c->card == prev || c->card == next)) return true;
+  return false;
 }
 
 void GameFieldInfo::AddStarCoins() {
@@ -419,6 +442,11 @@ void GameFieldInfo::CreateFieldCoinsView(int32_t value, float tmwait, int32_t ca
 }
 
 void GameFieldInfo::CreateViewNextCombo(float tmwait, float tmmove, bool play_sound) {
+  if (bot_no_editor_view) {
+    // Both records only play; the running entry is still taken, since that wraps the cycle.
+    GetComboInfo();
+    return;
+  }
   ClearViewTable<ComboNextUndoView>();
   ComboInfo* combo = GetComboInfo();
   if (!combo) return;
