@@ -4,6 +4,17 @@
 
 #include "field/GameFieldInfo.h"
 
+namespace {
+
+// A record's table append (with its pool's growth) out of the writer's line: the writers sit on the
+// move's path, and most of them make nothing at all without views.
+template <class T>
+[[gnu::noinline]] T* AddViewOutOfLine(GameFieldInfo& f, int32_t card_id) {
+  return f.AddView<T>(card_id);
+}
+
+}  // namespace
+
 void GameFieldInfo::PrepareComboInfo() {
   combo_arr.Clear();
   const std::pair<ComboType, int32_t> cycle[] = {
@@ -167,7 +178,7 @@ void GameFieldInfo::AddComboWildCardShow() {
     return;
   if (GetFieldCardCount() < n - p || HandCardPlayable()) return;
   auto& table = GetViewTable<WildCardComboMove>();
-  WildCardComboMove* v = table.Count() > 0 ? table.arr[0].get() : AddView<WildCardComboMove>(-1);
+  WildCardComboMove* v = table.Count() > 0 ? table.arr[0].get() : AddViewOutOfLine<WildCardComboMove>(*this, -1);
   v->tmwait = 1.5f;
   v->curtmwait = 0.0f;
 }
@@ -257,7 +268,7 @@ void SetCoinTimers(V* v, float tmwait) {
 void GameFieldInfo::CreateComboCoinsView(float tmwait, bool is_start_move, bool is_star1_move, bool is_star2_move,
                                          bool is_star3_move) {
   for (int32_t i = 0; i < 5; ++i) {
-    CoinsMoveComboView* v = AddView<CoinsMoveComboView>(-1);
+    CoinsMoveComboView* v = AddViewOutOfLine<CoinsMoveComboView>(*this, -1);
     SetCoinTimers(v, tmwait + 0.1f * static_cast<float>(i));
     v->coins_index = 1 + random.Index(15);
     const float g = random.Range(0.3f, 0.5f);
@@ -273,7 +284,7 @@ void GameFieldInfo::CreateComboCoinsView(float tmwait, bool is_start_move, bool 
 
 void GameFieldInfo::CreateCoinsModView(float start_pos_x, float start_pos_y, float tmwait) {
   for (int32_t i = 0; i < 3; ++i) {
-    CoinsMoveComboView* v = AddView<CoinsMoveComboView>(-1);
+    CoinsMoveComboView* v = AddViewOutOfLine<CoinsMoveComboView>(*this, -1);
     SetCoinTimers(v, tmwait + 0.1f * static_cast<float>(i));
     v->coins_index = 1 + random.Index(15);
     const float g = random.Range(0.3f, 0.5f);
@@ -287,7 +298,7 @@ void GameFieldInfo::CreateCoinsModView(float start_pos_x, float start_pos_y, flo
 
 void GameFieldInfo::CreateComboCoinsWnd(float start_pos_x, float start_pos_y, float tm_delay) {
   for (int32_t i = 0; i < 5; ++i) {
-    CoinsMoveComboWndView* v = AddView<CoinsMoveComboWndView>(-1);
+    CoinsMoveComboWndView* v = AddViewOutOfLine<CoinsMoveComboWndView>(*this, -1);
     SetCoinTimers(v, tm_delay + 0.1f * static_cast<float>(i));
     v->coins_index = 1 + random.Index(15);
     const float g = random.Range(0.3f, 0.5f);
@@ -298,16 +309,17 @@ void GameFieldInfo::CreateComboCoinsWnd(float start_pos_x, float start_pos_y, fl
 
 void GameFieldInfo::CreateConsoleChest(float tmwait) {
   if (bot_no_editor_view) return;  // the record only plays
-  ConsoleChestAnimView* v = AddView<ConsoleChestAnimView>(-1);
+  ConsoleChestAnimView* v = AddViewOutOfLine<ConsoleChestAnimView>(*this, -1);
   v->tmwait = tmwait;
   v->curtmwait = 0.0f;
 }
 
-void GameFieldInfo::AddComboPointView(int32_t combo_id, int32_t combo_count, int32_t point_count,
-                                      ComboType combo_type, const Cell* card, float card_start_x, float card_start_y,
-                                      float /*tmwait*/) {
-  if (bot_no_editor_view) return;  // both records only play
-  ComboPointView* p = AddView<ComboPointView>(card->card_id);
+namespace {
+
+// The combo point's two records only play: out of the taken card's line.
+[[gnu::noinline]] void ShowComboPoint(GameFieldInfo& f, int32_t combo_id, int32_t combo_count, int32_t point_count,
+                                      ComboType combo_type, const Cell* card, float card_start_x, float card_start_y) {
+  ComboPointView* p = f.AddView<ComboPointView>(card->card_id);
   p->combo_id = combo_id;
   p->combo_type = combo_type;
   p->combo_count = combo_count;
@@ -315,27 +327,36 @@ void GameFieldInfo::AddComboPointView(int32_t combo_id, int32_t combo_count, int
   p->suit_type = card->suit;
   p->tmwait = 0.5f;
   p->curtmwait = 0.0f;
-  FlyComboSuitView* f = AddView<FlyComboSuitView>(card->card_id);
-  f->suit_type = card->suit;
-  f->field_pos = engine::Vector2(card_start_x, card_start_y);
-  f->combo_count = combo_count;
-  f->point_count = point_count;
-  f->tmwait = 0.0f;
-  f->curtmwait = 0.0f;
-  f->tmmove = 0.5f;
-  f->curtmmove = 0.0f;
-  f->iswait_end = false;
+  FlyComboSuitView* fly = f.AddView<FlyComboSuitView>(card->card_id);
+  fly->suit_type = card->suit;
+  fly->field_pos = engine::Vector2(card_start_x, card_start_y);
+  fly->combo_count = combo_count;
+  fly->point_count = point_count;
+  fly->tmwait = 0.0f;
+  fly->curtmwait = 0.0f;
+  fly->tmmove = 0.5f;
+  fly->curtmmove = 0.0f;
+  fly->iswait_end = false;
+}
+
+}  // namespace
+
+void GameFieldInfo::AddComboPointView(int32_t combo_id, int32_t combo_count, int32_t point_count,
+                                      ComboType combo_type, const Cell* card, float card_start_x, float card_start_y,
+                                      float /*tmwait*/) {
+  if (bot_no_editor_view) return;  // both records only play
+  ShowComboPoint(*this, combo_id, combo_count, point_count, combo_type, card, card_start_x, card_start_y);
 }
 
 void GameFieldInfo::CreateUndoCoinsAnalytic(int32_t count, CoinsAnalyticType type) {
-  CoinsAnalyticView* v = AddView<CoinsAnalyticView>(-1);
+  CoinsAnalyticView* v = AddViewOutOfLine<CoinsAnalyticView>(*this, -1);
   v->coins_type = type;
   v->coins = -count;
 }
 
 void GameFieldInfo::CreateComboWildAnalytic(int32_t combo, int32_t step) {
   if (bot_no_editor_view) return;  // the record only plays
-  ComboWildAnalyticView* v = AddView<ComboWildAnalyticView>(-1);
+  ComboWildAnalyticView* v = AddViewOutOfLine<ComboWildAnalyticView>(*this, -1);
   v->combo = combo;
   v->step = step;
 }
@@ -368,23 +389,34 @@ void GameFieldInfo::AddCardChainReward(const Cell* card, float tmmove) {
   CreateCoinsAnalytic(coins, CoinsAnalyticType::combo_progress);
 }
 
+namespace {
+
+// A turn of the score's or the coins' direction: the console resynchronises from the value before
+// the change (the draws turn the score on every move, the coins rarely turn).
+[[gnu::noinline]] void TurnScoreDirection(GameFieldInfo& f, int32_t dir) {
+  if (dir > 0) f.ClearViewTable<ConsoleScoreChainUndoView>();
+  if (!f.bot_no_editor_view) AddViewOutOfLine<ConsoleScoreChainSyncView>(f, -1)->value = f.user_score_count;
+  f.user_score_count_dic = dir;
+}
+
+[[gnu::noinline]] void TurnCoinsDirection(GameFieldInfo& f, int32_t dir) {
+  if (dir > 0) f.ClearViewTable<ConsoleCoinsChainUndoView>();
+  if (!f.bot_no_editor_view) AddViewOutOfLine<ConsoleCoinsChainSyncView>(f, -1)->value = f.user_coins_count;
+  f.user_coins_count_dic = dir;
+}
+
+}  // namespace
+
 void GameFieldInfo::ChangeUserScoreCount(float value) {
   const int32_t dir = value > 0.0f ? 1 : -1;
-  if (dir != user_score_count_dic) {
-    if (dir > 0) ClearViewTable<ConsoleScoreChainUndoView>();
-    if (!bot_no_editor_view) AddView<ConsoleScoreChainSyncView>(-1)->value = user_score_count;  // only plays
-    user_score_count_dic = dir;
-  }
+  if (dir != user_score_count_dic) TurnScoreDirection(*this, dir);
   user_score_count += value;
 }
 
 void GameFieldInfo::ChangeUserCoinsCount(int32_t value) {
   const int32_t dir = value > 0 ? 1 : -1;
-  if (dir != user_coins_count_dic) {
-    if (value > 0) ClearViewTable<ConsoleCoinsChainUndoView>();
-    if (!bot_no_editor_view) AddView<ConsoleCoinsChainSyncView>(-1)->value = user_coins_count;  // only plays
-    user_coins_count_dic = dir;
-  }
+  if (dir != user_coins_count_dic) [[unlikely]]
+    TurnCoinsDirection(*this, dir);
   user_coins_count = std::max(0, user_coins_count + value);
 }
 
@@ -410,7 +442,7 @@ void GameFieldInfo::PrepareScoreStarCount() {
 
 void GameFieldInfo::CreateConsoleCoinsView(int32_t value, float tmwait) {
   if (bot_no_editor_view) return;  // the record only plays
-  ConsoleCoinsChainView* v = AddView<ConsoleCoinsChainView>(-1);
+  ConsoleCoinsChainView* v = AddViewOutOfLine<ConsoleCoinsChainView>(*this, -1);
   v->value = value;
   v->tmwait = tmwait;
   v->curtmwait = 0.0f;
@@ -418,14 +450,14 @@ void GameFieldInfo::CreateConsoleCoinsView(int32_t value, float tmwait) {
 
 void GameFieldInfo::CreateConsoleScoreView(float value, float tmwait, int32_t card_id) {
   if (bot_no_editor_view) return;  // the record only plays
-  ConsoleScoreChainView* v = AddView<ConsoleScoreChainView>(card_id);
+  ConsoleScoreChainView* v = AddViewOutOfLine<ConsoleScoreChainView>(*this, card_id);
   v->value = value;
   v->tmwait = tmwait;
   v->curtmwait = 0.0f;
 }
 
 void GameFieldInfo::CreateConsoleScoreUndoView(float value, float tmwait, int32_t card_id) {
-  ConsoleScoreChainUndoView* v = AddView<ConsoleScoreChainUndoView>(card_id);
+  ConsoleScoreChainUndoView* v = AddViewOutOfLine<ConsoleScoreChainUndoView>(*this, card_id);
   v->value = value;
   v->tmwait = tmwait;
   v->curtmwait = 0.0f;
@@ -433,7 +465,7 @@ void GameFieldInfo::CreateConsoleScoreUndoView(float value, float tmwait, int32_
 
 void GameFieldInfo::CreateFieldCoinsView(int32_t value, float tmwait, int32_t card_id) {
   if (bot_no_editor_view) return;  // the record only plays
-  FieldCoinsChainView* v = AddView<FieldCoinsChainView>(card_id);
+  FieldCoinsChainView* v = AddViewOutOfLine<FieldCoinsChainView>(*this, card_id);
   v->value = value;
   v->tmwait = tmwait;
   v->curtmwait = 0.0f;
@@ -450,7 +482,7 @@ void GameFieldInfo::CreateViewNextCombo(float tmwait, float tmmove, bool play_so
   ClearViewTable<ComboNextUndoView>();
   ComboInfo* combo = GetComboInfo();
   if (!combo) return;
-  ComboNextView* v = AddView<ComboNextView>(-1);
+  ComboNextView* v = AddViewOutOfLine<ComboNextView>(*this, -1);
   v->combo_id = combo->id;
   v->combo_type = combo->type;
   v->combo_count = combo->card_count;
@@ -465,7 +497,7 @@ void GameFieldInfo::CreateViewNextCombo(float tmwait, float tmmove, bool play_so
 
 void GameFieldInfo::CreateCoinsAnalytic(int32_t count, CoinsAnalyticType type) {
   if (!bot_no_editor_view) {  // the record only plays; its journal entry is the model's
-    CoinsAnalyticView* v = AddView<CoinsAnalyticView>(-1);
+    CoinsAnalyticView* v = AddViewOutOfLine<CoinsAnalyticView>(*this, -1);
     v->coins_type = type;
     v->coins = count;
   }
@@ -474,14 +506,14 @@ void GameFieldInfo::CreateCoinsAnalytic(int32_t count, CoinsAnalyticType type) {
 
 void GameFieldInfo::CreateCardAnalytic(int32_t count, CardType card) {
   if (bot_no_editor_view) return;  // the record only plays
-  CardAnalyticView* v = AddView<CardAnalyticView>(-1);
+  CardAnalyticView* v = AddViewOutOfLine<CardAnalyticView>(*this, -1);
   v->card = card;
   v->count = count;
 }
 
 void GameFieldInfo::CreateComboFUAnalytic(int32_t combo, int32_t step, int32_t wild) {
   if (bot_no_editor_view) return;  // the record only plays
-  ComboAnalyticView* v = AddView<ComboAnalyticView>(-1);
+  ComboAnalyticView* v = AddViewOutOfLine<ComboAnalyticView>(*this, -1);
   v->combo = combo;
   v->step = step;
   v->wild_count = wild;

@@ -24,18 +24,37 @@ void ClearViewTableIfHeld(GameFieldInfo& f) {
 
 // The hand moves with the card's pile depth given: the move path knows it for a card it has just
 // put on top; any other caller asks GetCardHandDepth.
+// The flights' records only play: out of the move's line.
+[[gnu::noinline]] void ShowMoveToHand(GameFieldInfo& f, const Cell* card, float tmmove, int32_t depth) {
+  MoveHandView* v = f.AddView<MoveHandView>(card->card_id);
+  v->card_type = card->card;
+  v->from_pos = Vector2(card->x, card->y);
+  v->field_to_pos = f.GetHandCardPos();
+  v->tmmove = tmmove;
+  v->curtmmove = 0.0f;
+  v->depth = depth;
+  v->total_field_card_count = f.user_total_field_card_count;
+  v->is_complete_card = !f.IsGameFieldCardExists();
+}
+
+[[gnu::noinline]] void ShowMoveDeckToHand(GameFieldInfo& f, const Cell* card, float from_x, float from_y,
+                                          float tmmove, int32_t depth) {
+  MoveDeckHandView* v = f.AddView<MoveDeckHandView>(card->card_id);
+  v->from_pos = Vector2(from_x, from_y);
+  v->field_to_pos = f.GetHandCardPos();
+  v->tmmove = tmmove;
+  v->curtmmove = 0.0f;
+  v->tmupdown = tmmove * 0.5f - 0.03f;
+  v->curtmupdown = 0.0f;
+  v->depth = depth;
+  v->init_place = card->place;
+  v->init_card = card->card;
+  v->init_suit = card->suit;
+  v->is_up = card->is_up;
+}
+
 void MoveToHandAt(GameFieldInfo& f, Cell* card, float tmmove, int32_t depth) {
-  if (!f.bot_no_editor_view) {  // the flight only plays
-    MoveHandView* v = f.AddView<MoveHandView>(card->card_id);
-    v->card_type = card->card;
-    v->from_pos = Vector2(card->x, card->y);
-    v->field_to_pos = f.GetHandCardPos();
-    v->tmmove = tmmove;
-    v->curtmmove = 0.0f;
-    v->depth = depth;
-    v->total_field_card_count = f.user_total_field_card_count;
-    v->is_complete_card = !f.IsGameFieldCardExists();
-  }
+  if (!f.bot_no_editor_view) ShowMoveToHand(f, card, tmmove, depth);
 
   Vector2 hand = f.GetHandCardPos();
   card->x = hand.x;
@@ -46,20 +65,7 @@ void MoveToHandAt(GameFieldInfo& f, Cell* card, float tmmove, int32_t depth) {
 }
 
 void MoveDeckToHandAt(GameFieldInfo& f, Cell* card, float from_x, float from_y, float tmmove, int32_t depth) {
-  if (!f.bot_no_editor_view) {  // the flight only plays
-    MoveDeckHandView* v = f.AddView<MoveDeckHandView>(card->card_id);
-    v->from_pos = Vector2(from_x, from_y);
-    v->field_to_pos = f.GetHandCardPos();
-    v->tmmove = tmmove;
-    v->curtmmove = 0.0f;
-    v->tmupdown = tmmove * 0.5f - 0.03f;
-    v->curtmupdown = 0.0f;
-    v->depth = depth;
-    v->init_place = card->place;
-    v->init_card = card->card;
-    v->init_suit = card->suit;
-    v->is_up = card->is_up;
-  }
+  if (!f.bot_no_editor_view) ShowMoveDeckToHand(f, card, from_x, from_y, tmmove, depth);
 
   Vector2 hand = f.GetHandCardPos();
   card->x = hand.x;
