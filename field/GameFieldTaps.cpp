@@ -143,6 +143,34 @@ void MoveDeckToHandAt(GameFieldInfo& f, Cell* card, float from_x, float from_y, 
     f.MoveColorIceBreakFromHand(&hand, card, mod);
 }
 
+// Stable by depth, highest first (insertion: the lists are short and nearly in order).
+[[gnu::noinline]] void SortByDepthDown(std::vector<Cell*>& cards) {
+  for (size_t i = 1; i < cards.size(); ++i) {
+    Cell* x = cards[i];
+    size_t j = i;
+    for (; j > 0 && x->depth > cards[j - 1]->depth; --j) cards[j] = cards[j - 1];
+    cards[j] = x;
+  }
+}
+
+// The deck's move records: each card from the slot behind to its own.
+[[gnu::noinline]] void ShowDeckMoveForward(GameFieldInfo& f, Cell* const* deck, size_t n, float x0, float step,
+                                           int32_t max_depth) {
+  const float y = f.correct_bottom_y;
+  for (size_t i = 0; i < n; ++i) {
+    const Cell* c = deck[i];
+    MoveCardView* v = f.AddView<MoveCardView>(c->card_id);
+    v->from = Vector2(x0 - step * static_cast<float>(std::min(static_cast<int32_t>(i) + 1, max_depth)), y);
+    v->to = Vector2(c->x, y);
+    v->card_type = c->card;
+    v->tmwait = 0.0f;
+    v->curtmwait = 0.0f;
+    v->tmmove = 0.25f;
+    v->curtmmove = 0.0f;
+    v->start_depth = c->depth;
+  }
+}
+
 // The streak's step for a card taken from the field.
 [[gnu::noinline]] void StreakTake(GameFieldInfo& f, Cell* card) {
   f.AddActStreactActInfo(card, f.streak_index);
@@ -450,12 +478,7 @@ void GameFieldInfo::MoveCardDeckQueryForward() {
     // The kept list is in card-list order, as the sorted query list starts; an insertion sort keeps
     // ties in that order, as its stable sort does.
     deck_by_depth_.assign(live_deck_.begin(), live_deck_.end());
-    for (size_t i = 1; i < n; ++i) {
-      Cell* x = deck_by_depth_[i];
-      size_t j = i;
-      for (; j > 0 && x->depth > deck_by_depth_[j - 1]->depth; --j) deck_by_depth_[j] = deck_by_depth_[j - 1];
-      deck_by_depth_[j] = x;
-    }
+    SortByDepthDown(deck_by_depth_);
     deck = deck_by_depth_.data();
   }
   // Locals, not members: the stores into the cards could otherwise alias them.
@@ -482,19 +505,7 @@ void GameFieldInfo::MoveCardDeckQueryForward() {
       c->InitCornerPoints(w, h);
     }
   }
-  if (bot_no_editor_view) return;  // the move records are only shown
-  for (size_t i = 0; i < n; ++i) {
-    const Cell* c = deck[i];
-    MoveCardView* v = AddView<MoveCardView>(c->card_id);
-    v->from = Vector2(slot_x(static_cast<int32_t>(i) + 1), y);
-    v->to = Vector2(c->x, y);
-    v->card_type = c->card;
-    v->tmwait = 0.0f;
-    v->curtmwait = 0.0f;
-    v->tmmove = 0.25f;
-    v->curtmmove = 0.0f;
-    v->start_depth = c->depth;
-  }
+  if (!bot_no_editor_view) ShowDeckMoveForward(*this, deck, n, x0, step, max_depth);  // only plays
 }
 
 void GameFieldInfo::MoveIceBreakFromHand(const Cell* hand_card, const Cell* field_card) {
@@ -572,7 +583,6 @@ bool GameFieldInfo::ViewNoChainCard(const Cell* hand_card, bool& show_undo_tips)
     return show_undo_tips;
   }
   // Nothing shows the missed cards: whether there is one is all the move needs.
-  show_undo_tips = false;
   bool scan_field = true;
   if (field_mode == FieldMode::play) [[likely]] {
     // The kept lists of field cards and of the other places' cards (the first hand card, wild
@@ -580,20 +590,29 @@ bool GameFieldInfo::ViewNoChainCard(const Cell* hand_card, bool& show_undo_tips)
     // bot draws only when its choice found no open field card for this hand card.
     SyncLiveLists();
     scan_field = hand_card != bot_no_fit_top_;
-    if (!scan_field && live_other_.empty()) return false;
+    if (!scan_field && live_other_.empty()) {
+      show_undo_tips = false;
+      return false;
+    }
   }
-  const HandView hand = GetHandView();
-  const PutCardTest put(*this, hand_card);
-  auto missed = [&](const Cell* c) {
-    return c->is_up && c->place != StartCardPlace::add_deck && !hand.Has(c) && put(c);
-  };
-  if (field_mode != FieldMode::play) {
-    for (int32_t i = 0; i < cardarr.Count() && !show_undo_tips; ++i) show_undo_tips = missed(cardarr.arr[i].get());
-    return show_undo_tips;
-  }
-  if (scan_field)
-    for (size_t i = 0; i < live_field_.size() && !show_undo_tips; ++i) show_undo_tips = missed(live_field_[i]);
-  for (size_t i = 0; i < live_other_.size() && !show_undo_tips; ++i) show_undo_tips = missed(live_other_[i]);
+  show_undo_tips = [&]() __attribute__((noinline)) {
+    const HandView hand = GetHandView();
+    const PutCardTest put(*this, hand_card);
+    auto missed = [&](const Cell* c) {
+      return c->is_up && c->place != StartCardPlace::add_deck && !hand.Has(c) && put(c);
+    };
+    if (field_mode != FieldMode::play) {
+      for (int32_t i = 0; i < cardarr.Count(); ++i)
+        if (missed(cardarr.arr[i].get())) return true;
+      return false;
+    }
+    if (scan_field)
+      for (const Cell* c : live_field_)
+        if (missed(c)) return true;
+    for (const Cell* c : live_other_)
+      if (missed(c)) return true;
+    return false;
+  }();
   return show_undo_tips;
 }
 
