@@ -4,6 +4,17 @@
 
 #include "field/GameFieldInfo.h"
 
+namespace {
+
+// A record's table append (with its pool's growth) out of the writer's line: the writers sit on the
+// move's path, and most of them make nothing at all without views.
+template <class T>
+[[gnu::noinline]] T* AddViewOutOfLine(GameFieldInfo& f, int32_t card_id) {
+  return f.AddView<T>(card_id);
+}
+
+}  // namespace
+
 void GameFieldInfo::PrepareComboInfo() {
   combo_arr.Clear();
   const std::pair<ComboType, int32_t> cycle[] = {
@@ -56,6 +67,68 @@ void GameFieldInfo::UnSwitchComboInfo() {
   combo_wrap_count -= 1;
 }
 
+namespace {
+
+// A combo's completion: its reward, maybe a star, and the next target (once per 3 to 8 taken
+// cards, so out of the common tap's code).
+[[gnu::noinline]] void CompleteCombo(GameFieldInfo& f, const GameFieldInfo::ComboInfo& combo, Cell* card,
+                                     float tmwait, float a) {
+  const int32_t wild_count = f.user_combo_wild_card_count;
+  const int32_t count = combo.card_count;
+  const int32_t reached = f.user_combo_card_count;
+  const float t = tmwait + 0.5f;
+  float d = t + 2.3f;
+  switch (combo.type) {
+    case ComboType::add_gold_200:
+      f.ChangeUserCoinsCount(f.coins_combo_add_gold_200);
+      f.AddCoinsActInfo(CoinsActType::combo, -1, f.coins_combo_add_gold_200);
+      f.CreateComboCoinsView(t, false, false, false, false);
+      f.CreateConsoleCoinsView(f.coins_combo_add_gold_200, 2.0f * tmwait + 0.5f);
+      f.CreateConsoleChest(2.0f * tmwait + 0.9f);
+      f.CreateCoinsAnalytic(f.coins_combo_add_gold_200, CoinsAnalyticType::combo_200);
+      d = t + 1.3f - 0.3f;
+      break;
+    case ComboType::add_card_2: {
+      std::vector<int32_t> ids = f.CreateNewCardIdArr(2);
+      f.CreatePlusCardCombo(-1, ids, 0.0f, 0.0f, true, t);
+      f.AddPlusCardActInfo(-1, ids, PlusCardActType::combo);
+      f.CreateCardAnalytic(2, CardType::plus_2);
+      f.bot_combo_card_count += 2;
+      break;
+    }
+    case ComboType::add_wild_card:
+      f.CreateWildCombo(-1, 0.0f, 0.0f, true, t);
+      f.CreateCardAnalytic(1, CardType::wild);
+      f.bot_combo_wild_card_count += 1;
+      break;
+    case ComboType::add_jackpot:
+      f.ChangeUserCoinsCount(f.coins_combo_jackpot_gold);
+      f.AddCoinsActInfo(CoinsActType::combo, -1, f.coins_combo_jackpot_gold);
+      f.CreateJackpotCombo(-1, f.coins_combo_jackpot_gold, 0.0f, 0.0f, true, t);
+      f.CreateCoinsAnalytic(f.coins_combo_jackpot_gold, CoinsAnalyticType::combo_jackpot);
+      break;
+    default:
+      d = 1.0f;
+      break;
+  }
+  f.user_combo_card_count = 0;
+  f.user_combo_wild_card_count = 0;
+  f.user_combo_card_suit_table.clear();
+  f.user_combo_index += 1;
+  if (f.user_star_count < f.user_combo_index && f.user_star_count <= 2) {
+    f.user_star_count = f.user_combo_index;
+    f.ChangeUserScoreCount(a);
+    f.CreateConsoleScoreView(a, tmwait, card->card_id);
+    f.AddStarCoins();
+    f.AddScoreActInfo(card, a);
+  }
+  // Takes the running entry, so the cycle wraps at once after its last target.
+  f.CreateViewNextCombo(0.65f, d, true);
+  f.CreateComboFUAnalytic(count, reached, wild_count);
+}
+
+}  // namespace
+
 void GameFieldInfo::AddCardCombo(Cell* card, float card_start_x, float card_start_y, float tmwait) {
   ComboInfo* combo = GetComboInfo();
   if (!combo) return;
@@ -67,68 +140,15 @@ void GameFieldInfo::AddCardCombo(Cell* card, float card_start_x, float card_star
                     card_start_y, tmwait);
   const float a = GetCardComboScore(*combo);
 
-  if (user_combo_card_count < combo->card_count) {
-    if (user_star_count <= 2) {
-      ChangeUserScoreCount(a);
-      CreateConsoleScoreView(a, tmwait, card->card_id);
-      AddScoreActInfo(card, a);
-    }
+  if (user_combo_card_count >= combo->card_count) [[unlikely]] {
+    CompleteCombo(*this, *combo, card, tmwait, a);
     return;
   }
-
-  // The combo is complete: its reward, maybe a star, and the next target.
-  const int32_t wild_count = user_combo_wild_card_count;
-  const int32_t count = combo->card_count;
-  const int32_t reached = user_combo_card_count;
-  const float t = tmwait + 0.5f;
-  float d = t + 2.3f;
-  switch (combo->type) {
-    case ComboType::add_gold_200:
-      ChangeUserCoinsCount(coins_combo_add_gold_200);
-      AddCoinsActInfo(CoinsActType::combo, -1, coins_combo_add_gold_200);
-      CreateComboCoinsView(t, false, false, false, false);
-      CreateConsoleCoinsView(coins_combo_add_gold_200, 2.0f * tmwait + 0.5f);
-      CreateConsoleChest(2.0f * tmwait + 0.9f);
-      CreateCoinsAnalytic(coins_combo_add_gold_200, CoinsAnalyticType::combo_200);
-      d = t + 1.3f - 0.3f;
-      break;
-    case ComboType::add_card_2: {
-      std::vector<int32_t> ids = CreateNewCardIdArr(2);
-      CreatePlusCardCombo(-1, ids, 0.0f, 0.0f, true, t);
-      AddPlusCardActInfo(-1, ids, PlusCardActType::combo);
-      CreateCardAnalytic(2, CardType::plus_2);
-      bot_combo_card_count += 2;
-      break;
-    }
-    case ComboType::add_wild_card:
-      CreateWildCombo(-1, 0.0f, 0.0f, true, t);
-      CreateCardAnalytic(1, CardType::wild);
-      bot_combo_wild_card_count += 1;
-      break;
-    case ComboType::add_jackpot:
-      ChangeUserCoinsCount(coins_combo_jackpot_gold);
-      AddCoinsActInfo(CoinsActType::combo, -1, coins_combo_jackpot_gold);
-      CreateJackpotCombo(-1, coins_combo_jackpot_gold, 0.0f, 0.0f, true, t);
-      CreateCoinsAnalytic(coins_combo_jackpot_gold, CoinsAnalyticType::combo_jackpot);
-      break;
-    default:
-      d = 1.0f;
-      break;
-  }
-  user_combo_card_count = 0;
-  user_combo_wild_card_count = 0;
-  user_combo_card_suit_table.clear();
-  user_combo_index += 1;
-  if (user_star_count < user_combo_index && user_star_count <= 2) {
-    user_star_count = user_combo_index;
+  if (user_star_count <= 2) {
     ChangeUserScoreCount(a);
     CreateConsoleScoreView(a, tmwait, card->card_id);
-    AddStarCoins();
     AddScoreActInfo(card, a);
   }
-  // Takes the running entry, so the cycle wraps at once after its last target.
-  CreateViewNextCombo(0.65f, d, true);
-  CreateComboFUAnalytic(count, reached, wild_count);
 }
 
 float GameFieldInfo::GetCardComboScore(const ComboInfo& info) {
@@ -140,7 +160,7 @@ void GameFieldInfo::ResetCardComboCount(const Cell* card) {
     const float base = user_star_count == 0 ? 0.0f : (user_star_count == 1 ? 0.33f : 0.66f);
     const float x = user_score_count - base;
     ChangeUserScoreCount(-x);
-    CreateConsoleScoreUndoView(x, 0.0f, card->card_id);
+    if (!bot_no_editor_view) CreateConsoleScoreUndoView(x, 0.0f, card->card_id);  // only plays
     AddScoreActInfo(card, -x);
   }
   user_combo_card_count = 0;
@@ -154,12 +174,26 @@ void GameFieldInfo::AddComboWildCardShow() {
   if (!combo) return;
   const int32_t n = combo->card_count;
   const int32_t p = user_combo_card_count;
-  // The card count only when the combo is one card short: it scans the whole list.
-  if (p < n - 1 || GetFieldCardCount() < n - p || IsForHandCardExists()) return;
+  if (p < n - 1) [[likely]]
+    return;
+  if (GetFieldCardCount() < n - p || HandCardPlayable()) return;
   auto& table = GetViewTable<WildCardComboMove>();
-  WildCardComboMove* v = table.Count() > 0 ? table.arr[0].get() : AddView<WildCardComboMove>(-1);
+  WildCardComboMove* v = table.Count() > 0 ? table.arr[0].get() : AddViewOutOfLine<WildCardComboMove>(*this, -1);
   v->tmwait = 1.5f;
   v->curtmwait = 0.0f;
+}
+
+bool GameFieldInfo::HandCardPlayable() const {
+  if (field_mode != FieldMode::play) return IsForHandCardExists();
+  const Cell* top = GetUpHandCard();
+  if (!top) return false;
+  if (top->card == CardType::wild) return true;
+  CardType prev, next;
+  GetNextChainCard(top->card, prev, next);
+  SyncLiveLists();
+  for (const Cell* c : live_field_)
+    if (c->is_up && c->card != CardType::none && (c->card == prev || c->card == next)) return true;
+  return false;
 }
 
 void GameFieldInfo::AddStarCoins() {
@@ -234,7 +268,7 @@ void SetCoinTimers(V* v, float tmwait) {
 void GameFieldInfo::CreateComboCoinsView(float tmwait, bool is_start_move, bool is_star1_move, bool is_star2_move,
                                          bool is_star3_move) {
   for (int32_t i = 0; i < 5; ++i) {
-    CoinsMoveComboView* v = AddView<CoinsMoveComboView>(-1);
+    CoinsMoveComboView* v = AddViewOutOfLine<CoinsMoveComboView>(*this, -1);
     SetCoinTimers(v, tmwait + 0.1f * static_cast<float>(i));
     v->coins_index = 1 + random.Index(15);
     const float g = random.Range(0.3f, 0.5f);
@@ -250,7 +284,7 @@ void GameFieldInfo::CreateComboCoinsView(float tmwait, bool is_start_move, bool 
 
 void GameFieldInfo::CreateCoinsModView(float start_pos_x, float start_pos_y, float tmwait) {
   for (int32_t i = 0; i < 3; ++i) {
-    CoinsMoveComboView* v = AddView<CoinsMoveComboView>(-1);
+    CoinsMoveComboView* v = AddViewOutOfLine<CoinsMoveComboView>(*this, -1);
     SetCoinTimers(v, tmwait + 0.1f * static_cast<float>(i));
     v->coins_index = 1 + random.Index(15);
     const float g = random.Range(0.3f, 0.5f);
@@ -264,7 +298,7 @@ void GameFieldInfo::CreateCoinsModView(float start_pos_x, float start_pos_y, flo
 
 void GameFieldInfo::CreateComboCoinsWnd(float start_pos_x, float start_pos_y, float tm_delay) {
   for (int32_t i = 0; i < 5; ++i) {
-    CoinsMoveComboWndView* v = AddView<CoinsMoveComboWndView>(-1);
+    CoinsMoveComboWndView* v = AddViewOutOfLine<CoinsMoveComboWndView>(*this, -1);
     SetCoinTimers(v, tm_delay + 0.1f * static_cast<float>(i));
     v->coins_index = 1 + random.Index(15);
     const float g = random.Range(0.3f, 0.5f);
@@ -275,16 +309,17 @@ void GameFieldInfo::CreateComboCoinsWnd(float start_pos_x, float start_pos_y, fl
 
 void GameFieldInfo::CreateConsoleChest(float tmwait) {
   if (bot_no_editor_view) return;  // the record only plays
-  ConsoleChestAnimView* v = AddView<ConsoleChestAnimView>(-1);
+  ConsoleChestAnimView* v = AddViewOutOfLine<ConsoleChestAnimView>(*this, -1);
   v->tmwait = tmwait;
   v->curtmwait = 0.0f;
 }
 
-void GameFieldInfo::AddComboPointView(int32_t combo_id, int32_t combo_count, int32_t point_count,
-                                      ComboType combo_type, const Cell* card, float card_start_x, float card_start_y,
-                                      float /*tmwait*/) {
-  if (bot_no_editor_view) return;  // both records only play
-  ComboPointView* p = AddView<ComboPointView>(card->card_id);
+namespace {
+
+// The combo point's two records only play: out of the taken card's line.
+[[gnu::noinline]] void ShowComboPoint(GameFieldInfo& f, int32_t combo_id, int32_t combo_count, int32_t point_count,
+                                      ComboType combo_type, const Cell* card, float card_start_x, float card_start_y) {
+  ComboPointView* p = f.AddView<ComboPointView>(card->card_id);
   p->combo_id = combo_id;
   p->combo_type = combo_type;
   p->combo_count = combo_count;
@@ -292,27 +327,36 @@ void GameFieldInfo::AddComboPointView(int32_t combo_id, int32_t combo_count, int
   p->suit_type = card->suit;
   p->tmwait = 0.5f;
   p->curtmwait = 0.0f;
-  FlyComboSuitView* f = AddView<FlyComboSuitView>(card->card_id);
-  f->suit_type = card->suit;
-  f->field_pos = engine::Vector2(card_start_x, card_start_y);
-  f->combo_count = combo_count;
-  f->point_count = point_count;
-  f->tmwait = 0.0f;
-  f->curtmwait = 0.0f;
-  f->tmmove = 0.5f;
-  f->curtmmove = 0.0f;
-  f->iswait_end = false;
+  FlyComboSuitView* fly = f.AddView<FlyComboSuitView>(card->card_id);
+  fly->suit_type = card->suit;
+  fly->field_pos = engine::Vector2(card_start_x, card_start_y);
+  fly->combo_count = combo_count;
+  fly->point_count = point_count;
+  fly->tmwait = 0.0f;
+  fly->curtmwait = 0.0f;
+  fly->tmmove = 0.5f;
+  fly->curtmmove = 0.0f;
+  fly->iswait_end = false;
+}
+
+}  // namespace
+
+void GameFieldInfo::AddComboPointView(int32_t combo_id, int32_t combo_count, int32_t point_count,
+                                      ComboType combo_type, const Cell* card, float card_start_x, float card_start_y,
+                                      float /*tmwait*/) {
+  if (bot_no_editor_view) return;  // both records only play
+  ShowComboPoint(*this, combo_id, combo_count, point_count, combo_type, card, card_start_x, card_start_y);
 }
 
 void GameFieldInfo::CreateUndoCoinsAnalytic(int32_t count, CoinsAnalyticType type) {
-  CoinsAnalyticView* v = AddView<CoinsAnalyticView>(-1);
+  CoinsAnalyticView* v = AddViewOutOfLine<CoinsAnalyticView>(*this, -1);
   v->coins_type = type;
   v->coins = -count;
 }
 
 void GameFieldInfo::CreateComboWildAnalytic(int32_t combo, int32_t step) {
   if (bot_no_editor_view) return;  // the record only plays
-  ComboWildAnalyticView* v = AddView<ComboWildAnalyticView>(-1);
+  ComboWildAnalyticView* v = AddViewOutOfLine<ComboWildAnalyticView>(*this, -1);
   v->combo = combo;
   v->step = step;
 }
@@ -345,23 +389,34 @@ void GameFieldInfo::AddCardChainReward(const Cell* card, float tmmove) {
   CreateCoinsAnalytic(coins, CoinsAnalyticType::combo_progress);
 }
 
+namespace {
+
+// A turn of the score's or the coins' direction: the console resynchronises from the value before
+// the change (the draws turn the score on every move, the coins rarely turn).
+[[gnu::noinline]] void TurnScoreDirection(GameFieldInfo& f, int32_t dir) {
+  if (dir > 0) f.ClearViewTable<ConsoleScoreChainUndoView>();
+  if (!f.bot_no_editor_view) AddViewOutOfLine<ConsoleScoreChainSyncView>(f, -1)->value = f.user_score_count;
+  f.user_score_count_dic = dir;
+}
+
+[[gnu::noinline]] void TurnCoinsDirection(GameFieldInfo& f, int32_t dir) {
+  if (dir > 0) f.ClearViewTable<ConsoleCoinsChainUndoView>();
+  if (!f.bot_no_editor_view) AddViewOutOfLine<ConsoleCoinsChainSyncView>(f, -1)->value = f.user_coins_count;
+  f.user_coins_count_dic = dir;
+}
+
+}  // namespace
+
 void GameFieldInfo::ChangeUserScoreCount(float value) {
   const int32_t dir = value > 0.0f ? 1 : -1;
-  if (dir != user_score_count_dic) {
-    if (dir > 0) ClearViewTable<ConsoleScoreChainUndoView>();
-    if (!bot_no_editor_view) AddView<ConsoleScoreChainSyncView>(-1)->value = user_score_count;  // only plays
-    user_score_count_dic = dir;
-  }
+  if (dir != user_score_count_dic) TurnScoreDirection(*this, dir);
   user_score_count += value;
 }
 
 void GameFieldInfo::ChangeUserCoinsCount(int32_t value) {
   const int32_t dir = value > 0 ? 1 : -1;
-  if (dir != user_coins_count_dic) {
-    if (value > 0) ClearViewTable<ConsoleCoinsChainUndoView>();
-    if (!bot_no_editor_view) AddView<ConsoleCoinsChainSyncView>(-1)->value = user_coins_count;  // only plays
-    user_coins_count_dic = dir;
-  }
+  if (dir != user_coins_count_dic) [[unlikely]]
+    TurnCoinsDirection(*this, dir);
   user_coins_count = std::max(0, user_coins_count + value);
 }
 
@@ -387,7 +442,7 @@ void GameFieldInfo::PrepareScoreStarCount() {
 
 void GameFieldInfo::CreateConsoleCoinsView(int32_t value, float tmwait) {
   if (bot_no_editor_view) return;  // the record only plays
-  ConsoleCoinsChainView* v = AddView<ConsoleCoinsChainView>(-1);
+  ConsoleCoinsChainView* v = AddViewOutOfLine<ConsoleCoinsChainView>(*this, -1);
   v->value = value;
   v->tmwait = tmwait;
   v->curtmwait = 0.0f;
@@ -395,14 +450,14 @@ void GameFieldInfo::CreateConsoleCoinsView(int32_t value, float tmwait) {
 
 void GameFieldInfo::CreateConsoleScoreView(float value, float tmwait, int32_t card_id) {
   if (bot_no_editor_view) return;  // the record only plays
-  ConsoleScoreChainView* v = AddView<ConsoleScoreChainView>(card_id);
+  ConsoleScoreChainView* v = AddViewOutOfLine<ConsoleScoreChainView>(*this, card_id);
   v->value = value;
   v->tmwait = tmwait;
   v->curtmwait = 0.0f;
 }
 
 void GameFieldInfo::CreateConsoleScoreUndoView(float value, float tmwait, int32_t card_id) {
-  ConsoleScoreChainUndoView* v = AddView<ConsoleScoreChainUndoView>(card_id);
+  ConsoleScoreChainUndoView* v = AddViewOutOfLine<ConsoleScoreChainUndoView>(*this, card_id);
   v->value = value;
   v->tmwait = tmwait;
   v->curtmwait = 0.0f;
@@ -410,7 +465,7 @@ void GameFieldInfo::CreateConsoleScoreUndoView(float value, float tmwait, int32_
 
 void GameFieldInfo::CreateFieldCoinsView(int32_t value, float tmwait, int32_t card_id) {
   if (bot_no_editor_view) return;  // the record only plays
-  FieldCoinsChainView* v = AddView<FieldCoinsChainView>(card_id);
+  FieldCoinsChainView* v = AddViewOutOfLine<FieldCoinsChainView>(*this, card_id);
   v->value = value;
   v->tmwait = tmwait;
   v->curtmwait = 0.0f;
@@ -419,10 +474,15 @@ void GameFieldInfo::CreateFieldCoinsView(int32_t value, float tmwait, int32_t ca
 }
 
 void GameFieldInfo::CreateViewNextCombo(float tmwait, float tmmove, bool play_sound) {
+  if (bot_no_editor_view) {
+    // Both records only play; the running entry is still taken, since that wraps the cycle.
+    GetComboInfo();
+    return;
+  }
   ClearViewTable<ComboNextUndoView>();
   ComboInfo* combo = GetComboInfo();
   if (!combo) return;
-  ComboNextView* v = AddView<ComboNextView>(-1);
+  ComboNextView* v = AddViewOutOfLine<ComboNextView>(*this, -1);
   v->combo_id = combo->id;
   v->combo_type = combo->type;
   v->combo_count = combo->card_count;
@@ -437,7 +497,7 @@ void GameFieldInfo::CreateViewNextCombo(float tmwait, float tmmove, bool play_so
 
 void GameFieldInfo::CreateCoinsAnalytic(int32_t count, CoinsAnalyticType type) {
   if (!bot_no_editor_view) {  // the record only plays; its journal entry is the model's
-    CoinsAnalyticView* v = AddView<CoinsAnalyticView>(-1);
+    CoinsAnalyticView* v = AddViewOutOfLine<CoinsAnalyticView>(*this, -1);
     v->coins_type = type;
     v->coins = count;
   }
@@ -446,14 +506,14 @@ void GameFieldInfo::CreateCoinsAnalytic(int32_t count, CoinsAnalyticType type) {
 
 void GameFieldInfo::CreateCardAnalytic(int32_t count, CardType card) {
   if (bot_no_editor_view) return;  // the record only plays
-  CardAnalyticView* v = AddView<CardAnalyticView>(-1);
+  CardAnalyticView* v = AddViewOutOfLine<CardAnalyticView>(*this, -1);
   v->card = card;
   v->count = count;
 }
 
 void GameFieldInfo::CreateComboFUAnalytic(int32_t combo, int32_t step, int32_t wild) {
   if (bot_no_editor_view) return;  // the record only plays
-  ComboAnalyticView* v = AddView<ComboAnalyticView>(-1);
+  ComboAnalyticView* v = AddViewOutOfLine<ComboAnalyticView>(*this, -1);
   v->combo = combo;
   v->step = step;
   v->wild_count = wild;

@@ -1269,6 +1269,8 @@ class GameFieldInfo {
   // ---- qtap: the move path ----
   // The deck by depth, highest first, when the kept deck list is out of that order.
   std::vector<Cell*> deck_by_depth_;
+  // IsForHandCardExists from the kept field list (play mode) instead of a walk over every card.
+  bool HandCardPlayable() const;
 
  public:
   // Cards. Every list holds references into cardarr.

@@ -34,8 +34,11 @@ void GameFieldInfo::ActivateUpFieldCards() {
     if (acts) before.emplace(*card);
 
     if (card->card != CardType::none) {
-      ComboCardToDec(card, card->x, card->y, 0.35f);
-      PairCardAct(card, 0.35f);
+      // Only the kinds that leave the field on uncovering act; a ranked card just turns over.
+      if (acts) [[unlikely]] {
+        ComboCardToDec(card, card->x, card->y, 0.35f);
+        PairCardAct(card, 0.35f);
+      }
     } else {
       StreakCard streak_card;
       CardType kind;

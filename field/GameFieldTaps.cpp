@@ -1,6 +1,7 @@
 // The player's move: deck draws, field taps, the legality rule and the per-move modifier step.
 // Undo records are appended in a fixed order per move kind; the journal reverts them newest first.
 #include <algorithm>
+#include <cmath>
 
 #include "field/GameFieldInfo.h"
 #include "field/PutCardTest.h"
@@ -11,9 +12,20 @@ using Velk::Utilites::MatchMgr;
 
 namespace {
 
+// A table the move empties: most moves find it empty, and the walk stays out of the move's code.
+template <class T>
+[[gnu::noinline]] void ClearHeldViews(GameFieldInfo& f) {
+  f.ClearViewTable<T>();
+}
+template <class T>
+void ClearViewTableIfHeld(GameFieldInfo& f) {
+  if (f.GetViewTable<T>().Count() > 0) ClearHeldViews<T>(f);
+}
+
 // The hand moves with the card's pile depth given: the move path knows it for a card it has just
 // put on top; any other caller asks GetCardHandDepth.
-void MoveToHandAt(GameFieldInfo& f, Cell* card, float tmmove, int32_t depth) {
+// The flights' records only play: out of the move's line.
+[[gnu::noinline]] void ShowMoveToHand(GameFieldInfo& f, const Cell* card, float tmmove, int32_t depth) {
   MoveHandView* v = f.AddView<MoveHandView>(card->card_id);
   v->card_type = card->card;
   v->from_pos = Vector2(card->x, card->y);
@@ -22,17 +34,11 @@ void MoveToHandAt(GameFieldInfo& f, Cell* card, float tmmove, int32_t depth) {
   v->curtmmove = 0.0f;
   v->depth = depth;
   v->total_field_card_count = f.user_total_field_card_count;
-  v->is_complete_card = !f.bot_no_editor_view && !f.IsGameFieldCardExists();  // a scan for a shown flag
-
-  Vector2 hand = f.GetHandCardPos();
-  card->x = hand.x;
-  card->y = hand.y;
-  card->angle = 0.0f;
-  card->depth = depth;
-  card->InitCornerPoints(f.card_width_half, f.card_heigth_half);
+  v->is_complete_card = !f.IsGameFieldCardExists();
 }
 
-void MoveDeckToHandAt(GameFieldInfo& f, Cell* card, float from_x, float from_y, float tmmove, int32_t depth) {
+[[gnu::noinline]] void ShowMoveDeckToHand(GameFieldInfo& f, const Cell* card, float from_x, float from_y,
+                                          float tmmove, int32_t depth) {
   MoveDeckHandView* v = f.AddView<MoveDeckHandView>(card->card_id);
   v->from_pos = Vector2(from_x, from_y);
   v->field_to_pos = f.GetHandCardPos();
@@ -45,6 +51,21 @@ void MoveDeckToHandAt(GameFieldInfo& f, Cell* card, float from_x, float from_y, 
   v->init_card = card->card;
   v->init_suit = card->suit;
   v->is_up = card->is_up;
+}
+
+void MoveToHandAt(GameFieldInfo& f, Cell* card, float tmmove, int32_t depth) {
+  if (!f.bot_no_editor_view) ShowMoveToHand(f, card, tmmove, depth);
+
+  Vector2 hand = f.GetHandCardPos();
+  card->x = hand.x;
+  card->y = hand.y;
+  card->angle = 0.0f;
+  card->depth = depth;
+  card->InitCornerPoints(f.card_width_half, f.card_heigth_half);
+}
+
+void MoveDeckToHandAt(GameFieldInfo& f, Cell* card, float from_x, float from_y, float tmmove, int32_t depth) {
+  if (!f.bot_no_editor_view) ShowMoveDeckToHand(f, card, from_x, from_y, tmmove, depth);
 
   Vector2 hand = f.GetHandCardPos();
   card->x = hand.x;
@@ -53,47 +74,139 @@ void MoveDeckToHandAt(GameFieldInfo& f, Cell* card, float from_x, float from_y, 
   card->InitCornerPoints(f.card_width_half, f.card_heigth_half);
 }
 
+// A tap while a tutorial step is current: the step decides which taps count. Returns the card to
+// play (the top deck card for a deck tap), or null when the tap ends here.
+[[gnu::cold, gnu::noinline]] Cell* ResolveTipsTap(GameFieldInfo& f, int32_t card_id, const GameTipsWrapData& step) {
+  if (step.dc == 1) {
+    f.ShowNextTips();
+    return nullptr;
+  }
+  if (step.cls.empty()) {
+    if (step.gcb == static_cast<int32_t>(TipsGCBtnType::none) || f.IsBtnDefaultClickTips()) f.ShowNextTips();
+    return nullptr;
+  }
+  // The step lists cards.
+  Cell* card = f.GetCard(card_id);
+  if (!card) {
+    f.CreateCardTipsClick();
+    return nullptr;
+  }
+  if (f.IsHandCard(card)) {
+    if (f.IsCardTips(card->card_id))
+      f.CreateEmptyMoveView(card);
+    else
+      f.CreateCardTipsClick();
+    return nullptr;
+  }
+  if (card->place == StartCardPlace::add_deck) {
+    card = f.GetTopDeckCard();
+    if (!card || f.IsDeckWaitViewCard(card->card_id)) return nullptr;
+  } else if (!card->is_up) {
+    f.CreateCardTipsClick();
+    return nullptr;
+  }
+  if (!f.IsCardTips(card->card_id)) {
+    f.CreateCardTipsClick();
+    return nullptr;
+  }
+  return card;
+}
+
+// Missed playable cards shake: with views, each of them gets its record.
+[[gnu::noinline]] bool ShowMissedCards(GameFieldInfo& f, const Cell* hand_card) {
+  cPoolInfo<Cell>& missed = f.GetNextChainCard(hand_card);
+  for (int32_t i = 0; i < missed.Count(); ++i) f.CreateUndoEmptyMoveView(missed.arr[i]);
+  return missed.Count() > 0;
+}
+
+// A field tap on ice, colour ice or coins (rarer than plain cards, kept out of the common tap).
+[[gnu::noinline]] void TakeModifierCard(GameFieldInfo& f, Cell* card, const Cell* top, CardModifier mod) {
+  f.AddModActInfo(card, CardActModType::destroy);
+  f.AddUserChainActInfo(f.user_chain_count);
+  if (mod == CardModifier::coins) {
+    const int32_t coins = MatchMgr::GetCoinsModCount(mod);
+    f.AddCoinsActInfo(CoinsActType::coins_mod, card->card_id, coins);
+    card->modifier = CardModifier::none;
+    f.ChangeUserCoinsCount(coins);
+    f.MoveCoinsBreak(card, coins);
+    f.PutFieldCardToHand(card);
+    f.CreateCoinsAnalytic(coins, CoinsAnalyticType::card);
+    f.CreateCoinsAnalytic(coins, CoinsAnalyticType::coins_mod_card);
+    return;
+  }
+  // The hand card leaves the list inside; keep what its break record needs.
+  const Cell hand = *top;
+  f.PutFieldCardToHand_MoveMod(card);
+  if (mod == CardModifier::ice)
+    f.MoveIceBreakFromHand(&hand, card);
+  else
+    f.MoveColorIceBreakFromHand(&hand, card, mod);
+}
+
+// Stable by depth, highest first (insertion: the lists are short and nearly in order).
+[[gnu::noinline]] void SortByDepthDown(std::vector<Cell*>& cards) {
+  for (size_t i = 1; i < cards.size(); ++i) {
+    Cell* x = cards[i];
+    size_t j = i;
+    for (; j > 0 && x->depth > cards[j - 1]->depth; --j) cards[j] = cards[j - 1];
+    cards[j] = x;
+  }
+}
+
+// The deck's move records: each card from the slot behind to its own.
+[[gnu::noinline]] void ShowDeckMoveForward(GameFieldInfo& f, Cell* const* deck, size_t n, float x0, float step,
+                                           int32_t max_depth) {
+  const float y = f.correct_bottom_y;
+  for (size_t i = 0; i < n; ++i) {
+    const Cell* c = deck[i];
+    MoveCardView* v = f.AddView<MoveCardView>(c->card_id);
+    v->from = Vector2(x0 - step * static_cast<float>(std::min(static_cast<int32_t>(i) + 1, max_depth)), y);
+    v->to = Vector2(c->x, y);
+    v->card_type = c->card;
+    v->tmwait = 0.0f;
+    v->curtmwait = 0.0f;
+    v->tmmove = 0.25f;
+    v->curtmmove = 0.0f;
+    v->start_depth = c->depth;
+  }
+}
+
+// The streak's step for a card taken from the field.
+[[gnu::noinline]] void StreakTake(GameFieldInfo& f, Cell* card) {
+  f.AddActStreactActInfo(card, f.streak_index);
+  if (f.IsCardToStreak(card)) {
+    f.SetCardToStreak(card);
+  } else {
+    f.SetLoseStreak();
+    // A breaking card may start the next attempt.
+    if (f.IsCardToStreak(card)) f.SetCardToStreak(card);
+  }
+}
+
 }  // namespace
 
 void GameFieldInfo::OnCardTap(int32_t card_id) {
   // The model's end state, not only its record: emptied view tables must not reopen the level.
   if (IsGameComplete() || IsTipsActWait() || !IsGameFieldCardExists()) return;
 
-  if (const GameTipsWrapData* step = GetCurrentTips()) {
-    if (step->dc == 1) {
-      ShowNextTips();
-      return;
-    }
-    if (step->cls.empty()) {
-      if (step->gcb == static_cast<int32_t>(TipsGCBtnType::none) || IsBtnDefaultClickTips()) ShowNextTips();
-      return;
-    }
-  }
-  const bool card_step = IsCardTapTips();
-
-  Cell* card = GetCard(card_id);
-  if (!card) {
-    if (card_step) CreateCardTipsClick();
-    return;
-  }
-  if (IsHandCard(card)) {
-    if (!card_step || IsCardTips(card->card_id))
+  Cell* card;
+  if (const GameTipsWrapData* step = GetCurrentTips()) [[unlikely]] {
+    card = ResolveTipsTap(*this, card_id, *step);
+    if (!card) return;
+  } else {
+    card = GetCard(card_id);
+    if (!card) return;
+    if (IsHandCard(card)) [[unlikely]] {
       CreateEmptyMoveView(card);
-    else
-      CreateCardTipsClick();
-    return;
-  }
-  if (card->place == StartCardPlace::add_deck) {
-    // Any deck card stands for the top of the deck.
-    card = GetTopDeckCard();
-    if (!card || IsDeckWaitViewCard(card->card_id)) return;
-  } else if (!card->is_up) {
-    if (card_step) CreateCardTipsClick();
-    return;
-  }
-  if (card_step && !IsCardTips(card->card_id)) {
-    CreateCardTipsClick();
-    return;
+      return;
+    }
+    if (card->place == StartCardPlace::add_deck) {
+      // Any deck card stands for the top of the deck.
+      card = GetTopDeckCard();
+      if (!card || IsDeckWaitViewCard(card->card_id)) return;
+    } else if (!card->is_up) {
+      return;
+    }
   }
 
   bool show_plus5_tips = false;
@@ -104,8 +217,8 @@ void GameFieldInfo::OnCardTap(int32_t card_id) {
     ended = FieldTap(card);
   if (ended) return;
 
-  ClearViewTable<TipsTimerView>();
-  if (show_plus5_tips && plus5_tips_enabled)
+  ClearViewTableIfHeld<TipsTimerView>(*this);
+  if (show_plus5_tips && plus5_tips_enabled) [[unlikely]]
     ShowTipsPlus5();
   else
     ShowNextTips();
@@ -120,7 +233,8 @@ bool GameFieldInfo::DeckDraw(Cell* card, bool& show_plus5_tips) {
                   user_combo_card_count, user_combo_index, user_combo_card_suit_table);
   AddCardActInfo(card, CardActType::to_hand);
   AddUserChainActInfo(user_chain_count);
-  if (!streak_arr.empty()) AddActStreactActInfo(card, streak_index);
+  if (!streak_arr.empty()) [[unlikely]]
+    AddActStreactActInfo(card, streak_index);
 
   bool show_undo_tips = false;
   if (Cell* top = GetUpHandCard()) {
@@ -139,9 +253,9 @@ bool GameFieldInfo::DeckDraw(Cell* card, bool& show_plus5_tips) {
   PlaceDeckCardToHand(card, show_plus5_tips);
 
   // Pending combo animations are dropped.
-  ClearViewTable<WildCardComboMove>();
-  ClearViewTable<ComboPointView>();
-  ClearViewTable<FlyComboSuitView>();
+  ClearViewTableIfHeld<WildCardComboMove>(*this);
+  ClearViewTableIfHeld<ComboPointView>(*this);
+  ClearViewTableIfHeld<FlyComboSuitView>(*this);
 
   combo = GetComboInfo();
   if (step_reached > 0) {
@@ -149,9 +263,9 @@ bool GameFieldInfo::DeckDraw(Cell* card, bool& show_plus5_tips) {
     CreateComboFUAnalytic(combo ? combo->card_count : 0, step_reached, user_combo_wild_card_count);
   }
   SetLoseStreak();
-  ClearViewTable<TipsTimerView>();
+  ClearViewTableIfHeld<TipsTimerView>(*this);
 
-  if (show_undo_tips && undo_enabled && undo_tips_enabled) {
+  if (show_undo_tips && undo_enabled && undo_tips_enabled) [[unlikely]] {
     ShowTipsUndo();
     return true;
   }
@@ -162,7 +276,7 @@ bool GameFieldInfo::DeckDraw(Cell* card, bool& show_plus5_tips) {
 bool GameFieldInfo::FieldTap(Cell* card) {
   Cell* top = GetUpHandCard();
   if (!top) return true;
-  if (!IsPutCard(card, top)) {
+  if (!PutCardTest(*this, top)(card)) {
     CreateEmptyMoveView(card);
     return false;
   }
@@ -173,47 +287,17 @@ bool GameFieldInfo::FieldTap(Cell* card) {
   ChangeUpDownMod(card);
 
   const CardModifier mod = card->modifier;
-  switch (mod) {
-    case CardModifier::ice: {
+  if (mod == CardModifier::ice || mod == CardModifier::coins || PutCardTest::IsColourIce(mod)) [[unlikely]] {
+    TakeModifierCard(*this, card, top, mod);
+  } else {
+    if (mod != CardModifier::none) [[unlikely]] {
       AddModActInfo(card, CardActModType::destroy);
-      AddUserChainActInfo(user_chain_count);
-      // The hand card leaves the list inside; keep what its break record needs.
-      Cell hand = *top;
-      PutFieldCardToHand_MoveMod(card);
-      MoveIceBreakFromHand(&hand, card);
-      break;
+      ticking_known_ = false;  // perhaps the level's last one
     }
-    case CardModifier::coins: {
-      const int32_t coins = MatchMgr::GetCoinsModCount(mod);
-      AddModActInfo(card, CardActModType::destroy);
-      AddUserChainActInfo(user_chain_count);
-      AddCoinsActInfo(CoinsActType::coins_mod, card->card_id, coins);
-      card->modifier = CardModifier::none;
-      ChangeUserCoinsCount(coins);
-      MoveCoinsBreak(card, coins);
-      PutFieldCardToHand(card);
-      CreateCoinsAnalytic(coins, CoinsAnalyticType::card);
-      CreateCoinsAnalytic(coins, CoinsAnalyticType::coins_mod_card);
-      break;
-    }
-    case CardModifier::color_ice_black:
-    case CardModifier::color_ice_red:
-    case CardModifier::color_ice: {
-      AddModActInfo(card, CardActModType::destroy);
-      AddUserChainActInfo(user_chain_count);
-      Cell hand = *top;
-      PutFieldCardToHand_MoveMod(card);
-      MoveColorIceBreakFromHand(&hand, card, mod);
-      break;
-    }
-    default:
-      if (mod != CardModifier::none) AddModActInfo(card, CardActModType::destroy);
-      if (mod != CardModifier::none) ticking_known_ = false;  // perhaps the level's last one
-      AddUserChainActInfo(user_chain_count);
-      ClearCardModView(card, mod);
-      card->modifier = CardModifier::none;
-      PutFieldCardToHand(card);
-      break;
+    AddUserChainActInfo(user_chain_count);
+    if (mod != CardModifier::none) [[unlikely]] ClearCardModView(card, mod);
+    card->modifier = CardModifier::none;
+    PutFieldCardToHand(card);
   }
   AddComboWildCardShow();
   return false;
@@ -319,7 +403,7 @@ void GameFieldInfo::PlaceDeckCardToHand(Cell* card, bool& show_plus5_tips) {
   MoveCardDeckQueryForward();
 
   // The deck's move has just brought the kept lists up to date and changed no card's place.
-  if (live_deck_.empty() && !live_field_.empty() && !IsPlusCardShow()) {
+  if (live_deck_.empty() && !live_field_.empty() && !IsPlusCardShow()) [[unlikely]] {
     EnableBoosterView(PlayerItemType::plus5, true);
     show_plus5_tips = true;
   }
@@ -336,16 +420,8 @@ void GameFieldInfo::PutFieldCardToHand(Cell* card) {
 
   ActivateUpFieldCards();
 
-  if (!streak_arr.empty() && !IsStreakComplete()) {
-    AddActStreactActInfo(card, streak_index);
-    if (IsCardToStreak(card)) {
-      SetCardToStreak(card);
-    } else {
-      SetLoseStreak();
-      // A breaking card may start the next attempt.
-      if (IsCardToStreak(card)) SetCardToStreak(card);
-    }
-  }
+  if (!streak_arr.empty() && !IsStreakComplete()) [[unlikely]]
+    StreakTake(*this, card);
 
   const bool on_top = fresh && hand_card_arr.version == pile_after && CardIdsUnique();
   MoveToHandAt(*this, card, 0.35f, on_top ? hand_card_arr.Count() - 1 : GetCardHandDepth(card));
@@ -394,44 +470,42 @@ void GameFieldInfo::MoveCardDeckQueryForward() {
   // sort of an ordered list changes nothing, so the sorted copy is made only when it is out of order
   // (cards added to the deck come last in list order with top depths).
   SyncLiveLists();
+  const size_t n = live_deck_.size();
   bool ordered = true;
-  for (size_t i = 1; i < live_deck_.size() && ordered; ++i)
-    ordered = live_deck_[i - 1]->depth >= live_deck_[i]->depth;
+  for (size_t i = 1; i < n; ++i) ordered &= live_deck_[i - 1]->depth >= live_deck_[i]->depth;
   Cell* const* deck = live_deck_.data();
-  const auto n = static_cast<int32_t>(live_deck_.size());
-  if (!ordered) {
+  if (!ordered) [[unlikely]] {
     // The kept list is in card-list order, as the sorted query list starts; an insertion sort keeps
     // ties in that order, as its stable sort does.
     deck_by_depth_.assign(live_deck_.begin(), live_deck_.end());
-    for (size_t i = 1; i < deck_by_depth_.size(); ++i) {
-      Cell* x = deck_by_depth_[i];
-      size_t j = i;
-      for (; j > 0 && x->depth > deck_by_depth_[j - 1]->depth; --j) deck_by_depth_[j] = deck_by_depth_[j - 1];
-      deck_by_depth_[j] = x;
-    }
+    SortByDepthDown(deck_by_depth_);
     deck = deck_by_depth_.data();
   }
-  // GetDeckCardPos's terms, taken once.
-  const float x0 = -1.25f * card_width, step = card_width / 10.0f;
-  auto slot_x = [&](int32_t num) { return x0 - step * static_cast<float>(std::min(num, max_deck_card)); };
-  const float y = correct_bottom_y;
-  for (int32_t i = 0; i < n; ++i) {
+  // Locals, not members: the stores into the cards could otherwise alias them.
+  const int32_t max_depth = max_deck_card;
+  const float w = card_width_half, h = card_heigth_half, y = correct_bottom_y;
+  const float x0 = -1.25f * card_width, step = card_width / 10.0f;  // GetDeckCardPos's terms
+  auto slot_x = [=](int32_t num) { return x0 - step * static_cast<float>(std::min(num, max_depth)); };
+  // An unturned card's corners in InitCornerPoints' expressions (cosine 1, sine 0). Every deck card
+  // lies on the same row, so the corners' heights are the same for all of them.
+  const float ws = w * 0.0f, hs = h * 0.0f;
+  const float up_left_y = y - ws + h, up_right_y = y + ws + h, low_left_y = y - ws - h, low_right_y = y + ws - h;
+  for (size_t i = 0; i < n; ++i) {
     Cell* c = deck[i];
-    c->x = slot_x(i);
+    const float x = slot_x(static_cast<int32_t>(i));
+    c->x = x;
     c->y = y;
-    c->depth = max_deck_card - i + 1;
-    c->InitCornerPoints(card_width_half, card_heigth_half);
-    if (bot_no_editor_view) continue;  // the move record is only shown
-    MoveCardView* v = AddView<MoveCardView>(c->card_id);
-    v->from = Vector2(slot_x(i + 1), y);
-    v->to = Vector2(c->x, y);
-    v->card_type = c->card;
-    v->tmwait = 0.0f;
-    v->curtmwait = 0.0f;
-    v->tmmove = 0.25f;
-    v->curtmmove = 0.0f;
-    v->start_depth = c->depth;
+    c->depth = max_depth - static_cast<int32_t>(i) + 1;
+    if (c->angle == 0.0f && !std::signbit(c->angle)) [[likely]] {
+      c->up_left = {x - w - hs, up_left_y};
+      c->up_right = {x + w - hs, up_right_y};
+      c->low_left = {x - w + hs, low_left_y};
+      c->low_right = {x + w + hs, low_right_y};
+    } else {
+      c->InitCornerPoints(w, h);
+    }
   }
+  if (!bot_no_editor_view) ShowDeckMoveForward(*this, deck, n, x0, step, max_depth);  // only plays
 }
 
 void GameFieldInfo::MoveIceBreakFromHand(const Cell* hand_card, const Cell* field_card) {
@@ -504,30 +578,41 @@ void GameFieldInfo::CreateUndoEmptyMoveView(const Cell* card) {
 }
 
 bool GameFieldInfo::ViewNoChainCard(const Cell* hand_card, bool& show_undo_tips) {
-  if (bot_no_editor_view) {
-    // Nothing shows the missed cards: whether there is one is all the move needs.
+  if (!bot_no_editor_view) [[unlikely]] {
+    show_undo_tips = ShowMissedCards(*this, hand_card);
+    return show_undo_tips;
+  }
+  // Nothing shows the missed cards: whether there is one is all the move needs.
+  bool scan_field = true;
+  if (field_mode == FieldMode::play) [[likely]] {
+    // The kept lists of field cards and of the other places' cards (the first hand card, wild
+    // cards) outside the pile hold the same cards without a walk over the deck and the pile. The
+    // bot draws only when its choice found no open field card for this hand card.
+    SyncLiveLists();
+    scan_field = hand_card != bot_no_fit_top_;
+    if (!scan_field && live_other_.empty()) {
+      show_undo_tips = false;
+      return false;
+    }
+  }
+  show_undo_tips = [&]() __attribute__((noinline)) {
     const HandView hand = GetHandView();
     const PutCardTest put(*this, hand_card);
     auto missed = [&](const Cell* c) {
       return c->is_up && c->place != StartCardPlace::add_deck && !hand.Has(c) && put(c);
     };
-    show_undo_tips = false;
     if (field_mode != FieldMode::play) {
-      for (int32_t i = 0; i < cardarr.Count() && !show_undo_tips; ++i) show_undo_tips = missed(cardarr.arr[i].get());
-      return show_undo_tips;
+      for (int32_t i = 0; i < cardarr.Count(); ++i)
+        if (missed(cardarr.arr[i].get())) return true;
+      return false;
     }
-    // The same cards without a walk over the deck and the pile: the kept lists of field cards and of
-    // the other places' cards (the first hand card, wild cards) outside the pile.
-    // The bot draws only when its choice found no open field card for this hand card.
-    SyncLiveLists();
-    if (hand_card != bot_no_fit_top_)
-      for (size_t i = 0; i < live_field_.size() && !show_undo_tips; ++i) show_undo_tips = missed(live_field_[i]);
-    for (size_t i = 0; i < live_other_.size() && !show_undo_tips; ++i) show_undo_tips = missed(live_other_[i]);
-    return show_undo_tips;
-  }
-  cPoolInfo<Cell>& missed = GetNextChainCard(hand_card);
-  for (int32_t i = 0; i < missed.Count(); ++i) CreateUndoEmptyMoveView(missed.arr[i]);
-  show_undo_tips = missed.Count() > 0;
+    if (scan_field)
+      for (const Cell* c : live_field_)
+        if (missed(c)) return true;
+    for (const Cell* c : live_other_)
+      if (missed(c)) return true;
+    return false;
+  }();
   return show_undo_tips;
 }
 

@@ -35,6 +35,13 @@ void SetModifierObject(V* v, const Cell* card) {
 }  // namespace
 
 void GameFieldInfo::PrepareViews() {
+  // Without views every record made here only plays: card and modifier objects, the bottom line.
+  static_assert(kShownOnly<CardView> && kShownOnly<WildCardView> && kShownOnly<JackpotCardView> &&
+                kShownOnly<PlusCardView> && kShownOnly<CardRabbitView> && kShownOnly<CardCarrotView> &&
+                kShownOnly<CardIceModifierView> && kShownOnly<CardCoinsModifierView> &&
+                kShownOnly<CardUpDownModifierView> && kShownOnly<CardColorIceModifierView> &&
+                kShownOnly<CardBombModifierView> && kShownOnly<CorrectBottomView>);
+  if (bot_no_editor_view) return;
   for (int32_t i = 0; i < cardarr.Count(); ++i) PrepareViews(cardarr.arr[i].get());
   CreateBottomCorrect();
 }
@@ -45,6 +52,7 @@ void GameFieldInfo::PrepareViews(const Cell* card) {
 }
 
 void GameFieldInfo::PrepareCardView(const Cell* card) {
+  if (bot_no_editor_view) return;
   switch (card->card) {
     case CardType::wild:
       SetCardObject(AddView<WildCardView>(card->card_id), card);
@@ -76,6 +84,7 @@ void GameFieldInfo::PrepareCardView(const Cell* card) {
 }
 
 void GameFieldInfo::PrepareModifierView(const Cell* card) {
+  if (bot_no_editor_view) return;
   switch (card->modifier) {
     case CardModifier::ice:
       SetModifierObject(AddView<CardIceModifierView>(card->card_id), card);

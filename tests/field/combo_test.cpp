@@ -138,6 +138,28 @@ TEST(Combo, WildHintWhenOneCardShortAndNothingPlayable) {
   EXPECT_EQ(Count<WildCardComboMove>(*f), 0);
 }
 
+// One card short with the hand on a four: the hint waits for a face-up neighbour rank on the field;
+// a covered one, a far rank or a card elsewhere does not count.
+TEST(Combo, WildHintAsksForAnOpenNeighbourOnTheField) {
+  struct Case {
+    const char* name;
+    CT rank;
+    bool covered;
+    bool hint;
+  };
+  for (const Case& c : {Case{"open five", CT::c_5, false, false}, Case{"open three", CT::c_3, false, false},
+                        Case{"covered five", CT::c_5, true, true}, Case{"open eight", CT::c_8, false, true}}) {
+    SCOPED_TRACE(c.name);
+    Level l = Climb(2);
+    l.Field(50, c.rank, ST::heart, 400.0f, -2000.0f, 1);
+    if (c.covered) l.Field(51, CT::c_k, ST::clubs, 400.0f, -2000.0f, 2);
+    auto f = Play(l, ComboConfig());
+    f->OnCardTap(2);
+    f->OnCardTap(3);  // 2 of 3, the hand on a four
+    EXPECT_EQ(Count<WildCardComboMove>(*f), c.hint ? 1 : 0);
+  }
+}
+
 // Every change goes through the counters' directions; a change of 0 counts as downwards.
 TEST(Coins, DirectionChangesResynchroniseTheConsole) {
   auto f = Play(Climb(1), ComboConfig());

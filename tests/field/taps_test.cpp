@@ -1,6 +1,8 @@
 // Taps and moves: legality, counters, the per-move modifier step and the undo journal's order.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "FieldTestLevel.h"
@@ -103,6 +105,43 @@ TEST(DeckDraw, DrawsTheTopCardAndCountsAMove) {
   EXPECT_FLOAT_EQ(next->x, slot0.x);
   EXPECT_EQ(next->depth, 18);
   EXPECT_EQ(Count<MoveCardView>(*f), 2);
+}
+
+// The deck after each draw: every card at its slot with that slot's depth and the corners a placement
+// there computes, also when cards joined the deck out of list order and for a turned deck card.
+TEST(DeckDraw, DeckCardsTakeTheirSlotsWithTheCornersOfThePlacement) {
+  for (bool no_view : {false, true}) {
+    SCOPED_TRACE(no_view ? "without views" : "with views");
+    GameFieldInfo::Config cfg = TestConfig();
+    cfg.bot_no_editor_view = no_view;
+    Level l;
+    l.Hand(1, CT::c_2).Field(2, CT::c_9, ST::heart, 0.0f).Deck(10, {CT::c_5, CT::c_6, CT::c_7, CT::c_8, CT::c_j});
+    l.Add(20, StartCardPlace::add_deck, CT::c_q, ST::clubs, 0.0f, 0.0f, 90, CM::none, 30.0f);  // turned
+    auto f = Play(l, cfg);
+    // New cards enter at a slot inside the deck but come last in list order.
+    f->AddDecCard(-1, f->CreateNewCardIdArr(2), CT::none, 0.0f);
+    for (int32_t draw = 0; f->GetDeckCardCount() > 0; ++draw) {
+      SCOPED_TRACE(draw);
+      f->ClearViewTables();
+      f->OnCardTap(f->GetTopDeckCard()->card_id);
+      cPoolInfo<Cell>& deck = f->GetDeckSortArrDown();
+      const int32_t n = deck.Count();
+      EXPECT_EQ(Count<MoveCardView>(*f), no_view ? 0 : n);
+      for (int32_t i = 0; i < n; ++i) {
+        Cell* c = deck.arr[i];
+        EXPECT_EQ(c->depth, f->GetDeckCardDepth(i));
+        EXPECT_EQ(c->x, f->GetDeckCardPos(i).x);
+        EXPECT_EQ(c->y, f->GetDeckCardPos(i).y);
+        const engine::Vector2 laid[4] = {c->up_left, c->up_right, c->low_left, c->low_right};
+        c->InitCornerPoints(f->card_width_half, f->card_heigth_half);
+        const engine::Vector2 placed[4] = {c->up_left, c->up_right, c->low_left, c->low_right};
+        for (int k = 0; k < 4; ++k) {
+          EXPECT_EQ(std::bit_cast<uint32_t>(laid[k].x), std::bit_cast<uint32_t>(placed[k].x)) << c->card_id;
+          EXPECT_EQ(std::bit_cast<uint32_t>(laid[k].y), std::bit_cast<uint32_t>(placed[k].y)) << c->card_id;
+        }
+      }
+    }
+  }
 }
 
 TEST(DeckDraw, MissedPlayableCardsShakeAndCountAsLost) {
