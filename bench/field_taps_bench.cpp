@@ -93,4 +93,22 @@ void BM_CreateField60(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateField60);
 
+// Two records that differ in one card, built in turn: no build can take the layout kept from the
+// one before, so every build derives its cards (the figure BM_CreateField60 had before layouts were
+// kept; that case now rebuilds the same record, as restarts and the bot do).
+void BM_CreateField60Alternating(benchmark::State& state) {
+  auto a = std::make_shared<GameWrapData>(MakeLevel());
+  auto b = std::make_shared<GameWrapData>(*a);
+  b->carr.front().x += 1.0f;
+  GameFieldInfo f;
+  f.random.Seed(7);
+  bool odd = false;
+  for (auto _ : state) {
+    f.CreateField(odd ? b : a, FieldMode::play);
+    odd = !odd;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CreateField60Alternating);
+
 }  // namespace
