@@ -831,22 +831,11 @@ int32_t GameFieldInfo::GetCardHandDepth(const Cell* card) const {
   return 0;
 }
 
-// The deepest first; selects rather than branches, since the depths come in no order a predictor
-// could learn.
 Cell* GameFieldInfo::GetTopDeckCard() const {
   SyncLiveLists();
-  const size_t n = live_deck_.size();
-  if (n == 0) return nullptr;
-  Cell* const* deck = live_deck_.data();
-  Cell* top = deck[0];
-  int32_t best = top->depth;
-  for (size_t i = 1; i < n; ++i) {
-    Cell* c = deck[i];
-    const int32_t d = c->depth;
-    const bool deeper = d > best;
-    best = deeper ? d : best;
-    top = deeper ? c : top;
-  }
+  Cell* top = nullptr;
+  for (Cell* c : live_deck_)
+    if (!top || c->depth > top->depth) top = c;
   return top;
 }
 
