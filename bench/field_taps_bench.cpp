@@ -93,4 +93,23 @@ void BM_CreateField60(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateField60);
 
+// Two records that differ in one deck card's place in the file (the deck is fanned anew, so the
+// field and its cover graph stay the same), built in turn: no build can take the layout kept from
+// the one before, so every build derives its cards, as BM_CreateField60 did before layouts were
+// kept; that case now rebuilds the same record, as restarts and the bot do.
+void BM_CreateField60Alternating(benchmark::State& state) {
+  auto a = std::make_shared<GameWrapData>(MakeLevel());
+  auto b = std::make_shared<GameWrapData>(*a);
+  b->carr.back().x += 1.0f;  // a deck card
+  GameFieldInfo f;
+  f.random.Seed(7);
+  bool odd = false;
+  for (auto _ : state) {
+    f.CreateField(odd ? b : a, FieldMode::play);
+    odd = !odd;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CreateField60Alternating);
+
 }  // namespace

@@ -180,19 +180,50 @@ void GameFieldInfo::CreateField(std::shared_ptr<GameWrapData> data, FieldMode mo
   Init(card_size.x, card_size.y, MatchMgr::GetDefaultCamSize());
 
   int32_t max_id = 0;
-  created_ids_.NewRound();
-  std::vector<int32_t> other_ids;  // ids outside the stamps' range, rare
-  for (const CellData& cd : data->carr) {
-    Cell* cell = cardarr.AddItem();
-    SetCardData(cell, cd);
-    max_id = std::max(max_id, cd.id);
-    bool seen = created_ids_.Has(cd.id);
-    if (!created_ids_.Mark(cd.id)) {
-      seen = std::find(other_ids.begin(), other_ids.end(), cd.id) != other_ids.end();
-      if (!seen) other_ids.push_back(cd.id);
+  layout_restored_ = mode == FieldMode::play && LayoutMemoFits(data->carr);
+  layout_keep_ = false;
+  if (layout_restored_) {
+    // The same cards as the kept build: each takes what it had after the openness pass and the
+    // deck's fan. The pooled record's own flags (active, init) stay, as SetCardData leaves them.
+    for (const Cell& kept : layout_memo_.cells) {
+      Cell* cell = cardarr.AddItem();
+      cell->card_id = kept.card_id;
+      cell->suit = kept.suit;
+      cell->card = kept.card;
+      cell->place = kept.place;
+      cell->modifier = kept.modifier;
+      cell->x = kept.x;
+      cell->y = kept.y;
+      cell->angle = kept.angle;
+      cell->depth = kept.depth;
+      cell->is_up = kept.is_up;
+      cell->mod_count = kept.mod_count;
+      cell->wait_act = kept.wait_act;
+      cell->up_left = kept.up_left;
+      cell->up_right = kept.up_right;
+      cell->low_left = kept.low_left;
+      cell->low_right = kept.low_right;
     }
-    // The queries see only the first card of an id; the level checker reports these as well.
-    if (seen) engine::Log::Error("GameFieldInfo CreateField duplicate card id=" + std::to_string(cd.id));
+    ticking_known_ = false;
+    max_id = layout_memo_.max_id;
+  } else {
+    bool twice = false;
+    created_ids_.NewRound();
+    std::vector<int32_t> other_ids;  // ids outside the stamps' range, rare
+    for (const CellData& cd : data->carr) {
+      Cell* cell = cardarr.AddItem();
+      SetCardData(cell, cd);
+      max_id = std::max(max_id, cd.id);
+      bool seen = created_ids_.Has(cd.id);
+      if (!created_ids_.Mark(cd.id)) {
+        seen = std::find(other_ids.begin(), other_ids.end(), cd.id) != other_ids.end();
+        if (!seen) other_ids.push_back(cd.id);
+      }
+      // The queries see only the first card of an id; the level checker reports these as well.
+      if (seen) engine::Log::Error("GameFieldInfo CreateField duplicate card id=" + std::to_string(cd.id));
+      twice = twice || seen;
+    }
+    layout_keep_ = mode == FieldMode::play && !twice;
   }
 
   // The deal's appends would fill the card list's change log, and the level's first changes would
@@ -232,12 +263,30 @@ void GameFieldInfo::CreateField(std::shared_ptr<GameWrapData> data, FieldMode mo
   }
   last_card_id = max_id + 1;
   AfterCreateData();
+  if (layout_keep_) KeepLayoutMemo(data->carr, max_id);
+  layout_restored_ = layout_keep_ = false;
 }
 
 void GameFieldInfo::AfterCreateData() {
   PrepareScoreStarCount();
-  CheckAllCardsUp();
-  CorrectDeckPosDepth();
+  if (layout_restored_) {
+    // The cards hold the pass's openness and the fan already; the marks and stamps the pass leaves
+    // are made as it makes them.
+    MarkLiveFieldCards();
+    if (!HandStampsHold()) RestampHand();
+  } else {
+    CheckAllCardsUp();
+    CorrectDeckPosDepth();
+    if (layout_keep_) {
+      layout_memo_.ok = false;  // until KeepLayoutMemo has the record beside these cards
+      layout_memo_.half_w = card_width_half;
+      layout_memo_.half_h = card_heigth_half;
+      layout_memo_.bottom_y = correct_bottom_y;
+      layout_memo_.deck_max = max_deck_card;
+      layout_memo_.cells.clear();
+      for (int32_t i = 0; i < cardarr.Count(); ++i) layout_memo_.cells.push_back(*cardarr.arr[static_cast<size_t>(i)]);
+    }
+  }
   if (field_mode == FieldMode::play) {
     original_field_card_count = GetOriginalCardPool(StartCardPlace::field).Count();
     GetInitCardHand();
@@ -251,6 +300,40 @@ void GameFieldInfo::AfterCreateData() {
     CreateModColorView();
   }
   PrepareViews();
+}
+
+namespace {
+// A record's card as the memo keeps it (Card is GameFieldInfo::LayoutCard).
+template <class Card>
+Card LayoutCardOf(const CellData& cd) {
+  return {cd.id, cd.s, cd.c, cd.pl, cd.m, std::bit_cast<uint32_t>(cd.x), std::bit_cast<uint32_t>(cd.y),
+          std::bit_cast<uint32_t>(cd.a), cd.d};
+}
+}  // namespace
+
+bool GameFieldInfo::LayoutMemoFits(const std::vector<CellData>& carr) const {
+  const LayoutMemo& m = layout_memo_;
+  if (!m.ok || m.record.size() != carr.size() || m.deck_max != max_deck_card) return false;
+  // Init has just set the sizes the corners and the fan are made from.
+  if (m.half_w != card_width_half || m.half_h != card_heigth_half || m.bottom_y != correct_bottom_y) return false;
+  for (size_t i = 0; i < carr.size(); ++i) {
+    const LayoutCard a = LayoutCardOf<LayoutCard>(carr[i]);
+    if (std::memcmp(&a, &m.record[i], sizeof a) != 0) return false;
+  }
+  return true;
+}
+
+// After a build from the record; the cards were taken in AfterCreateData. A build that changed the
+// list before that point (none does) would leave them out of step with the record: then nothing is
+// kept.
+void GameFieldInfo::KeepLayoutMemo(const std::vector<CellData>& carr, int32_t max_id) {
+  LayoutMemo& m = layout_memo_;
+  m.ok = m.cells.size() == carr.size();
+  for (size_t i = 0; i < carr.size() && m.ok; ++i) m.ok = m.cells[i].card_id == carr[i].id;
+  if (!m.ok) return;
+  m.max_id = max_id;
+  m.record.clear();
+  for (const CellData& cd : carr) m.record.push_back(LayoutCardOf<LayoutCard>(cd));
 }
 
 void GameFieldInfo::GetInitCardHand() {

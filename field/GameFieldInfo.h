@@ -1249,6 +1249,29 @@ class GameFieldInfo {
   mutable bool changes_held_ = false;
   // A card put on the pile and taken off again since the marks: false when a full pass must run.
   bool UnmarkTakenCards(bool cards_same);
+  // ---- qlog: a level's layout kept across rebuilds ----
+  // The bot and restarts build the same level record again and again. What a play-mode build
+  // derives from the record alone (each card after its data, the openness pass over the new field
+  // and the deck's fan) is kept with a copy of the record's cards; a build from equal cards takes it
+  // instead of deriving it. Only records without a duplicate id are kept.
+  struct LayoutCard {  // a record's card, floats as bits, so equal means the same derivation
+    int32_t id, s, c, pl, m;
+    uint32_t x, y, a;
+    int32_t d;
+  };
+  struct LayoutMemo {
+    bool ok = false;
+    float half_w = 0.0f, half_h = 0.0f, bottom_y = 0.0f;
+    int32_t deck_max = 0;
+    int32_t max_id = 0;
+    std::vector<LayoutCard> record;
+    std::vector<Cell> cells;  // the cards after the openness pass and the deck's fan, in list order
+  };
+  bool LayoutMemoFits(const std::vector<CellData>& carr) const;
+  void KeepLayoutMemo(const std::vector<CellData>& carr, int32_t max_id);
+  LayoutMemo layout_memo_;
+  bool layout_restored_ = false;  // the build in progress took its cards from the memo
+  bool layout_keep_ = false;      // the build in progress may be kept
 
   // View tables that may hold records, by registration index: AddView marks its table, and
   // ClearViewTables visits only the marked ones (the bot without views empties them every move).

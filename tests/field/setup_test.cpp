@@ -1,7 +1,11 @@
 // Building a field from a level record, its tables, and the level-start deal.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <set>
+#include <type_traits>
+#include <vector>
 
 #include "FieldTestLevel.h"
 #include "engine/core/Log.h"
@@ -240,6 +244,130 @@ TEST(Deal, FieldThenDeckThenTheHandCard) {
   EXPECT_TRUE(flips.arr[0]->is_up_sound);
   EXPECT_FLOAT_EQ(flips.arr[0]->tmmove, 0.12f);
   EXPECT_FLOAT_EQ(flips.arr[3]->tmwait, 0.3f + 0.06f * 3.0f);
+}
+
+// ---- Rebuilding a level: the kept layout ----
+
+// Three overlapping layers with a turned card, a card at angle -0, ice and coins, a jackpot and a
+// wild card, a deck of 12 and the hand card: ranks left to the generator.
+GameWrapData LayeredLevel() {
+  Level l;
+  int32_t id = 1;
+  for (int32_t layer = 0; layer < 3; ++layer)
+    for (int32_t k = 0; k < 9; ++k) {
+      const CT kind = layer == 1 && k == 4 ? CT::jackpot : layer == 0 && k == 2 ? CT::wild : CT::none;
+      const auto mod = kind == CT::none && k % 4 == 1 ? (layer % 2 ? CardModifier::ice : CardModifier::coins)
+                                                      : CardModifier::none;
+      const float angle = layer == 2 && k == 3 ? 15.0f : layer == 1 && k == 0 ? -0.0f : 0.0f;
+      l.Add(id++, StartCardPlace::field, kind, ST::none, -270.0f + 135.0f * static_cast<float>(k % 3) + 60.0f * static_cast<float>(layer),
+            300.0f - 210.0f * static_cast<float>(k / 3) - 60.0f * static_cast<float>(layer), layer + 1, mod, angle);
+    }
+  l.Add(id++, StartCardPlace::hand, CT::none, ST::none, 0.0f, 643.7f, 0);
+  for (int32_t i = 0; i < 12; ++i) l.Add(id++, StartCardPlace::add_deck, CT::none, ST::none, 0.0f, 0.0f, 100 - i);
+  return l.data;
+}
+
+GameFieldInfo::Config RebuildConfig() {
+  GameFieldInfo::Config cfg = TestConfig();
+  cfg.combo_enabled = true;
+  cfg.coins_combo_add_gold_200 = 200;
+  cfg.total_level_coins = 1000;
+  cfg.bot_no_editor_view = true;
+  return cfg;
+}
+
+// Every card as the rules see it, bit for bit, then the piles and the level's counters.
+std::vector<uint32_t> FieldState(GameFieldInfo& f) {
+  std::vector<uint32_t> s;
+  auto add = [&s](auto v) {
+    if constexpr (std::is_same_v<decltype(v), float>)
+      s.push_back(std::bit_cast<uint32_t>(v));
+    else
+      s.push_back(static_cast<uint32_t>(v));
+  };
+  for (int32_t i = 0; i < f.cardarr.Count(); ++i) {
+    const Cell* c = f.cardarr.arr[i].get();
+    for (auto v : {c->card_id, static_cast<int32_t>(c->suit), static_cast<int32_t>(c->card),
+                   static_cast<int32_t>(c->place), static_cast<int32_t>(c->modifier), c->depth, c->mod_count})
+      add(v);
+    for (float v : {c->x, c->y, c->angle, c->up_left.x, c->up_left.y, c->up_right.x, c->up_right.y, c->low_left.x,
+                    c->low_left.y, c->low_right.x, c->low_right.y})
+      add(v);
+    for (bool v : {c->is_up, c->wait_act, f.IsHandCard(c), f.IsFieldCard(c)}) add(v);
+  }
+  for (int32_t i = 0; i < f.hand_card_arr.Count(); ++i) add(f.hand_card_arr.arr[i]->card_id);
+  const Cell* top = f.GetTopDeckCard();
+  for (int32_t v : {top ? top->card_id : -1, f.GetFieldCardCount(), f.GetDeckCardCount(), f.last_card_id,
+                    f.original_field_card_count, f.star_score_count, f.use_deck_count, f.user_coins_count})
+    add(v);
+  add(f.user_score_count);
+  return s;
+}
+
+// A model that has built and played a level before builds the edited record exactly as a new model
+// does, and the game played from it is the same move by move: a kept layout is taken only for an
+// equal record, whether it comes as a new record or as the same one changed in place.
+TEST(Rebuild, AKeptLayoutServesOnlyAnEqualRecord) {
+  struct Case {
+    const char* name;
+    bool in_place;  // the model's own record changed, then RestartField
+    void (*edit)(GameWrapData&);
+  };
+  const Case cases[] = {
+      {"same record", false, [](GameWrapData&) {}},
+      {"same record, restart", true, [](GameWrapData&) {}},
+      {"a card moved by a hair", false, [](GameWrapData& d) { d.carr[4].x = std::nextafter(d.carr[4].x, 1e9f); }},
+      {"a card moved in place", true, [](GameWrapData& d) { d.carr[13].y -= 100.0f; }},
+      {"a card turned", false, [](GameWrapData& d) { d.carr[7].a = 30.0f; }},
+      {"angle -0 made 0", false, [](GameWrapData& d) { d.carr[9].a = 0.0f; }},
+      {"a depth changed", true, [](GameWrapData& d) { d.carr[20].d = 0; }},
+      {"a field card put in the deck", false, [](GameWrapData& d) { d.carr[22].pl = 2; }},
+      {"a modifier changed", true, [](GameWrapData& d) { d.carr[5].m = 0; }},
+      {"an id changed", false, [](GameWrapData& d) { d.carr[3].id = 90; }},
+      {"a deck card fewer", false, [](GameWrapData& d) { d.carr.pop_back(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto record = std::make_shared<GameWrapData>(LayeredLevel());
+    GameFieldInfo used;
+    used.random.Seed(3);
+    used.SetConfig(RebuildConfig());
+    used.CreateField(record, FieldMode::play);
+    for (int32_t step = 0; step < 6; ++step) used.OnBotCardTap();
+    used.random.Seed(11);
+    GameWrapData edited = *record;
+    c.edit(edited);
+    if (c.in_place) {
+      *record = edited;
+      used.RestartField();
+    } else {
+      used.CreateField(std::make_shared<GameWrapData>(edited), FieldMode::play);
+    }
+    GameFieldInfo fresh;
+    fresh.random.Seed(11);
+    fresh.SetConfig(RebuildConfig());
+    fresh.CreateField(std::make_shared<GameWrapData>(edited), FieldMode::play);
+    ASSERT_EQ(FieldState(used), FieldState(fresh));
+    for (int32_t step = 0; step < 300; ++step) {
+      const BotResult r = used.OnBotCardTap();
+      ASSERT_EQ(r, fresh.OnBotCardTap()) << "move " << step;
+      ASSERT_EQ(FieldState(used), FieldState(fresh)) << "move " << step;
+      if (r == BotResult::game_complete || r == BotResult::game_lose || r == BotResult::tap_count_error) break;
+    }
+  }
+}
+
+TEST(Rebuild, DuplicateIdsAreLoggedOnEveryBuild) {
+  Level level = Level().Hand(1, CT::c_2).Field(4, CT::c_9, ST::heart, 0.0f).Field(4, CT::c_8, ST::heart, 300.0f);
+  GameFieldInfo f;
+  f.SetConfig(TestConfig());
+  for (int32_t build = 0; build < 3; ++build) {
+    SCOPED_TRACE(build);
+    engine::LogCapture log;
+    f.CreateField(level.data, FieldMode::play);
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(f.GetCard(4)->card, CT::c_9);
+  }
 }
 
 }  // namespace
