@@ -101,10 +101,9 @@ BotResult GameFieldInfo::OnBotCardTap() {
     return IsGameLost() ? BotResult::game_lose : BotResult::game_complete;
   }
 
-  // GetCurrentTips without its call: most levels have no steps, or are past them.
-  if (static_cast<size_t>(user_tips_index) < originaltipsdata.size()) [[unlikely]] {
-    const GameTipsWrapData& step = originaltipsdata[static_cast<size_t>(user_tips_index)];
-    if (step.cls.empty() || step.dc == 1 || step.gcb != static_cast<int32_t>(TipsGCBtnType::none)) {
+  // Most levels have no steps, or are past them.
+  if (const GameTipsWrapData* step = GetCurrentTips()) [[unlikely]] {
+    if (step->cls.empty() || step->dc == 1 || step->gcb != static_cast<int32_t>(TipsGCBtnType::none)) {
       ShowNextTips();
       return BotResult::default_tips_click;
     }

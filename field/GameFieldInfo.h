@@ -548,7 +548,7 @@ class GameFieldInfo {
   T* AddUndo() {
     auto& table = GetUndoTable<T>();
     T* r = table.AddItem();
-    table.SetChanged(true);
+    table.lPoolInfo<T>::SetChanged(true);  // the table's own type: a direct call
     return r;
   }
   // Follows the journal across its tables: called with each record once the writer has filled it.
@@ -923,7 +923,11 @@ class GameFieldInfo {
   CardType GetRandomNextCard(CardType card);
 
   // ---- Tutorial steps ----
-  const GameTipsWrapData* GetCurrentTips() const;
+  // A negative index wraps to a size no level reaches, so one comparison tests both ends.
+  const GameTipsWrapData* GetCurrentTips() const {
+    const auto i = static_cast<size_t>(user_tips_index);
+    return i < originaltipsdata.size() ? &originaltipsdata[i] : nullptr;
+  }
   bool IsTips() const { return GetCurrentTips() != nullptr; }
   bool IsCardTapTips() const;
   bool IsDefaultClickTips() const;
@@ -1382,7 +1386,8 @@ class GameFieldInfo {
  private:
   template <class T>
   void NotifyUndo(const T* r) {
-    if (undo_append_listener) undo_append_listener(std::type_index(typeid(T)), r);
+    if (undo_append_listener) [[unlikely]]
+      undo_append_listener(std::type_index(typeid(T)), r);
   }
   template <class T>
   static void DropView(T* v) {

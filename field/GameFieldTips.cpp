@@ -6,15 +6,20 @@
 #include "engine/core/Log.h"
 #include "field/GameFieldInfo.h"
 
-// A negative index wraps to a size no level reaches, so one comparison tests both ends.
-const GameTipsWrapData* GameFieldInfo::GetCurrentTips() const {
-  const auto i = static_cast<size_t>(user_tips_index);
-  return i < originaltipsdata.size() ? &originaltipsdata[i] : nullptr;
+namespace {
+// A step's balloon, its arrow, their moves and the back shade.
+void ClearBalloonTables(GameFieldInfo& f) {
+  f.ClearViewTable<BaloonTipsView>();
+  f.ClearViewTable<ArrowTipsView>();
+  f.ClearViewTable<BaloonTipsMoveView>();
+  f.ClearViewTable<ArrowTipsMoveView>();
+  f.ClearViewTable<BackTipsView>();
 }
+}  // namespace
 
 bool GameFieldInfo::IsCardTapTips() const {
-  const auto i = static_cast<size_t>(user_tips_index);
-  return i < originaltipsdata.size() && !originaltipsdata[i].cls.empty();
+  const GameTipsWrapData* t = GetCurrentTips();
+  return t && !t->cls.empty();
 }
 
 bool GameFieldInfo::IsDefaultClickTips() const {
@@ -93,18 +98,14 @@ void GameFieldInfo::ShowTips() {
 void GameFieldInfo::ShowNextTips() {
   // Called after every handled tap: the common case (no step current) stays a few instructions,
   // and the rest is out of line.
-  if (static_cast<size_t>(user_tips_index) >= originaltipsdata.size()) [[likely]] {
+  if (!GetCurrentTips()) [[likely]] {
     // No step of the level is current (none in the level, or past the last). A built-in step (undo,
     // +5) may still be shown: the click it asked for closes it, else its balloon holds the field.
     user_tips_index += 1;
     if (GetViewTable<BaloonTipsView>().Count() > 0) [[unlikely]] {
       auto close = [this]() __attribute__((noinline, cold)) {
         if (!IsDefaultBaloonTipsExists()) return;
-        ClearViewTable<BaloonTipsView>();
-        ClearViewTable<ArrowTipsView>();
-        ClearViewTable<BaloonTipsMoveView>();
-        ClearViewTable<ArrowTipsMoveView>();
-        ClearViewTable<BackTipsView>();
+        ClearBalloonTables(*this);
       };
       close();
     }
@@ -116,13 +117,7 @@ void GameFieldInfo::ShowNextTips() {
     CreateCardBackTipsView(user_tips_index);
     user_tips_index += 1;
     const GameTipsWrapData* step = GetCurrentTips();
-    if (!step || step->lk.empty()) {
-      ClearViewTable<BaloonTipsView>();
-      ClearViewTable<ArrowTipsView>();
-      ClearViewTable<BaloonTipsMoveView>();
-      ClearViewTable<ArrowTipsMoveView>();
-      ClearViewTable<BackTipsView>();
-    }
+    if (!step || step->lk.empty()) ClearBalloonTables(*this);
     ClearViewTable<CardTipsView>();
     CreateBackAlpha(max_tips_alpha, 0.0f, true);
     ShowTips();
@@ -191,11 +186,7 @@ void GameFieldInfo::ShowTipsPlus5() {
 
 // The preview may follow a drag or a rebuilt field: every card is put back at its position first.
 void GameFieldInfo::EditorShowTips(int32_t index) {
-  ClearViewTable<BaloonTipsView>();
-  ClearViewTable<ArrowTipsView>();
-  ClearViewTable<BaloonTipsMoveView>();
-  ClearViewTable<ArrowTipsMoveView>();
-  ClearViewTable<BackTipsView>();
+  ClearBalloonTables(*this);
   ClearViewTable<CardTipsView>();
   ClearViewTable<BackTipsAlphaMove>();
   ViewAllCardPos();

@@ -33,9 +33,8 @@ class lPoolInfo : public IlPool {
   void SetChanged(bool value) override { changed_ = value; }
 
   T* AddItem() {
-    if (_count >= static_cast<int32_t>(arr.size())) {
-      for (int32_t i = 0; i < addcount; ++i) arr.push_back(std::make_shared<T>());
-    }
+    if (_count >= static_cast<int32_t>(arr.size())) [[unlikely]]
+      Grow();
     return arr[_count++].get();
   }
 
@@ -108,5 +107,9 @@ class lPoolInfo : public IlPool {
   }
 
  private:
+  // Rare (a pool grows to its level's size once): out of the writers' line.
+  [[gnu::noinline, gnu::cold]] void Grow() {
+    for (int32_t i = 0; i < addcount; ++i) arr.push_back(std::make_shared<T>());
+  }
   bool changed_ = false;
 };
