@@ -1,6 +1,7 @@
 // Taps and moves: legality, counters, the per-move modifier step and the undo journal's order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -244,6 +245,51 @@ TEST(FieldTap, TakenFieldCardsAreListedOncePerLevel) {
   f->OnCardTap(2);
   f->OnCardTap(3);
   EXPECT_EQ(ids(), (std::vector<int32_t>{2, 3})) << "a card of the last level is taken again";
+}
+
+// The draw takes the deck in the order of a stable sort by depth (list order at equal depth), and
+// the cards left take the slots in that order: for a deck given in order, out of order, with equal
+// depths, and with cards added inside it between draws (they come last in list order).
+TEST(DeckDraw, DrawsInTheOrderOfAStableSortByDepth) {
+  struct Shape {
+    const char* name;
+    std::vector<int32_t> depths;  // of the deck cards in list order, set after the build's layout
+    int32_t adds;                  // AddDecCard calls, one before each of the first draws
+  };
+  const Shape shapes[] = {
+      {"as laid out", {}, 0},
+      {"as laid out, cards added", {}, 3},
+      {"two runs", {18, 16, 14, 17, 15}, 0},
+      {"equal depths across the runs", {18, 16, 14, 16, 14}, 0},
+      {"three runs", {18, 14, 17, 13, 16}, 2},
+      {"equal depths", {15, 15, 15, 16, 15}, 0},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    GameFieldInfo::Config cfg = TestConfig();
+    cfg.bot_no_editor_view = true;
+    Level l;
+    l.Hand(1, CT::c_2).Field(2, CT::c_9, ST::heart, 0.0f);
+    l.Deck(10, {CT::c_5, CT::c_6, CT::c_7, CT::c_8, CT::c_10});
+    auto f = Play(l, cfg);
+    // Depths out of the layout's order, as an edit could leave them.
+    for (size_t i = 0; i < shape.depths.size(); ++i) f->GetCard(10 + static_cast<int32_t>(i))->depth = shape.depths[i];
+    for (int32_t draw = 0; f->GetDeckCardCount() > 0; ++draw) {
+      SCOPED_TRACE(draw);
+      if (draw < shape.adds) f->AddDecCard(-1, f->CreateNewCardIdArr(2), CT::none, 0.0f);
+      cPoolInfo<Cell>& live = f->GetDeckArr();
+      std::vector<Cell*> want(live.arr.begin(), live.arr.begin() + live.Count());
+      std::stable_sort(want.begin(), want.end(), [](const Cell* a, const Cell* b) { return a->depth > b->depth; });
+      f->ClearViewTables();
+      f->OnCardTap(want[0]->card_id);
+      ASSERT_EQ(f->GetUpHandCard(), want[0]);
+      for (size_t i = 1; i < want.size(); ++i) {
+        const auto slot = static_cast<int32_t>(i - 1);
+        EXPECT_EQ(want[i]->depth, f->GetDeckCardDepth(slot)) << "card " << want[i]->card_id;
+        EXPECT_EQ(want[i]->x, f->GetDeckCardPos(slot).x) << "card " << want[i]->card_id;
+      }
+    }
+  }
 }
 
 // A card put on the pile takes the first pile index of its id as depth, whichever way it got there:
