@@ -1298,6 +1298,12 @@ class GameFieldInfo {
   std::vector<Cell*> deck_by_depth_;
   // IsForHandCardExists from the kept field list (play mode) instead of a walk over every card.
   bool HandCardPlayable() const;
+  // The draw and the taken field card with the caller's word that the card is not in the pile yet
+  // (a live deck card, or a field card the tap has just checked): no membership query for its depth.
+  void PlaceDeckCard(Cell* card, bool& show_plus5_tips, bool fresh);
+  void TakeFieldCard(Cell* card, bool fresh);
+  // ChangeUpDownMod past its check for a level without ticking cards (out of the move's line).
+  void StepTickingCards(const Cell* tap_card);
 
  public:
   // Cards. Every list holds references into cardarr.

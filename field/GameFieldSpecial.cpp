@@ -1,5 +1,4 @@
 // Uncovering: cards that a move left open turn face up, get their values and, if special, act.
-#include <optional>
 #include <string>
 
 #include "field/GameFieldInfo.h"
@@ -21,25 +20,31 @@ bool LeavesOnUncover(CardType c) {
   return IsJackpotKind(c) || IsPlusKind(c) || c == CardType::wild || c == CardType::rabbit || c == CardType::carrot;
 }
 
+// An uncovered card that acts (and leaves the field): a few per level, out of the uncovering's loop.
+// A special card leaves the list while it acts, and a card made meanwhile may take over its pooled
+// record; its own face-up record is written from a copy then.
+[[gnu::noinline]] void UncoverActingCard(GameFieldInfo& f, Cell* card) {
+  Cell before(*card);
+  f.ComboCardToDec(card, card->x, card->y, 0.35f);
+  f.PairCardAct(card, 0.35f);
+  Cell* rec = card->card_id != before.card_id ? &before : card;
+  if (rec->suit == SuitType::none) rec->suit = f.GetRandomSuitType(rec->card);
+  f.AddCardActInfo(rec, CardActType::face_up);
+  if (!f.bot_no_editor_view) f.CreateCardChangeView(rec);  // the flip only plays
+}
+
 }  // namespace
 
 void GameFieldInfo::ActivateUpFieldCards() {
   CardList opened = CheckFieldCardsUp();
   for (int32_t i = 0; i < opened->Count(); ++i) {
     Cell* card = opened->arr[i];
-    // A special card leaves the list while it acts, and a card made meanwhile may take over its
-    // pooled record; its own face-up record is written from this copy then.
-    std::optional<Cell> before;
-    const bool acts = LeavesOnUncover(card->card);
-    if (acts) before.emplace(*card);
-
-    if (card->card != CardType::none) {
-      // Only the kinds that leave the field on uncovering act; a ranked card just turns over.
-      if (acts) [[unlikely]] {
-        ComboCardToDec(card, card->x, card->y, 0.35f);
-        PairCardAct(card, 0.35f);
-      }
-    } else {
+    // Only the kinds that leave the field on uncovering act; a ranked card just turns over.
+    if (LeavesOnUncover(card->card)) [[unlikely]] {
+      UncoverActingCard(*this, card);
+      continue;
+    }
+    if (card->card == CardType::none) {
       StreakCard streak_card;
       CardType kind;
       if (IsStreakCard() && GetRandomNextCardStreak(streak_card)) {
@@ -65,10 +70,9 @@ void GameFieldInfo::ActivateUpFieldCards() {
       card->card = kind;
       AddChainCardCount(kind);
     }
-    Cell* rec = (acts && card->card_id != before->card_id) ? &*before : card;
-    if (rec->suit == SuitType::none) rec->suit = GetRandomSuitType(rec->card);
-    AddCardActInfo(rec, CardActType::face_up);
-    if (!bot_no_editor_view) CreateCardChangeView(rec);  // the flip only plays
+    if (card->suit == SuitType::none) card->suit = GetRandomSuitType(card->card);
+    AddCardActInfo(card, CardActType::face_up);
+    if (!bot_no_editor_view) CreateCardChangeView(card);  // the flip only plays
   }
   card_pool.Recycle(opened);
 }

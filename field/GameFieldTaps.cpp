@@ -134,6 +134,11 @@ void MoveDeckToHandAt(GameFieldInfo& f, Cell* card, float from_x, float from_y, 
     f.CreateCoinsAnalytic(coins, CoinsAnalyticType::coins_mod_card);
     return;
   }
+  if (f.bot_no_editor_view) {
+    // Both break records only play.
+    f.PutFieldCardToHand_MoveMod(card);
+    return;
+  }
   // The hand card leaves the list inside; keep what its break record needs.
   const Cell hand = *top;
   f.PutFieldCardToHand_MoveMod(card);
@@ -250,7 +255,8 @@ bool GameFieldInfo::DeckDraw(Cell* card, bool& show_plus5_tips) {
 
   ChangeUpDownMod(card);
   ResetCardComboCount(card);
-  PlaceDeckCardToHand(card, show_plus5_tips);
+  // The top deck card is a live deck card, which no pile card shares an id with (play mode).
+  PlaceDeckCard(card, show_plus5_tips, field_mode == FieldMode::play || !IsHandCard(card));
 
   // Pending combo animations are dropped.
   ClearViewTableIfHeld<WildCardComboMove>(*this);
@@ -297,7 +303,7 @@ bool GameFieldInfo::FieldTap(Cell* card) {
     AddUserChainActInfo(user_chain_count);
     if (mod != CardModifier::none) [[unlikely]] ClearCardModView(card, mod);
     card->modifier = CardModifier::none;
-    PutFieldCardToHand(card);
+    TakeFieldCard(card, true);  // the tap has checked that it is not in the pile
   }
   AddComboWildCardShow();
   return false;
@@ -329,7 +335,7 @@ cPoolInfo<Cell>& GameFieldInfo::GetNextChainCard(const Cell* hand_card) {
 }
 
 bool GameFieldInfo::NoTickingCards() const {
-  if (!ticking_known_) {
+  if (!ticking_known_) [[unlikely]] {
     ticking_none_ = true;
     for (int32_t i = 0; i < cardarr.Count() && ticking_none_; ++i) {
       const CardModifier m = cardarr.arr[i]->modifier;
@@ -341,7 +347,11 @@ bool GameFieldInfo::NoTickingCards() const {
 }
 
 void GameFieldInfo::ChangeUpDownMod(const Cell* tap_card) {
-  if (NoTickingCards()) return;
+  if (!NoTickingCards()) [[unlikely]]
+    StepTickingCards(tap_card);
+}
+
+[[gnu::noinline]] void GameFieldInfo::StepTickingCards(const Cell* tap_card) {
   // Most moves meet no open modifier card: then there is nothing to walk.
   bool any = false;
   for (int32_t i = 0; i < cardarr.Count() && !any; ++i) {
@@ -372,11 +382,15 @@ void GameFieldInfo::ChangeUpDownMod(const Cell* tap_card) {
 }
 
 void GameFieldInfo::PlaceDeckCardToHand(Cell* card, bool& show_plus5_tips) {
+  PlaceDeckCard(card, show_plus5_tips, !IsHandCard(card));
+}
+
+void GameFieldInfo::PlaceDeckCard(Cell* card, bool& show_plus5_tips, bool fresh) {
   show_plus5_tips = false;
   user_deck_card_count += 1;
-  // A card not yet in the pile goes on top: with no id listed twice, its depth is the top index as
-  // long as the pile has not changed since.
-  const bool fresh = !IsHandCard(card);
+  // A card of an id not yet in the pile goes on top: its pile depth (the first index of its id) is
+  // the top index as long as the pile has not changed since. Outside play mode ids may change in
+  // place, so the depth is asked for.
   hand_card_arr.AddItem(card);
   const uint32_t pile_after = hand_card_arr.version;
   card->is_up = true;
@@ -398,7 +412,7 @@ void GameFieldInfo::PlaceDeckCardToHand(Cell* card, bool& show_plus5_tips) {
   if (card->suit == SuitType::none) card->suit = GetRandomSuitType(card->card);
   if (IsCompleteDeckControl()) chain_break_cardarr.Clear();
 
-  const bool on_top = fresh && hand_card_arr.version == pile_after && CardIdsUnique();
+  const bool on_top = fresh && hand_card_arr.version == pile_after && field_mode == FieldMode::play;
   MoveDeckToHandAt(*this, card, card->x, card->y, 0.3f, on_top ? hand_card_arr.Count() - 1 : GetCardHandDepth(card));
   MoveCardDeckQueryForward();
 
@@ -411,11 +425,12 @@ void GameFieldInfo::PlaceDeckCardToHand(Cell* card, bool& show_plus5_tips) {
   user_total_field_card_count = 0;
 }
 
-void GameFieldInfo::PutFieldCardToHand(Cell* card) {
+void GameFieldInfo::PutFieldCardToHand(Cell* card) { TakeFieldCard(card, !IsHandCard(card)); }
+
+void GameFieldInfo::TakeFieldCard(Cell* card, bool fresh) {
   const float start_x = card->x, start_y = card->y;
   AddCardActInfo(card, CardActType::to_hand);
-  const bool fresh = !IsHandCard(card);  // its depth below, as in PlaceDeckCardToHand
-  hand_card_arr.AddItem(card);
+  hand_card_arr.AddItem(card);  // its depth below, as in PlaceDeckCard
   const uint32_t pile_after = hand_card_arr.version;
 
   ActivateUpFieldCards();
@@ -423,7 +438,7 @@ void GameFieldInfo::PutFieldCardToHand(Cell* card) {
   if (!streak_arr.empty() && !IsStreakComplete()) [[unlikely]]
     StreakTake(*this, card);
 
-  const bool on_top = fresh && hand_card_arr.version == pile_after && CardIdsUnique();
+  const bool on_top = fresh && hand_card_arr.version == pile_after && field_mode == FieldMode::play;
   MoveToHandAt(*this, card, 0.35f, on_top ? hand_card_arr.Count() - 1 : GetCardHandDepth(card));
   AddCardChainReward(card, 0.35f);
   EnableBoosterView(PlayerItemType::undo, true);
@@ -449,7 +464,7 @@ void GameFieldInfo::PutFieldCardToHand_MoveMod(Cell* card) {
     // The pile must never stay empty while the deck has cards; this draw is not a move.
     AddCardActInfo(deck, CardActType::to_hand);
     bool ignored = false;
-    PlaceDeckCardToHand(deck, ignored);
+    PlaceDeckCard(deck, ignored, field_mode == FieldMode::play || !IsHandCard(deck));  // a live deck card
   }
 
   if (hand_card_arr.Count() - disabled_hand_card_arr.Count() > 1) EnableBoosterView(PlayerItemType::undo, true);

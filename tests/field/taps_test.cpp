@@ -1,8 +1,11 @@
 // Taps and moves: legality, counters, the per-move modifier step and the undo journal's order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "FieldTestLevel.h"
@@ -242,6 +245,107 @@ TEST(FieldTap, TakenFieldCardsAreListedOncePerLevel) {
   f->OnCardTap(2);
   f->OnCardTap(3);
   EXPECT_EQ(ids(), (std::vector<int32_t>{2, 3})) << "a card of the last level is taken again";
+}
+
+// The draw takes the deck in the order of a stable sort by depth (list order at equal depth), and
+// the cards left take the slots in that order: for a deck given in order, out of order, with equal
+// depths, and with cards added inside it between draws (they come last in list order).
+TEST(DeckDraw, DrawsInTheOrderOfAStableSortByDepth) {
+  struct Shape {
+    const char* name;
+    std::vector<int32_t> depths;  // of the deck cards in list order, set after the build's layout
+    int32_t adds;                  // AddDecCard calls, one before each of the first draws
+  };
+  const Shape shapes[] = {
+      {"as laid out", {}, 0},
+      {"as laid out, cards added", {}, 3},
+      {"two runs", {18, 16, 14, 17, 15}, 0},
+      {"equal depths across the runs", {18, 16, 14, 16, 14}, 0},
+      {"three runs", {18, 14, 17, 13, 16}, 2},
+      {"equal depths", {15, 15, 15, 16, 15}, 0},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    GameFieldInfo::Config cfg = TestConfig();
+    cfg.bot_no_editor_view = true;
+    Level l;
+    l.Hand(1, CT::c_2).Field(2, CT::c_9, ST::heart, 0.0f);
+    l.Deck(10, {CT::c_5, CT::c_6, CT::c_7, CT::c_8, CT::c_10});
+    auto f = Play(l, cfg);
+    // Depths out of the layout's order, as an edit could leave them.
+    for (size_t i = 0; i < shape.depths.size(); ++i) f->GetCard(10 + static_cast<int32_t>(i))->depth = shape.depths[i];
+    for (int32_t draw = 0; f->GetDeckCardCount() > 0; ++draw) {
+      SCOPED_TRACE(draw);
+      if (draw < shape.adds) f->AddDecCard(-1, f->CreateNewCardIdArr(2), CT::none, 0.0f);
+      cPoolInfo<Cell>& live = f->GetDeckArr();
+      std::vector<Cell*> want(live.arr.begin(), live.arr.begin() + live.Count());
+      std::stable_sort(want.begin(), want.end(), [](const Cell* a, const Cell* b) { return a->depth > b->depth; });
+      f->ClearViewTables();
+      f->OnCardTap(want[0]->card_id);
+      ASSERT_EQ(f->GetUpHandCard(), want[0]);
+      for (size_t i = 1; i < want.size(); ++i) {
+        const auto slot = static_cast<int32_t>(i - 1);
+        EXPECT_EQ(want[i]->depth, f->GetDeckCardDepth(slot)) << "card " << want[i]->card_id;
+        EXPECT_EQ(want[i]->x, f->GetDeckCardPos(slot).x) << "card " << want[i]->card_id;
+      }
+    }
+  }
+}
+
+// A card put on the pile takes the first pile index of its id as depth, whichever way it got there:
+// draws, taken field cards, the ice break's draw, and the model's own entries called on a card
+// already in the pile; in play and edit mode, and with an id listed twice in the card list. After
+// every step each pile card's depth is compared with what a fresh query of the pile gives.
+TEST(PileDepth, EveryCardOnThePileTakesTheFirstIndexOfItsId) {
+  for (FieldMode mode : {FieldMode::play, FieldMode::edit}) {
+    for (bool twice : {false, true}) {
+      SCOPED_TRACE(std::string(mode == FieldMode::play ? "play" : "edit") + (twice ? ", an id twice" : ""));
+      Level level = Level()
+                        .Hand(1, CT::c_2)
+                        .Field(2, CT::c_10, ST::heart, -300.0f)
+                        .Field(3, CT::c_3, ST::heart, 0.0f, 400.0f, 1, CM::ice)
+                        .Field(4, CT::c_5, ST::heart, 300.0f)
+                        .Deck(10, {CT::c_9, CT::c_10, CT::c_j});
+      if (twice) level.Field(4, CT::c_k, ST::heart, 600.0f);  // a second card 4
+      auto f = std::make_unique<GameFieldInfo>();
+      f->random.Seed(1);
+      f->SetConfig(TestConfig());
+      f->CreateField(level.data, mode);
+      if (mode == FieldMode::edit) f->hand_card_arr.AddItem(f->GetInitHandCard());  // the editor's trial play
+      auto check = [&f](const char* step) {
+        const auto& pile = f->hand_card_arr;
+        for (int32_t i = 0; i < pile.Count(); ++i) {
+          int32_t first = i;
+          for (int32_t j = 0; j < i; ++j)
+            if (pile.arr[j]->card_id == pile.arr[i]->card_id) {
+              first = j;
+              break;
+            }
+          EXPECT_EQ(pile.arr[i]->depth, first) << step << ": pile card " << i << " (id " << pile.arr[i]->card_id << ")";
+          EXPECT_EQ(pile.arr[i]->depth, f->GetCardHandDepth(pile.arr[i])) << step;
+        }
+      };
+      ASSERT_EQ(f->hand_card_arr.Count(), 1);
+      f->OnCardTap(3);  // the ice breaks with the only pile card: c_9 is drawn in its place
+      ASSERT_EQ(f->hand_card_arr.Count(), 1);
+      EXPECT_EQ(f->GetUpHandCard()->card_id, 10);
+      check("ice break");
+      f->OnCardTap(2);  // c_10 on c_9
+      EXPECT_EQ(f->GetUpHandCard()->card_id, 2);
+      check("field tap");
+      f->OnCardTap(11);  // draw c_10
+      check("draw");
+      // The public entries on cards already in the pile: the depth is the earlier index.
+      Cell* first = f->hand_card_arr.arr[0];
+      f->PutFieldCardToHand(first);
+      check("a pile card taken again");
+      bool plus5 = false;
+      f->PlaceDeckCardToHand(f->hand_card_arr.arr[1], plus5);
+      check("a pile card drawn again");
+      f->OnCardTap(f->GetTopDeckCard()->card_id);
+      check("draw after");
+    }
+  }
 }
 
 // The journal's order for each move kind.
