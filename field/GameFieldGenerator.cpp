@@ -6,7 +6,6 @@
 #include <bit>
 #include <limits>
 #include <tuple>
-#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "field/GameFieldInfo.h"
@@ -691,172 +690,14 @@ void GameFieldInfo::ColleckChainWeigth(const std::vector<Chain>& chains) {
   });
 }
 
-namespace {
-
-// A kind's class for the weighing: a rank weighs as itself, any other kind as a two.
-constexpr std::array<uint8_t, field_ranks::kSlots> kWeighClass = [] {
-  std::array<uint8_t, field_ranks::kSlots> out{};
-  out.fill(static_cast<uint8_t>(CardType::c_2));
-  for (CardType r : field_ranks::kOrder) out[static_cast<size_t>(r)] = static_cast<uint8_t>(r);
-  return out;
-}();
-
-// The weighing's sums per end class (16 slots, ranks 1 to 13), zeroed by plain vector stores.
-struct EndSums {
-  using Row = int32_t __attribute__((vector_size(16)));
-  static constexpr size_t kRows = 10;
-  enum : size_t { kFrontPool, kBackPool, kFrontLong, kBackLong, kFrontFirst, kBackFirst,
-                  kFrontLastNext, kBackLastNext, kFrontLongNext, kBackLongNext };
-  alignas(64) int32_t t[kRows][16];
-  void Zero() {
-    for (size_t r = 0; r < kRows; ++r) {
-      asm("" ::: "memory");  // keeps the stores from being turned into a memset
-      for (size_t q = 0; q < 16; q += 4) *reinterpret_cast<Row*>(&t[r][q]) = Row{};
-    }
-  }
-};
-
-}  // namespace
-
-// The weighing of ColleckChainWeigth from the ends, summed per end class instead of per end: a
-// slot's events come from the ends whose rank is next to it, so its pool, longest chain and first
-// weighing follow from per-class sums, with no branch on the ends' random ranks. An end event's
-// place in the walk is 4 * chain + (0, 1 for the front's lower and upper neighbour, 2, 3 for the
-// back's): the ranks are listed in the order of their first event. Next to a break card the pool
-// that counts is the one at the last event of a chain that does not start at a break card: the
-// whole pool less the events after it, which only chains starting at a break card (few) can add.
 void GameFieldInfo::WeighChainEnds(const std::vector<ChainEnds>& ends) {
-  constexpr size_t kMaxChains = 64;  // event places fit a byte, and four words of bits order them
-  const size_t count = ends.size();
-  if (count > kMaxChains) [[unlikely]] {
-    WeighChains(count, [this, &ends](size_t i) {
-      const ChainEnds& e = ends[i];
-      return std::tuple<const Cell*, CardType, CardType, int32_t>(chain_live_[static_cast<size_t>(e.front)],
-                                                                  chain_rank_[static_cast<size_t>(e.front)],
-                                                                  chain_rank_[static_cast<size_t>(e.back)], e.n);
-    });
-    return;
-  }
-  using S = EndSums;
-  S sums;
-  sums.Zero();
-  auto& t = sums.t;
-  uint32_t weighable = ~0u;  // ranks next to a streak block card are never weighed
-  for (int32_t i = 0; i < streak_block_cards.Count(); ++i)
-    weighable &= ~kNeighbourBits[NeighbourSlot(streak_block_cards.arr[i].card)];
-  const uint32_t next_break = chain_break_cardarr.Count() > 0 ? BreakNeighbourMask() : 0u;
-  // Chains that start at a break card, when breaks count: their ends' classes and sizes.
-  std::array<uint8_t, kMaxChains> other_front, other_back;
-  std::array<int32_t, kMaxChains> other_tag, other_n, other_m;
-  size_t others = 0;
-  // Every pass reads the ranks as collected with the ends: nothing changes a card between the two.
-  // Sizes are at least one (a chain holds its first card); a back end counts only past one card.
-  auto pass = [&](auto breaks_count) {
-    [[maybe_unused]] bool break_stamps = false;
-    if constexpr (breaks_count) {
-      // Break-list membership by id from stamps; an id the stamps cannot hold sends every test to
-      // the list.
-      break_stamps = true;
-      chain_ids_.NewRound();
-      for (int32_t i = 0; i < chain_break_cardarr.Count(); ++i)
-        break_stamps = chain_ids_.Mark(chain_break_cardarr.arr[i]->card_id) && break_stamps;
-    }
-    for (size_t i = 0; i < count; ++i) {
-      const ChainEnds& e = ends[i];
-      const int32_t n = e.n, m = n > 1 ? n : 0, tag = static_cast<int32_t>(i) + 1;
-      const uint32_t fr = kWeighClass[NeighbourSlot(chain_rank_[static_cast<size_t>(e.front)])];
-      const uint32_t br = kWeighClass[NeighbourSlot(chain_rank_[static_cast<size_t>(e.back)])];
-      t[S::kFrontPool][fr] += n;
-      t[S::kFrontLong][fr] = std::max(t[S::kFrontLong][fr], n);
-      t[S::kFrontFirst][fr] = t[S::kFrontFirst][fr] != 0 ? t[S::kFrontFirst][fr] : tag;
-      t[S::kBackPool][br] += m;
-      t[S::kBackLong][br] = std::max(t[S::kBackLong][br], m);
-      t[S::kBackFirst][br] = t[S::kBackFirst][br] != 0 || m == 0 ? t[S::kBackFirst][br] : tag;
-      if constexpr (breaks_count) {
-        const Cell* front = chain_live_[static_cast<size_t>(e.front)];
-        const bool at_break = break_stamps && front->card_id >= 0 && front->card_id < IdStamps::kMaxId
-                                  ? chain_ids_.Has(front->card_id)
-                                  : IsChainBreakCard(front);
-        const int32_t counts = at_break ? 0 : 1;
-        t[S::kFrontLastNext][fr] = std::max(t[S::kFrontLastNext][fr], tag * counts);
-        t[S::kFrontLongNext][fr] = std::max(t[S::kFrontLongNext][fr], n * counts);
-        t[S::kBackLastNext][br] = std::max(t[S::kBackLastNext][br], m != 0 ? tag * counts : 0);
-        t[S::kBackLongNext][br] = std::max(t[S::kBackLongNext][br], m * counts);
-        other_front[others] = static_cast<uint8_t>(fr);
-        other_back[others] = static_cast<uint8_t>(br);
-        other_tag[others] = tag;
-        other_n[others] = n;
-        other_m[others] = m;
-        others += static_cast<size_t>(1 - counts);
-      }
-    }
-  };
-  if (next_break != 0) {
-    pass(std::true_type{});
-  } else {
-    pass(std::false_type{});
-  }
-  // The first event of every weighed rank, as a bit in event order (unweighed ranks go to a spare
-  // word), and the rank at each event place.
-  constexpr uint32_t kNone = 1u << 20;
-  std::array<uint64_t, 5> order{};
-  std::array<uint8_t, 4 * kMaxChains + 1> rank_at;
-  auto place = [](int32_t tag, uint32_t off) { return tag != 0 ? 4 * static_cast<uint32_t>(tag) - 4 + off : kNone; };
-  uint32_t seen = 0;
-  for (CardType r : field_ranks::kOrder) {
-    const auto s = static_cast<uint32_t>(r);
-    // Ends next to s: the class above it weighs s as its lower neighbour (first), the class below
-    // as its upper one.
-    const auto up = static_cast<uint32_t>(field_ranks::kNext[s]), down = static_cast<uint32_t>(field_ranks::kPrev[s]);
-    const uint32_t first = std::min(std::min(place(t[S::kFrontFirst][up], 0), place(t[S::kFrontFirst][down], 1)),
-                                    std::min(place(t[S::kBackFirst][up], 2), place(t[S::kBackFirst][down], 3)));
-    const uint32_t weighed = (first != kNone ? 1u : 0u) & (weighable >> s);
-    seen |= weighed << s;
-    const uint32_t at = weighed != 0 ? first : 4 * kMaxChains;
-    order[at >> 6] |= uint64_t{1} << (at & 63);
-    rank_at[at] = static_cast<uint8_t>(s);
-  }
-  const int32_t a = GetChainLenth();
-  // With no plan no length is open: the comparisons never hold.
-  const int32_t open = a >= 0 ? a - user_chain_card_count : std::numeric_limits<int32_t>::max();
-  auto weigth_of = [&](uint32_t s) {
-    const auto up = static_cast<uint32_t>(field_ranks::kNext[s]), down = static_cast<uint32_t>(field_ranks::kPrev[s]);
-    int32_t p = t[S::kFrontPool][up] + t[S::kFrontPool][down] + t[S::kBackPool][up] + t[S::kBackPool][down];
-    int32_t l = std::max(std::max(t[S::kFrontLong][up], t[S::kFrontLong][down]),
-                         std::max(t[S::kBackLong][up], t[S::kBackLong][down]));
-    int32_t next = 0;
-    if (next_break >> s & 1u) {
-      const int32_t last_tag[4] = {t[S::kFrontLastNext][up], t[S::kFrontLastNext][down], t[S::kBackLastNext][up],
-                                   t[S::kBackLastNext][down]};
-      uint32_t last = 0;  // the last counting event's place + 1
-      for (uint32_t o = 0; o < 4; ++o)
-        last = std::max(last, last_tag[o] != 0 ? 4 * static_cast<uint32_t>(last_tag[o]) - 3 + o : 0u);
-      if (last != 0) {
-        next = 1;
-        l = std::max(std::max(t[S::kFrontLongNext][up], t[S::kFrontLongNext][down]),
-                     std::max(t[S::kBackLongNext][up], t[S::kBackLongNext][down]));
-        // The pool at that event: less what the chains starting at a break card added after it.
-        for (size_t j = 0; j < others; ++j) {
-          const uint32_t base = 4 * static_cast<uint32_t>(other_tag[j]) - 3;  // place + 1 of offset 0
-          p -= other_front[j] == up && base > last ? other_n[j] : 0;
-          p -= other_front[j] == down && base + 1 > last ? other_n[j] : 0;
-          p -= other_back[j] == up && base + 2 > last ? other_m[j] : 0;
-          p -= other_back[j] == down && base + 3 > last ? other_m[j] : 0;
-        }
-      }
-    }
-    const int32_t d = card_count_dict.Count(static_cast<CardType>(s));
-    const int32_t bonus = 100 * next + (l >= open ? 10 : 0) + (p >= open ? 10 : 0);
-    return std::max(0, (d < 4 ? d : 1000) + bonus);
-  };
-  weigth_arr.resize(static_cast<size_t>(std::popcount(seen)));
-  size_t out = 0;
-  const size_t words = (4 * count + 63) / 64;
-  for (size_t w = 0; w < words; ++w)
-    for (uint64_t bits = order[w]; bits != 0; bits &= bits - 1) {
-      const uint32_t s = rank_at[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
-      weigth_arr[out++] = {static_cast<CardType>(s), weigth_of(s)};
-    }
+  WeighChains(ends.size(), [this, &ends](size_t i) {
+    // The ranks as collected with the ends: nothing changes a card between the two.
+    const ChainEnds& e = ends[i];
+    return std::tuple<const Cell*, CardType, CardType, int32_t>(chain_live_[static_cast<size_t>(e.front)],
+                                                                chain_rank_[static_cast<size_t>(e.front)],
+                                                                chain_rank_[static_cast<size_t>(e.back)], e.n);
+  });
 }
 
 bool GameFieldInfo::GetWeigthInfo(CardType card, CardWeigthInfo*& info) {
