@@ -604,7 +604,17 @@ void GameFieldInfo::WeighChains(size_t count, Ends ends) {
   static_assert(static_cast<size_t>(CardType::c_a) < kRankSlots);
   // The sums per rank slot, row 0 over every end (pool, longest chain), row 1 over the ends next to a
   // break card (the last one's pool, longest chain). Only the slots in `seen` are read.
-  std::array<std::array<int32_t, kRankSlots>, 2> pooled{}, longest{};
+  // Zeroed by plain vector stores: a value-initialised table of this size compiles to a slow
+  // `rep stos`.
+  using Row = int32_t __attribute__((vector_size(16)));
+  alignas(16) std::array<std::array<int32_t, kRankSlots>, 2> pooled, longest;
+  for (size_t row = 0; row < 2; ++row) {
+    asm("" ::: "memory");  // keeps the stores from being turned back into a memset
+    for (size_t q = 0; q < kRankSlots; q += 4) {
+      *reinterpret_cast<Row*>(&pooled[row][q]) = Row{};
+      *reinterpret_cast<Row*>(&longest[row][q]) = Row{};
+    }
+  }
   uint32_t seen = 0, seen_next = 0;
   std::array<uint8_t, kRankSlots> order;  // the ranks in the order they were first weighed
   uint32_t ranks = 0;
@@ -676,8 +686,10 @@ void GameFieldInfo::WeighChains(size_t count, Ends ends) {
     const int32_t d = card_count_dict.Count(rank);
     const uint32_t next = seen_next >> slot & 1u;
     const int32_t l = longest[next][slot], p = pooled[next][slot];
-    const int32_t bonus = 100 * static_cast<int32_t>(next) + (l >= open ? 10 : 0) + (p >= open ? 10 : 0);
-    weigth_arr[i] = {rank, std::max(0, (d < 4 ? d : 1000) + bonus)};
+    const int32_t bonus =
+        100 * static_cast<int32_t>(next) + 10 * static_cast<int32_t>(l >= open) + 10 * static_cast<int32_t>(p >= open);
+    const int32_t used = d < 4 ? d : 1000;
+    weigth_arr[i] = {rank, std::max(0, used + bonus)};
   }
 }
 
