@@ -24,15 +24,17 @@ bool PickWeigthLimit(const std::vector<GameFieldInfo::CardWeigthInfo>& weigths, 
   int32_t n = 0;
   for (const auto& w : weigths) n += w.weigth <= limit ? 1 : 0;
   if (n == 0) return false;
-  // The k-th rank under the limit, by selects (the weights are random).
+  // The k-th rank under the limit, by masks: the weights are random, and a compiler turns the
+  // plain select into a branch.
   int32_t k = random.Index(n);
-  CardType pick = CardType::none;
+  uint32_t pick = static_cast<uint32_t>(CardType::none);
   for (const auto& w : weigths) {
-    const bool under = w.weigth <= limit;
-    pick = under && k == 0 ? w.card_type : pick;
-    k -= under ? 1 : 0;
+    const auto under = static_cast<int32_t>(w.weigth <= limit);
+    const uint32_t take = 0u - static_cast<uint32_t>(under & static_cast<int32_t>(k == 0));
+    pick = (pick & ~take) | (static_cast<uint32_t>(w.card_type) & take);
+    k -= under;
   }
-  out = pick;
+  out = static_cast<CardType>(pick);
   return true;
 }
 
@@ -89,6 +91,15 @@ void ForPileTopThree(const Pile& pile, const std::vector<Cell*>& card_by_id, Fn 
   }
 }
 
+// Whether a ready chain exists: some face-up ranked field card outside the pile that is no streak
+// block card (it starts one).
+bool HasReadyChain(const std::vector<Cell*>& field, const GameFieldInfo& f) {
+  const bool blocks = f.streak_block_cards.Count() > 0;
+  for (const Cell* c : field)
+    if (c->is_up && c->card != CardType::none && !(blocks && f.IsChainStreakBreakCard(c->card_id))) return true;
+  return false;
+}
+
 }  // namespace
 
 // ---- Plan ----
@@ -136,12 +147,10 @@ bool GameFieldInfo::IsChainCard() {
       }();
       if (!planned) return false;
     } else {
-      // The chains only matter near the end of the field; collecting them reads no random draw.
-      const int32_t field_left = GetFieldCardCount();
-      if (field_left <= 5) {
-        const std::vector<ChainEnds>& chains = CollectChainEnds();
-        if (!chains.empty() && chains.front().n <= field_left) return false;
-      }
+      // Near the end of the field a ready chain that fits in the field cards left means a break. A
+      // chain holds distinct live field cards, so it always fits: one existing is enough, and
+      // finding one reads no random draw.
+      if (GetFieldCardCount() <= 5 && HasReadyChain(live_field_, *this)) return false;
     }
   }
   if (user_chain_card_count < chain_length.front()) return true;
@@ -595,7 +604,17 @@ void GameFieldInfo::WeighChains(size_t count, Ends ends) {
   static_assert(static_cast<size_t>(CardType::c_a) < kRankSlots);
   // The sums per rank slot, row 0 over every end (pool, longest chain), row 1 over the ends next to a
   // break card (the last one's pool, longest chain). Only the slots in `seen` are read.
-  std::array<std::array<int32_t, kRankSlots>, 2> pooled{}, longest{};
+  // Zeroed by plain vector stores: a value-initialised table of this size compiles to a slow
+  // `rep stos`.
+  using Row = int32_t __attribute__((vector_size(16)));
+  alignas(16) std::array<std::array<int32_t, kRankSlots>, 2> pooled, longest;
+  for (size_t row = 0; row < 2; ++row) {
+    asm("" ::: "memory");  // keeps the stores from being turned back into a memset
+    for (size_t q = 0; q < kRankSlots; q += 4) {
+      *reinterpret_cast<Row*>(&pooled[row][q]) = Row{};
+      *reinterpret_cast<Row*>(&longest[row][q]) = Row{};
+    }
+  }
   uint32_t seen = 0, seen_next = 0;
   std::array<uint8_t, kRankSlots> order;  // the ranks in the order they were first weighed
   uint32_t ranks = 0;
@@ -667,8 +686,10 @@ void GameFieldInfo::WeighChains(size_t count, Ends ends) {
     const int32_t d = card_count_dict.Count(rank);
     const uint32_t next = seen_next >> slot & 1u;
     const int32_t l = longest[next][slot], p = pooled[next][slot];
-    const int32_t bonus = 100 * static_cast<int32_t>(next) + (l >= open ? 10 : 0) + (p >= open ? 10 : 0);
-    weigth_arr[i] = {rank, std::max(0, (d < 4 ? d : 1000) + bonus)};
+    const int32_t bonus =
+        100 * static_cast<int32_t>(next) + 10 * static_cast<int32_t>(l >= open) + 10 * static_cast<int32_t>(p >= open);
+    const int32_t used = d < 4 ? d : 1000;
+    weigth_arr[i] = {rank, std::max(0, used + bonus)};
   }
 }
 

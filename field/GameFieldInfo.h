@@ -1507,7 +1507,7 @@ class GameFieldInfo {
   };
   // The ready chains' ends from freshly collected live cards. The pairing reads only the live ranks
   // in list order and the streak block cards, so with no block cards and the same ranks as the last
-  // pairing, its ends stand (the IsChainCard check and the deal after it see the same field).
+  // pairing, its ends stand (deals in a row on a field that has not changed).
   const std::vector<ChainEnds>& CollectChainEnds();
   // The weighing of ColleckChainWeigth over `count` chains; ends(i) gives the i-th chain's first
   // card, last card and size.

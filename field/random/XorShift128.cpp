@@ -13,19 +13,6 @@ void XorShift128::Seed(int32_t seed) {
   w = 0x104aa1adu;
 }
 
-uint32_t XorShift128::Next() {
-  uint32_t t = x ^ (x << 11);
-  x = y;
-  y = z;
-  z = w;
-  w = w ^ (w >> 19) ^ t ^ (t >> 8);
-  return w;
-}
-
-double XorShift128::Value() { return static_cast<double>(Next() & 0x7fffffffu) * (1.0 / 2147483648.0); }
-
-int32_t XorShift128::Index(int32_t n) { return static_cast<int32_t>(Value() * n); }
-
 float XorShift128::Range(float a, float b) {
   return a + (b - a) * static_cast<float>(Next() & 0x7fffffffu) / 2147483647.0f;
 }

@@ -240,6 +240,32 @@ TEST(Generator, WeighingMatchesTheRuleEndByEnd) {
   }
 }
 
+// With five field cards or fewer left and a coin budget, a dealt card breaks the chain exactly when
+// the first ready chain fits in the field cards left, and the plan stays as it was. Random ranks,
+// wild and face-down cards, and a streak block card on the first card now and then.
+TEST(Generator, NearTheEndTheFirstReadyChainDecidesTheBreak) {
+  Draws next{43};
+  int32_t breaks = 0;
+  for (int32_t round = 0; round < 400; ++round) {
+    const int32_t open = 1 + next(5);
+    auto f = RandomOpenField(next, open, 6, round + 1);
+    for (int32_t i = 0; i < open; ++i)
+      if (next(4) == 0) f->GetCard(2 + i)->is_up = false;
+    if (next(4) == 0) f->streak_block_cards.AddItem({2, f->GetCard(2)->card});
+    f->total_level_coins = 100;
+    f->is_plus_5_chain = false;
+    f->chain_length = {9};
+    f->user_chain_card_count = 0;
+    const auto& chains = f->GetReadyChains();
+    const bool fits = !chains.empty() && static_cast<int32_t>(chains.front().size()) <= f->GetFieldCardCount();
+    breaks += fits ? 1 : 0;
+    EXPECT_EQ(f->IsChainCard(), !fits) << round;
+    EXPECT_EQ(f->chain_length, std::vector<int32_t>{9}) << round;
+  }
+  EXPECT_GT(breaks, 20);
+  EXPECT_GT(400 - breaks, 20);
+}
+
 // Random open ranks, some of them face down: the chain length through each card equals passes over
 // the live cards repeated until one appends nothing.
 TEST(Generator, ChainLengthThroughACardMatchesRepeatedPasses) {
