@@ -1212,7 +1212,7 @@ class GameFieldInfo {
   // Field cards and undrawn deck cards (place field / add_deck, not in the hand pile), in list order.
   // A card put on top of the pile leaves them without a rebuild.
   void SyncLiveLists() const {
-    if (live_key_.card_version != cardarr.version || live_key_.hand_version != hand_card_arr.version) [[unlikely]]
+    if (!CardsUnchanged(live_key_) || !HandUnchanged(live_key_)) [[unlikely]]
       UpdateLiveLists();
   }
   void UpdateLiveLists() const;
