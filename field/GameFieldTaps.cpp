@@ -378,7 +378,7 @@ void GameFieldInfo::PlaceDeckCardToHand(Cell* card, bool& show_plus5_tips) {
   // long as the pile has not changed since.
   const bool fresh = !IsHandCard(card);
   hand_card_arr.AddItem(card);
-  const uint64_t pile_after = hand_card_arr.version;
+  const uint32_t pile_after = hand_card_arr.version;
   card->is_up = true;
 
   if (card->card == CardType::none) {
@@ -416,7 +416,7 @@ void GameFieldInfo::PutFieldCardToHand(Cell* card) {
   AddCardActInfo(card, CardActType::to_hand);
   const bool fresh = !IsHandCard(card);  // its depth below, as in PlaceDeckCardToHand
   hand_card_arr.AddItem(card);
-  const uint64_t pile_after = hand_card_arr.version;
+  const uint32_t pile_after = hand_card_arr.version;
 
   ActivateUpFieldCards();
 
