@@ -287,7 +287,7 @@ void GameFieldInfo::MarkLiveFieldCards() {
   marks_incremental_ = false;
   marks_left_.clear();
   marks_joined_.clear();
-  if (!filtered && !live_.empty() && marks_key_.ok) {
+  if (!filtered && !live_.empty() && marks_key_.ok()) {
     const bool cards_same = CardsUnchanged(marks_key_);
     const bool hand_same = HandUnchanged(marks_key_);
     if (cards_same && hand_same) return;
@@ -330,10 +330,10 @@ void GameFieldInfo::MarkLiveFieldCards() {
     marks_left_.clear();
     marks_joined_.clear();
   }
-  marks_key_.ok = false;
+  marks_key_.Drop();
   // The in-hand stamps fail on the same out-of-range ids the graph does.
   if (hand_card_arr.Count() > 0 && !HandStampsHold()) RestampHand();
-  bool usable = hand_card_arr.Count() == 0 || hand_stamped_;
+  bool usable = hand_card_arr.Count() == 0 || HandStampsHold();
   const bool filter = disabled_depth_card_arr.Count() > 0;
   if (usable && filter) {
     if (++stamp_gen_ == 0) {

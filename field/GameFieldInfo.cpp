@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -496,15 +497,15 @@ constexpr int32_t kMaxIndexedId = 1 << 16;
 int32_t GameFieldInfo::HandAddedSince(const PileKey& k) const {
   const int32_t h = hand_card_arr.Count();
   const int32_t added = h - k.hand_count;
-  if (added <= 0 || hand_card_arr.version - k.hand_version != static_cast<uint32_t>(added)) return -1;
+  if (k.hand_version == PileKey::kNever) return -1;
+  if (added <= 0 || hand_card_arr.version - k.hand_version != static_cast<uint64_t>(added)) return -1;
   if (k.hand_count > 0 && hand_card_arr.arr[static_cast<size_t>(k.hand_count - 1)] != k.hand_top) return -1;
   return added;
 }
 
 void GameFieldInfo::StampCards(PileKey& k) const {
   const int32_t n = cardarr.Count();
-  k.ok = true;
-  k.card_version = cardarr.version;
+  k.card_version = field_mode == FieldMode::play ? cardarr.version : PileKey::kNever;
   k.card_count = n;
   k.last_card = n > 0 ? cardarr.arr[static_cast<size_t>(n - 1)].get() : nullptr;
   k.last_id = k.last_card ? k.last_card->card_id : 0;
@@ -513,7 +514,7 @@ void GameFieldInfo::StampCards(PileKey& k) const {
 
 void GameFieldInfo::StampHand(PileKey& k) const {
   const int32_t h = hand_card_arr.Count();
-  k.hand_version = hand_card_arr.version;
+  k.hand_version = field_mode == FieldMode::play ? hand_card_arr.version : PileKey::kNever;
   k.hand_count = h;
   k.hand_top = h > 0 ? hand_card_arr.arr[static_cast<size_t>(h - 1)] : nullptr;
 }
@@ -522,10 +523,10 @@ void GameFieldInfo::StampHand(PileKey& k) const {
 // key's cards without the gone ones, followed by the added ones still listed. A card added and
 // removed again within the log is in neither; its record may already serve a newer card.
 bool GameFieldInfo::CardChangesSince(const PileKey& k) const {
-  if (!k.ok || field_mode != FieldMode::play) return false;
-  const uint32_t back = cardarr.version - k.card_version;
-  // Nothing logged although the caller saw a change: a change around the list's methods.
-  if (back == 0 || back > cardarr.version - cardarr.log_from) return false;
+  if (!k.ok() || field_mode != FieldMode::play) return false;
+  const uint64_t back = cardarr.version - k.card_version;
+  // A change through the base list is in no log.
+  if (back == 0 || back > cardarr.version - cardarr.log_from || !cardarr.LogReaches(cardarr.version)) return false;
   // A log entry is written once per version step and never rewritten, so the net changes between
   // two versions are the same for every reader keyed at the first.
   if (!changes_held_ || changes_from_ != k.card_version || changes_to_ != cardarr.version) {
@@ -574,7 +575,7 @@ void GameFieldInfo::RebuildCardIndex() const {
     Cell* c = cardarr.arr[static_cast<size_t>(i)].get();
     const int32_t cid = c->card_id;
     if (cid < 0 || cid >= kMaxIndexedId) {
-      index_key_.ok = false;
+      index_key_.Drop();
       break;
     }
     if (static_cast<size_t>(cid) >= card_by_id_.size()) card_by_id_.resize(static_cast<size_t>(cid) + 1, nullptr);
@@ -584,7 +585,7 @@ void GameFieldInfo::RebuildCardIndex() const {
     else
       index_unique = false;
   }
-  card_ids_unique_ = index_unique && index_key_.ok;
+  card_ids_unique_ = index_unique && index_key_.ok();
 }
 
 // With one card per id a card that leaves frees its slot and a new one takes a free slot; a second
@@ -665,7 +666,7 @@ void GameFieldInfo::UpdateLiveLists() const {
     if (hand_added >= 0) taken_top = live_key_.hand_top;
   }
   const bool top_gone = !taken_top;
-  if (live_key_.ok && hand_added >= 0 && (cards_same || ReplayLiveLists()) &&
+  if (live_key_.ok() && hand_added >= 0 && (cards_same || ReplayLiveLists()) &&
       (top_gone || std::any_of(log_gone_.begin(), log_gone_.end(), [taken_top](const GoneCard& g) {
          return g.cell == taken_top;
        }))) {
@@ -714,34 +715,9 @@ void GameFieldInfo::UpdateLiveLists() const {
   StampHand(live_key_);
 }
 
-void GameFieldInfo::RestampHand() const {
-  const int32_t n = hand_card_arr.Count();
-  // One card put on top since the last stamping (the usual move): stamp only that one.
-  if (hand_stamped_ && hand_card_arr.last_append && hand_card_arr.version == hand_seen_version_ + 1 &&
-      n == hand_seen_count_ + 1) {
-    if (hand_ids_.Mark(hand_card_arr.arr[static_cast<size_t>(n - 1)]->card_id)) {
-      hand_seen_version_ = hand_card_arr.version;
-      hand_seen_count_ = n;
-      hand_seen_last_ = hand_card_arr.arr[static_cast<size_t>(n - 1)];
-      return;
-    }
-  }
-  hand_seen_version_ = hand_card_arr.version;
-  hand_seen_count_ = n;
-  hand_seen_last_ = n > 0 ? hand_card_arr.arr[n - 1] : nullptr;
-  hand_ids_.NewRound();
-  hand_stamped_ = true;
-  for (int32_t i = 0; i < n; ++i) {
-    if (!hand_ids_.Mark(hand_card_arr.arr[i]->card_id)) {
-      hand_stamped_ = false;
-      return;
-    }
-  }
-}
-
 bool GameFieldInfo::IsHandCardSlow(const Cell* card) const {
   RestampHand();
-  if (hand_stamped_) return IsHandCard(card);
+  if (HandStampsHold()) return hand_card_arr.ids.Has(card->card_id);
   for (int32_t i = 0; i < hand_card_arr.Count(); ++i)
     if (hand_card_arr.arr[i]->card_id == card->card_id) return true;
   return false;
@@ -801,29 +777,35 @@ void GameFieldInfo::RemoveFromHand(const Cell* card) {
 // earlier first index, so only the new cards are entered; any other change rebuilds the table.
 int32_t GameFieldInfo::GetCardHandDepth(const Cell* card) const {
   const int32_t h = hand_card_arr.Count();
-  // The editor changes ids in place, under the pile's feet.
-  if (field_mode != FieldMode::play) hand_first_key_.ok = false;
-  if (field_mode == FieldMode::play && (!hand_first_key_.ok || !HandUnchanged(hand_first_key_))) {
-    int32_t from = hand_first_key_.ok ? HandAddedSince(hand_first_key_) : -1;
+  // The editor changes ids in place, under the pile's feet. The key's card version marks the table
+  // as usable.
+  if (field_mode != FieldMode::play) hand_first_key_.Drop();
+  if (field_mode == FieldMode::play && (!hand_first_key_.ok() || !HandUnchanged(hand_first_key_))) {
+    int32_t from = hand_first_key_.ok() ? HandAddedSince(hand_first_key_) : -1;
     if (from > 0) {
       from = h - from;
     } else {
       from = 0;
       hand_first_ids_.NewRound();
     }
-    hand_first_key_.ok = true;
-    for (int32_t i = from; i < h && hand_first_key_.ok; ++i) {
+    bool ok = true;
+    for (int32_t i = from; i < h && ok; ++i) {
       const int32_t id = hand_card_arr.arr[static_cast<size_t>(i)]->card_id;
       if (hand_first_ids_.Has(id)) continue;
-      hand_first_key_.ok = hand_first_ids_.Mark(id);
-      if (hand_first_key_.ok) {
+      ok = hand_first_ids_.Mark(id);
+      if (ok) {
         if (hand_first_.size() < hand_first_ids_.stamp.size()) hand_first_.resize(hand_first_ids_.stamp.size());
         hand_first_[static_cast<size_t>(id)] = i;
       }
     }
-    StampHand(hand_first_key_);
+    if (ok) {
+      hand_first_key_.card_version = 0;
+      StampHand(hand_first_key_);
+    } else {
+      hand_first_key_.Drop();
+    }
   }
-  if (hand_first_key_.ok)
+  if (hand_first_key_.ok())
     return hand_first_ids_.Has(card->card_id) ? hand_first_[static_cast<size_t>(card->card_id)] : 0;
   // An id the table cannot hold: the scan.
   for (int32_t i = 0; i < h; ++i)
@@ -832,11 +814,43 @@ int32_t GameFieldInfo::GetCardHandDepth(const Cell* card) const {
 }
 
 Cell* GameFieldInfo::GetTopDeckCard() const {
+  // The bot asks before its draw and the tap asks again: the second answer is the kept one.
+  if (deck_top_cards_ == cardarr.version && deck_top_hand_ == hand_card_arr.version) {
+#ifndef NDEBUG
+    SyncLiveLists();
+    if (TopDeckCardScan() != deck_top_) {
+      engine::Log::Error("GameFieldInfo: kept top deck card is stale");
+      std::abort();
+    }
+#endif
+    return deck_top_;
+  }
   SyncLiveLists();
+  deck_top_ = TopDeckCardScan();
+  const bool keep = field_mode == FieldMode::play;
+  deck_top_cards_ = keep ? cardarr.version : PileKey::kNever;
+  deck_top_hand_ = keep ? hand_card_arr.version : PileKey::kNever;
+  return deck_top_;
+}
+
+Cell* GameFieldInfo::TopDeckCardScan() const {
   Cell* top = nullptr;
   for (Cell* c : live_deck_)
     if (!top || c->depth > top->depth) top = c;
   return top;
+}
+
+bool GameFieldInfo::CardIdsUniqueAfterChange() const {
+  FindCard(-1);
+  return card_ids_unique_ && CardsUnchanged(index_key_);
+}
+
+void GameFieldInfo::CheckFilledBeforeQuery(const PileKey& k) const {
+  const int32_t n = cardarr.Count();
+  const Cell* last = n > 0 ? cardarr.arr[static_cast<size_t>(n - 1)].get() : nullptr;
+  if (last == k.last_card && (!last || (last->card_id == k.last_id && last->place == k.last_place))) return;
+  engine::Log::Error("GameFieldInfo: a card list change without a version step (a card filled after a query, or a list written in place)");
+  std::abort();
 }
 
 Cell* GameFieldInfo::GetInitHandCard() const {

@@ -55,31 +55,61 @@ struct PoolTuple {
   X(GameFieldInfo::UndoCoinsAnalyticView) \
   X(GameFieldInfo::UserActStreakInfo)
 
-// A pile's change count and its log of the latest changes, one per version step from log_from. Any
-// change the log cannot describe empties it, so a reader older than the log treats the pile as new.
-// A full log either drops its older half (readers within the newer half still replay) or empties.
+// Membership by card id for one round at a time: a stamp per id, renewed by bumping the round,
+// so starting a new set costs nothing. Ids outside 0..kMaxId-1 are not held (callers fall back).
+struct IdStamps {
+  static constexpr int32_t kMaxId = 1 << 16;
+  std::vector<uint32_t> stamp;
+  uint32_t gen = 0;
+  void NewRound() {
+    if (++gen == 0) {
+      std::fill(stamp.begin(), stamp.end(), 0u);
+      gen = 1;
+    }
+  }
+  bool Mark(int32_t id) {  // false when the id cannot be held
+    if (id < 0 || id >= kMaxId) return false;
+    if (static_cast<size_t>(id) >= stamp.size()) stamp.resize(static_cast<size_t>(id) + 1, 0u);
+    stamp[static_cast<size_t>(id)] = gen;
+    return true;
+  }
+  bool Has(int32_t id) const {
+    const auto k = static_cast<size_t>(static_cast<uint32_t>(id));
+    return k < stamp.size() && stamp[k] == gen;
+  }
+};
+
+// A pile's log of its latest changes, one per version step of the pile (the pool's own count of
+// changes) from log_from. Any change the log cannot describe empties it, and so does the first
+// logged change after one made through the base list (it moved the version without an entry), so a
+// reader older than the log treats the pile as new. A full log either drops its older half (readers
+// within the newer half still replay) or empties.
 template <class Change, size_t MaxLog, bool HalveWhenFull>
 struct PileChangeLog {
   static constexpr size_t kMaxLog = MaxLog;
-  uint32_t version = 0;
-  uint32_t log_from = 0;
+  uint64_t log_from = 0;
   std::vector<Change> log;
+  // The log holds every change up to `version`.
+  bool LogReaches(uint64_t version) const { return log_from + log.size() == version; }
 
  protected:
-  void Note(const Change& c) {
-    if (log.size() >= kMaxLog) {
+  // After the change that moved the pile to `version`.
+  void Note(const Change& c, uint64_t version) {
+    if (!LogReaches(version - 1)) {
+      log.clear();
+      log_from = version - 1;
+    } else if (log.size() >= kMaxLog) {
       if constexpr (HalveWhenFull) {
         log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(kMaxLog / 2));
-        log_from += static_cast<uint32_t>(kMaxLog / 2);
+        log_from += kMaxLog / 2;
       } else {
-        Forget();
+        log.clear();
+        log_from = version - 1;
       }
     }
-    ++version;
     log.push_back(c);
   }
-  void Forget() {
-    ++version;
+  void Forget(uint64_t version) {
     log.clear();
     log_from = version;
   }
@@ -92,42 +122,49 @@ struct HandPileChange {
   bool removed;
 };
 
-// The hand pile: a list of references whose every change through it is counted, so the in-hand
-// stamps know when to rebuild without comparing the whole pile on each query.
+// The hand pile: a list of references whose every change is counted, so the kept lists know when
+// to rebuild without comparing the whole pile on each query. It also keeps membership by card id:
+// a card put on top is stamped as it comes (the usual move), any other change leaves the stamps to
+// be rebuilt by the next reader. A card's id is fixed while it lies in the pile.
 class HandPile : public cPoolInfo<Cell>, public PileChangeLog<HandPileChange, 32, true> {
  public:
   using Change = HandPileChange;
-  bool last_append = false;  // the latest change put one card on top
+  static constexpr uint64_t kNever = ~uint64_t{0};
+  mutable IdStamps ids;
+  mutable uint64_t ids_version = kNever;  // the version the stamps hold for
+  bool IdsHold() const { return ids_version == version; }
   void AddItem(Cell* item) {
+    const bool held = IdsHold();
     cPoolInfo::AddItem(item);
-    Note({item, _count - 1, false});
-    last_append = true;
+    Note({item, _count - 1, false}, version);
+    if (held && ids.Mark(item->card_id)) ids_version = version;
   }
   void RemoveItem(int32_t index) {
-    if (index < 0 || index >= _count) {
-      Forget();
-    } else {
-      const Cell* gone = arr[static_cast<size_t>(index)];
-      cPoolInfo::RemoveItem(index);
-      Note({gone, index, true});
-    }
-    last_append = false;
+    if (index < 0 || index >= _count) return;
+    const Cell* gone = arr[static_cast<size_t>(index)];
+    cPoolInfo::RemoveItem(index);
+    Note({gone, index, true}, version);
   }
   void SetItem(int32_t index, Cell* value) {
     cPoolInfo::SetItem(index, value);
-    Forget();
-    last_append = false;
+    Forget(version);
   }
   void Clear() {
     cPoolInfo::Clear();
-    Forget();
-    last_append = false;
+    Forget(version);
   }
   template <class Cmp>
   void Sort(Cmp cmp) {
     cPoolInfo::Sort(cmp);
-    Forget();
-    last_append = false;
+    Forget(version);
+  }
+  // The stamps anew from the pile; they stay unheld when an id cannot be stamped.
+  void Restamp() const {
+    ids.NewRound();
+    ids_version = kNever;
+    for (int32_t i = 0; i < _count; ++i)
+      if (!ids.Mark(arr[static_cast<size_t>(i)]->card_id)) return;
+    ids_version = version;
   }
 };
 
@@ -176,29 +213,6 @@ struct RankCounts {
   int32_t& operator[](CardType k);  // only kinds that fit are kept; others share a scratch entry
 };
 
-// Membership by card id for one round at a time: a stamp per id, renewed by bumping the round,
-// so starting a new set costs nothing. Ids outside 0..kMaxId-1 are not held (callers fall back).
-struct IdStamps {
-  static constexpr int32_t kMaxId = 1 << 16;
-  std::vector<uint32_t> stamp;
-  uint32_t gen = 0;
-  void NewRound() {
-    if (++gen == 0) {
-      std::fill(stamp.begin(), stamp.end(), 0u);
-      gen = 1;
-    }
-  }
-  bool Mark(int32_t id) {  // false when the id cannot be held
-    if (id < 0 || id >= kMaxId) return false;
-    if (static_cast<size_t>(id) >= stamp.size()) stamp.resize(static_cast<size_t>(id) + 1, 0u);
-    stamp[static_cast<size_t>(id)] = gen;
-    return true;
-  }
-  bool Has(int32_t id) const {
-    const auto k = static_cast<size_t>(static_cast<uint32_t>(id));
-    return k < stamp.size() && stamp[k] == gen;
-  }
-};
 
 class GameFieldInfo {
  public:
@@ -418,9 +432,8 @@ class GameFieldInfo {
   Cell* FindCard(int32_t id) const;  // GetCard after a change to the list: rebuilds the index
   bool IsHandCard(const Cell* card) const {
     if (!card) return false;
-    if (HandStampsHold()) {
-      return hand_ids_.Has(card->card_id);
-    }
+    if (hand_card_arr.IdsHold()) [[likely]]
+      return hand_card_arr.ids.Has(card->card_id);
     return IsHandCardSlow(card);
   }
   Cell* GetUpHandCard() const;
@@ -1128,67 +1141,69 @@ class GameFieldInfo {
   class CardPile : public lPoolInfo<Cell>, public PileChangeLog<CardPileChange, 64, false> {
    public:
     using Change = CardPileChange;
+    // A writer fills the new card's id and place before the next query: the kept lists take the
+    // list as it reads then (checked in debug builds).
     Cell* AddItem() {
       Cell* c = lPoolInfo::AddItem();
-      Note({c, 0, false});
+      Note({c, 0, false}, version);
       return c;
     }
     void RemoveItem(int32_t index) {
-      if (index < 0 || index >= _count) {
-        Forget();
-        return;
-      }
-      Note({arr[static_cast<size_t>(index)].get(), arr[static_cast<size_t>(index)]->card_id, true});
+      if (index < 0 || index >= _count) return;
+      const Change gone{arr[static_cast<size_t>(index)].get(), arr[static_cast<size_t>(index)]->card_id, true};
       lPoolInfo::RemoveItem(index);
+      Note(gone, version);
     }
     void RemoveItem(const Cell* item) {
       for (int32_t i = 0; i < _count; ++i)
         if (arr[static_cast<size_t>(i)].get() == item) return RemoveItem(i);
-      Forget();
     }
     void SetItem(int32_t index, std::shared_ptr<Cell> value) {
-      Forget();
       lPoolInfo::SetItem(index, std::move(value));
+      Forget(version);
     }
     void Resize(int32_t n) override {
-      Forget();
       lPoolInfo::Resize(n);
+      Forget(version);
     }
     void Clear() override {
-      Forget();
       lPoolInfo::Clear();
+      Forget(version);
     }
     template <class Cmp>
     void Sort(Cmp cmp) {
-      Forget();
       lPoolInfo::Sort(cmp);
+      Forget(version);
     }
   };
 
  private:
-  // What a kept list was built from: the change counts of the card list and the hand pile, and
-  // what a change made around their methods would move (counts, the last card, the pile's top).
-  // Only in play mode: the editor changes ids and places in place.
+  // What a kept list was built from: the versions of the card list and the hand pile (each moves
+  // with every change through the list's methods, so equal versions mean the same lists), and what
+  // the replays of the change logs start from (counts, the last card, the pile's top). Only in play
+  // mode: the editor changes ids and places in place, so its keys never hold.
   struct PileKey {
-    bool ok = false;
-    uint32_t card_version = 0, hand_version = 0;
+    static constexpr uint64_t kNever = ~uint64_t{0};
+    uint64_t card_version = kNever, hand_version = kNever;
     int32_t card_count = 0, hand_count = 0;
-    const Cell* last_card = nullptr;  // a writer fills a card right after adding it
+    const Cell* last_card = nullptr;
     int32_t last_id = 0;
     StartCardPlace last_place = StartCardPlace::field;
     const Cell* hand_top = nullptr;
+    bool ok() const { return card_version != kNever; }
+    void Drop() { card_version = hand_version = kNever; }
   };
   bool CardsUnchanged(const PileKey& k) const {
-    const int32_t n = cardarr.Count();
-    const Cell* last = n > 0 ? cardarr.arr[static_cast<size_t>(n - 1)].get() : nullptr;
-    return k.ok && field_mode == FieldMode::play && k.card_version == cardarr.version && k.card_count == n &&
-           k.last_card == last && (!last || (last->card_id == k.last_id && last->place == k.last_place));
+    const bool same = k.card_version == cardarr.version;
+#ifndef NDEBUG
+    if (same) CheckFilledBeforeQuery(k);
+#endif
+    return same;
   }
-  bool HandUnchanged(const PileKey& k) const {
-    const int32_t h = hand_card_arr.Count();
-    return k.hand_version == hand_card_arr.version && k.hand_count == h &&
-           k.hand_top == (h > 0 ? hand_card_arr.arr[static_cast<size_t>(h - 1)] : nullptr);
-  }
+  bool HandUnchanged(const PileKey& k) const { return k.hand_version == hand_card_arr.version; }
+  // Debug builds: the list's last card still reads as when the key was taken (its writer filled it
+  // before the query that took the key).
+  void CheckFilledBeforeQuery(const PileKey& k) const;
   // Cards put on top of the pile since the key (taps and draws), or -1 after any other change.
   int32_t HandAddedSince(const PileKey& k) const;
   void StampCards(PileKey& k) const;
@@ -1197,7 +1212,8 @@ class GameFieldInfo {
   // Field cards and undrawn deck cards (place field / add_deck, not in the hand pile), in list order.
   // A card put on top of the pile leaves them without a rebuild.
   void SyncLiveLists() const {
-    if (!CardsUnchanged(live_key_) || !HandUnchanged(live_key_)) UpdateLiveLists();
+    if (!CardsUnchanged(live_key_) || !HandUnchanged(live_key_)) [[unlikely]]
+      UpdateLiveLists();
   }
   void UpdateLiveLists() const;
   mutable std::vector<Cell*> live_field_, live_deck_;
@@ -1211,11 +1227,20 @@ class GameFieldInfo {
   std::vector<Chain> spare_chains_;        // chains CollectChains dropped, kept with their buffers
   // Play mode with a current index and no id listed twice: one card per id.
   bool CardIdsUnique() const {
-    if (!CardsUnchanged(index_key_)) FindCard(-1);  // rebuilds the index
-    return card_ids_unique_ && CardsUnchanged(index_key_);
+    if (CardsUnchanged(index_key_)) [[likely]]
+      return card_ids_unique_;
+    return CardIdsUniqueAfterChange();
   }
   // The marks of MarkLiveFieldCards (without a layer filter).
   PileKey marks_key_;
+  // ---- qsync: answers kept until the piles' versions move ----
+  bool CardIdsUniqueAfterChange() const;  // rebuilds or replays the index first
+  // The top of the deck as of the two versions (play mode). Deck depths change only in the
+  // operations that also change a pile, and a relayout keeps the deck's order, so the answer stands
+  // until a version moves (checked against the scan in debug builds).
+  Cell* TopDeckCardScan() const;
+  mutable Cell* deck_top_ = nullptr;
+  mutable uint64_t deck_top_cards_ = PileKey::kNever, deck_top_hand_ = PileKey::kNever;
   // ---- plog: kept lists follow the card list's change log ----
   // A card of the list that has left it since a key, with its id at the time.
   struct GoneCard {
@@ -1249,7 +1274,7 @@ class GameFieldInfo {
   mutable std::vector<const Cell*> hand_taken_;
   // The card list's versions log_gone_ and log_added_ were last walked between: readers keyed at
   // the same version (the usual case after a move) reuse the walk.
-  mutable uint32_t changes_from_ = 0, changes_to_ = 0;
+  mutable uint64_t changes_from_ = 0, changes_to_ = 0;
   mutable bool changes_held_ = false;
   // A card put on the pile and taken off again since the marks: false when a full pass must run.
   bool UnmarkTakenCards(bool cards_same);
@@ -1450,17 +1475,11 @@ class GameFieldInfo {
   std::vector<uint32_t> filter_stamp_;
   uint32_t stamp_gen_ = 0;
 
-  // In-hand lookup: a stamp per card id, rebuilt when the pile's change count moves. A card's id is
-  // fixed while it lies in the pile, so the pile's changes alone tell whether the stamps still hold.
-  void RestampHand() const;
+  // In-hand lookup: the pile's stamps per card id (HandPile), rebuilt here when a change other than
+  // a card put on top has left them behind.
+  void RestampHand() const { hand_card_arr.Restamp(); }
   bool IsHandCardSlow(const Cell* card) const;
-  // The stamps match the pile and every id in it could be stamped. The count and the top reference
-  // also catch a change made around the pile's own methods.
-  bool HandStampsHold() const {
-    const int32_t n = hand_card_arr.Count();
-    return hand_stamped_ && hand_seen_version_ == hand_card_arr.version && hand_seen_count_ == n &&
-           (n == 0 || hand_seen_last_ == hand_card_arr.arr[static_cast<size_t>(n - 1)]);
-  }
+  bool HandStampsHold() const { return hand_card_arr.IdsHold(); }
   // Membership for a scan over many cards: the stamps when they hold, else the slow path per card.
   struct HandView {
     const GameFieldInfo* f;
@@ -1476,13 +1495,9 @@ class GameFieldInfo {
   };
   HandView GetHandView() const {
     if (!HandStampsHold()) RestampHand();
-    return {this, hand_ids_.stamp.data(), hand_ids_.stamp.size(), hand_ids_.gen, HandStampsHold()};
+    const IdStamps& ids = hand_card_arr.ids;
+    return {this, ids.stamp.data(), ids.stamp.size(), ids.gen, HandStampsHold()};
   }
-  mutable uint32_t hand_seen_version_ = 0;
-  mutable int32_t hand_seen_count_ = 0;
-  mutable const Cell* hand_seen_last_ = nullptr;
-  mutable IdStamps hand_ids_;
-  mutable bool hand_stamped_ = false;
   // Live field cards of the last chain collection and their ranks (scratch).
   void CollectLiveFieldCards();
   void CollectChains(std::vector<Chain>& out);

@@ -11,11 +11,12 @@ namespace pile_changes {
 // hand card): the number of cards on top of the key's cards below its old top, or -1. One removal
 // and n additions move the change count by n + 1 and the length by n - 1; the cards below stayed in
 // their slots unless the removal was lower, which would have slid the old top down a slot.
-inline int32_t TopTakenSince(const HandPile& hand, uint32_t key_version, int32_t key_count, const Cell* key_top) {
+inline int32_t TopTakenSince(const HandPile& hand, uint64_t key_version, int32_t key_count, const Cell* key_top) {
   const int32_t h = hand.Count();
   if (key_count < 1 || !key_top) return -1;
   const int32_t added = h - (key_count - 1);
-  if (added < 0 || hand.version - key_version != static_cast<uint32_t>(added) + 1u) return -1;
+  if (key_version == HandPile::kNever) return -1;
+  if (added < 0 || hand.version - key_version != static_cast<uint64_t>(added) + 1u) return -1;
   if (key_count >= 2 && hand.arr[static_cast<size_t>(key_count - 2)] == key_top) return -1;
   return added;
 }
@@ -26,11 +27,13 @@ inline int32_t TopTakenSince(const HandPile& hand, uint32_t key_version, int32_t
 // and taken off again since the key.
 // Out of line: the readers' usual path (cards put on top) stays small enough for the compiler to
 // keep their inline checks inline.
-[[gnu::noinline]] inline int32_t AddedOverKeySince(const HandPile& hand, uint32_t key_version, int32_t key_count, const Cell* key_top,
+[[gnu::noinline]] inline int32_t AddedOverKeySince(const HandPile& hand, uint64_t key_version, int32_t key_count, const Cell* key_top,
                                  std::vector<const Cell*>& taken) {
   taken.clear();
-  const uint32_t back = hand.version - key_version;
-  if (back == 0 || back > hand.version - hand.log_from || key_count < 0) return -1;
+  if (key_version == HandPile::kNever) return -1;
+  const uint64_t back = hand.version - key_version;
+  // A change through the base list is in no log.
+  if (back == 0 || back > hand.version - hand.log_from || !hand.LogReaches(hand.version) || key_count < 0) return -1;
   int32_t count = key_count;
   for (size_t p = hand.log.size() - back; p < hand.log.size(); ++p) {
     const HandPile::Change& e = hand.log[p];

@@ -10,6 +10,9 @@ class cPoolInfo {
   std::vector<T*> arr;
   int32_t _count = 0;
   int32_t addcount = 8;
+  // Moves with every change made through the methods (writes into arr do not count), so a reader
+  // that keeps something derived from the list knows with one compare whether it still stands.
+  uint64_t version = 0;
 
   cPoolInfo() = default;
   explicit cPoolInfo(int32_t capacity) : arr(capacity > 0 ? capacity : 0, nullptr) {}
@@ -19,6 +22,7 @@ class cPoolInfo {
   void AddItem(T* item) {
     if (_count >= static_cast<int32_t>(arr.size())) arr.resize(arr.size() + addcount, nullptr);
     arr[_count++] = item;
+    ++version;
   }
 
   // Order kept: later slots move one place to the front.
@@ -27,6 +31,7 @@ class cPoolInfo {
     std::move(arr.begin() + index + 1, arr.end(), arr.begin() + index);
     arr.back() = nullptr;
     --_count;
+    ++version;
   }
 
   T* GetItem(int32_t index) const {
@@ -41,15 +46,22 @@ class cPoolInfo {
   }
 
   void SetItem(int32_t index, T* value) {
-    if (index >= 0 && index < _count) arr[index] = value;
+    if (index >= 0 && index < _count) {
+      arr[index] = value;
+      ++version;
+    }
   }
 
   // Slots keep their references.
-  void Clear() { _count = 0; }
+  void Clear() {
+    _count = 0;
+    ++version;
+  }
 
   // cmp(a, b) < 0 puts a first (a C# comparison). Ties keep their order.
   template <class Cmp>
   void Sort(Cmp cmp) {
+    ++version;
     // Short lists (the usual case) by insertion, which is stable and needs no temporary buffer.
     if (_count <= 48) {
       for (int32_t i = 1; i < _count; ++i) {

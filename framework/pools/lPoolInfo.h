@@ -19,6 +19,9 @@ class lPoolInfo : public IlPool {
   std::vector<std::shared_ptr<T>> arr;
   int32_t _count = 0;
   int32_t addcount = 3;
+  // Moves with every change made through the methods (writes into arr do not count), so a reader
+  // that keeps something derived from the list knows with one compare whether it still stands.
+  uint64_t version = 0;
 
   lPoolInfo() = default;
   explicit lPoolInfo(int32_t count) { Resize(count); }
@@ -35,6 +38,7 @@ class lPoolInfo : public IlPool {
   T* AddItem() {
     if (_count >= static_cast<int32_t>(arr.size())) [[unlikely]]
       Grow();
+    ++version;
     return arr[_count++].get();
   }
 
@@ -43,6 +47,7 @@ class lPoolInfo : public IlPool {
     if (index < 0 || index >= _count) return;
     std::rotate(arr.begin() + index, arr.begin() + index + 1, arr.end());
     --_count;
+    ++version;
   }
 
   void RemoveItem(const T* item) {
@@ -71,6 +76,7 @@ class lPoolInfo : public IlPool {
       return;
     }
     arr[index] = std::move(value);
+    ++version;
   }
 
   void Resize(int32_t n) override {
@@ -86,11 +92,13 @@ class lPoolInfo : public IlPool {
       std::reverse(arr.end() - _count, arr.end());
     }
     _count = 0;
+    ++version;
   }
 
   // cmp(a, b) < 0 puts a first (a C# comparison). Ties keep their order.
   template <class Cmp>
   void Sort(Cmp cmp) {
+    ++version;
     std::stable_sort(arr.begin(), arr.begin() + _count,
                      [&](const std::shared_ptr<T>& a, const std::shared_ptr<T>& b) {
                        return cmp(a.get(), b.get()) < 0;

@@ -96,6 +96,10 @@ TEST(HandMembership, QueriesFollowEveryChangeOfThePile) {
       {"draw again", [](GameFieldInfo& f) { f.OnCardTap(8); }},
       {"wild card", [](GameFieldInfo& f) { f.AddWildCard(); }},
       {"undo the wild card", [](GameFieldInfo& f) { f.CardPlayUndo(); }},
+      // Five deck cards inserted among the others, which shift back: the kept top of the deck
+      // must follow the new depths.
+      {"plus five", [](GameFieldInfo& f) { f.AddPlus5Cards(); }},
+      {"draw after plus five", [](GameFieldInfo& f) { f.OnCardTap(f.GetTopDeckCard()->card_id); }},
       {"a field card leaves the list", [](GameFieldInfo& f) { f.cardarr.RemoveItem(f.GetCard(3)); }},
       {"cards join the list",
        [](GameFieldInfo& f) {
@@ -148,6 +152,15 @@ TEST(HandMembership, QueriesFollowEveryChangeOfThePile) {
          }
          f.hand_card_arr.AddItem(f.GetCard(10));
        }},
+      {"card added through the base list",
+       [](GameFieldInfo& f) {
+         lPoolInfo<Cell>& base = f.cardarr;
+         CellData cd;
+         cd.id = 33;
+         cd.pl = static_cast<int32_t>(StartCardPlace::add_deck);
+         cd.d = 40;
+         f.SetCardData(base.AddItem(), cd);
+       }},
       {"card removed through the base list",
        [](GameFieldInfo& f) {
          lPoolInfo<Cell>& base = f.cardarr;
@@ -197,6 +210,29 @@ TEST(HandMembership, EditorRemovalOfAPileCardDropsItsMembership) {
   EXPECT_FALSE(f->IsHandCard(added));
   ExpectAgrees(*f, "card added");
 }
+
+#ifndef NDEBUG
+// The kept lists trust the card list's version alone, so a writer fills a new card before the next
+// query; debug builds catch one that fills it after.
+TEST(HandMembershipDeathTest, ACardFilledAfterAQueryIsCaught) {
+  auto f = Play(Small());
+  Cell* early = f->cardarr.AddItem();
+  early->OnInit();
+  early->card_id = 40;
+  early->place = StartCardPlace::field;
+  EXPECT_EQ(f->GetCard(40), early);
+  Cell* late = f->cardarr.AddItem();
+  late->card_id = 0;
+  f->GetFieldCardCount();  // the query takes the list with the card unfilled
+  EXPECT_DEATH(
+      {
+        late->OnInit();
+        late->card_id = 41;
+        f->GetFieldCardCount();
+      },
+      "without a version step");
+}
+#endif
 
 // Ids the stamps and the index cannot hold fall back to the scan and still answer right; of two
 // cards with one id the first in the list is the one found.
