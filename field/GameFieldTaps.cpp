@@ -208,7 +208,10 @@ void GameFieldInfo::OnCardTap(int32_t card_id) {
       return;
     }
   }
+  TapResolvedCard(card);
+}
 
+void GameFieldInfo::TapResolvedCard(Cell* card) {
   bool show_plus5_tips = false;
   bool ended = false;
   if (card->place == StartCardPlace::add_deck)
