@@ -1219,7 +1219,9 @@ class GameFieldInfo {
   std::vector<Chain> spare_chains_;        // chains CollectChains dropped, kept with their buffers
   // Play mode with a current index and no id listed twice: one card per id.
   bool CardIdsUnique() const {
-    if (!CardsUnchanged(index_key_)) FindCard(-1);  // rebuilds the index
+    if (CardsUnchanged(index_key_)) [[likely]]
+      return card_ids_unique_;
+    FindCard(-1);  // rebuilds the index
     return card_ids_unique_ && CardsUnchanged(index_key_);
   }
   // The marks of MarkLiveFieldCards (without a layer filter).
