@@ -109,7 +109,8 @@ BotResult GameFieldInfo::OnBotCardTap() {
     }
   }
 
-  Cell* card = GetBotTapCard();
+  // The lists are in step with the piles since the sync above: the choice takes them as they are.
+  Cell* card = ChooseBotCard();
   auto wait = [this]() {
     if (bot_no_editor_view) return;
     BotTapWait* w = AddView<BotTapWait>(-1);
@@ -121,17 +122,29 @@ BotResult GameFieldInfo::OnBotCardTap() {
     wait();
     return BotResult::card_bomb_wild_click;
   }
-  if (is_bot_assist_streak_last_card && is_assis_streak_wild && GetBotStreakTapCard()) [[unlikely]] {
-    AddWildCard();
-    wait();
-    is_bot_assist_streak_last_card = false;
-    return BotResult::card_streak_wild_click;
+  // The tap below would look up again what the choice has just found: with one card per id and no
+  // tutorial step, OnCardTap(id) resolves a chosen field card (open, on the field, outside the pile)
+  // or the top of the deck to that same card, and the field is not empty. Nothing between the choice
+  // and the tap changes a card, except the streak check, which then takes the plain tap.
+  bool direct = bot_choice_direct_;
+  if (is_bot_assist_streak_last_card && is_assis_streak_wild) [[unlikely]] {
+    direct = false;
+    if (GetBotStreakTapCard()) {
+      AddWildCard();
+      wait();
+      is_bot_assist_streak_last_card = false;
+      return BotResult::card_streak_wild_click;
+    }
   }
+  direct = direct && !IsGameComplete() && !IsTipsActWait() && !GetCurrentTips();
   if (card) {
     is_bot_assist_streak_last_card = false;
     const int32_t id = card->card_id;
     const Vector2 pos(card->x, card->y);
-    OnCardTap(id);
+    if (direct) [[likely]]
+      TapResolvedCard(card);
+    else
+      OnCardTap(id);
     if (!bot_no_editor_view) CreateBotTapView(GetCard(id), pos);
     return BotResult::card_field_click;
   }
@@ -140,7 +153,10 @@ BotResult GameFieldInfo::OnBotCardTap() {
     const int32_t id = deck->card_id;
     const Vector2 pos(deck->x, deck->y);
     bot_no_fit_top_ = bot_empty_pool_top_;
-    OnCardTap(id);
+    if (!direct) [[unlikely]]
+      OnCardTap(id);
+    else if (!IsDeckWaitViewCard(id))
+      TapResolvedCard(deck);
     bot_no_fit_top_ = nullptr;
     if (!bot_no_editor_view) CreateBotTapView(GetCard(id), pos);
     return BotResult::card_deck_click;
@@ -152,7 +168,13 @@ BotResult GameFieldInfo::OnBotCardTap() {
 }
 
 Cell* GameFieldInfo::GetBotTapCard() {
+  SyncLiveLists();
+  return ChooseBotCard();
+}
+
+Cell* GameFieldInfo::ChooseBotCard() {
   bot_empty_pool_top_ = nullptr;
+  bot_choice_direct_ = false;
   // IsCardTapTips without its call.
   if (static_cast<size_t>(user_tips_index) < originaltipsdata.size() &&
       !originaltipsdata[static_cast<size_t>(user_tips_index)].cls.empty()) [[unlikely]]
@@ -235,7 +257,7 @@ Cell* GameFieldInfo::GetBotTapCard() {
   };
   if (!CardIdsUnique()) [[unlikely]]
     return by_pool();
-  SyncLiveLists();
+  bot_choice_direct_ = true;
   const size_t n = live_field_.size();
   if (n > 64) [[unlikely]]
     return by_rank_lists(top);

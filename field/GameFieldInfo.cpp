@@ -900,10 +900,6 @@ void GameFieldInfo::UpdateViewTables() {
   for (IlPoolView* t : view_table_order) t->SetChanged(true);
 }
 
-void GameFieldInfo::ClearUndoTables() {
-  for (IlPool* t : undo_table_order) t->Clear();
-}
-
 BaseCardView* GameFieldInfo::GetCardView(int32_t card_id) {
   if (auto* v = GetView<WildCardView>(card_id)) return v;
   if (auto* v = GetView<JackpotCardView>(card_id)) return v;

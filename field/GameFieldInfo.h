@@ -747,6 +747,14 @@ class GameFieldInfo {
   // same while the deck draw that follows runs: the draw's missed-card check then skips the field.
   const Cell* bot_empty_pool_top_ = nullptr;
   const Cell* bot_no_fit_top_ = nullptr;
+  // ---- qbot: the chosen card handed to the tap ----
+  // GetBotTapCard with the live lists already in step with the piles (OnBotCardTap has synced them).
+  Cell* ChooseBotCard();
+  // The last choice found one card per id and no tutorial step: a tap by the chosen card's id would
+  // resolve to that same card, so the bot's tap may take it as chosen.
+  bool bot_choice_direct_ = false;
+  // OnCardTap once its card is resolved (an open field card outside the pile, or the top deck card).
+  void TapResolvedCard(Cell* card);
 
  public:
 

@@ -213,7 +213,10 @@ void GameFieldInfo::OnCardTap(int32_t card_id) {
       return;
     }
   }
+  TapResolvedCard(card);
+}
 
+void GameFieldInfo::TapResolvedCard(Cell* card) {
   bool show_plus5_tips = false;
   bool ended = false;
   if (card->place == StartCardPlace::add_deck)
@@ -392,7 +395,7 @@ void GameFieldInfo::PlaceDeckCard(Cell* card, bool& show_plus5_tips, bool fresh)
   // the top index as long as the pile has not changed since. Outside play mode ids may change in
   // place, so the depth is asked for.
   hand_card_arr.AddItem(card);
-  const uint32_t pile_after = hand_card_arr.version;
+  const uint64_t pile_after = hand_card_arr.version;
   card->is_up = true;
 
   if (card->card == CardType::none) {
@@ -431,7 +434,7 @@ void GameFieldInfo::TakeFieldCard(Cell* card, bool fresh) {
   const float start_x = card->x, start_y = card->y;
   AddCardActInfo(card, CardActType::to_hand);
   hand_card_arr.AddItem(card);  // its depth below, as in PlaceDeckCard
-  const uint32_t pile_after = hand_card_arr.version;
+  const uint64_t pile_after = hand_card_arr.version;
 
   ActivateUpFieldCards();
 

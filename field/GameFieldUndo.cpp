@@ -1,6 +1,7 @@
 // The undo journal: CardPlayUndo takes back the last move from the records tagged with its index,
 // newest first, table by table in a fixed order, and animates the reversal. Dealt ranks stay.
 #include <string>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/util/Enum.h"
@@ -27,6 +28,13 @@ void ForMove(lPoolInfo<T>& table, int32_t move, Fn handle) {
 }
 
 }  // namespace
+
+// A new level's journal. Only the counts drop: every writer sets each field of the record it takes,
+// so which spare serves next is never seen, and the pools' own Clear rotates every slot to keep
+// the order of removals.
+void GameFieldInfo::ClearUndoTables() {
+  std::apply([](auto&... t) { ((t._count = 0), ...); }, table_undo_dic);
+}
 
 bool GameFieldInfo::IsLastMoveDestroyFromHandExists() const {
   const auto& t = GetUndoTable<UserActCardInfo>();

@@ -1,6 +1,7 @@
 // The streak bot: its choice of taps and boosters, and whole levels played without views.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -235,6 +236,65 @@ TEST(Bot, ChoiceWeighsEveryCandidateAsTheChainPass) {
     }
   EXPECT_GT(weighed, 2000);  // the layouts do reach many choices
   EXPECT_GT(wild_choices, 50);
+}
+
+// The bot hands its chosen card to the tap instead of tapping by id; a tap by id must have done the
+// same. The reference plays each move by id (the plain OnCardTap), the bot by its own driver; both
+// must leave the same model after every move. Ids listed twice (a deck card sharing a field card's
+// id, two field cards sharing one) must send the bot back to the tap by id, which resolves an id to
+// its first card.
+TEST(Bot, TapsTheChosenCardAsATapByIdWould) {
+  auto same = [](GameFieldInfo& a, GameFieldInfo& b) {
+    ASSERT_EQ(a.cardarr.Count(), b.cardarr.Count());
+    for (int32_t i = 0; i < a.cardarr.Count(); ++i) {
+      const Cell& x = *a.cardarr.arr[i];
+      const Cell& y = *b.cardarr.arr[i];
+      ASSERT_EQ(std::tuple(x.card_id, x.card, x.suit, x.place, x.modifier, x.is_up, x.mod_count, x.depth),
+                std::tuple(y.card_id, y.card, y.suit, y.place, y.modifier, y.is_up, y.mod_count, y.depth))
+          << "card " << i;
+    }
+    ASSERT_EQ(a.hand_card_arr.Count(), b.hand_card_arr.Count());
+    for (int32_t i = 0; i < a.hand_card_arr.Count(); ++i)
+      ASSERT_EQ(a.hand_card_arr.arr[i]->card_id, b.hand_card_arr.arr[i]->card_id);
+    ASSERT_EQ(std::tuple(a.user_move_index, a.user_coins_count, a.user_score_count, a.user_combo_card_count,
+                         a.user_card_lose, a.end_state),
+              std::tuple(b.user_move_index, b.user_coins_count, b.user_score_count, b.user_combo_card_count,
+                         b.user_card_lose, b.end_state));
+  };
+  int64_t field_taps = 0, deck_taps = 0;
+  for (const bool twice : {false, true})
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << (twice ? ", ids listed twice" : ""));
+      GameWrapData level = ChainLevel(seed, seed % 3 == 0);
+      if (twice) {
+        level.carr[5].id = level.carr[40].id;           // two field cards of one id
+        level.carr.back().id = level.carr[2].id;        // a deck card
+      }
+      GameFieldInfo a, b;
+      for (GameFieldInfo* f : {&a, &b}) {
+        f->random.Seed(static_cast<int32_t>(seed));
+        f->SetConfig(NoView());
+        f->CreateField(level, FieldMode::play);
+      }
+      for (int32_t step = 0; step < 300; ++step) {
+        const BotResult r = a.OnBotCardTap();
+        if (r == BotResult::card_field_click || r == BotResult::card_deck_click) {
+          b.ClearViewTables();
+          Cell* pick = b.GetBotTapCard();
+          Cell* deck = b.GetTopDeckCard();
+          ASSERT_EQ(pick != nullptr, r == BotResult::card_field_click);
+          ASSERT_TRUE(pick || deck);
+          b.OnCardTap((pick ? pick : deck)->card_id);
+          ++(pick ? field_taps : deck_taps);
+        } else {
+          ASSERT_EQ(b.OnBotCardTap(), r);
+        }
+        same(a, b);
+        if (r == BotResult::game_complete || r == BotResult::game_lose || r == BotResult::tap_count_error) break;
+      }
+    }
+  EXPECT_GT(field_taps, 1000);
+  EXPECT_GT(deck_taps, 300);
 }
 
 // Without views the draw's missed-card check trusts the choice that found no open field card for the
