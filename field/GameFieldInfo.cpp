@@ -46,7 +46,6 @@ GameFieldInfo::GameFieldInfo() {
   streak_tips_data = MakeBuiltInTips(6, -3, "tips023", {0.0f, -600.0f}, 4, {0.0f, -360.0f}, 180.0f, 4, 0.5f, 1);
 
   std::apply([this](auto&... t) { (view_table_order.push_back(&t), ...); }, table_view_dic);
-  std::apply([this](auto&... t) { (undo_table_order.push_back(&t), ...); }, table_undo_dic);
 }
 
 void GameFieldInfo::SetConfig(const Config& cfg) {

@@ -1595,7 +1595,6 @@ class GameFieldInfo {
   ViewTables table_view_dic;
   UndoTables table_undo_dic;
   std::vector<IlPoolView*> view_table_order;
-  std::vector<IlPool*> undo_table_order;
 };
 
 // The pools are instantiated once, in FieldViewPools*.cpp; every other file only refers to them.
