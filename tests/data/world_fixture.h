@@ -89,8 +89,11 @@ class WorldTest : public ::testing::Test {
     WorldMgr::Instance()->Update();      // update phase
     engine::AsyncOperation::AdvanceAll();  // routine phase
   }
-  // Frames until `done` (worker threads finish in real time); false after the limit.
-  bool FramesUntil(const std::function<bool()>& done, int limit = 2000) {
+  // Frames until `done`; false after `limit` frames. Without a limit the wait is for worker threads,
+  // which finish in real time (a loaded machine or a sanitizer build can take seconds), so it is
+  // bounded by wall time as FramesUntilFilesDone is.
+  bool FramesUntil(const std::function<bool()>& done, int limit = 0) {
+    if (limit <= 0) return FramesUntilFilesDone(done);
     for (int i = 0; i < limit; ++i) {
       if (done()) return true;
       Frame();
