@@ -320,8 +320,8 @@ void GameFieldInfo::MarkLiveFieldCards() {
           marks_left_.push_back(id);
         }
         if (!via_log || hand_taken_.empty() || UnmarkTakenCards(cards_same)) {
-          StampCards(marks_key_);
-          StampHand(marks_key_);
+          if (!cards_same) StampCards(marks_key_);
+          if (!hand_same) StampHand(marks_key_);
           marks_incremental_ = true;
           return;
         }

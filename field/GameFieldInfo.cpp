@@ -533,16 +533,20 @@ bool GameFieldInfo::CardChangesSince(const PileKey& k) const {
     const size_t from = log.size() - back;
     log_gone_.clear();
     log_added_.clear();
+    // One pass: a removal of a card added within the log takes that addition back (the list holds a
+    // record once, so the addition is the latest one of that record); any other removal is a gone card.
     for (size_t p = from; p < log.size(); ++p) {
       const CardPile::Change& e = log[p];
-      bool later_gone = false, added_before = false;
-      if (e.removed) {
-        for (size_t q = from; q < p && !added_before; ++q) added_before = !log[q].removed && log[q].cell == e.cell;
-        if (!added_before) log_gone_.push_back({e.cell, e.id});
-      } else {
-        for (size_t q = p + 1; q < log.size() && !later_gone; ++q) later_gone = log[q].removed && log[q].cell == e.cell;
-        if (!later_gone) log_added_.push_back(const_cast<Cell*>(e.cell));
+      Cell* const cell = const_cast<Cell*>(e.cell);
+      if (!e.removed) {
+        log_added_.push_back(cell);
+        continue;
       }
+      const auto it = std::find(log_added_.begin(), log_added_.end(), cell);
+      if (it != log_added_.end())
+        log_added_.erase(it);
+      else
+        log_gone_.push_back({e.cell, e.id});
     }
     changes_held_ = true;
     changes_from_ = k.card_version;
@@ -676,9 +680,11 @@ void GameFieldInfo::UpdateLiveLists() const {
       Cell* top = hand_card_arr.arr[static_cast<size_t>(i)];
       const int32_t id = top->card_id;
       if (one_per_id && static_cast<uint32_t>(id) < card_by_id_.size() && card_by_id_[static_cast<size_t>(id)] == top) {
-        std::vector<Cell*>& list = top->place == StartCardPlace::field      ? live_field_
-                                   : top->place == StartCardPlace::add_deck ? live_deck_
-                                                                            : live_other_;
+        // The place decides the list by index, not by branch: draws and taps come in random order.
+        std::vector<Cell*>* const lists[3] = {&live_field_, &live_deck_, &live_other_};
+        const int place_field = top->place != StartCardPlace::field;
+        const int place_other = place_field & static_cast<int>(top->place != StartCardPlace::add_deck);
+        std::vector<Cell*>& list = *lists[place_field + place_other];
         if (auto it = std::find(list.begin(), list.end(), top); it != list.end()) {
           list.erase(it);
           continue;
@@ -692,8 +698,9 @@ void GameFieldInfo::UpdateLiveLists() const {
     // A card put on the pile and taken off again since the key needs nothing more: it never left the
     // lists; one the card list lost left them with the list, and one whose id still lies in the
     // pile lies among the key's cards (its id was out then) or among the cards just taken out.
-    StampCards(live_key_);
-    StampHand(live_key_);
+    // A key whose version still holds already reads as a fresh stamp would.
+    if (!cards_same) StampCards(live_key_);
+    if (!hand_same) StampHand(live_key_);
     return;
   }
   const HandView hand = GetHandView();

@@ -302,6 +302,11 @@ TEST(Openness, PassAfterCardsLeaveAgreesWithThePairwiseRule) {
         deck_card();
         if (!ids.empty()) take(next(static_cast<uint32_t>(ids.size())));
         if (!ids.empty() && next(2) == 0) leave();
+        // A card that joins and leaves again within the log is in neither list.
+        if (next(3) == 0) {
+          deck_card();
+          f->cardarr.RemoveItem(f->cardarr.Count() - 1);
+        }
       } else if (what == 15 && next(4) == 0) {
         // More changes than the log keeps: the kept lists start again.
         for (int32_t k = 0; k < 40; ++k) {
