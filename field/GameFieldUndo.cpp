@@ -29,11 +29,10 @@ void ForMove(lPoolInfo<T>& table, int32_t move, Fn handle) {
 
 }  // namespace
 
-// A new level's journal. Only the counts drop: every writer sets each field of the record it takes,
-// so which spare serves next is never seen, and the pools' own Clear rotates every slot to keep
-// the order of removals.
+// A new level's journal: every writer sets each field of the record it takes, so which spare serves
+// next is never seen, and the pools' own Clear would rotate every slot to keep the order of removals.
 void GameFieldInfo::ClearUndoTables() {
-  std::apply([](auto&... t) { ((t._count = 0), ...); }, table_undo_dic);
+  std::apply([](auto&... t) { (t.DropItems(), ...); }, table_undo_dic);
 }
 
 bool GameFieldInfo::IsLastMoveDestroyFromHandExists() const {

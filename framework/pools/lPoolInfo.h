@@ -84,6 +84,13 @@ class lPoolInfo : public IlPool {
     for (int32_t i = 0; i < n; ++i) AddItem();
   }
 
+  // Empties the list without moving a slot: for a list whose readers never see which spare serves
+  // next (every writer sets each field of the item it takes).
+  void DropItems() {
+    _count = 0;
+    ++version;
+  }
+
   // Same slot order as removing the live items one by one from the last to the first:
   // the spares move to the front, the former live items follow in reverse.
   void Clear() override {
