@@ -316,7 +316,9 @@ void GameFieldInfo::MarkLiveFieldCards() {
       if (in_range) {
         for (int32_t i = h - added; i < h; ++i) {
           const int32_t id = hand_card_arr.arr[static_cast<size_t>(i)]->card_id;
-          live_[static_cast<size_t>(id)] &= static_cast<uint8_t>(~(kOnField | kCovers));
+          uint8_t& flags = live_[static_cast<size_t>(id)];
+          if (flags & kCovers) Uncover(id);
+          flags &= static_cast<uint8_t>(~(kOnField | kCovers));
           marks_left_.push_back(id);
         }
         if (!via_log || hand_taken_.empty() || UnmarkTakenCards(cards_same)) {
@@ -391,6 +393,7 @@ void GameFieldInfo::MarkLiveFieldCards() {
   live_.resize(ids);
   mark_next_order_ = n;
   if (!current) BuildCoverGraph();
+  RecountCovers();
   if (!filtered && !live_.empty()) {
     StampCards(marks_key_);
     StampHand(marks_key_);
@@ -429,10 +432,14 @@ bool GameFieldInfo::ReplayMarks() {
   for (const GoneCard& g : log_gone_) {
     const auto id = static_cast<size_t>(static_cast<uint32_t>(g.id));
     if (id >= live_.size() || !(live_[id] & kListed)) return false;
-    if (live_[id] & kCovers) marks_left_.push_back(g.id);
+    if (live_[id] & kCovers) {
+      Uncover(g.id);
+      marks_left_.push_back(g.id);
+    }
     live_[id] = 0;
   }
   if (log_added_.empty()) return true;
+  bool graph_changed = false;
   const HandView hand = GetHandView();
   for (Cell* c : log_added_) {
     if (c->card_id < 0 || c->card_id >= kMaxStampId) return false;
@@ -446,20 +453,46 @@ bool GameFieldInfo::ReplayMarks() {
     mark_cell_[id] = c;
     if (c->place != StartCardPlace::field || hand.Has(c)) continue;
     live_[id] |= kOnField | kCovers;
-    if (id >= cover_key_.size() || !CoverKeyMatches(cover_key_[id], c)) AddToCoverGraph(c);
+    if (id >= cover_key_.size() || !CoverKeyMatches(cover_key_[id], c)) {
+      AddToCoverGraph(c);
+      graph_changed = true;
+    } else if (!graph_changed) {
+      Recover(c->card_id);
+    }
     marks_joined_.push_back(c->card_id);
   }
+  // New pairs: the counts anew from the marks as they now stand.
+  if (graph_changed) RecountCovers();
   return true;
+}
+
+// Per id, how many cards of its cover list cover now: the full pass counts them, and every later
+// change of a card's covering mark moves the counts of the cards under it.
+void GameFieldInfo::RecountCovers() {
+  const size_t ids = cover_key_.size();
+  cover_count_.assign(ids, 0);
+  const size_t marked = std::min(live_.size(), ids);
+  for (size_t o = 0; o < marked; ++o) {
+    if (!(live_[o] & kCovers)) continue;
+    for (int32_t k = under_begin_[o]; k < under_begin_[o + 1]; ++k) ++cover_count_[static_cast<size_t>(under_list_[static_cast<size_t>(k)])];
+  }
+}
+
+void GameFieldInfo::Uncover(int32_t id) {
+  const auto o = static_cast<size_t>(id);
+  if (o + 1 >= under_begin_.size()) return;
+  for (int32_t k = under_begin_[o]; k < under_begin_[o + 1]; ++k) --cover_count_[static_cast<size_t>(under_list_[static_cast<size_t>(k)])];
+}
+
+void GameFieldInfo::Recover(int32_t id) {
+  const auto o = static_cast<size_t>(id);
+  if (o + 1 >= under_begin_.size()) return;
+  for (int32_t k = under_begin_[o]; k < under_begin_[o + 1]; ++k) ++cover_count_[static_cast<size_t>(under_list_[static_cast<size_t>(k)])];
 }
 
 bool GameFieldInfo::UpdateOpenness(Cell* c, int32_t id) {
   const bool was = c->is_up;
-  bool covered = false;
-  for (int32_t k = cover_begin_[id]; k < cover_begin_[id + 1] && !covered; ++k) {
-    const size_t o = static_cast<size_t>(cover_list_[k]);
-    covered = o < live_.size() && (live_[o] & kCovers) != 0;
-  }
-  c->is_up = !covered;
+  c->is_up = cover_count_[static_cast<size_t>(id)] == 0;
   return c->is_up != was;
 }
 

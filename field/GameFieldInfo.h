@@ -1587,6 +1587,13 @@ class GameFieldInfo {
   IdStamps recheck_ids_;
   std::vector<Cell*> recheck_;
   void BuildUnderLists();
+  // ---- qlist3: openness as a count of the covering cards ----
+  // Per id, the cards of its cover list that cover now (live_'s covering mark): kept with every change
+  // of a mark, so a card's openness reads one count instead of walking its cover list.
+  std::vector<int32_t> cover_count_;
+  void RecountCovers();
+  void Uncover(int32_t id);  // the card stopped covering: the cards under it lose a cover
+  void Recover(int32_t id);  // ... and the reverse
   // GetCardHandDepth: the first pile index of each id in the pile, under the pile's change count.
   mutable PileKey hand_first_key_;
   mutable IdStamps hand_first_ids_;

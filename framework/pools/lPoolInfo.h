@@ -5,6 +5,7 @@
 // Objects never move in memory, so pointers to them stay valid while the pool lives.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,10 +43,11 @@ class lPoolInfo : public IlPool {
     return arr[_count++].get();
   }
 
-  // The removed object goes to the last slot and stays as a spare.
+  // The removed object goes to the last slot and stays as a spare; the slots after it, spares
+  // included, move one place to the front (the spares are handed out in that order).
   void RemoveItem(int32_t index) {
     if (index < 0 || index >= _count) return;
-    std::rotate(arr.begin() + index, arr.begin() + index + 1, arr.end());
+    RotateOutSlot(static_cast<size_t>(index));
     --_count;
     ++version;
   }
@@ -122,6 +124,19 @@ class lPoolInfo : public IlPool {
   }
 
  private:
+  // The rotation by one slot that std::rotate does, as one move of the slots' bytes: a shared_ptr
+  // holds two pointers and nothing that points at itself, so its bytes may change place (the swaps
+  // of a rotation cost ten times as much over a card list with its spares).
+  void RotateOutSlot(size_t index) {
+    using Slot = std::shared_ptr<T>;
+    static_assert(sizeof(Slot) == 2 * sizeof(void*), "a slot is a pointer and a control block");
+    Slot* const slots = arr.data();
+    const size_t after = arr.size() - index - 1;
+    alignas(Slot) unsigned char gone[sizeof(Slot)];
+    std::memcpy(gone, static_cast<void*>(slots + index), sizeof(Slot));
+    std::memmove(static_cast<void*>(slots + index), static_cast<const void*>(slots + index + 1), after * sizeof(Slot));
+    std::memcpy(static_cast<void*>(slots + index + after), gone, sizeof(Slot));
+  }
   // Rare (a pool grows to its level's size once): out of the writers' line.
   [[gnu::noinline, gnu::cold]] void Grow() {
     for (int32_t i = 0; i < addcount; ++i) arr.push_back(std::make_shared<T>());
