@@ -1337,6 +1337,30 @@ class GameFieldInfo {
   void TakeFieldCard(Cell* card, bool fresh);
   // ChangeUpDownMod past its check for a level without ticking cards (out of the move's line).
   void StepTickingCards(const Cell* tap_card);
+  // ---- qmove3: the deck's slots, the hand's corners, taken field card ids ----
+  // What the deck's slots and the hand's corners follow from (floats as bits, so equal means the
+  // same arithmetic). The draw and the take lay cards out on these places on every move.
+  struct SlotFrame {
+    uint32_t w = 0, h = 0, y = 0, width = 0;
+    int32_t max_depth = 0;
+    bool operator==(const SlotFrame&) const = default;
+  };
+  struct SlotCorners {
+    engine::Vector2 up_left, up_right, low_left, low_right;
+  };
+  // Per deck slot 0..max_deck_card, an unturned card's x and corners; the hand's place likewise.
+  // Rebuilt when a size changed; false when the deck's fan cannot be tabled.
+  bool SlotsReady();
+  // The corners of a card just put on the hand's place.
+  void SetHandCorners(Cell* card);
+  SlotFrame slot_frame_;
+  bool slot_frame_ok_ = false;
+  std::vector<float> deck_slot_x_;
+  std::vector<SlotCorners> deck_slot_corners_;
+  SlotCorners hand_corners_;
+  // AddFieldUseCard's membership by id, stamped for the list's version `use_field_key_`.
+  IdStamps use_field_ids_;
+  uint64_t use_field_key_ = ~uint64_t{0};
 
  public:
   // Cards. Every list holds references into cardarr.

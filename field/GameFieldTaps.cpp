@@ -1,6 +1,7 @@
 // The player's move: deck draws, field taps, the legality rule and the per-move modifier step.
 // Undo records are appended in a fixed order per move kind; the journal reverts them newest first.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "field/GameFieldInfo.h"
@@ -23,7 +24,7 @@ void ClearViewTableIfHeld(GameFieldInfo& f) {
 }
 
 // The hand moves with the card's pile depth given: the move path knows it for a card it has just
-// put on top; any other caller asks GetCardHandDepth.
+// put on top; any other caller asks GetCardHandDepth. The caller sets the corners (SetHandCorners).
 // The flights' records only play: out of the move's line.
 [[gnu::noinline]] void ShowMoveToHand(GameFieldInfo& f, const Cell* card, float tmmove, int32_t depth) {
   MoveHandView* v = f.AddView<MoveHandView>(card->card_id);
@@ -61,7 +62,6 @@ void MoveToHandAt(GameFieldInfo& f, Cell* card, float tmmove, int32_t depth) {
   card->y = hand.y;
   card->angle = 0.0f;
   card->depth = depth;
-  card->InitCornerPoints(f.card_width_half, f.card_heigth_half);
 }
 
 void MoveDeckToHandAt(GameFieldInfo& f, Cell* card, float from_x, float from_y, float tmmove, int32_t depth) {
@@ -71,7 +71,6 @@ void MoveDeckToHandAt(GameFieldInfo& f, Cell* card, float from_x, float from_y, 
   card->x = hand.x;
   card->y = hand.y;
   card->depth = depth;
-  card->InitCornerPoints(f.card_width_half, f.card_heigth_half);
 }
 
 // A tap while a tutorial step is current: the step decides which taps count. Returns the card to
@@ -384,6 +383,68 @@ void GameFieldInfo::ChangeUpDownMod(const Cell* tap_card) {
   card_pool.Recycle(cards);
 }
 
+namespace {
+
+uint32_t FloatBits(float v) { return std::bit_cast<uint32_t>(v); }
+
+// The slots' table: the same arithmetic as a card laid out on its own (GetDeckCardPos's x,
+// InitCornerPoints). Once per level at most, when a size has changed.
+template <class Corners>
+[[gnu::noinline, gnu::cold]] bool BuildSlots(float w, float h, float y, float width, int32_t max_depth,
+                                            std::vector<float>& slot_x, std::vector<Corners>& slot_corners,
+                                            Corners& hand) {
+  constexpr int32_t kMaxSlots = 1024;  // a configured fan beyond this is laid out card by card
+  if (max_depth < 0 || max_depth >= kMaxSlots) return false;
+  const float x0 = -1.25f * width, step = width / 10.0f;
+  const size_t slots = static_cast<size_t>(max_depth) + 1;
+  slot_x.resize(slots);
+  slot_corners.resize(slots);
+  Cell probe;
+  probe.y = y;
+  probe.angle = 0.0f;
+  for (size_t s = 0; s < slots; ++s) {
+    probe.x = x0 - step * static_cast<float>(static_cast<int32_t>(s));
+    probe.InitCornerPoints(w, h);
+    slot_x[s] = probe.x;
+    slot_corners[s] = {probe.up_left, probe.up_right, probe.low_left, probe.low_right};
+  }
+  probe.x = 0.0f;  // GetHandCardPos
+  probe.InitCornerPoints(w, h);
+  hand = {probe.up_left, probe.up_right, probe.low_left, probe.low_right};
+  return true;
+}
+
+}  // namespace
+
+// Asked on every draw and take: inline, with the rebuild out of line.
+[[gnu::always_inline]] inline bool GameFieldInfo::SlotsReady() {
+  const SlotFrame now{FloatBits(card_width_half), FloatBits(card_heigth_half), FloatBits(correct_bottom_y),
+                      FloatBits(card_width), max_deck_card};
+  // One test for the whole frame: the sizes never change within a level.
+  const uint32_t diff = (now.w ^ slot_frame_.w) | (now.h ^ slot_frame_.h) | (now.y ^ slot_frame_.y) |
+                        (now.width ^ slot_frame_.width) |
+                        static_cast<uint32_t>(now.max_depth ^ slot_frame_.max_depth) |
+                        static_cast<uint32_t>(!slot_frame_ok_);
+  if (diff == 0) [[likely]]
+    return true;
+  slot_frame_ok_ = BuildSlots(card_width_half, card_heigth_half, correct_bottom_y, card_width, max_deck_card,
+                              deck_slot_x_, deck_slot_corners_, hand_corners_);
+  slot_frame_ = now;
+  return slot_frame_ok_;
+}
+
+[[gnu::always_inline]] inline void GameFieldInfo::SetHandCorners(Cell* card) {
+  // A card on the hand's place lies there unturned, except a drawn card that came turned.
+  if (card->angle == 0.0f && !std::signbit(card->angle) && SlotsReady()) [[likely]] {
+    card->up_left = hand_corners_.up_left;
+    card->up_right = hand_corners_.up_right;
+    card->low_left = hand_corners_.low_left;
+    card->low_right = hand_corners_.low_right;
+    return;
+  }
+  card->InitCornerPoints(card_width_half, card_heigth_half);
+}
+
 void GameFieldInfo::PlaceDeckCardToHand(Cell* card, bool& show_plus5_tips) {
   PlaceDeckCard(card, show_plus5_tips, !IsHandCard(card));
 }
@@ -417,6 +478,7 @@ void GameFieldInfo::PlaceDeckCard(Cell* card, bool& show_plus5_tips, bool fresh)
 
   const bool on_top = fresh && hand_card_arr.version == pile_after && field_mode == FieldMode::play;
   MoveDeckToHandAt(*this, card, card->x, card->y, 0.3f, on_top ? hand_card_arr.Count() - 1 : GetCardHandDepth(card));
+  SetHandCorners(card);
   MoveCardDeckQueryForward();
 
   // The deck's move has just brought the kept lists up to date and changed no card's place.
@@ -443,6 +505,7 @@ void GameFieldInfo::TakeFieldCard(Cell* card, bool fresh) {
 
   const bool on_top = fresh && hand_card_arr.version == pile_after && field_mode == FieldMode::play;
   MoveToHandAt(*this, card, 0.35f, on_top ? hand_card_arr.Count() - 1 : GetCardHandDepth(card));
+  SetHandCorners(card);
   AddCardChainReward(card, 0.35f);
   EnableBoosterView(PlayerItemType::undo, true);
   if (combo_enabled) AddCardCombo(card, start_x, start_y, 0.35f);
@@ -475,12 +538,14 @@ void GameFieldInfo::PutFieldCardToHand_MoveMod(Cell* card) {
 
 void GameFieldInfo::MoveCardToHand(Cell* card, float tmmove) {
   MoveToHandAt(*this, card, tmmove, GetCardHandDepth(card));
+  SetHandCorners(card);
 }
 
 void GameFieldInfo::MoveDeckCardToHand(Cell* card, float tmmove) { MoveDeckCardToHand(card, card->x, card->y, tmmove); }
 
 void GameFieldInfo::MoveDeckCardToHand(Cell* card, float from_x, float from_y, float tmmove) {
   MoveDeckToHandAt(*this, card, from_x, from_y, tmmove, GetCardHandDepth(card));
+  SetHandCorners(card);
 }
 
 void GameFieldInfo::MoveCardDeckQueryForward() {
@@ -503,23 +568,33 @@ void GameFieldInfo::MoveCardDeckQueryForward() {
   const int32_t max_depth = max_deck_card;
   const float w = card_width_half, h = card_heigth_half, y = correct_bottom_y;
   const float x0 = -1.25f * card_width, step = card_width / 10.0f;  // GetDeckCardPos's terms
-  auto slot_x = [=](int32_t num) { return x0 - step * static_cast<float>(std::min(num, max_depth)); };
-  // An unturned card's corners in InitCornerPoints' expressions (cosine 1, sine 0). Every deck card
-  // lies on the same row, so the corners' heights are the same for all of them.
-  const float ws = w * 0.0f, hs = h * 0.0f;
-  const float up_left_y = y - ws + h, up_right_y = y + ws + h, low_left_y = y - ws - h, low_right_y = y + ws - h;
-  for (size_t i = 0; i < n; ++i) {
-    Cell* c = deck[i];
-    const float x = slot_x(static_cast<int32_t>(i));
-    c->x = x;
-    c->y = y;
-    c->depth = max_depth - static_cast<int32_t>(i) + 1;
-    if (c->angle == 0.0f && !std::signbit(c->angle)) [[likely]] {
-      c->up_left = {x - w - hs, up_left_y};
-      c->up_right = {x + w - hs, up_right_y};
-      c->low_left = {x - w + hs, low_left_y};
-      c->low_right = {x + w + hs, low_right_y};
-    } else {
+  if (SlotsReady()) [[likely]] {
+    // The slots' places come from the table; cards past the last slot share it.
+    const float* slot_x = deck_slot_x_.data();
+    const SlotCorners* corners = deck_slot_corners_.data();
+    const size_t last = static_cast<size_t>(max_depth);
+    for (size_t i = 0; i < n; ++i) {
+      Cell* c = deck[i];
+      const size_t s = std::min(i, last);
+      c->x = slot_x[s];
+      c->y = y;
+      c->depth = max_depth - static_cast<int32_t>(i) + 1;
+      if (c->angle == 0.0f && !std::signbit(c->angle)) [[likely]] {
+        const SlotCorners& k = corners[s];
+        c->up_left = k.up_left;
+        c->up_right = k.up_right;
+        c->low_left = k.low_left;
+        c->low_right = k.low_right;
+      } else {
+        c->InitCornerPoints(w, h);
+      }
+    }
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      Cell* c = deck[i];
+      c->x = x0 - step * static_cast<float>(std::min(static_cast<int32_t>(i), max_depth));
+      c->y = y;
+      c->depth = max_depth - static_cast<int32_t>(i) + 1;
       c->InitCornerPoints(w, h);
     }
   }
@@ -651,5 +726,21 @@ void GameFieldInfo::CreateUpDownChangeView(const Cell* card, CardType newcard_ty
 }
 
 void GameFieldInfo::AddFieldUseCard(Cell* card) {
-  if (!IsFieldUseCardExists(card)) use_field_cardarr.AddItem(card);
+  // Once per card: membership by id instead of a walk over the list. The stamps follow this
+  // writer's own appends; any other change of the list (a new level's clear, the editor) moves its
+  // version, and the stamps are taken again from the list.
+  constexpr uint64_t kNone = ~uint64_t{0};
+  if (use_field_key_ != use_field_cardarr.version) [[unlikely]] {
+    use_field_ids_.NewRound();
+    use_field_key_ = use_field_cardarr.version;
+    for (int32_t i = 0; i < use_field_cardarr.Count(); ++i)
+      if (!use_field_ids_.Mark(use_field_cardarr.arr[i]->card_id)) use_field_key_ = kNone;
+  }
+  if (use_field_key_ == kNone) [[unlikely]] {  // an id the stamps cannot hold
+    if (!IsFieldUseCardExists(card)) use_field_cardarr.AddItem(card);
+    return;
+  }
+  if (use_field_ids_.Has(card->card_id)) return;
+  use_field_cardarr.AddItem(card);
+  use_field_key_ = use_field_ids_.Mark(card->card_id) ? use_field_cardarr.version : kNone;
 }

@@ -292,6 +292,68 @@ TEST(DeckDraw, DrawsInTheOrderOfAStableSortByDepth) {
   }
 }
 
+// The draw and the take lay cards on the deck's slots and the hand's place from the sizes in force.
+// After each size change a real writer makes (the bottom row's place from the presentation, a
+// shorter deck fan, the next level's card sizes), every card the move placed matches a fresh layout:
+// position and corners bit for bit, with views and without.
+TEST(DeckDraw, PlacesFollowTheSizesInForce) {
+  const Level level = Level()
+                          .Hand(1, CT::c_2)
+                          .Field(2, CT::c_3, ST::heart, -300.0f)
+                          .Field(3, CT::c_4, ST::heart, 300.0f)
+                          .Deck(10, {CT::c_9, CT::c_10, CT::c_j, CT::c_q, CT::c_k, CT::c_a, CT::c_8});
+  auto bits = [](engine::Vector2 v) { return std::pair{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y)}; };
+  for (bool views : {false, true}) {
+    SCOPED_TRACE(views ? "views" : "no views");
+    GameFieldInfo::Config cfg = TestConfig();
+    cfg.bot_no_editor_view = !views;
+    auto f = std::make_unique<GameFieldInfo>();
+    f->random.Seed(1);
+    f->SetConfig(cfg);
+    f->Init(120.0f, 170.0f, 960.0f);
+    f->CreateField(level.data, FieldMode::play);
+    auto placed_as_fresh = [&](const Cell* c, engine::Vector2 at, const char* what) {
+      Cell fresh = *c;
+      fresh.x = at.x;
+      fresh.y = at.y;
+      fresh.InitCornerPoints(f->card_width_half, f->card_heigth_half);
+      EXPECT_EQ(bits({c->x, c->y}), bits(at)) << what << " " << c->card_id;
+      EXPECT_EQ(bits(c->up_left), bits(fresh.up_left)) << what << " " << c->card_id;
+      EXPECT_EQ(bits(c->up_right), bits(fresh.up_right)) << what << " " << c->card_id;
+      EXPECT_EQ(bits(c->low_left), bits(fresh.low_left)) << what << " " << c->card_id;
+      EXPECT_EQ(bits(c->low_right), bits(fresh.low_right)) << what << " " << c->card_id;
+    };
+    auto check = [&](const char* step) {
+      SCOPED_TRACE(step);
+      placed_as_fresh(f->GetUpHandCard(), f->GetHandCardPos(), "hand");
+      cPoolInfo<Cell>& deck = f->GetDeckSortArrDown();
+      std::vector<const Cell*> cards(deck.arr.begin(), deck.arr.begin() + deck.Count());
+      for (size_t i = 0; i < cards.size(); ++i)
+        placed_as_fresh(cards[i], f->GetDeckCardPos(static_cast<int32_t>(i)), "deck");
+    };
+    auto draw = [&f] { f->OnCardTap(f->GetTopDeckCard()->card_id); };
+    f->OnCardTap(2);  // c_3 onto c_2
+    ASSERT_EQ(f->GetUpHandCard()->card_id, 2);
+    check("a take");
+    draw();
+    check("a draw");
+    f->SetCorrectCardPos(f->GetUpHandCard()->card_id, 0.0f, f->correct_bottom_y + 37.0f);
+    draw();
+    check("a draw after the bottom row moved");
+    f->max_deck_card = 2;
+    draw();
+    check("a draw with a shorter fan");
+    // The next level on the same model, with other card sizes.
+    f->Init(90.0f, 130.0f, 800.0f);
+    f->CreateField(level.data, FieldMode::play);
+    f->OnCardTap(2);
+    ASSERT_EQ(f->GetUpHandCard()->card_id, 2);
+    check("a take on the next level");
+    draw();
+    check("a draw on the next level");
+  }
+}
+
 // A card put on the pile takes the first pile index of its id as depth, whichever way it got there:
 // draws, taken field cards, the ice break's draw, and the model's own entries called on a card
 // already in the pile; in play and edit mode, and with an id listed twice in the card list. After
