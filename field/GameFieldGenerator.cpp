@@ -1008,13 +1008,8 @@ SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
     scan_faces(live_deck_);
     if (!live_other_.empty()) [[unlikely]]
       scan_faces(live_other_);
-    // The pile's top card is the drawn card itself on a draw and some other rank after a tap: a
-    // mask, not a branch.
     ForPileTopThree(hand_card_arr, card_by_id_, [&](const Cell* c) {
-      const auto s = static_cast<uint32_t>(c->suit);
-      const uint32_t same =
-          static_cast<uint32_t>(c->card == card) & static_cast<uint32_t>(c->is_up) & static_cast<uint32_t>(s < kSuitSlots);
-      taken |= same << (s & (kSuitSlots - 1));
+      if (c->card == card && c->is_up) take(c);
     });
   } else {
     // An id listed twice (or the editor's lists): every card, out of the usual path's code.
@@ -1033,11 +1028,9 @@ SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
       }
     }();
   }
-  if (piled > 0) {
-    const Cell* top = hand_card_arr.arr[static_cast<size_t>(piled - 1)];
-    const auto s = static_cast<uint32_t>(top->suit);
-    up[s & (kSuitSlots - 1)] += static_cast<int32_t>(top->card == card) & static_cast<int32_t>(s < kSuitSlots);
-  }
+  if (const Cell* top = piled > 0 ? hand_card_arr.arr[static_cast<size_t>(piled - 1)] : nullptr;
+      top && top->card == card && static_cast<uint32_t>(top->suit) < kSuitSlots)
+    ++up[static_cast<uint32_t>(top->suit)];
   auto up_count = [&](SuitType s) {
     return static_cast<uint32_t>(s) < kSuitSlots ? up[static_cast<uint32_t>(s)] : GetUpCardCount(card, s);
   };
