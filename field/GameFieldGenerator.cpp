@@ -49,6 +49,14 @@ constexpr std::array<uint32_t, field_ranks::kSlots> kNeighbourBits = [] {
 }();
 static_assert(static_cast<uint32_t>(CardType::any) < field_ranks::kSlots - 1);
 
+// The same for a live card's kind: a card without a rank (slot 0) rules out nothing, so a scan
+// needs only the card's face for a mask.
+constexpr std::array<uint32_t, field_ranks::kSlots> kRankedNeighbourBits = [] {
+  std::array<uint32_t, field_ranks::kSlots> out = kNeighbourBits;
+  out[static_cast<size_t>(CardType::none)] = 0;
+  return out;
+}();
+
 uint32_t NeighbourSlot(CardType r) {
   return std::min(static_cast<uint32_t>(r), static_cast<uint32_t>(field_ranks::kSlots - 1));
 }
@@ -89,6 +97,21 @@ void ForPileTopThree(const Pile& pile, const std::vector<Cell*>& card_by_id, Fn 
       continue;
     if (const Cell* c = card_by_id[static_cast<size_t>(id)]) fn(c);
   }
+}
+
+// Whether a card of the id is listed. The use lists grow through a level (a deck card or a field
+// card per move) and a hit is rare, so four entries are tested a step with their compares or'd:
+// one branch per step instead of one per entry.
+bool ListsId(const cPoolInfo<Cell>& list, int32_t id) {
+  const Cell* const* a = list.arr.data();
+  const int32_t n = list.Count();
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4)
+    if ((a[i]->card_id == id) | (a[i + 1]->card_id == id) | (a[i + 2]->card_id == id) | (a[i + 3]->card_id == id))
+      return true;
+  for (; i < n; ++i)
+    if (a[i]->card_id == id) return true;
+  return false;
 }
 
 // Whether a ready chain exists: some face-up ranked field card outside the pile that is no streak
@@ -239,12 +262,12 @@ void GameFieldInfo::InitCardChain() {
     if (r == CardType::none || k >= taken_outside.size()) return GetRandomSuitType(r);
     uint32_t taken = taken_outside[k];
     std::array<int32_t, kSuitSlots> up{};
-    for (const Cell* c : chain_live_) {
-      if (c->card != r) continue;
-      if (const auto s = static_cast<uint32_t>(c->suit); s < kSuitSlots) {
-        taken |= 1u << s;
-        ++up[s];
-      }
+    // The dealt ranks are random: a mask per live card, not a branch.
+    for (size_t i = 0; i < chain_live_.size(); ++i) {
+      const auto s = static_cast<uint32_t>(chain_live_[i]->suit);
+      const uint32_t same = static_cast<uint32_t>(chain_rank_[i] == r) & static_cast<uint32_t>(s < kSuitSlots);
+      taken |= same << (s & (kSuitSlots - 1));
+      up[s & (kSuitSlots - 1)] += static_cast<int32_t>(same);
     }
     if (const Cell* top = GetUpHandCard(); top && top->card == r && static_cast<uint32_t>(top->suit) < kSuitSlots)
       ++up[static_cast<uint32_t>(top->suit)];
@@ -288,11 +311,7 @@ void GameFieldInfo::AddChainBreakCard(Cell* card) {
   if (!IsChainBreakCard(card)) chain_break_cardarr.AddItem(card);
 }
 
-bool GameFieldInfo::IsChainBreakCard(const Cell* card) const {
-  for (int32_t i = 0; i < chain_break_cardarr.Count(); ++i)
-    if (chain_break_cardarr.arr[i]->card_id == card->card_id) return true;
-  return false;
-}
+bool GameFieldInfo::IsChainBreakCard(const Cell* card) const { return ListsId(chain_break_cardarr, card->card_id); }
 
 void GameFieldInfo::RemoveRandomChainBreakCard() {
   if (chain_break_cardarr.Count() == 0) return;
@@ -323,17 +342,9 @@ void GameFieldInfo::AddDeckUseCard(Cell* card) {
   if (!IsDeckUseCardExists(card)) use_deck_cardarr.AddItem(card);
 }
 
-bool GameFieldInfo::IsDeckUseCardExists(const Cell* card) const {
-  for (int32_t i = 0; i < use_deck_cardarr.Count(); ++i)
-    if (use_deck_cardarr.arr[i]->card_id == card->card_id) return true;
-  return false;
-}
+bool GameFieldInfo::IsDeckUseCardExists(const Cell* card) const { return ListsId(use_deck_cardarr, card->card_id); }
 
-bool GameFieldInfo::IsFieldUseCardExists(const Cell* card) const {
-  for (int32_t i = 0; i < use_field_cardarr.Count(); ++i)
-    if (use_field_cardarr.arr[i]->card_id == card->card_id) return true;
-  return false;
-}
+bool GameFieldInfo::IsFieldUseCardExists(const Cell* card) const { return ListsId(use_field_cardarr, card->card_id); }
 
 bool GameFieldInfo::IsCompleteDeckControl() const { return use_deck_count - use_deck_cardarr.Count() <= 0; }
 
@@ -787,13 +798,15 @@ CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
     SyncLiveLists();
     static_assert(kSlots == 32);
     for (const Cell* c : live_field_) {
-      // Faces and ranks are random: masks, not branches.
-      const auto k = static_cast<uint32_t>(c->card);
-      static_assert(static_cast<uint32_t>(CardType::none) == 0);
-      const uint32_t live = static_cast<uint32_t>(c->is_up) & static_cast<uint32_t>(k != 0);
-      up[std::min(k, static_cast<uint32_t>(kSlots - 1))] += static_cast<int32_t>(live);  // the last slot is no kind
-      ruled_out |= kNeighbourBits[NeighbourSlot(c->card)] & (0u - live);
+      // Faces and ranks are random: masks, not branches. A face-up card without a rank counts in
+      // slot 0 (dropped below) and rules out nothing; the last slot is no kind.
+      const uint32_t slot = NeighbourSlot(c->card);
+      const auto face = static_cast<uint32_t>(c->is_up);
+      up[slot] += static_cast<int32_t>(face);
+      ruled_out |= kRankedNeighbourBits[slot] & (0u - face);
     }
+    static_assert(static_cast<uint32_t>(CardType::none) == 0);
+    up[0] = 0;  // cards without a rank are no open copies
     if (top && static_cast<uint32_t>(top->card) < up.size()) ++up[static_cast<uint32_t>(top->card)];
   }
   if (top) ruled_out |= kNeighbourBits[NeighbourSlot(top->card)];
@@ -982,14 +995,19 @@ SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
       const auto s = static_cast<uint32_t>(c->suit);
       if (counted && c->place == StartCardPlace::field && s < kSuitSlots) ++up[s];
     }
-    // Undrawn deck cards lie face down: the face first is the better-predicted test.
-    for (const std::vector<Cell*>* list : {&live_deck_, &live_other_})
-      for (const Cell* c : *list) {
+    // Undrawn deck cards lie face down: the face first is the better-predicted test. The other
+    // places' list is nearly always empty.
+    auto scan_faces = [&](const std::vector<Cell*>& list) {
+      for (const Cell* c : list) {
         if (!c->is_up || c->card != card) continue;
         take(c);
         const auto s = static_cast<uint32_t>(c->suit);
         if (counted && c->place == StartCardPlace::field && s < kSuitSlots) ++up[s];
       }
+    };
+    scan_faces(live_deck_);
+    if (!live_other_.empty()) [[unlikely]]
+      scan_faces(live_other_);
     ForPileTopThree(hand_card_arr, card_by_id_, [&](const Cell* c) {
       if (c->card == card && c->is_up) take(c);
     });
@@ -1010,7 +1028,8 @@ SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
       }
     }();
   }
-  if (const Cell* top = GetUpHandCard(); top && top->card == card && static_cast<uint32_t>(top->suit) < kSuitSlots)
+  if (const Cell* top = piled > 0 ? hand_card_arr.arr[static_cast<size_t>(piled - 1)] : nullptr;
+      top && top->card == card && static_cast<uint32_t>(top->suit) < kSuitSlots)
     ++up[static_cast<uint32_t>(top->suit)];
   auto up_count = [&](SuitType s) {
     return static_cast<uint32_t>(s) < kSuitSlots ? up[static_cast<uint32_t>(s)] : GetUpCardCount(card, s);

@@ -353,6 +353,76 @@ TEST(Generator, DealWeighsTheChainsAroundThePairingBlocks) {
     for (int32_t round = 0; round < 4; ++round) ExpectDealWeighsTheChainLists(next, open, round, open / 4);
 }
 
+// Random open and covered field cards of random ranks and suits (some without either), face-up
+// deck cards and a few cards drawn to the pile: the suit and the break rank are those of the rule
+// applied to the whole card list, and the use lists find a card by its id wherever it lies.
+TEST(Generator, SuitsAndBreakRanksMatchTheRuleOverTheCardList) {
+  Draws next{11};
+  int32_t free_picks = 0, break_picks = 0;
+  for (int32_t round = 0; round < 300; ++round) {
+    const int32_t open = 1 + next(14);
+    Level l = OpenRow(open, 6, 3, 5);
+    auto f = Play(l, TestConfig(), round + 1);
+    for (int32_t drawn = next(4); drawn > 0; --drawn) f->OnCardTap(100 + 3 - drawn);
+    auto random_suit = [&next] { return next(6) == 0 ? ST::none : static_cast<ST>(1 + next(4)); };
+    for (int32_t i = 0; i < f->cardarr.Count(); ++i) {
+      Cell* c = f->cardarr.arr[i].get();
+      if (f->IsHandCard(c)) continue;
+      if (c->place == StartCardPlace::field) {
+        c->is_up = next(4) != 0;
+        c->card = next(6) == 0 ? CT::none : static_cast<CT>(1 + next(4));  // few ranks: many copies
+        c->suit = random_suit();
+      } else if (next(3) == 0) {
+        c->is_up = true;  // an undrawn deck card face up
+        c->card = static_cast<CT>(1 + next(4));
+        c->suit = random_suit();
+      }
+    }
+    if (next(3) == 0) f->GetUpHandCard()->card = CT::none;
+    f->chain_break_cardarr.Clear();
+    if (next(2) == 0) f->AddChainBreakCard(f->GetCard(2 + next(open)));
+    for (auto& [rank, count] : f->card_count_dict) count = next(5);
+
+    for (int32_t r = 0; r <= 5; ++r) {
+      const CT rank = static_cast<CT>(r);
+      XorShift128 draws = f->random;
+      const std::vector<ST> free = f->GetFreeCardSuit(rank);
+      ST want = free.empty() ? f->suitarr[draws.Index(4)] : free[draws.Index(static_cast<int32_t>(free.size()))];
+      for (ST s : f->suitarr) {
+        if (f->GetUpCardCount(rank, want) < 2) break;
+        want = s;
+      }
+      free_picks += free.empty() ? 0 : 1;
+      ASSERT_EQ(f->GetRandomSuitType(rank), want) << round << " rank " << r;
+      ASSERT_EQ(f->random.Next(), draws.Next()) << round;  // the same draws
+    }
+
+    // The break rank: the ranks no live card, the hand's top card or a break card is next to, with
+    // at most four open copies; the least dealt of them in rank order.
+    const Cell* top = f->GetUpHandCard();
+    std::vector<CT> pool = f->GetFieldBreakTapePool();
+    std::erase_if(pool, [&](CT r) {
+      return (top && f->IsNeighbour(r, top->card)) || f->IsNextChainCardBreak(r) || f->GetUpCardCount(r) > 4;
+    });
+    if (!pool.empty()) {
+      ++break_picks;
+      EXPECT_EQ(f->GetFieldAndHandBreakCardType(), f->GetLowUseCardType(pool)) << round;
+    }
+
+    // The use lists by id, at every length and position the four-a-step walk splits differently.
+    f->use_deck_cardarr.Clear();
+    for (int32_t i = 0; i < f->cardarr.Count() && i < 11; ++i) {
+      const Cell* c = f->cardarr.arr[i].get();
+      EXPECT_FALSE(f->IsDeckUseCardExists(c)) << round << " " << i;
+      f->AddDeckUseCard(const_cast<Cell*>(c));
+      for (int32_t j = 0; j <= i; ++j) EXPECT_TRUE(f->IsDeckUseCardExists(f->cardarr.arr[j].get())) << i << " " << j;
+      EXPECT_EQ(f->use_deck_cardarr.Count(), i + 1);
+    }
+  }
+  EXPECT_GT(free_picks, 300);
+  EXPECT_GT(break_picks, 50);
+}
+
 TEST(StreakAssist, CyclesOfAssistedCardsAndWaits) {
   // Twelve fixed cards climbing from the hand, each covering an open card that it uncovers.
   Level l;
