@@ -58,8 +58,10 @@ int32_t ChainLengthByBits(const RankMasks& rank_bits, const RankMasks& near_bits
   uint64_t after = ~uint64_t{0};
   int32_t length = 1;
   for (uint64_t free = near & ~taken; free != 0; free = near & ~taken) {
+    // The lowest free one after the last taken, else the lowest free one: selected by mask, as
+    // whether one lies ahead is random.
     const uint64_t ahead = free & after;
-    const int32_t p = std::countr_zero(ahead != 0 ? ahead : free);
+    const int32_t p = std::countr_zero(ahead | (free & MaskIf(ahead == 0)));
     taken |= uint64_t{1} << p;
     ++length;
     near = near_bits[static_cast<size_t>(ranks[static_cast<size_t>(p)])];  // taken cards are ranks
@@ -161,7 +163,8 @@ BotResult GameFieldInfo::OnBotCardTap() {
     if (!bot_no_editor_view) CreateBotTapView(GetCard(id), pos);
     return BotResult::card_deck_click;
   }
-  if (GetUsedDeckCardCount() > 100) return BotResult::tap_count_error;
+  // Drawn cards stay on the pile: a pile of 100 cards or fewer cannot hold more than 100 of them.
+  if (hand_card_arr.Count() > 100 && GetUsedDeckCardCount() > 100) return BotResult::tap_count_error;
   wait();
   AddPlus5Cards();
   return BotResult::card_plus5_click;
