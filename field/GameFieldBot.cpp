@@ -58,8 +58,10 @@ int32_t ChainLengthByBits(const RankMasks& rank_bits, const RankMasks& near_bits
   uint64_t after = ~uint64_t{0};
   int32_t length = 1;
   for (uint64_t free = near & ~taken; free != 0; free = near & ~taken) {
+    // The lowest free one after the last taken, else the lowest free one: selected by mask, as
+    // whether one lies ahead is random.
     const uint64_t ahead = free & after;
-    const int32_t p = std::countr_zero(ahead != 0 ? ahead : free);
+    const int32_t p = std::countr_zero(ahead | (free & MaskIf(ahead == 0)));
     taken |= uint64_t{1} << p;
     ++length;
     near = near_bits[static_cast<size_t>(ranks[static_cast<size_t>(p)])];  // taken cards are ranks
@@ -90,16 +92,39 @@ BotResult GameFieldInfo::OnBotCardTap() {
   if (end_state != EndState::none) [[unlikely]]
     return IsGameLost() ? BotResult::game_lose : BotResult::game_complete;
 
+  // The moves other than a tap come a few times a level: out of line, so the tap's path stays short.
+  auto wait = [this]() {
+    if (bot_no_editor_view) return;
+    BotTapWait* w = AddView<BotTapWait>(-1);
+    w->tmmove = 1.2f;
+    w->curtmmove = 0.0f;
+  };
+  auto wild = [this, wait](BotResult r) __attribute__((noinline, cold)) {
+    AddWildCard();
+    wait();
+    if (r == BotResult::card_streak_wild_click) is_bot_assist_streak_last_card = false;
+    return r;
+  };
+  auto no_card = [this, wait]() __attribute__((noinline, cold)) {
+    // Drawn cards stay on the pile: a pile of 100 cards or fewer cannot hold more than 100 of them.
+    if (hand_card_arr.Count() > 100 && GetUsedDeckCardCount() > 100) return BotResult::tap_count_error;
+    wait();
+    AddPlus5Cards();
+    return BotResult::card_plus5_click;
+  };
+  auto cleared = [this]() __attribute__((noinline, cold)) {
+    // A cleared field with the streak unfinished is a loss by the rules; let the model decide.
+    CreateGameComplete();
+    return IsGameLost() ? BotResult::game_lose : BotResult::game_complete;
+  };
+
   SyncLiveLists();
   const bool field_left = !live_field_.empty();
   if (bot_streak_and_coins && !streak_arr.empty() && !IsStreakComplete() && (live_deck_.empty() || !field_left))
     [[unlikely]]
     return BotResult::game_lose;
-  if (!field_left) [[unlikely]] {
-    // A cleared field with the streak unfinished is a loss by the rules; let the model decide.
-    CreateGameComplete();
-    return IsGameLost() ? BotResult::game_lose : BotResult::game_complete;
-  }
+  if (!field_left) [[unlikely]]
+    return cleared();
 
   // Most levels have no steps, or are past them.
   if (const GameTipsWrapData* step = GetCurrentTips()) [[unlikely]] {
@@ -111,17 +136,8 @@ BotResult GameFieldInfo::OnBotCardTap() {
 
   // The lists are in step with the piles since the sync above: the choice takes them as they are.
   Cell* card = ChooseBotCard();
-  auto wait = [this]() {
-    if (bot_no_editor_view) return;
-    BotTapWait* w = AddView<BotTapWait>(-1);
-    w->tmmove = 1.2f;
-    w->curtmmove = 0.0f;
-  };
-  if (IsBotBombAlarm()) [[unlikely]] {
-    AddWildCard();
-    wait();
-    return BotResult::card_bomb_wild_click;
-  }
+  if (IsBotBombAlarm()) [[unlikely]]
+    return wild(BotResult::card_bomb_wild_click);
   // The tap below would look up again what the choice has just found: with one card per id and no
   // tutorial step, OnCardTap(id) resolves a chosen field card (open, on the field, outside the pile)
   // or the top of the deck to that same card, and the field is not empty. Nothing between the choice
@@ -129,14 +145,11 @@ BotResult GameFieldInfo::OnBotCardTap() {
   bool direct = bot_choice_direct_;
   if (is_bot_assist_streak_last_card && is_assis_streak_wild) [[unlikely]] {
     direct = false;
-    if (GetBotStreakTapCard()) {
-      AddWildCard();
-      wait();
-      is_bot_assist_streak_last_card = false;
-      return BotResult::card_streak_wild_click;
-    }
+    if (GetBotStreakTapCard()) return wild(BotResult::card_streak_wild_click);
   }
-  direct = direct && !IsGameComplete() && !IsTipsActWait() && !GetCurrentTips();
+  // A direct choice had no current step (a step that names no cards has been advanced above, one
+  // that names cards makes the choice by id), and the level's end was ruled out above.
+  direct = direct && !IsCompleteViewExists() && !IsTipsActWait();
   if (card) {
     is_bot_assist_streak_last_card = false;
     const int32_t id = card->card_id;
@@ -149,22 +162,19 @@ BotResult GameFieldInfo::OnBotCardTap() {
     return BotResult::card_field_click;
   }
   // Nothing above moves a deck card: the top of the deck is looked up only when no field card fits.
-  if (Cell* deck = GetTopDeckCard()) [[likely]] {
-    const int32_t id = deck->card_id;
-    const Vector2 pos(deck->x, deck->y);
-    bot_no_fit_top_ = bot_empty_pool_top_;
-    if (!direct) [[unlikely]]
-      OnCardTap(id);
-    else if (!IsDeckWaitViewCard(id))
-      TapResolvedCard(deck);
-    bot_no_fit_top_ = nullptr;
-    if (!bot_no_editor_view) CreateBotTapView(GetCard(id), pos);
-    return BotResult::card_deck_click;
-  }
-  if (GetUsedDeckCardCount() > 100) return BotResult::tap_count_error;
-  wait();
-  AddPlus5Cards();
-  return BotResult::card_plus5_click;
+  Cell* deck = GetTopDeckCard();
+  if (!deck) [[unlikely]]
+    return no_card();
+  const int32_t id = deck->card_id;
+  const Vector2 pos(deck->x, deck->y);
+  bot_no_fit_top_ = bot_empty_pool_top_;
+  if (!direct) [[unlikely]]
+    OnCardTap(id);
+  else if (!IsDeckWaitViewCard(id))
+    TapResolvedCard(deck);
+  bot_no_fit_top_ = nullptr;
+  if (!bot_no_editor_view) CreateBotTapView(GetCard(id), pos);
+  return BotResult::card_deck_click;
 }
 
 Cell* GameFieldInfo::GetBotTapCard() {

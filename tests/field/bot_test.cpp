@@ -140,6 +140,19 @@ TEST(Bot, EmptyDeckBuysFiveCardsAndPlusCardsAreDealtAtOnce) {
   EXPECT_EQ(Count<ShowPlusCardView>(*g), 0);
 }
 
+// The draw limit: with the deck empty, more than 100 drawn cards end the run; 100 still buy five.
+TEST(Bot, EmptyDeckAfterMoreThanAHundredDrawsIsATapCountError) {
+  for (const auto& [drawn, last] : {std::pair{100, BotResult::card_plus5_click}, std::pair{101, BotResult::tap_count_error}}) {
+    SCOPED_TRACE(drawn);
+    Level l;
+    l.Hand(1, CT::c_2).Field(2, CT::c_9, ST::heart, 0.0f).Deck(10, std::vector<CT>(static_cast<size_t>(drawn), CT::c_k));
+    auto f = Play(l, NoView());
+    for (int32_t i = 0; i < drawn; ++i) ASSERT_EQ(f->OnBotCardTap(), BotResult::card_deck_click) << "draw " << i;
+    EXPECT_EQ(f->GetUsedDeckCardCount(), drawn);
+    EXPECT_EQ(f->OnBotCardTap(), last);
+  }
+}
+
 TEST(Bot, StreakAndCoinsModeLosesWhenTheDeckRunsOut) {
   Level l;
   l.Hand(1, CT::c_2).Field(2, CT::c_9, ST::heart, 0.0f).Deck(10, {CT::c_k});
