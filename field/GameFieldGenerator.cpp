@@ -1028,8 +1028,7 @@ SuitType GameFieldInfo::GetRandomSuitType(CardType card) {
       }
     }();
   }
-  if (const Cell* top = piled > 0 ? hand_card_arr.arr[static_cast<size_t>(piled - 1)] : nullptr;
-      top && top->card == card && static_cast<uint32_t>(top->suit) < kSuitSlots)
+  if (const Cell* top = GetUpHandCard(); top && top->card == card && static_cast<uint32_t>(top->suit) < kSuitSlots)
     ++up[static_cast<uint32_t>(top->suit)];
   auto up_count = [&](SuitType s) {
     return static_cast<uint32_t>(s) < kSuitSlots ? up[static_cast<uint32_t>(s)] : GetUpCardCount(card, s);

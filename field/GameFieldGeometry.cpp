@@ -317,7 +317,7 @@ void GameFieldInfo::MarkLiveFieldCards() {
         for (int32_t i = h - added; i < h; ++i) {
           const int32_t id = hand_card_arr.arr[static_cast<size_t>(i)]->card_id;
           uint8_t& flags = live_[static_cast<size_t>(id)];
-          if (flags & kCovers) Uncover(id);
+          if (flags & kCovers) MoveCovers(id, -1);
           flags &= static_cast<uint8_t>(~(kOnField | kCovers));
           marks_left_.push_back(id);
         }
@@ -433,7 +433,7 @@ bool GameFieldInfo::ReplayMarks() {
     const auto id = static_cast<size_t>(static_cast<uint32_t>(g.id));
     if (id >= live_.size() || !(live_[id] & kListed)) return false;
     if (live_[id] & kCovers) {
-      Uncover(g.id);
+      MoveCovers(g.id, -1);
       marks_left_.push_back(g.id);
     }
     live_[id] = 0;
@@ -457,7 +457,7 @@ bool GameFieldInfo::ReplayMarks() {
       AddToCoverGraph(c);
       graph_changed = true;
     } else if (!graph_changed) {
-      Recover(c->card_id);
+      MoveCovers(c->card_id, 1);
     }
     marks_joined_.push_back(c->card_id);
   }
@@ -478,16 +478,10 @@ void GameFieldInfo::RecountCovers() {
   }
 }
 
-void GameFieldInfo::Uncover(int32_t id) {
+void GameFieldInfo::MoveCovers(int32_t id, int32_t by) {
   const auto o = static_cast<size_t>(id);
   if (o + 1 >= under_begin_.size()) return;
-  for (int32_t k = under_begin_[o]; k < under_begin_[o + 1]; ++k) --cover_count_[static_cast<size_t>(under_list_[static_cast<size_t>(k)])];
-}
-
-void GameFieldInfo::Recover(int32_t id) {
-  const auto o = static_cast<size_t>(id);
-  if (o + 1 >= under_begin_.size()) return;
-  for (int32_t k = under_begin_[o]; k < under_begin_[o + 1]; ++k) ++cover_count_[static_cast<size_t>(under_list_[static_cast<size_t>(k)])];
+  for (int32_t k = under_begin_[o]; k < under_begin_[o + 1]; ++k) cover_count_[static_cast<size_t>(under_list_[static_cast<size_t>(k)])] += by;
 }
 
 bool GameFieldInfo::UpdateOpenness(Cell* c, int32_t id) {

@@ -729,10 +729,6 @@ bool GameFieldInfo::IsHandCardSlow(const Cell* card) const {
   return false;
 }
 
-Cell* GameFieldInfo::GetUpHandCard() const {
-  return hand_card_arr.Count() > 0 ? hand_card_arr.arr[hand_card_arr.Count() - 1] : nullptr;
-}
-
 int32_t GameFieldInfo::GetFieldCardCount() const {
   SyncLiveLists();
   return static_cast<int32_t>(live_field_.size());

@@ -436,7 +436,9 @@ class GameFieldInfo {
       return hand_card_arr.ids.Has(card->card_id);
     return IsHandCardSlow(card);
   }
-  Cell* GetUpHandCard() const;
+  Cell* GetUpHandCard() const {
+    return hand_card_arr.Count() > 0 ? hand_card_arr.arr[hand_card_arr.Count() - 1] : nullptr;
+  }
   bool IsFieldCard(const Cell* card) const { return card->place == StartCardPlace::field && !IsHandCard(card); }
   int32_t GetFieldCardCount() const;
   int32_t GetDeckCardCount() const;
@@ -1343,7 +1345,6 @@ class GameFieldInfo {
   struct SlotFrame {
     uint32_t w = 0, h = 0, y = 0, width = 0;
     int32_t max_depth = 0;
-    bool operator==(const SlotFrame&) const = default;
   };
   struct SlotCorners {
     engine::Vector2 up_left, up_right, low_left, low_right;
@@ -1351,6 +1352,7 @@ class GameFieldInfo {
   // Per deck slot 0..max_deck_card, an unturned card's x and corners; the hand's place likewise.
   // Rebuilt when a size changed; false when the deck's fan cannot be tabled.
   bool SlotsReady();
+  bool RebuildSlots();  // SlotsReady's rare part
   // The corners of a card just put on the hand's place.
   void SetHandCorners(Cell* card);
   SlotFrame slot_frame_;
@@ -1616,8 +1618,8 @@ class GameFieldInfo {
   // of a mark, so a card's openness reads one count instead of walking its cover list.
   std::vector<int32_t> cover_count_;
   void RecountCovers();
-  void Uncover(int32_t id);  // the card stopped covering: the cards under it lose a cover
-  void Recover(int32_t id);  // ... and the reverse
+  // The card stopped covering (by -1) or covers again (by 1): the counts of the cards under it move.
+  void MoveCovers(int32_t id, int32_t by);
   // GetCardHandDepth: the first pile index of each id in the pile, under the pile's change count.
   mutable PileKey hand_first_key_;
   mutable IdStamps hand_first_ids_;

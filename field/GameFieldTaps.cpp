@@ -387,33 +387,6 @@ namespace {
 
 uint32_t FloatBits(float v) { return std::bit_cast<uint32_t>(v); }
 
-// The slots' table: the same arithmetic as a card laid out on its own (GetDeckCardPos's x,
-// InitCornerPoints). Once per level at most, when a size has changed.
-template <class Corners>
-[[gnu::noinline, gnu::cold]] bool BuildSlots(float w, float h, float y, float width, int32_t max_depth,
-                                            std::vector<float>& slot_x, std::vector<Corners>& slot_corners,
-                                            Corners& hand) {
-  constexpr int32_t kMaxSlots = 1024;  // a configured fan beyond this is laid out card by card
-  if (max_depth < 0 || max_depth >= kMaxSlots) return false;
-  const float x0 = -1.25f * width, step = width / 10.0f;
-  const size_t slots = static_cast<size_t>(max_depth) + 1;
-  slot_x.resize(slots);
-  slot_corners.resize(slots);
-  Cell probe;
-  probe.y = y;
-  probe.angle = 0.0f;
-  for (size_t s = 0; s < slots; ++s) {
-    probe.x = x0 - step * static_cast<float>(static_cast<int32_t>(s));
-    probe.InitCornerPoints(w, h);
-    slot_x[s] = probe.x;
-    slot_corners[s] = {probe.up_left, probe.up_right, probe.low_left, probe.low_right};
-  }
-  probe.x = 0.0f;  // GetHandCardPos
-  probe.InitCornerPoints(w, h);
-  hand = {probe.up_left, probe.up_right, probe.low_left, probe.low_right};
-  return true;
-}
-
 }  // namespace
 
 // Asked on every draw and take: inline, with the rebuild out of line.
@@ -427,10 +400,34 @@ template <class Corners>
                         static_cast<uint32_t>(!slot_frame_ok_);
   if (diff == 0) [[likely]]
     return true;
-  slot_frame_ok_ = BuildSlots(card_width_half, card_heigth_half, correct_bottom_y, card_width, max_deck_card,
-                              deck_slot_x_, deck_slot_corners_, hand_corners_);
+  slot_frame_ok_ = RebuildSlots();
   slot_frame_ = now;
   return slot_frame_ok_;
+}
+
+// The slots' table from the places a card is laid out on by itself. Once per level at most, when a
+// size has changed.
+[[gnu::noinline, gnu::cold]] bool GameFieldInfo::RebuildSlots() {
+  constexpr int32_t kMaxSlots = 1024;  // a configured fan beyond this is laid out card by card
+  if (max_deck_card < 0 || max_deck_card >= kMaxSlots) return false;
+  const size_t slots = static_cast<size_t>(max_deck_card) + 1;
+  deck_slot_x_.resize(slots);
+  deck_slot_corners_.resize(slots);
+  Cell probe;
+  probe.angle = 0.0f;
+  auto corners_at = [&](engine::Vector2 at) {
+    probe.x = at.x;
+    probe.y = at.y;
+    probe.InitCornerPoints(card_width_half, card_heigth_half);
+    return SlotCorners{probe.up_left, probe.up_right, probe.low_left, probe.low_right};
+  };
+  for (size_t s = 0; s < slots; ++s) {
+    const engine::Vector2 at = GetDeckCardPos(static_cast<int32_t>(s));
+    deck_slot_x_[s] = at.x;
+    deck_slot_corners_[s] = corners_at(at);
+  }
+  hand_corners_ = corners_at(GetHandCardPos());
+  return true;
 }
 
 [[gnu::always_inline]] inline void GameFieldInfo::SetHandCorners(Cell* card) {
@@ -592,8 +589,9 @@ void GameFieldInfo::MoveCardDeckQueryForward() {
   } else {
     for (size_t i = 0; i < n; ++i) {
       Cell* c = deck[i];
-      c->x = x0 - step * static_cast<float>(std::min(static_cast<int32_t>(i), max_depth));
-      c->y = y;
+      const Vector2 at = GetDeckCardPos(static_cast<int32_t>(i));
+      c->x = at.x;
+      c->y = at.y;
       c->depth = max_depth - static_cast<int32_t>(i) + 1;
       c->InitCornerPoints(w, h);
     }
