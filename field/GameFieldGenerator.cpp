@@ -21,20 +21,31 @@ bool IsRank(CardType c) {
 // same draw and the same rank as indexing the filtered list.
 bool PickWeigthLimit(const std::vector<GameFieldInfo::CardWeigthInfo>& weigths, int32_t limit, XorShift128& random,
                      CardType& out) {
+  // The ranks under the limit gathered in one pass, a store per rank and a count: the weights are
+  // random, and a compiler turns a select on them into a branch.
+  constexpr size_t kHeld = 64;  // more than the kinds a weighing or the dealt counts hold
+  std::array<CardType, kHeld> under;
+  if (weigths.size() <= kHeld) [[likely]] {
+    int32_t n = 0;
+    for (const auto& w : weigths) {
+      under[static_cast<size_t>(n)] = w.card_type;
+      n += w.weigth <= limit ? 1 : 0;
+    }
+    if (n == 0) return false;
+    out = under[static_cast<size_t>(random.Index(n))];
+    return true;
+  }
   int32_t n = 0;
   for (const auto& w : weigths) n += w.weigth <= limit ? 1 : 0;
   if (n == 0) return false;
-  // The k-th rank under the limit, by masks: the weights are random, and a compiler turns the
-  // plain select into a branch.
   int32_t k = random.Index(n);
-  uint32_t pick = static_cast<uint32_t>(CardType::none);
   for (const auto& w : weigths) {
-    const auto under = static_cast<int32_t>(w.weigth <= limit);
-    const uint32_t take = 0u - static_cast<uint32_t>(under & static_cast<int32_t>(k == 0));
-    pick = (pick & ~take) | (static_cast<uint32_t>(w.card_type) & take);
-    k -= under;
+    if (w.weigth > limit) continue;
+    if (k-- == 0) {
+      out = w.card_type;
+      break;
+    }
   }
-  out = static_cast<CardType>(pick);
   return true;
 }
 
@@ -101,17 +112,21 @@ void ForPileTopThree(const Pile& pile, const std::vector<Cell*>& card_by_id, Fn 
 
 // Whether a card of the id is listed. The use lists grow through a level (a deck card or a field
 // card per move) and a hit is rare, so four entries are tested a step with their compares or'd:
-// one branch per step instead of one per entry.
+// one branch per step instead of one per entry. The last step tests the list's last four entries
+// (an entry seen twice is no harm to a membership test), so no loop's length follows the list's
+// length modulo four.
 bool ListsId(const cPoolInfo<Cell>& list, int32_t id) {
   const Cell* const* a = list.arr.data();
   const int32_t n = list.Count();
-  int32_t i = 0;
-  for (; i + 4 <= n; i += 4)
+  if (n < 4) {
+    if (n <= 0) return false;
+    return (a[0]->card_id == id) | (a[n > 1 ? 1 : 0]->card_id == id) | (a[n - 1]->card_id == id);
+  }
+  for (int32_t i = 0; i + 4 < n; i += 4)
     if ((a[i]->card_id == id) | (a[i + 1]->card_id == id) | (a[i + 2]->card_id == id) | (a[i + 3]->card_id == id))
       return true;
-  for (; i < n; ++i)
-    if (a[i]->card_id == id) return true;
-  return false;
+  const Cell* const* t = a + (n - 4);
+  return (t[0]->card_id == id) | (t[1]->card_id == id) | (t[2]->card_id == id) | (t[3]->card_id == id);
 }
 
 // Whether a ready chain exists: some face-up ranked field card outside the pile that is no streak
