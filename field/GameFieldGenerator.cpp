@@ -765,8 +765,6 @@ CardType GameFieldInfo::GetRandomNextChainCardField() {
   } else {
     const int32_t chain_count = static_cast<int32_t>(chains.size());
     WeighChainEnds(chains);
-    bool good = false;
-    for (const CardWeigthInfo& w : weigth_arr) good |= w.weigth <= 7;
     // Deck draws still planned beyond the breaks already open.
     const int32_t planned = use_deck_count - use_deck_cardarr.Count() - chain_break_cardarr.Count();
     if (chain_count - 1 >= planned || IsCompleteDeckControl()) {
@@ -774,6 +772,10 @@ CardType GameFieldInfo::GetRandomNextChainCardField() {
         rank = weigth_arr.empty() ? GetRandomCard()
                                   : weigth_arr[random.Index(static_cast<int32_t>(weigth_arr.size()))].card_type;
     } else {
+      // Some rank weighed 7 or under: a rank at random, else a break rank. Only this branch reads
+      // it, so only this one walks the weights.
+      bool good = false;
+      for (const CardWeigthInfo& w : weigth_arr) good |= w.weigth <= 7;
       rank = good ? GetRandomCard() : GetFieldAndHandBreakCardType();
     }
     // Nothing above changes a card: the live cards collected with the chains still count the copies.
