@@ -806,8 +806,14 @@ CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
   constexpr size_t kSlots = field_ranks::kSlots;  // every rank of the order and every neighbour fits
   const Cell* top = GetUpHandCard();
   // One scan for both GetFieldBreakTapePool (the ranks no live card is next to) and GetUpCardCount
-  // of every rank.
-  std::array<int32_t, kSlots> up{};
+  // of every rank. Zeroed by plain vector stores: value-initialised, a table of this size compiles
+  // to a `rep stos`, whose start-up costs more than the stores.
+  using Quad = int32_t __attribute__((vector_size(16)));
+  alignas(16) std::array<int32_t, kSlots> up;
+  for (size_t half = 0; half < kSlots; half += kSlots / 2) {
+    asm("" ::: "memory");  // keeps the stores from being turned back into a memset
+    for (size_t q = half; q < half + kSlots / 2; q += 4) *reinterpret_cast<Quad*>(&up[q]) = Quad{};
+  }
   // The ranks ruled out, one bit per kind: next to a live card, to the hand's top card, to a break
   // card or to a streak block card.
   uint32_t ruled_out = 0;
@@ -834,9 +840,10 @@ CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
     return static_cast<uint32_t>(r) < up.size() - 1 ? up[static_cast<uint32_t>(r)] : GetUpCardCount(r);
   };
   // GetLowUseCardType over the ranks left, in the order's sequence: the first with the lowest count.
-  bool found = false;
+  // The lowest starts above every count, so the first rank left is lower and none found keeps it.
+  constexpr int64_t kNone = std::numeric_limits<int64_t>::max();
   CardType best = CardType::none;
-  int32_t low = 0;
+  int64_t low = kNone;
   static_assert(std::is_sorted(cardorder.begin(), cardorder.end()));  // rising bits walk the order
   constexpr uint32_t kRankBits = [] {
     uint32_t bits = 0;
@@ -847,12 +854,11 @@ CardType GameFieldInfo::GetFieldAndHandBreakCardType() {
     const auto slot = static_cast<uint32_t>(std::countr_zero(left));
     const auto r = static_cast<CardType>(slot);
     const int32_t n = card_count_dict.Count(r);
-    const bool better = up[slot] <= 4 && (!found || n < low);
+    const bool better = (up[slot] <= 4) & (n < low);  // random counts: no branch
     best = better ? r : best;
     low = better ? n : low;
-    found = found || better;
   }
-  return CapUpCopies(found ? best : GetRandomCard(), up_count);
+  return CapUpCopies(low != kNone ? best : GetRandomCard(), up_count);
 }
 
 CardType GameFieldInfo::GetRandomBreakChainCard(CardType previous) {
