@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <emmintrin.h>
 #include <limits>
 #include <tuple>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "field/GameFieldInfo.h"
@@ -612,6 +614,149 @@ int32_t GameFieldInfo::GetFieldChainLengthFromCard(Cell* card, CardType rank) {
 
 // ---- Weighing ----
 
+namespace {
+
+// The weighing's sums, one lane per rank slot: every neighbour is a rank (kinds 1 to 13), so 16
+// lanes hold them all. An end adds to the lanes of its two neighbours at once, so no branch or
+// store per rank.
+//
+// Narrow lanes are bytes that saturate. The sums are only compared with the open length, and a
+// sum held at 255 compares as the true one whenever that length is at most 255.
+struct NarrowSlots {
+  using V = uint8_t __attribute__((vector_size(16)));
+  static constexpr int32_t kMax = 255;
+  static V Splat(int32_t v) { return V{} + static_cast<uint8_t>(std::min(v, kMax)); }  // v >= 0
+  static V All(bool flag) { return V{} - static_cast<uint8_t>(flag); }
+  static V Add(V a, V b) { return (V)_mm_adds_epu8((__m128i)a, (__m128i)b); }
+  static V Max(V a, V b) { return (V)_mm_max_epu8((__m128i)a, (__m128i)b); }
+  static V Bits(uint32_t bits) {  // all ones in the lanes of the set bits
+    // The low byte to lanes 0 to 7, the next one to lanes 8 to 15.
+    __m128i x = _mm_cvtsi32_si128(static_cast<int32_t>(bits));
+    x = _mm_unpacklo_epi8(x, x);
+    x = _mm_unpacklo_epi16(x, x);
+    const V b = (V)_mm_unpacklo_epi32(x, x);
+    constexpr V kBit = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+    return (V)((b & kBit) != 0);
+  }
+  static V AtLeast(V v, int32_t least) {  // `least` in [0, kMax]
+    const __m128i x = (__m128i)v;
+    return (V)_mm_cmpeq_epi8(_mm_max_epu8(x, (__m128i)Splat(least)), x);
+  }
+  static V NonZero(V v) { return (V)(v != 0); }
+  static void Store(V v, std::array<uint8_t, 16>& out) { __builtin_memcpy(out.data(), &v, sizeof v); }
+};
+
+// Plain 32-bit lanes, for an open length past the narrow lanes' reach (a plan longer than 255
+// cards): rare, so kept simple.
+struct WideSlots {
+  struct V {
+    std::array<int32_t, 16> a;
+    template <class Fn>
+    friend V Each(const V& x, const V& y, Fn fn) {
+      V out;
+      for (size_t i = 0; i < 16; ++i) out.a[i] = fn(x.a[i], y.a[i]);
+      return out;
+    }
+    friend V operator&(const V& x, const V& y) { return Each(x, y, [](int32_t p, int32_t q) { return p & q; }); }
+    friend V operator|(const V& x, const V& y) { return Each(x, y, [](int32_t p, int32_t q) { return p | q; }); }
+    friend V operator~(const V& x) { return Each(x, x, [](int32_t p, int32_t) { return ~p; }); }
+  };
+  static constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  static V Splat(int32_t v) {
+    V out;
+    out.a.fill(v);
+    return out;
+  }
+  static V All(bool flag) { return Splat(-static_cast<int32_t>(flag)); }
+  static V Add(const V& x, const V& y) { return Each(x, y, [](int32_t p, int32_t q) { return p + q; }); }
+  static V Max(const V& x, const V& y) { return Each(x, y, [](int32_t p, int32_t q) { return std::max(p, q); }); }
+  static V Bits(uint32_t bits) {
+    V out;
+    for (uint32_t i = 0; i < 16; ++i) out.a[i] = -static_cast<int32_t>(bits >> i & 1u);
+    return out;
+  }
+  static V AtLeast(const V& x, int32_t least) {
+    return Each(x, x, [least](int32_t p, int32_t) { return -static_cast<int32_t>(p >= least); });
+  }
+  static V NonZero(const V& x) {
+    return Each(x, x, [](int32_t p, int32_t) { return -static_cast<int32_t>(p != 0); });
+  }
+  static void Store(const V& v, std::array<uint8_t, 16>& out) {
+    for (size_t i = 0; i < 16; ++i) out[i] = static_cast<uint8_t>(v.a[i]);
+  }
+};
+
+// Each slot's neighbour lanes, by kind slot (NeighbourSlot).
+constexpr std::array<std::array<uint8_t, 16>, field_ranks::kSlots> kNeighbourLanes = [] {
+  std::array<std::array<uint8_t, 16>, field_ranks::kSlots> out{};
+  for (size_t k = 0; k < out.size(); ++k)
+    for (size_t i = 0; i < 16; ++i) out[k][i] = (kNeighbourBits[k] >> i & 1u) ? 0xff : 0;
+  return out;
+}();
+
+template <class P>
+typename P::V NeighbourLanes(uint32_t k) {
+  if constexpr (std::is_same_v<P, NarrowSlots>) {
+    typename P::V v;
+    __builtin_memcpy(&v, kNeighbourLanes[k].data(), sizeof v);
+    return v;
+  } else {
+    return P::Bits(kNeighbourBits[k]);
+  }
+}
+
+// The sums over the ends (see WeighChains) and each weighed slot's bonus. `end(i, front, back, n)`
+// gives the i-th chain's neighbour slots and size and whether its ends count next to a break card.
+// `order` gets the slots in the order they were first weighed; returns how many.
+template <class P, class End>
+uint32_t WeighSlots(size_t count, End end, uint32_t weighable, uint32_t next_break, int32_t open,
+                    std::array<uint8_t, 16>& order, std::array<uint8_t, 16>& bonus) {
+  using V = typename P::V;
+  const V allowed = P::Bits(weighable), near_break = P::Bits(next_break & weighable);
+  // Row 0 over every end (pool, longest chain), row 1 over the ends next to a break card (the last
+  // one's pool, longest chain).
+  V pooled = P::Splat(0), longest = pooled, pooled_next = pooled, longest_next = pooled;
+  uint32_t seen = 0, ranks = 0;
+  auto weigh = [&](uint32_t k, const V& size, const V& next) {
+    // The lower neighbour first, then the upper one (GetNextChainCard).
+    const uint32_t bits = kNeighbourBits[k] & weighable, fresh = bits & ~seen;
+    const auto prev = static_cast<uint32_t>(field_ranks::kPrev[k]), up = static_cast<uint32_t>(field_ranks::kNext[k]);
+    order[ranks] = static_cast<uint8_t>(prev);
+    ranks += fresh >> prev & 1u;
+    order[ranks] = static_cast<uint8_t>(up);
+    ranks += fresh >> up & 1u;
+    seen |= bits;
+    const V lanes = NeighbourLanes<P>(k) & allowed, n = size & lanes, hit = lanes & next;
+    pooled = P::Add(pooled, n);
+    longest = P::Max(longest, n);
+    pooled_next = (pooled & hit) | (pooled_next & ~hit);
+    longest_next = P::Max(longest_next, n & hit);
+  };
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t front, back;
+    int32_t n;
+    const bool next = end(i, front, back, n);
+    if (n == 0) [[unlikely]] {
+      engine::Log::Error("assist problem: empty chain");
+      continue;
+    }
+    const V size = P::Splat(n), hit = near_break & P::All(next);
+    weigh(front, size, hit);
+    if (n > 1) weigh(back, size, hit);
+  }
+  // +20 when some chain alone reaches the open length, else +10 when the pool does (a pool holds
+  // every chain weighed for it, so it is never under the longest); +100 next to a break card, where
+  // only the ends next to one count. A slot an end next to a break card weighed has a size there.
+  const V zero = P::Splat(0), took_next = P::NonZero(longest_next);
+  const V l = (longest_next & took_next) | (longest & ~took_next), p = (pooled_next & took_next) | (pooled & ~took_next);
+  const V reach_l = open > P::kMax ? zero : P::AtLeast(l, std::max(open, 0));
+  const V reach_p = open > P::kMax ? zero : P::AtLeast(p, std::max(open, 0));
+  P::Store(P::Add(took_next & P::Splat(100), P::Add(reach_l & P::Splat(10), reach_p & P::Splat(10))), bonus);
+  return ranks;
+}
+
+}  // namespace
+
 // Both ends of every chain weigh the two ranks next to them. A rank's weight is the most any end
 // gives it: its dealt count (1000 from four copies on), +10 when the chain alone, and +10 when the
 // chains weighed for it so far, reach the planned length still open, +100 next to a break card unless
@@ -623,27 +768,6 @@ int32_t GameFieldInfo::GetFieldChainLengthFromCard(Cell* card, CardType rank) {
 // least once takes it with the best of the ends that gave it.
 template <class Ends>
 void GameFieldInfo::WeighChains(size_t count, Ends ends) {
-  weigth_arr.clear();
-  // Every neighbour is a rank (kinds 1 to 13), so the tables need 16 slots; they start at zero, so a
-  // rank's first weighing (random with the ends' ranks) is a mask, not a branch.
-  constexpr size_t kRankSlots = 16;
-  static_assert(static_cast<size_t>(CardType::c_a) < kRankSlots);
-  // The sums per rank slot, row 0 over every end (pool, longest chain), row 1 over the ends next to a
-  // break card (the last one's pool, longest chain). Only the slots in `seen` are read.
-  // Zeroed by plain vector stores: a value-initialised table of this size compiles to a slow
-  // `rep stos`.
-  using Row = int32_t __attribute__((vector_size(16)));
-  alignas(16) std::array<std::array<int32_t, kRankSlots>, 2> pooled, longest;
-  for (size_t row = 0; row < 2; ++row) {
-    asm("" ::: "memory");  // keeps the stores from being turned back into a memset
-    for (size_t q = 0; q < kRankSlots; q += 4) {
-      *reinterpret_cast<Row*>(&pooled[row][q]) = Row{};
-      *reinterpret_cast<Row*>(&longest[row][q]) = Row{};
-    }
-  }
-  uint32_t seen = 0, seen_next = 0;
-  std::array<uint8_t, kRankSlots> order;  // the ranks in the order they were first weighed
-  uint32_t ranks = 0;
   // Ranks next to a streak block card are never weighed.
   uint32_t weighable = ~0u;
   for (int32_t i = 0; i < streak_block_cards.Count(); ++i)
@@ -662,60 +786,33 @@ void GameFieldInfo::WeighChains(size_t count, Ends ends) {
     return break_stamps && c->card_id >= 0 && c->card_id < IdStamps::kMaxId ? chain_ids_.Has(c->card_id)
                                                                             : IsChainBreakCard(c);
   };
+  auto end = [&](size_t i, uint32_t& front, uint32_t& back, int32_t& n) {
+    const auto [first, front_rank, back_rank, size] = ends(i);
+    front = NeighbourSlot(front_rank);
+    back = NeighbourSlot(back_rank);
+    n = size;
+    // The break bonus counts only for chains that do not start at a break card.
+    return n != 0 && next_break != 0 && !is_break(first);
+  };
   const int32_t a = GetChainLenth();
   // With no plan no length is open: the comparisons never hold.
   const int32_t open = a >= 0 ? a - user_chain_card_count : std::numeric_limits<int32_t>::max();
-  auto weigh = [&](uint32_t slot, int32_t n) {
-    order[ranks] = static_cast<uint8_t>(slot);
-    ranks += ~seen >> slot & 1u;
-    seen |= 1u << slot;
-    pooled[0][slot] += n;
-    longest[0][slot] = std::max(longest[0][slot], n);
-  };
-  auto weigh_next = [&](uint32_t slot, int32_t n) {
-    weigh(slot, n);
-    if ((next_break >> slot & 1u) == 0) return;
-    seen_next |= 1u << slot;
-    pooled[1][slot] = pooled[0][slot];
-    longest[1][slot] = std::max(longest[1][slot], n);
-  };
-  // The lower neighbour first, then the upper one (GetNextChainCard).
-  auto weigh_end = [&](CardType end, int32_t n, bool next) {
-    const uint32_t k = NeighbourSlot(end);
-    const auto prev = static_cast<uint32_t>(field_ranks::kPrev[k]), up = static_cast<uint32_t>(field_ranks::kNext[k]);
-    if (next) {
-      if (weighable >> prev & 1u) weigh_next(prev, n);
-      if (weighable >> up & 1u) weigh_next(up, n);
-    } else {
-      if (weighable >> prev & 1u) weigh(prev, n);
-      if (weighable >> up & 1u) weigh(up, n);
-    }
-  };
-  for (size_t i = 0; i < count; ++i) {
-    const auto [front, front_rank, back_rank, n] = ends(i);
-    if (n == 0) [[unlikely]] {
-      engine::Log::Error("assist problem: empty chain");
-      continue;
-    }
-    // The break bonus counts only for chains that do not start at a break card.
-    const bool next = next_break != 0 && !is_break(front);
-    weigh_end(front_rank, n, next);
-    if (n > 1) weigh_end(back_rank, n, next);
-  }
-  // +20 when some chain alone reaches the open length, else +10 when the pool does (a pool holds
-  // every chain weighed for it, so it is never under the longest); +100 next to a break card, where
-  // only the ends next to one count.
+  std::array<uint8_t, 16> order;  // the slots in the order they were first weighed
+  alignas(16) std::array<uint8_t, 16> bonus;  // by slot
+  const uint32_t ranks =
+      a < 0 || open <= NarrowSlots::kMax
+          ? WeighSlots<NarrowSlots>(count, end, weighable, next_break, open, order, bonus)
+          : [&]() __attribute__((noinline, cold)) {
+              return WeighSlots<WideSlots>(count, end, weighable, next_break, open, order, bonus);
+            }();
+  // Every entry is written below: only the entries past the last weighing's are made.
   weigth_arr.resize(ranks);
   for (uint32_t i = 0; i < ranks; ++i) {
     const uint32_t slot = order[i];
     const auto rank = static_cast<CardType>(slot);
     const int32_t d = card_count_dict.Count(rank);
-    const uint32_t next = seen_next >> slot & 1u;
-    const int32_t l = longest[next][slot], p = pooled[next][slot];
-    const int32_t bonus =
-        100 * static_cast<int32_t>(next) + 10 * static_cast<int32_t>(l >= open) + 10 * static_cast<int32_t>(p >= open);
     const int32_t used = d < 4 ? d : 1000;
-    weigth_arr[i] = {rank, std::max(0, used + bonus)};
+    weigth_arr[i] = {rank, std::max(0, used + bonus[slot])};
   }
 }
 

@@ -240,6 +240,26 @@ TEST(Generator, WeighingMatchesTheRuleEndByEnd) {
   }
 }
 
+// Long chains on large fields, with open lengths on both sides of 255: the pools pass 255 (the
+// weighing keeps them in bytes that saturate there) and the weighing still equals the rule.
+TEST(Generator, WeighingOfLongChainsMatchesTheRuleEndByEnd) {
+  Draws next{5};
+  int32_t round = 0;
+  for (const int32_t plan : {20, 254, 255, 256, 257, 300, 1000}) {
+    for (int32_t i = 0; i < 3; ++i, ++round) {
+      const int32_t open = 60 + next(40);
+      auto f = RandomOpenField(next, open, 0, round + 1);
+      RandomWeighingInputs(*f, next, open, 8);
+      f->chain_length = {plan};
+      f->user_chain_card_count = next(3);
+      const auto& chains = f->GetReadyChains();
+      const auto expected = WeighEndByEnd(*f, chains);
+      f->ColleckChainWeigth(chains);
+      EXPECT_EQ(Weights(*f), expected) << "plan " << plan << " round " << round;
+    }
+  }
+}
+
 // With five field cards or fewer left and a coin budget, a dealt card breaks the chain exactly when
 // the first ready chain fits in the field cards left, and the plan stays as it was. Random ranks,
 // wild and face-down cards, and a streak block card on the first card now and then.
