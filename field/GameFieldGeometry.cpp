@@ -515,13 +515,14 @@ GameFieldInfo::CardList GameFieldInfo::CheckFieldCardsUp() {
   if (!live_.empty() && marks_incremental_) {
     // Every other live card's openness was settled by the last pass: only cards under the ones that
     // stopped covering can open, and only a card that joined and those under it can change else.
-    recheck_ids_.NewRound();
+    // The counts are final here, so a card settles at its first visit and a second visit finds it
+    // unchanged: no stamps, and only the changed cards are put in list order.
     recheck_.clear();
     auto take = [this](int32_t id) {
       const auto u = static_cast<size_t>(id);
       if (u >= live_.size() || !(live_[u] & kOnField)) return;
-      if (recheck_ids_.Has(id) || !recheck_ids_.Mark(id)) return;
-      recheck_.push_back(mark_cell_[u]);
+      Cell* const c = mark_cell_[u];
+      if (UpdateOpenness(c, c->card_id)) recheck_.push_back(c);
     };
     auto take_under = [this, &take](int32_t o) {
       const auto u = static_cast<size_t>(o);
@@ -539,8 +540,7 @@ GameFieldInfo::CardList GameFieldInfo::CheckFieldCardsUp() {
     };
     for (size_t i = 1; i < recheck_.size(); ++i)
       for (size_t j = i; j > 0 && before(recheck_[j], recheck_[j - 1]); --j) std::swap(recheck_[j], recheck_[j - 1]);
-    for (Cell* c : recheck_)
-      if (UpdateOpenness(c, c->card_id)) changed->AddItem(c);
+    for (Cell* c : recheck_) changed->AddItem(c);
     return changed;
   }
   if (!live_.empty()) {

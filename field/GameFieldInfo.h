@@ -1610,7 +1610,6 @@ class GameFieldInfo {
   std::vector<int32_t> under_begin_, under_list_;
   // Per id, from the marks: the card's place in list order (see mark_cell_).
   std::vector<int32_t> mark_index_;
-  IdStamps recheck_ids_;
   std::vector<Cell*> recheck_;
   void BuildUnderLists();
   // ---- qlist3: openness as a count of the covering cards ----
