@@ -286,6 +286,7 @@ void GameFieldInfo::MarkLiveFieldCards() {
   const bool filtered = disabled_depth_card_arr.Count() > 0;
   marks_incremental_ = false;
   marks_left_.clear();
+  marks_pile_left_ = 0;
   marks_joined_.clear();
   if (!filtered && !live_.empty() && marks_key_.ok()) {
     const bool cards_same = CardsUnchanged(marks_key_);
@@ -308,22 +309,26 @@ void GameFieldInfo::MarkLiveFieldCards() {
     }
     if (added >= 0 && (cards_same || ReplayMarks())) {
       bool top_gone = !taken_top;
-      for (size_t g = 0; g < log_gone_.size() && !top_gone; ++g) top_gone = log_gone_[g].cell == taken_top;
-      const int32_t h = hand_card_arr.Count();
-      bool in_range = top_gone;
-      for (int32_t i = h - added; i < h && in_range; ++i)
-        in_range = static_cast<uint32_t>(hand_card_arr.arr[static_cast<size_t>(i)]->card_id) < live_.size();
-      if (in_range) {
+      for (size_t g = 0; !top_gone && g < log_gone_.size(); ++g) top_gone = log_gone_[g].cell == taken_top;
+      if (top_gone) {
+        // One pass: an id out of range sends the marks to the full pass, which sets every mark and
+        // count anew (as after a failed replay), so the marks changed before it need no undoing.
+        const int32_t h = hand_card_arr.Count();
+        bool in_range = true;
         for (int32_t i = h - added; i < h; ++i) {
           const int32_t id = hand_card_arr.arr[static_cast<size_t>(i)]->card_id;
+          if (static_cast<uint32_t>(id) >= live_.size()) [[unlikely]] {
+            in_range = false;
+            continue;
+          }
           uint8_t& flags = live_[static_cast<size_t>(id)];
           if (flags & kCovers) MoveCovers(id, -1);
           flags &= static_cast<uint8_t>(~(kOnField | kCovers));
-          marks_left_.push_back(id);
         }
-        if (!via_log || hand_taken_.empty() || UnmarkTakenCards(cards_same)) {
+        if (in_range && (!via_log || hand_taken_.empty() || UnmarkTakenCards(cards_same))) {
           if (!cards_same) StampCards(marks_key_);
           if (!hand_same) StampHand(marks_key_);
+          marks_pile_left_ = added;
           marks_incremental_ = true;
           return;
         }
@@ -515,13 +520,14 @@ GameFieldInfo::CardList GameFieldInfo::CheckFieldCardsUp() {
   if (!live_.empty() && marks_incremental_) {
     // Every other live card's openness was settled by the last pass: only cards under the ones that
     // stopped covering can open, and only a card that joined and those under it can change else.
-    recheck_ids_.NewRound();
+    // The counts are final here, so a card settles at its first visit and a second visit finds it
+    // unchanged: no stamps, and only the changed cards are put in list order.
     recheck_.clear();
     auto take = [this](int32_t id) {
       const auto u = static_cast<size_t>(id);
       if (u >= live_.size() || !(live_[u] & kOnField)) return;
-      if (recheck_ids_.Has(id) || !recheck_ids_.Mark(id)) return;
-      recheck_.push_back(mark_cell_[u]);
+      Cell* const c = mark_cell_[u];
+      if (UpdateOpenness(c, c->card_id)) recheck_.push_back(c);
     };
     auto take_under = [this, &take](int32_t o) {
       const auto u = static_cast<size_t>(o);
@@ -533,14 +539,15 @@ GameFieldInfo::CardList GameFieldInfo::CheckFieldCardsUp() {
       take_under(o);
     }
     for (const int32_t o : marks_left_) take_under(o);
+    const int32_t h = hand_card_arr.Count();
+    for (int32_t i = h - marks_pile_left_; i < h; ++i) take_under(hand_card_arr.arr[static_cast<size_t>(i)]->card_id);
     // In list order, as the full pass reports them.
     auto before = [this](const Cell* a, const Cell* b) {
       return mark_index_[static_cast<size_t>(a->card_id)] < mark_index_[static_cast<size_t>(b->card_id)];
     };
     for (size_t i = 1; i < recheck_.size(); ++i)
       for (size_t j = i; j > 0 && before(recheck_[j], recheck_[j - 1]); --j) std::swap(recheck_[j], recheck_[j - 1]);
-    for (Cell* c : recheck_)
-      if (UpdateOpenness(c, c->card_id)) changed->AddItem(c);
+    for (Cell* c : recheck_) changed->AddItem(c);
     return changed;
   }
   if (!live_.empty()) {

@@ -1277,8 +1277,10 @@ class GameFieldInfo {
   int32_t mark_next_order_ = 0;
   // What the last marks pass changed when it was incremental: the ids that stopped covering (their
   // under lists are rechecked) and the field cards that joined (rechecked with their under lists).
+  // The cards put on the pile stopped covering too: the pile's last marks_pile_left_ cards.
   bool marks_incremental_ = false;
   std::vector<int32_t> marks_left_, marks_joined_;
+  int32_t marks_pile_left_ = 0;
   // ---- qlog: kept lists follow the hand pile's log; one log walk serves every reader ----
   // The cards put on the pile and taken off again since a kept list's key (pile_changes).
   mutable std::vector<const Cell*> hand_taken_;
@@ -1610,7 +1612,6 @@ class GameFieldInfo {
   std::vector<int32_t> under_begin_, under_list_;
   // Per id, from the marks: the card's place in list order (see mark_cell_).
   std::vector<int32_t> mark_index_;
-  IdStamps recheck_ids_;
   std::vector<Cell*> recheck_;
   void BuildUnderLists();
   // ---- qlist3: openness as a count of the covering cards ----
