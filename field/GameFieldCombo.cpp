@@ -429,8 +429,7 @@ void GameFieldInfo::AddCoinsActInfo(CoinsActType source_type, int32_t card_id, i
   NotifyUndo(r);
 }
 
-void GameFieldInfo::PrepareScoreStarCount() {
-  const int32_t n = GetOriginalCardPool(StartCardPlace::field).Count();
+void GameFieldInfo::PrepareScoreStarCount(int32_t n) {
   const int32_t s = score_series_count;
   const int32_t series = s * (score_add_card * (s - 1) + score_card * 2) / 2;
   star_score_count = static_cast<int32_t>(

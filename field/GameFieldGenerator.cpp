@@ -274,18 +274,24 @@ void GameFieldInfo::InitCardChain() {
       for (const Cell* c : *list) take(c);
     ForPileTopThree(hand_card_arr, card_by_id_, take);
   }
+  // The live field cards' suits per rank, kept as the cards join: a card's rank and suit do not
+  // change during the deal, and the one being dealt has no suit yet (its slot is never asked).
+  std::array<uint8_t, field_ranks::kSlots> taken_field{};
+  std::array<std::array<uint8_t, kSuitSlots>, field_ranks::kSlots> up_field{};
+  auto count_field = [&taken_field, &up_field](const Cell* c) {
+    const auto k = static_cast<uint32_t>(c->card), s = static_cast<uint32_t>(c->suit);
+    if (k >= taken_field.size() || s >= kSuitSlots) return;
+    taken_field[k] |= static_cast<uint8_t>(1u << s);
+    ++up_field[k][s];
+  };
+  if (hold_suits)
+    for (const Cell* c : chain_live_) count_field(c);
   auto held_suit = [&](CardType r) {
     const auto k = static_cast<uint32_t>(r);
     if (r == CardType::none || k >= taken_outside.size()) return GetRandomSuitType(r);
-    uint32_t taken = taken_outside[k];
-    std::array<int32_t, kSuitSlots> up{};
-    // The dealt ranks are random: a mask per live card, not a branch.
-    for (size_t i = 0; i < chain_live_.size(); ++i) {
-      const auto s = static_cast<uint32_t>(chain_live_[i]->suit);
-      const uint32_t same = static_cast<uint32_t>(chain_rank_[i] == r) & static_cast<uint32_t>(s < kSuitSlots);
-      taken |= same << (s & (kSuitSlots - 1));
-      up[s & (kSuitSlots - 1)] += static_cast<int32_t>(same);
-    }
+    const uint32_t taken = taken_outside[k] | taken_field[k];
+    std::array<int32_t, kSuitSlots> up;
+    for (size_t s = 0; s < kSuitSlots; ++s) up[s] = up_field[k][s];
     if (const Cell* top = GetUpHandCard(); top && top->card == r && static_cast<uint32_t>(top->suit) < kSuitSlots)
       ++up[static_cast<uint32_t>(top->suit)];
     auto up_count = [this, r, &up](SuitType s) {
@@ -305,6 +311,7 @@ void GameFieldInfo::InitCardChain() {
     }
     dealt(card);  // the suit's scan sees the card with its rank, as a scan of the field would
     if (card->suit == SuitType::none) card->suit = hold_suits ? held_suit(card->card) : GetRandomSuitType(card->card);
+    if (hold_suits && card->card != CardType::none) count_field(card);  // it joined the live cards
     AddChainCardCount(card->card);
     previous = card;
     card = pick();

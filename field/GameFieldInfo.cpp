@@ -184,25 +184,14 @@ void GameFieldInfo::CreateField(std::shared_ptr<GameWrapData> data, FieldMode mo
   layout_keep_ = false;
   if (layout_restored_) {
     // The same cards as the kept build: each takes what it had after the openness pass and the
-    // deck's fan. The pooled record's own flags (active, init) stay, as SetCardData leaves them.
+    // deck's fan. The pooled record's own flags (active, init) stay, as SetCardData leaves them;
+    // the whole assignment lets the copy go in wide moves.
     for (const Cell& kept : layout_memo_.cells) {
       Cell* cell = cardarr.AddItem();
-      cell->card_id = kept.card_id;
-      cell->suit = kept.suit;
-      cell->card = kept.card;
-      cell->place = kept.place;
-      cell->modifier = kept.modifier;
-      cell->x = kept.x;
-      cell->y = kept.y;
-      cell->angle = kept.angle;
-      cell->depth = kept.depth;
-      cell->is_up = kept.is_up;
-      cell->mod_count = kept.mod_count;
-      cell->wait_act = kept.wait_act;
-      cell->up_left = kept.up_left;
-      cell->up_right = kept.up_right;
-      cell->low_left = kept.low_left;
-      cell->low_right = kept.low_right;
+      const bool active = cell->active, init = cell->init;
+      *cell = kept;
+      cell->active = active;
+      cell->init = init;
     }
     ticking_known_ = false;
     max_id = layout_memo_.max_id;
@@ -268,7 +257,15 @@ void GameFieldInfo::CreateField(std::shared_ptr<GameWrapData> data, FieldMode mo
 }
 
 void GameFieldInfo::AfterCreateData() {
-  PrepareScoreStarCount();
+  // The start only needs how many cards begin on the field, not the list the query would build.
+  int32_t field_cards = 0;
+  if (layout_restored_) {
+    field_cards = layout_memo_.field_cards;
+  } else {
+    for (int32_t i = 0; i < cardarr.Count(); ++i)
+      field_cards += cardarr.arr[static_cast<size_t>(i)]->place == StartCardPlace::field ? 1 : 0;
+  }
+  PrepareScoreStarCount(field_cards);
   if (layout_restored_) {
     // The cards hold the pass's openness and the fan already; the marks and stamps the pass leaves
     // are made as it makes them.
@@ -283,12 +280,13 @@ void GameFieldInfo::AfterCreateData() {
       layout_memo_.half_h = card_heigth_half;
       layout_memo_.bottom_y = correct_bottom_y;
       layout_memo_.deck_max = max_deck_card;
+      layout_memo_.field_cards = field_cards;
       layout_memo_.cells.clear();
       for (int32_t i = 0; i < cardarr.Count(); ++i) layout_memo_.cells.push_back(*cardarr.arr[static_cast<size_t>(i)]);
     }
   }
   if (field_mode == FieldMode::play) {
-    original_field_card_count = GetOriginalCardPool(StartCardPlace::field).Count();
+    original_field_card_count = field_cards;
     GetInitCardHand();
     GetInitCardDeck();
     CreateGamePlan();

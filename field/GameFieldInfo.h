@@ -791,7 +791,7 @@ class GameFieldInfo {
   void ChangeUserScoreCount(float value);
   void ChangeUserCoinsCount(int32_t value);
   void AddCoinsActInfo(CoinsActType source_type, int32_t card_id, int32_t count);
-  void PrepareScoreStarCount();
+  void PrepareScoreStarCount(int32_t field_cards);  // from the count of cards that start on the field
   void AddStarCoins();
   void MoveStartGameCoins(int32_t coins_cont, float tmwait);
   void MoveStar1Coins(int32_t coins_cont, float tmwait);
@@ -1305,6 +1305,7 @@ class GameFieldInfo {
     float half_w = 0.0f, half_h = 0.0f, bottom_y = 0.0f;
     int32_t deck_max = 0;
     int32_t max_id = 0;
+    int32_t field_cards = 0;  // cards that start on the field
     std::vector<LayoutCard> record;
     std::vector<Cell> cells;  // the cards after the openness pass and the deck's fan, in list order
   };

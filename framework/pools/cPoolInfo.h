@@ -19,8 +19,12 @@ class cPoolInfo {
 
   int32_t Count() const { return _count; }
 
-  void AddItem(T* item) {
-    if (_count >= static_cast<int32_t>(arr.size())) arr.resize(arr.size() + addcount, nullptr);
+  // Out of line, with the growth apart: the usual add is a few instructions and no frame, and its
+  // many callers stay as small as before (inlined everywhere, it cost more in branch and cache
+  // misses than the calls it saved).
+  [[gnu::noinline]] void AddItem(T* item) {
+    if (_count >= static_cast<int32_t>(arr.size())) [[unlikely]]
+      Grow();
     arr[_count++] = item;
     ++version;
   }
@@ -75,4 +79,8 @@ class cPoolInfo {
     std::stable_sort(arr.begin(), arr.begin() + _count,
                      [&](T* a, T* b) { return cmp(a, b) < 0; });
   }
+
+ private:
+  // Rare (a list grows to its level's size once).
+  [[gnu::noinline, gnu::cold]] void Grow() { arr.resize(arr.size() + addcount, nullptr); }
 };
