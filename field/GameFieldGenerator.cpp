@@ -282,7 +282,7 @@ void GameFieldInfo::InitCardChain() {
     const auto k = static_cast<uint32_t>(c->card), s = static_cast<uint32_t>(c->suit);
     if (k >= taken_field.size() || s >= kSuitSlots) return;
     taken_field[k] |= static_cast<uint8_t>(1u << s);
-    ++up_field[k][s];
+    up_field[k][s] += up_field[k][s] < 255 ? 1 : 0;  // held at 255: the pick only asks whether under two
   };
   if (hold_suits)
     for (const Cell* c : chain_live_) count_field(c);
