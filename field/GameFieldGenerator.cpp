@@ -264,32 +264,32 @@ void GameFieldInfo::InitCardChain() {
   // more than the field's, so their suits are taken per rank once (as GetRandomSuitType takes them
   // when no id is listed twice).
   const bool hold_suits = hold && CardIdsUnique();
-  std::array<uint8_t, field_ranks::kSlots> taken_outside{};
+  std::array<uint8_t, field_ranks::kSlots> taken_by_rank{};
   if (hold_suits) {
-    auto take = [&taken_outside](const Cell* c) {
+    auto take = [&taken_by_rank](const Cell* c) {
       const auto k = static_cast<uint32_t>(c->card), s = static_cast<uint32_t>(c->suit);
-      if (c->is_up && k < taken_outside.size() && s < kSuitSlots) taken_outside[k] |= static_cast<uint8_t>(1u << s);
+      if (c->is_up && k < taken_by_rank.size() && s < kSuitSlots) taken_by_rank[k] |= static_cast<uint8_t>(1u << s);
     };
     for (const std::vector<Cell*>* list : {&live_deck_, &live_other_})
       for (const Cell* c : *list) take(c);
     ForPileTopThree(hand_card_arr, card_by_id_, take);
   }
-  // The live field cards' suits per rank, kept as the cards join: a card's rank and suit do not
-  // change during the deal, and the one being dealt has no suit yet (its slot is never asked).
-  std::array<uint8_t, field_ranks::kSlots> taken_field{};
+  // The live field cards' suits per rank, kept as the cards join (they are taken too, in the same
+  // masks): a card's rank and suit do not change during the deal, and the one being dealt has no
+  // suit yet (its slot is never asked).
   std::array<std::array<uint8_t, kSuitSlots>, field_ranks::kSlots> up_field{};
-  auto count_field = [&taken_field, &up_field](const Cell* c) {
+  auto count_field = [&taken_by_rank, &up_field](const Cell* c) {
     const auto k = static_cast<uint32_t>(c->card), s = static_cast<uint32_t>(c->suit);
-    if (k >= taken_field.size() || s >= kSuitSlots) return;
-    taken_field[k] |= static_cast<uint8_t>(1u << s);
+    if (k >= taken_by_rank.size() || s >= kSuitSlots) return;
+    taken_by_rank[k] |= static_cast<uint8_t>(1u << s);
     up_field[k][s] += up_field[k][s] < 255 ? 1 : 0;  // held at 255: the pick only asks whether under two
   };
   if (hold_suits)
     for (const Cell* c : chain_live_) count_field(c);
   auto held_suit = [&](CardType r) {
     const auto k = static_cast<uint32_t>(r);
-    if (r == CardType::none || k >= taken_outside.size()) return GetRandomSuitType(r);
-    const uint32_t taken = taken_outside[k] | taken_field[k];
+    if (r == CardType::none || k >= taken_by_rank.size()) return GetRandomSuitType(r);
+    const uint32_t taken = taken_by_rank[k];
     std::array<int32_t, kSuitSlots> up;
     for (size_t s = 0; s < kSuitSlots; ++s) up[s] = up_field[k][s];
     if (const Cell* top = GetUpHandCard(); top && top->card == r && static_cast<uint32_t>(top->suit) < kSuitSlots)

@@ -259,12 +259,8 @@ void GameFieldInfo::CreateField(std::shared_ptr<GameWrapData> data, FieldMode mo
 void GameFieldInfo::AfterCreateData() {
   // The start only needs how many cards begin on the field, not the list the query would build.
   int32_t field_cards = 0;
-  if (layout_restored_) {
-    field_cards = layout_memo_.field_cards;
-  } else {
-    for (int32_t i = 0; i < cardarr.Count(); ++i)
-      field_cards += cardarr.arr[static_cast<size_t>(i)]->place == StartCardPlace::field ? 1 : 0;
-  }
+  for (int32_t i = 0; i < cardarr.Count(); ++i)
+    field_cards += cardarr.arr[static_cast<size_t>(i)]->place == StartCardPlace::field ? 1 : 0;
   PrepareScoreStarCount(field_cards);
   if (layout_restored_) {
     // The cards hold the pass's openness and the fan already; the marks and stamps the pass leaves
@@ -280,7 +276,6 @@ void GameFieldInfo::AfterCreateData() {
       layout_memo_.half_h = card_heigth_half;
       layout_memo_.bottom_y = correct_bottom_y;
       layout_memo_.deck_max = max_deck_card;
-      layout_memo_.field_cards = field_cards;
       layout_memo_.cells.clear();
       for (int32_t i = 0; i < cardarr.Count(); ++i) layout_memo_.cells.push_back(*cardarr.arr[static_cast<size_t>(i)]);
     }

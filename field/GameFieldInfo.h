@@ -1305,7 +1305,6 @@ class GameFieldInfo {
     float half_w = 0.0f, half_h = 0.0f, bottom_y = 0.0f;
     int32_t deck_max = 0;
     int32_t max_id = 0;
-    int32_t field_cards = 0;  // cards that start on the field
     std::vector<LayoutCard> record;
     std::vector<Cell> cells;  // the cards after the openness pass and the deck's fan, in list order
   };

@@ -564,7 +564,6 @@ void GameFieldInfo::MoveCardDeckQueryForward() {
   // Locals, not members: the stores into the cards could otherwise alias them.
   const int32_t max_depth = max_deck_card;
   const float w = card_width_half, h = card_heigth_half, y = correct_bottom_y;
-  const float x0 = -1.25f * card_width, step = card_width / 10.0f;  // GetDeckCardPos's terms
   if (SlotsReady()) [[likely]] {
     // The slots' places come from the table; cards past the last slot share it.
     const float* slot_x = deck_slot_x_.data();
@@ -596,7 +595,10 @@ void GameFieldInfo::MoveCardDeckQueryForward() {
       c->InitCornerPoints(w, h);
     }
   }
-  if (!bot_no_editor_view) ShowDeckMoveForward(*this, deck, n, x0, step, max_depth);  // only plays
+  if (!bot_no_editor_view) {  // only plays
+    const float x0 = -1.25f * card_width, step = card_width / 10.0f;  // GetDeckCardPos's terms
+    ShowDeckMoveForward(*this, deck, n, x0, step, max_depth);
+  }
 }
 
 void GameFieldInfo::MoveIceBreakFromHand(const Cell* hand_card, const Cell* field_card) {
