@@ -40,7 +40,7 @@ GameEditorComponent* MatchMgr::SetEditorState(GameEditorState state, bool is_hor
   }
   ed->editorstate = state;
   ed->is_horizonal_play = is_horiz_play;
-  ed->select_card_id = 0;
+  ed->select_card_id = -1;  // no card: 0 is a real card id
   GameFieldInfo* f = GetFieldInfo();
   switch (state) {
     case GameEditorState::reset:

@@ -717,6 +717,7 @@ class DataMgr : public BaseMgr {
   }
   std::vector<std::function<void(SettingsData&)>> pendingSettings;
   bool pendingSettingsSave = false;
+  int64_t bank_clamp_logged = -1;  // (bank index, table size) of the last logged clamp
   int32_t CreateTestPlayerPackId(int32_t row);
   const CSVOffer* CurrentOffer();
   template <class Row, class Info>

@@ -93,8 +93,10 @@ void ChalComplete::OnFlowClose() {
   if (MatchMgr* m = Match()) m->SetExitChalState(static_cast<int32_t>(ExitGameState::starthidegameback));
 }
 
-void ChalLose::SetResults(int32_t f, int32_t r, int32_t rw, bool cd, bool sd) {
+void ChalLose::SetResults(int32_t f, int32_t r, int32_t rw, bool cd, bool sd,
+                          const std::vector<GameFieldInfo::StreakCard>& streak) {
   full = f, replay = r, reward = rw, cards_done = cd, streak_done = sd;
+  streak_arr = streak;
 }
 void ChalLose::OnFlowClose() {
   if (MatchMgr* m = Match()) m->ExitChalGame(ExitGameResult::lose);

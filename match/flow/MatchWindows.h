@@ -3,7 +3,9 @@
 // button), and the lookup of windows other parts build (main panel, console, lobby, editor console).
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "field/GameFieldInfo.h"
 #include "framework/windows/BaseWindow.h"
 #include "framework/windows/WindowClasses.h"
 #include "windows/Jackpot.h"
@@ -43,9 +45,11 @@ class Treasures : public MatchFlowWindow {};
 // The lose window of a challenge level; its close leaves the level.
 class ChalLose : public MatchFlowWindow {
  public:
-  void SetResults(int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done);
+  void SetResults(int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done,
+                  const std::vector<GameFieldInfo::StreakCard>& streak_arr);
   int32_t full = 0, replay = 0, reward = 0;
   bool cards_done = false, streak_done = false;
+  std::vector<GameFieldInfo::StreakCard> streak_arr;  // the level's streak goal
 
  protected:
   void OnFlowClose() override;

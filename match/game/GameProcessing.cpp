@@ -127,10 +127,11 @@ void GameProcessing::BindLevelEnd() {
       if (auto* w = dynamic_cast<LevelLose*>(CreateWindowByName(*wnd, "LevelLose", WndType::window)))
         w->SetResults(star_coins, game_coins, level_coins, level);
     };
-    host->openChalLose = [wnd](int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done) {
+    host->openChalLose = [wnd](int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done,
+                               const std::vector<GameFieldInfo::StreakCard>& streak_arr) {
       if (!wnd) return;
       if (auto* w = dynamic_cast<ChalLose*>(CreateWindowByName(*wnd, "ChalLose", WndType::window)))
-        w->SetResults(full, replay, reward, cards_done, streak_done);
+        w->SetResults(full, replay, reward, cards_done, streak_done, streak_arr);
     };
   }
 }

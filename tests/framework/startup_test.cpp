@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/device/Application.h"
 #include "engine/device/Notifications.h"
+#include "engine/device/Time.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -196,6 +197,35 @@ TEST_F(StartupTest, TheSplashSceneFirstSendsSplashSceneDestroyOnceWhenItGoes) {
   ASSERT_TRUE(FramesUntil([&] { return Ready(); }));
   for (int i = 0; i < 20; ++i) engine::Engine::Instance().Step(1.0f / 60.0f);
   EXPECT_EQ(senders, (std::vector<std::string>{"(none)"}));
+}
+
+// The "Loading" picture holds for the fade's delay after LoadingSceneComplete, then fades in 0.3 s.
+TEST_F(StartupTest, TheSplashHoldsItsPictureForTheDelayThenFades) {
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Splash"));
+  ASSERT_TRUE(FramesUntil([] { return engine::FindObjectOfType<Splash>() != nullptr; }));
+  Splash* splash = engine::FindObjectOfType<Splash>();
+  engine::Ref<engine::CanvasGroup> loading = splash->transform().Find("Loading")->gameObject().GetComponent<engine::CanvasGroup>();
+  ASSERT_TRUE(loading);
+  ASSERT_TRUE(FramesUntil([&] { return splash->fading(); }));
+  const float delay = Splash::FadeDelay(engine::Time::realtimeSinceStartup() - splash->time_start);
+  ASSERT_GE(delay, 4.0f / 60.0f) << "too short a delay to be seen";
+  auto step = [] { engine::Engine::Instance().Step(1.0f / 60.0f); };
+  int held = 0;
+  while (loading && loading->alpha >= 1.0f && held < 200) {
+    step();
+    ++held;
+  }
+  // The frame that ends the wait already fades (a frame either way for where the wait's first
+  // frame falls and for the sum of frame times).
+  EXPECT_NEAR(static_cast<float>(held), delay * 60.0f, 2.01f);
+  ASSERT_TRUE(loading);
+  int faded = 1;
+  while (loading && loading->alpha > 0.0f && faded < 200) {
+    step();
+    ++faded;
+  }
+  EXPECT_NEAR(static_cast<float>(faded), 0.3f * 60.0f, 2.01f);
+  ASSERT_TRUE(FramesUntil([&] { return engine::SceneManager::GetSceneByName("Splash") == nullptr; }));
 }
 
 void WindowEvent(engine::SdlEventState& state, uint8_t event) {
