@@ -20,7 +20,14 @@
 
 #include "data/csv/CSVUtillity.h"
 #include "data/tables/CSVTables.h"
+#include "engine/core/Log.h"
+#include "engine/res/AssetBundle.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/ClassRegistry.h"
+#include "engine/scene/GameObject.h"
 #include "engine/util/Json.h"
+#include "framework/startup/StartupTypes.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
@@ -36,6 +43,15 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 namespace {
+
+// Stand-ins for the walk graph's scripts with the fields the maps write, for a build without the map
+// location; where the map's own classes are registered they are used instead.
+class StandInRootPath : public engine::Behaviour {};
+class StandInPathNode : public engine::Behaviour {
+ public:
+  std::vector<std::string> neighbors;
+};
+FIELDS(StandInPathNode, F(neighbors));
 
 const fs::path kResources = fs::path(CARDGAME_SOURCE_DIR) / "resources";
 const fs::path kBundles = kResources / "Bundles/Android";
@@ -355,6 +371,36 @@ TEST(MapContent, EveryMapHasWhatTheMapLocationReads) {
     for (const auto& f : MapFaults(m)) ADD_FAILURE() << f;
     EXPECT_FALSE(m.pers.atlases.empty() || m.pers.atlases.begin()->second.size() < 8) << loc << ": too few portraits";
   }
+}
+
+// Every map bundle loads through the engine's own bundle loader without an error: the components, their
+// fields and the references inside the bundle are what the engine reads.
+TEST(MapContent, EveryBundleLoadsThroughTheEngine) {
+  RegisterStartupTypes();
+  if (!engine::ClassRegistry<engine::Component>::Find("RootPath"))
+    engine::ClassRegistry<engine::Component>::Register<StandInRootPath>("RootPath");
+  if (!engine::ClassRegistry<engine::Component>::Find("PathNode"))
+    engine::ClassRegistry<engine::Component>::Register<StandInPathNode>("PathNode");
+  engine::Resources::SetRoot(kResources.string());
+  for (const auto& loc : Locations()) {
+    for (const std::string& suffix : {std::string("J"), std::string("Back"), std::string("_AtlasPers")}) {
+      engine::LogCapture cap;
+      const std::string name = loc + suffix;
+      engine::AssetBundle* b = engine::AssetBundle::LoadFromFile((kBundles / (name + ".assetbundle")).string());
+      ASSERT_NE(b, nullptr) << name << ": " << (cap.Errors().empty() ? "" : cap.Errors().front());
+      EXPECT_TRUE(cap.Errors().empty()) << name << ": " << cap.Errors().front();
+      // The main object the map location takes: the first GameObject, or the portrait atlas.
+      if (suffix == "_AtlasPers") {
+        EXPECT_EQ(b->LoadAllAssets("SpriteAtlas").size(), 1u) << name;
+      } else {
+        const auto objects = b->LoadAllAssets<engine::GameObject>();
+        ASSERT_FALSE(objects.empty()) << name;
+        EXPECT_EQ(objects.front()->name, name);
+      }
+    }
+  }
+  engine::AssetBundle::UnloadAll();
+  engine::Resources::Reset();
 }
 
 // Each content fault, made on a copy of Loc01, is reported.

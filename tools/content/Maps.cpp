@@ -52,7 +52,7 @@ constexpr double kSoftPpu = 0.125;
 constexpr double kPathHalfWidth = 300;
 
 // Sorting orders on the map back. Level digits are drawn at -99 by the game.
-constexpr int kOrderGround = -400, kOrderPath = -300, kOrderMarker = -110, kOrderDecor = -80, kOrderBuilding = 10,
+constexpr int kOrderGround = -400, kOrderPath = -300, kOrderMarker = -110, kOrderDecor = -200, kOrderBuilding = 10,
               kOrderPers = 60, kOrderFog = 500;
 
 // ------------------------------------------------------------------------------------------- themes
@@ -1103,18 +1103,19 @@ void DrawHero(cairo_t* cr, bool happy, bool left, bool woman, double w, double h
 
 // ------------------------------------------------------------------------------------------ markers
 
-constexpr int kMarker = 128;
+constexpr int kMarker = 144;
+constexpr double kDisc = 48;  // three digits at the game's half size fit inside
 
 void MarkerDisc(cairo_t* cr, Rgba top, Rgba bottom, Rgba rim) {
-  const double c = kMarker / 2.0;
-  Ellipse(cr, c, c + 26, 42, 12);
+  const double c = kMarker / 2.0, r = kDisc;
+  Ellipse(cr, c, c + r * 0.62, r, r * 0.28);
   Fill(cr, Hex(0x000000, 0.22));
-  Circle(cr, c, c + 6, 42);
+  Circle(cr, c, c + 6, r);
   Fill(cr, Mix(bottom, Hex(0x000000), 0.35));
-  Circle(cr, c, c, 42);
-  FillV(cr, c - 42, c + 42, top, bottom, true);
+  Circle(cr, c, c, r);
+  FillV(cr, c - r, c + r, top, bottom, true);
   Stroke(cr, rim, 5);
-  Circle(cr, c, c, 31);
+  Circle(cr, c, c, r - 11);
   Stroke(cr, Hex(0xFFFFFF, 0.35), 2);
 }
 
@@ -1123,26 +1124,26 @@ void DrawMarker(cairo_t* cr, const std::string& kind) {
   if (kind == "Complete") {
     MarkerDisc(cr, Hex(0x7CD36B), Hex(0x2E8F3A), Hex(0xFFFFFF));
     // A gold star badge at the lower right: done.
-    StarPath(cr, c + 32, c + 28, 18, 8);
-    FillGold(cr, c + 10, c + 46);
+    StarPath(cr, c + 38, c + 32, 19, 8);
+    FillGold(cr, c + 13, c + 51);
     Stroke(cr, Hex(0x8A5A12), 2.5);
   } else if (kind == "Uncomplete") {
     MarkerDisc(cr, Hex(0xC9CDD6), Hex(0x8A909E), Hex(0xE9ECF2));
   } else if (kind == "Current") {
     for (int i = 6; i >= 1; --i) {
-      Circle(cr, c, c, 42 + i * 3.5);
+      Circle(cr, c, c, kDisc + i * 3.5);
       Fill(cr, Hex(0xFFF2B0, 0.09));
     }
     MarkerDisc(cr, Hex(0xFFD75A), Hex(0xE08A1E), Hex(0xFFFFFF));
-    Circle(cr, c, c, 46);
+    Circle(cr, c, c, kDisc + 4);
     Stroke(cr, Hex(0xFFFFFF, 0.9), 3);
   } else if (kind == "Task") {
     MarkerDisc(cr, Hex(0x7FB7F2), Hex(0x2F66C0), Hex(0xFFFFFF));
     // A flag at the top right: part of the running task.
-    cairo_move_to(cr, c + 30, c - 8);
-    cairo_line_to(cr, c + 30, c - 58);
+    cairo_move_to(cr, c + 34, c - 10);
+    cairo_line_to(cr, c + 34, c - 66);
     Stroke(cr, Hex(0x5A3A22), 4);
-    Poly(cr, {{c + 31, c - 58}, {c + 58, c - 48}, {c + 31, c - 38}});
+    Poly(cr, {{c + 35, c - 66}, {c + 66, c - 55}, {c + 35, c - 44}});
     Ink(cr, Hex(0xF2A33A), 2);
   } else if (kind == "Arrow") {  // bounces over the current level
     Poly(cr, {{c - 20, c - 30}, {c + 20, c - 30}, {c + 20, c - 4}, {c + 34, c - 4}, {c, c + 34}, {c - 34, c - 4},
@@ -1520,7 +1521,9 @@ void BuildMap(int loc, const Theme& th, const std::filesystem::path& res, BuiltM
     SceneNode& d = decor.Add("Decor" + std::to_string(placed), std::round(x), std::round(y));
     d.SetSprite(&a, objAtlas, "Decor" + std::to_string(kind) + "_" + std::to_string(v), order);
     const Decor dk = th.decor[static_cast<size_t>(kind)];
-    const double small = dk == Decor::mushroom || dk == Decor::flowers || dk == Decor::shell || dk == Decor::hay ? 0.55 : 1.0;
+    const double small = dk == Decor::mushroom || dk == Decor::flowers || dk == Decor::shell || dk == Decor::hay ? 0.55
+                         : dk == Decor::crystal || dk == Decor::ice_rock                                       ? 0.75
+                                                                                                               : 1.0;
     const double s = (0.85 + 0.3 * rng.Next()) * small;
     d.scale[0] = d.scale[1] = std::round(s * 100) / 100;
     ++placed;
@@ -1570,7 +1573,7 @@ void BuildMap(int loc, const Theme& th, const std::filesystem::path& res, BuiltM
       SceneNode& s = p.Add(k, 0, 0);
       s.active = std::string(k) == "Uncomplete";
       s.SetSprite(&a, objAtlas, std::string("Level") + k, kOrderMarker);
-      if (std::string(k) == "Current") s.Add("Arrow", 0, 120).SetSprite(&a, objAtlas, "LevelArrow", kOrderMarker + 2);
+      if (std::string(k) == "Current") s.Add("Arrow", 0, 128).SetSprite(&a, objAtlas, "LevelArrow", kOrderMarker + 2);
     }
     p.Add("Number", 0, 2);
     p.Add("PersPos", lp.persX, 14);
@@ -1752,7 +1755,8 @@ int main(int argc, char** argv) {
       SetMapState(start, m, 0, 0);
       PreviewView v;
       v.cy = std::max(917.0, m.levels.front().y);
-      ok = WritePreview(map, start, v, m.levels.back().y + 917, dir / (n + "-map-start.png")) && ok;
+      // The fog as a story that locks the scroll at its first task (level 6) puts it.
+      ok = WritePreview(map, start, v, m.levels[5].y + 917, dir / (n + "-map-start.png")) && ok;
       SceneNode end = map.root;
       SetMapState(end, m, static_cast<int>(m.levels.size()) - 1, 2);
       v.cy = std::min(kMapH - 917, m.levels.back().y);
