@@ -146,7 +146,17 @@ bool LoopClicks(const std::vector<float>& pcm) {
   return std::abs(pcm.front() - pcm.back()) > std::max(0.02, 2 * step);
 }
 
+std::optional<std::vector<float>> DecodeLoopFile(const std::string& name);
+
+// Loops are shared between maps and decoded once.
 std::optional<std::vector<float>> DecodeLoop(const std::string& name) {
+  static std::map<std::string, std::optional<std::vector<float>>> cache;
+  auto it = cache.find(name);
+  if (it == cache.end()) it = cache.emplace(name, DecodeLoopFile(name)).first;
+  return it->second;
+}
+
+std::optional<std::vector<float>> DecodeLoopFile(const std::string& name) {
   const fs::path file = kResources / "Audio/Loop" / (name + ".ogg");
   if (!fs::exists(file)) return std::nullopt;
   const std::string bytes = ReadAll(file);
@@ -279,6 +289,16 @@ std::vector<std::string> MapFaults(const MapContent& m) {
   }
   for (int n : m.levels)
     if (!points.count(n)) fault("level " + std::to_string(n) + " has no point");
+  // The road climbs: each level's point stands above the one before, inside the narrowest view.
+  double lastY = -1e9;
+  for (const auto& [n, path] : points) {
+    const Json* p = AtPath(root, path);
+    const auto pos = p->contains("transform") ? (*p)["transform"].value("position", Json::array({0, 0, 0})) : Json::array({0, 0, 0});
+    const double x = pos[0].get<double>(), y = pos[1].get<double>();
+    if (y <= lastY) fault("level point " + std::to_string(n) + " is not above the one before");
+    if (std::abs(x) > 450) fault("level point " + std::to_string(n) + " lies outside the narrowest view");
+    lastY = y;
+  }
 
   // Walk graph: the PathNodes under "Entity", neighbours made two-sided as the map prepares them; every
   // level point is reachable from the character.
@@ -438,6 +458,9 @@ TEST(MapContent, EachFaultIsCaught) {
       {"a level without its point", [&](MapContent& m) { drop(entityChildren(m), "Level7"); }, "level 7 has no point"},
       {"a point of another location", [](MapContent& m) { m.levels.erase(m.levels.begin()); },
        "Level1 is not a level of the location"},
+      {"a point off the road",
+       [&](MapContent& m) { find(entityChildren(m), "Level9")["transform"]["position"][0] = 900; },
+       "level point 9 lies outside the narrowest view"},
       {"a point without Task", [&](MapContent& m) { drop(find(entityChildren(m), "Level4")["children"], "Task"); },
        "Level4 has no \"Task\""},
       {"a walk graph cut in two",

@@ -1192,6 +1192,23 @@ void DrawGround(cairo_t* cr, const Theme& th, const Path& path, uint32_t seed) {
     cairo_fill(cr);
     cairo_pattern_destroy(g);
   }
+  // Small marks all over (tufts, pebbles, ripples in the sand or snow), so the ground reads as ground.
+  for (int i = 0; i < 2600; ++i) {
+    const double x = rng.Range(0, kGroundPxW), y = rng.Range(0, kGroundPxH), r = rng.Range(1.2, 3.2);
+    const bool light = rng.Next() < 0.5;
+    const Rgba c = light ? Light(th.patch2, 0.25) : Dark(th.patch1, 0.18);
+    if (setting == "desert" || setting == "snow" || setting == "sea") {
+      cairo_move_to(cr, x - r * 2, y);
+      cairo_curve_to(cr, x - r, y - r * 0.8, x + r, y - r * 0.8, x + r * 2, y);
+      Stroke(cr, Hex(light ? 0xFFFFFF : th.pathEdge, 0.3), 1);
+    } else {
+      for (int b = -1; b <= 1; ++b) {
+        cairo_move_to(cr, x + b * r * 0.7, y);
+        cairo_line_to(cr, x + b * r * 1.1, y - r * 2);
+      }
+      Stroke(cr, Mix(c, Hex(th.groundLo), 0.3), 1);
+    }
+  }
   // Setting features away from the path.
   if (setting == "sea") {
     // The sea on the right, the shore a soft wave.
@@ -1506,14 +1523,17 @@ void BuildMap(int loc, const Theme& th, const std::filesystem::path& res, BuiltM
   int placed = 0;
   std::vector<std::pair<double, double>> taken;
   for (const auto& b : m.buildings) taken.push_back({b.x, b.y});
-  for (int tries = 0; tries < 6000 && placed < 300; ++tries) {
+  const std::string settingName = th.setting;
+  const int wanted = settingName == "jungle" || settingName == "forest" ? 420 : 300;
+  const double gap = settingName == "jungle" || settingName == "forest" ? 140 : 170;
+  for (int tries = 0; tries < 8000 && placed < wanted; ++tries) {
     const double x = rng.Range(-kMapW / 2 + 80, kMapW / 2 - 80), y = rng.Range(120, kMapH - 200);
     const std::string setting = th.setting;
     if (setting == "sea" && x > 470 + 90 * std::sin(GY(y) * 0.012) - 40) continue;  // the sea
     if (DistToPath(m.path, x, y) < 150 || y < 380) continue;
     bool clear = true;
     for (auto [tx, ty] : taken)
-      if (std::hypot(tx - x, ty - y) < (std::abs(tx) < 600 && std::abs(x) < 600 ? 170 : 150)) clear = false;
+      if (std::hypot(tx - x, ty - y) < (std::abs(tx) < 600 && std::abs(x) < 600 ? gap : 140)) clear = false;
     if (!clear) continue;
     taken.push_back({x, y});
     const int kind = static_cast<int>(rng.Next() * decorKinds) % decorKinds, v = rng.Next() < 0.5 ? 0 : 1;
