@@ -102,7 +102,7 @@ const std::vector<Theme>& Themes() {
        {Decor::palm, Decor::shell, Decor::rock, Decor::reeds},
        {"Waves", "Gulls", "Harbour"},
        {{"marin", 0xC98D66, 0x3B2A20, 0x2E86C1, 0xFFFFFF, 0, 1}, {"coralie", 0xF1C9A5, 0xE08A5A, 0xF06A5C, 0x2E9FD4, 1, 0}}},
-      {"quarry", 0x8D8A80, 0xA6A195, 0x767368, 0xB7B1A2, 0xCDBF9E, 0x8F8065, 0xCDB79A, 0x6E4B3A, 0x7A5A3E, 0x8E8F96,
+      {"quarry", 0x9A8E78, 0xB3A68C, 0x857A66, 0xC7B898, 0xCDBF9E, 0x8F8065, 0xCDB79A, 0x6E4B3A, 0x7A5A3E, 0x8E8F96,
        0xF2A33A, 0x5B8DB0, 0xE6E4DE, 0xB7C9E2, 0xDCE4EE, 0x7C8A96,
        {Decor::rock, Decor::crystal, Decor::pine, Decor::bush},
        {"Cave", "Pickaxe"},
@@ -229,6 +229,16 @@ void Flame(cairo_t* cr, double cx, double by, double s) {
   Fill(cr, Hex(0xFFF6C0));
 }
 
+// Leaves: the ground's own green where the ground is green, else a fixed pine green.
+uint32_t Foliage(const Theme& th) {
+  const std::string s = th.setting;
+  return s == "quarry" || s == "snow" || s == "desert" || s == "sea" || s == "volcano" ? 0x4E7A4A : th.patch1;
+}
+uint32_t Foliage2(const Theme& th) {
+  const std::string s = th.setting;
+  return s == "quarry" || s == "snow" || s == "desert" || s == "sea" || s == "volcano" ? 0x79A65E : th.patch2;
+}
+
 void DrawDecor(cairo_t* cr, Decor d, const Theme& th, int w, int h, int variant) {
   const double cx = w / 2.0, by = h - 8;
   GroundShadow(cr, cx, by - 2, w * 0.32, 8);
@@ -237,7 +247,7 @@ void DrawDecor(cairo_t* cr, Decor d, const Theme& th, int w, int h, int variant)
     case Decor::snow_pine: {
       cairo_rectangle(cr, cx - 7, by - 30, 14, 28);
       Ink(cr, Hex(0x6B4A2F));
-      const Rgba green = d == Decor::pine ? Dark(th.patch1, 0.15 + 0.08 * variant) : Hex(0x2E6B4F);
+      const Rgba green = d == Decor::pine ? Dark(Foliage(th), 0.15 + 0.08 * variant) : Hex(0x2E6B4F);
       for (int i = 0; i < 3; ++i) {
         const double y0 = by - 28 - i * (h * 0.22), hw = w * (0.42 - i * 0.09);
         Poly(cr, {{cx, y0 - h * 0.36}, {cx + hw, y0}, {cx - hw, y0}});
@@ -255,13 +265,13 @@ void DrawDecor(cairo_t* cr, Decor d, const Theme& th, int w, int h, int variant)
       if (d == Decor::round_tree) {
         cairo_rectangle(cr, cx - 8, by - h * 0.42, 16, h * 0.42);
         Ink(cr, Hex(0x7A5233));
-        const Rgba g = Mix(Hex(th.patch1), Hex(th.patch2), 0.3 * variant);
+        const Rgba g = Mix(Hex(Foliage(th)), Hex(Foliage2(th)), 0.3 * variant);
         Circle(cr, cx - w * 0.15, by - h * 0.55, w * 0.24);
         Circle(cr, cx + w * 0.15, by - h * 0.57, w * 0.25);
         Circle(cr, cx, by - h * 0.72, w * 0.28);
         Ink(cr, g);
         Circle(cr, cx - w * 0.08, by - h * 0.8, w * 0.11);
-        Fill(cr, Light(th.patch2, 0.25));
+        Fill(cr, Light(Foliage2(th), 0.25));
         if (th.accent != 0 && variant == 1)
           for (int i = 0; i < 5; ++i) {
             Circle(cr, cx + std::cos(i * 1.7) * w * 0.22, by - h * 0.64 + std::sin(i * 2.3) * h * 0.12, 5);
@@ -284,9 +294,9 @@ void DrawDecor(cairo_t* cr, Decor d, const Theme& th, int w, int h, int variant)
       Circle(cr, cx - w * 0.2, by - h * 0.3, w * 0.22);
       Circle(cr, cx + w * 0.2, by - h * 0.3, w * 0.22);
       Circle(cr, cx, by - h * 0.45, w * 0.26);
-      Ink(cr, Dark(th.patch1, 0.05));
+      Ink(cr, Dark(Foliage(th), 0.05));
       Circle(cr, cx - w * 0.06, by - h * 0.55, w * 0.1);
-      Fill(cr, Light(th.patch2, 0.2));
+      Fill(cr, Light(Foliage2(th), 0.2));
       break;
     case Decor::rock:
     case Decor::ice_rock:
@@ -311,7 +321,7 @@ void DrawDecor(cairo_t* cr, Decor d, const Theme& th, int w, int h, int variant)
         const double x = cx + (i - 3) * w * 0.12, y = by - h * (0.25 + 0.18 * ((i * 5) % 3));
         cairo_move_to(cr, x, by - 2);
         cairo_line_to(cr, x, y);
-        Stroke(cr, Dark(th.patch1, 0.2), 3);
+        Stroke(cr, Dark(Foliage(th), 0.2), 3);
         const uint32_t cols[] = {0xF2C14E, 0xE94F64, 0xFFFFFF, 0xB37FE0};
         for (int p = 0; p < 5; ++p) Circle(cr, x + std::cos(p * 1.256) * 6, y + std::sin(p * 1.256) * 6, 5);
         Fill(cr, Hex(cols[(i + variant) % 4]));
@@ -590,7 +600,7 @@ void DrawBuilt(cairo_t* cr, Kind k, const Theme& th, bool festive) {
     }
     case Kind::garden: {
       Ellipse(cr, cx, by - 34, 100, 34);
-      Ink(cr, Dark(th.patch1, 0.25));
+      Ink(cr, Dark(Foliage(th), 0.25));
       for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 5; ++c) {
           const double x = cx - 70 + c * 35 + (r % 2) * 12, y = by - 52 + r * 16;
@@ -605,7 +615,7 @@ void DrawBuilt(cairo_t* cr, Kind k, const Theme& th, bool festive) {
             Ink(cr, Hex(th.stone), 2);
           } else {
             Circle(cr, x, y - 10, 13);
-            Ink(cr, Mix(Hex(th.patch1), Hex(th.patch2), 0.5), 2);
+            Ink(cr, Mix(Hex(Foliage(th)), Hex(Foliage2(th)), 0.5), 2);
             Circle(cr, x + 4, y - 14, 4);
             Fill(cr, Hex(th.accent));
           }
@@ -765,7 +775,7 @@ void DrawBuilt(cairo_t* cr, Kind k, const Theme& th, bool festive) {
       Circle(cr, cx - 56, by - 170, 52);
       Circle(cr, cx + 56, by - 172, 54);
       Circle(cr, cx, by - 196, 60);
-      Ink(cr, Hex(th.patch1));
+      Ink(cr, Hex(Foliage(th)));
       cairo_rectangle(cr, cx - 52, by - 122, 104, 10);
       Ink(cr, Hex(th.wood), 2);
       cairo_rectangle(cr, cx - 36, by - 170, 72, 48);
@@ -1112,6 +1122,8 @@ void MarkerDisc(cairo_t* cr, Rgba top, Rgba bottom, Rgba rim) {
   Fill(cr, Hex(0x000000, 0.22));
   Circle(cr, c, c + 6, r);
   Fill(cr, Mix(bottom, Hex(0x000000), 0.35));
+  Circle(cr, c, c, r + 3.5);
+  Fill(cr, Hex(0x2A2418, 0.55));
   Circle(cr, c, c, r);
   FillV(cr, c - r, c + r, top, bottom, true);
   Stroke(cr, rim, 5);
