@@ -920,7 +920,7 @@ void Mouth(cairo_t* cr, double cx, double cy, double s, int mood) {
 
 // A bust for the dialogue window, facing the viewer, in a w x h box (pivot bottom centre).
 void DrawPortrait(cairo_t* cr, const Person& p, int mood, double w, double h) {
-  const double cx = w / 2, hy = h * 0.38, hr = w * 0.2;
+  const double cx = w / 2, hy = h * 0.42, hr = w * 0.235;
   const Rgba skin = Hex(p.skin), hair = Hex(p.hair);
   // Shoulders and clothes.
   cairo_new_sub_path(cr);
@@ -1084,7 +1084,8 @@ void DrawHero(cairo_t* cr, bool happy, bool left, bool woman, double w, double h
   // Head, a touch forward; sad heads bow.
   const double hx = cx + 3, hy = by - 122 + (happy ? 0 : 5);
   if (woman) {
-    RoundRect(cr, hx - 21, hy - 10, 34, 40, 12);
+    // Hair down the back of the head (she faces right): a ponytail, not a beard.
+    RoundRect(cr, hx - 30, hy - 14, 26, 46, 12);
     Ink(cr, Hex(0xB0552B), 3);
   }
   Circle(cr, hx, hy, 20);
@@ -1336,9 +1337,7 @@ constexpr int kBackW = 576, kBackH = 1024;
 
 void DrawGameBack(cairo_t* cr, const Theme& th) {
   cairo_rectangle(cr, 0, 0, kBackW, kBackH);
-  FillV(cr, 0, kBackH * 0.45, Hex(th.skyTop), Hex(th.skyBottom));
-  cairo_rectangle(cr, 0, kBackH * 0.4, kBackW, kBackH * 0.6);
-  FillV(cr, kBackH * 0.4, kBackH, Hex(th.hills), Dark(th.groundLo, 0.35));
+  FillV(cr, 0, kBackH * 0.5, Hex(th.skyTop), Hex(th.skyBottom));
   for (int layer = 0; layer < 3; ++layer) {
     cairo_new_sub_path(cr);
     const double base = kBackH * (0.42 + layer * 0.08);
