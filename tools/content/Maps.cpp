@@ -1389,6 +1389,16 @@ std::string EntityController() {
          "                     { \"from\": \"Build\", \"to\": \"Idle\", \"exitTime\": 1 } ] } ] }\n";
 }
 
+// The arrow over the current level bobs: a one-second loop of its height, played from the start.
+std::string ArrowController() {
+  return std::string("{ \"format\": \"animator/1\",\n  \"parameters\": [],\n") +
+         "  \"clips\": { \"Bob\": { \"length\": 1, \"loop\": true, \"curves\": [\n    " +
+         "{ \"path\": \"\", \"component\": \"Transform\", \"property\": \"localPosition.y\", \"interp\": \"smooth\", "
+         "\"keys\": [[0, 128], [0.5, 148], [1, 128]] } ], \"events\": [] } },\n" +
+         "  \"layers\": [ { \"name\": \"Base Layer\", \"default\": \"Bob\",\n" +
+         "    \"states\": [ { \"name\": \"Bob\", \"clip\": \"Bob\", \"speed\": 1 } ], \"transitions\": [] } ] }\n";
+}
+
 bool WriteText(const std::filesystem::path& p, const std::string& text) {
   std::filesystem::create_directories(p.parent_path());
   std::ofstream f(p, std::ios::binary);
@@ -1604,7 +1614,11 @@ void BuildMap(int loc, const Theme& th, const std::filesystem::path& res, BuiltM
       SceneNode& s = p.Add(k, 0, 0);
       s.active = std::string(k) == "Uncomplete";
       s.SetSprite(&a, objAtlas, std::string("Level") + k, kOrderMarker);
-      if (std::string(k) == "Current") s.Add("Arrow", 0, 128).SetSprite(&a, objAtlas, "LevelArrow", kOrderMarker + 2);
+      if (std::string(k) == "Current") {
+        SceneNode& arrow = s.Add("Arrow", 0, 128);
+        arrow.SetSprite(&a, objAtlas, "LevelArrow", kOrderMarker + 2);
+        arrow.components.push_back(Comp("Animator", "\"controller\": " + Quote(name + "J_Arrow")));
+      }
     }
     p.Add("Number", 0, 2);
     p.Add("PersPos", lp.persX, 14);
@@ -1625,11 +1639,13 @@ void BuildMap(int loc, const Theme& th, const std::filesystem::path& res, BuiltM
   ok = out.objects->Write(res.string()) && ok;
   ok = WriteText(folder / (name + "J.prefab.json"), PrefabJson(root)) && ok;
   ok = WriteText(folder / (name + "J_Anim.controller.json"), EntityController()) && ok;
+  ok = WriteText(folder / (name + "J_Arrow.controller.json"), ArrowController()) && ok;
   ok = WriteBundle(folder, {{name + "J", "GameObject", name + "J.prefab.json"},
                             {groundAtlas, "SpriteAtlas", groundAtlas + ".atlas.json"},
                             {softAtlas, "SpriteAtlas", softAtlas + ".atlas.json"},
                             {objAtlas, "SpriteAtlas", objAtlas + ".atlas.json"},
-                            {name + "J_Anim", "RuntimeAnimatorController", name + "J_Anim.controller.json"}}) &&
+                            {name + "J_Anim", "RuntimeAnimatorController", name + "J_Anim.controller.json"},
+                            {name + "J_Arrow", "RuntimeAnimatorController", name + "J_Arrow.controller.json"}}) &&
        ok;
 }
 
