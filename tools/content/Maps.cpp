@@ -848,9 +848,20 @@ void DrawBuilt(cairo_t* cr, Kind k, const Theme& th, bool festive) {
     }
   }
   if (festive) {
-    Bunting(cr, 14, 120, kBuildW - 14, 120, 26, th);
+    // Bunting on two poles, at the height of the building.
+    const bool low = k == Kind::garden || k == Kind::well || k == Kind::bridge || k == Kind::pier || k == Kind::square ||
+                     k == Kind::pool || k == Kind::fire || k == Kind::vent || k == Kind::stall;
+    const double line = low ? by - 118 : 120;
+    for (double x : {14.0, kBuildW - 14.0}) {
+      cairo_move_to(cr, x, by - 6);
+      cairo_line_to(cr, x, line - 6);
+      Stroke(cr, Dark(th.wood, 0.2), 4);
+      Circle(cr, x, line - 8, 4);
+      Fill(cr, Hex(0xF2C14E));
+    }
+    Bunting(cr, 14, line, kBuildW - 14, line, 26, th);
     for (int i = 0; i < 5; ++i) {
-      StarPath(cr, 30 + i * 45, 84 + (i % 2) * 20, 7, 3, 4);
+      StarPath(cr, 30 + i * 45, line - 36 + (i % 2) * 20, 7, 3, 4);
       Fill(cr, Hex(0xFFF2B0));
     }
   }
@@ -1540,6 +1551,10 @@ void BuildMap(int loc, const Theme& th, const std::filesystem::path& res, BuiltM
           .SetSprite(&a, objAtlas, "Step", kOrderPath);
     }
   }
+  // The road runs on from the first point down to the map's edge and from the last up into the fog.
+  Path road = m.path;
+  road.pts.insert(road.pts.begin(), {m.path.pts.front().first, 0});
+  road.pts.push_back({m.path.pts.back().first, kMapH});
   Lcg rng{seed + 5};
   int placed = 0;
   std::vector<std::pair<double, double>> taken;
@@ -1551,7 +1566,7 @@ void BuildMap(int loc, const Theme& th, const std::filesystem::path& res, BuiltM
     const double x = rng.Range(-kMapW / 2 + 80, kMapW / 2 - 80), y = rng.Range(120, kMapH - 200);
     const std::string setting = th.setting;
     if (setting == "sea" && x > 470 + 90 * std::sin(GY(y) * 0.012) - 40) continue;  // the sea
-    if (DistToPath(m.path, x, y) < 150 || y < 380) continue;
+    if (DistToPath(road, x, y) < 150) continue;
     bool clear = true;
     for (auto [tx, ty] : taken)
       if (std::hypot(tx - x, ty - y) < (std::abs(tx) < 600 && std::abs(x) < 600 ? gap : 140)) clear = false;
