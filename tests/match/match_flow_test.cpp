@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "match/flow/MatchWindows.h"
+#include "windows/LevelComplete.h"
 #include "tests/match/match_fixture.h"
 
 namespace matchtest {
