@@ -8,7 +8,6 @@
 #include "windows/LevelCompleteStars.h"
 #include "windows/LevelLose.h"
 #include "windows/LevelQuit.h"
-#include "windows/Loading.h"
 
 void RegisterGameWindows() {
   Velk::Utilites::RegisterMatchWindows();
@@ -18,5 +17,4 @@ void RegisterGameWindows() {
   WindowClassOf<LevelLose>();
   WindowClassOf<LevelQuit>();
   WindowClassOf<Jackpot>();
-  WindowClassOf<Loading>();  // the window system opens it by name at LoadingSceneInit
 }

@@ -8,7 +8,9 @@
 #include "game/startup/Main.h"
 #include "game/startup/Splash.h"
 #include "game/startup/StartupLoading.h"
+#include "framework/windows/WindowClasses.h"
 #include "game/GameWindows.h"
+#include "windows/Loading.h"
 
 void RegisterStartupTypes() {
   engine::RegisterUiTypes();
@@ -18,5 +20,6 @@ void RegisterStartupTypes() {
   engine::ClassRegistry<engine::Component>::Register<Splash>("Splash");
   engine::ClassRegistry<engine::Component>::Register<StartupLoading>("StartupLoading");
   RegisterGameWindows();
+  WindowClassOf<Loading>();  // the window system opens it by name at LoadingSceneInit
   engine::ClassRegistry<engine::Component>::Register<Velk::Utilites::SoundArea>("SoundArea");
 }
