@@ -12,7 +12,7 @@
 #include "engine/scene/ClassRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
-#include "framework/startup/StartupTypes.h"
+#include "game/startup/StartupTypes.h"
 
 namespace {
 

@@ -44,12 +44,7 @@ BaseWindow* CreateHideWindowByName(WindowMgr& wnd, std::string_view name, WndTyp
 }  // namespace Velk::Utilites
 
 void Velk::Utilites::RegisterMatchWindows() {
-  WindowClassOf<LevelComplete>();
-  WindowClassOf<LevelCompleteStars>();
   WindowClassOf<Treasures>();
-  WindowClassOf<LevelLose>();
-  WindowClassOf<LevelQuit>();
-  WindowClassOf<Jackpot>();
   WindowClassOf<ChalLose>();
   WindowClassOf<ChalStart>();
   WindowClassOf<ChalComplete>();

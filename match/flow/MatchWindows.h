@@ -8,11 +8,6 @@
 #include "field/GameFieldInfo.h"
 #include "framework/windows/BaseWindow.h"
 #include "framework/windows/WindowClasses.h"
-#include "windows/Jackpot.h"
-#include "windows/LevelLose.h"
-#include "windows/LevelQuit.h"
-#include "windows/LevelComplete.h"
-#include "windows/LevelCompleteStars.h"
 
 namespace Velk::Utilites {
 class WindowMgr;
@@ -25,7 +20,8 @@ void CloseWindowByName(WindowMgr& wnd, std::string_view name);
 void SetWndInteractableByName(WindowMgr& wnd, std::string_view name, bool interactable);
 BaseWindow* CreateWindowByName(WindowMgr& wnd, std::string_view name, WndType type);
 BaseWindow* CreateHideWindowByName(WindowMgr& wnd, std::string_view name, WndType type);
-// Enters the flow's own window classes in the window registry.
+// Enters the flow's own window classes in the window registry (the game's windows above the match
+// are entered by RegisterGameWindows, game/GameWindows.h).
 void RegisterMatchWindows();
 }  // namespace Velk::Utilites
 

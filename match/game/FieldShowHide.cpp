@@ -10,10 +10,19 @@
 #include "field/views/CardMoveViews.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/log/CDebug.h"
-#include "framework/stubs/StubManagers.h"
 #include "framework/windows/WndParkedTypes.h"
 #include "match/MatchMgr.h"
 #include "match/views/ViewChildProcessing.h"
+#include "framework/events/EventMgr.h"
+#include "framework/load/LoadMgr.h"
+#include "framework/localization/LocalizationMgr.h"
+#include "framework/sound/SoundMgr.h"
+#include "framework/tween/TweenMgr.h"
+#include "framework/windows/WindowMgr.h"
+#include "data/manager/DataMgr.h"
+#include "data/tables/LocationTables.h"
+#include "match/flow/ILocationMgr.h"
+#include "match/records/MatchRecords.h"
 
 using namespace Velk::Utilites;
 

@@ -10,7 +10,7 @@
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
 #include "framework/log/CDebug.h"
-#include "framework/stubs/StubTrace.h"
+#include "framework/core/StubTrace.h"
 #include "framework/windows/WindowMgr.h"
 #include "match/console/GameConsole.h"
 #include "match/records/MatchRecords.h"

@@ -34,7 +34,7 @@
 #include "framework/localization/LocalizationMgr.h"
 #include "framework/localization/LocalizationUtility.h"
 #include "framework/sound/SoundName.h"
-#include "framework/startup/StartupTypes.h"
+#include "game/startup/StartupTypes.h"
 #include "framework/tween/TweenTypes.h"
 #include "framework/windows/WindowMgr.h"
 

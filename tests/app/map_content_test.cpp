@@ -27,7 +27,7 @@
 #include "engine/scene/ClassRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/util/Json.h"
-#include "framework/startup/StartupTypes.h"
+#include "game/startup/StartupTypes.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"

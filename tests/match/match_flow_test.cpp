@@ -10,6 +10,7 @@
 #include "framework/sound/SoundMgr.h"
 #include "match/flow/MatchWindows.h"
 #include "match/views/ViewChildProcessing.h"
+#include "windows/LevelComplete.h"
 #include "tests/match/match_fixture.h"
 
 namespace matchtest {

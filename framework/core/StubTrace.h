@@ -1,6 +1,6 @@
 #pragma once
-// STUB support: the placeholder systems report their per-frame step here, so the frame order is
-// observable before the real systems exist. Goes away with the last stub.
+// The frame-order trace: placeholder systems and a few real ones report their per-frame step here, so
+// the frame order is observable in tests.
 #include <functional>
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "match/flow/MatchRoad.h"
+#include "game/stubs/MatchRoad.h"
 
 #include "data/manager/DataMgr.h"
 #include "engine/core/Log.h"
@@ -7,8 +7,8 @@
 #include "engine/util/Format.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/log/CDebug.h"
-#include "framework/startup/StartupLoading.h"
-#include "framework/stubs/StubManagers.h"
+#include "game/startup/StartupLoading.h"
+#include "game/stubs/StubManagers.h"
 #include "framework/windows/WindowMgr.h"
 #include "match/MatchMgr.h"
 #include "match/records/MatchRecords.h"

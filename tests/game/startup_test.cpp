@@ -26,11 +26,11 @@
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
 #include "framework/localization/LocalizationUtility.h"
-#include "framework/startup/LocalNotifications.h"
-#include "framework/startup/Main.h"
-#include "framework/startup/Splash.h"
-#include "framework/startup/StartupLoading.h"
-#include "framework/startup/StartupTypes.h"
+#include "game/startup/LocalNotifications.h"
+#include "game/startup/Main.h"
+#include "game/startup/Splash.h"
+#include "game/startup/StartupLoading.h"
+#include "game/startup/StartupTypes.h"
 #include "framework/utils/GlobalUtilites.h"
 
 using namespace Velk::Utilites;

@@ -1,4 +1,4 @@
-#include "framework/startup/Splash.h"
+#include "game/startup/Splash.h"
 
 #include "engine/device/Time.h"
 #include "engine/math/Mathf.h"

@@ -1,14 +1,15 @@
-#include "framework/startup/StartupTypes.h"
+#include "game/startup/StartupTypes.h"
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/ClassRegistry.h"
 #include "engine/ui/UiTypes.h"
 #include "framework/sound/SoundComponents.h"
-#include "framework/startup/Main.h"
-#include "framework/startup/Splash.h"
-#include "framework/startup/StartupLoading.h"
+#include "game/startup/Main.h"
+#include "game/startup/Splash.h"
+#include "game/startup/StartupLoading.h"
 #include "framework/windows/WindowClasses.h"
+#include "game/GameWindows.h"
 #include "windows/Loading.h"
 
 void RegisterStartupTypes() {
@@ -18,6 +19,7 @@ void RegisterStartupTypes() {
   engine::ClassRegistry<engine::Component>::Register<Main>("Main");
   engine::ClassRegistry<engine::Component>::Register<Splash>("Splash");
   engine::ClassRegistry<engine::Component>::Register<StartupLoading>("StartupLoading");
+  RegisterGameWindows();
   WindowClassOf<Loading>();  // the window system opens it by name at LoadingSceneInit
   engine::ClassRegistry<engine::Component>::Register<Velk::Utilites::SoundArea>("SoundArea");
 }

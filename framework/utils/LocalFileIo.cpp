@@ -1,4 +1,4 @@
-#include "data/local/LocalFileIo.h"
+#include "framework/utils/LocalFileIo.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "framework/startup/Main.h"
+#include "game/startup/Main.h"
 
 #include <locale>
 

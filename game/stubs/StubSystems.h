@@ -8,7 +8,7 @@
 #include "engine/ecs/Ecs.h"
 #include "framework/core/IEcsChildRunSystem.h"
 #include "framework/core/TypeNames.h"
-#include "framework/stubs/StubTrace.h"
+#include "framework/core/StubTrace.h"
 // Real systems that replaced their stubs.
 #include "data/system/DataProcessing.h"
 #include "framework/load/LoadProcessing.h"
@@ -65,7 +65,7 @@ class StubParentProcessing : public StubProcessing<Self> {
 #include "match/blur/BlurLevelChildProcessing.h"
 #include "match/game/FieldShowHide.h"
 #include "match/game/GameProcessing.h"
-#include "match/flow/MatchRoad.h"
+#include "game/stubs/MatchRoad.h"
 #include "engine/device/Time.h"
 
 namespace Velk::Utilites {

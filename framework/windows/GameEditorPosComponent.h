@@ -1,7 +1,7 @@
 #pragma once
-// STUB (framework core): the editor's one-shot request to re-place the field and the console.
-// The event system only reads its two flags and removes finished requests. Replace with the
-// editor's own declaration when it exists (same name, same fields).
+// The editor's one-shot request to re-place the field and the console. Declared here, below the
+// editor, because the window system moves the console for it and the event system removes finished
+// requests.
 struct GameEditorPosComponent {
   bool is_field_pos = false;
   bool is_game_console_pos = false;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "framework/stubs/StubSystems.h"
-#include "match/flow/MatchRoad.h"
+#include "game/stubs/StubSystems.h"
+#include "game/stubs/MatchRoad.h"
 #include "match/flow/MatchWindows.h"
+#include "windows/LevelComplete.h"
+#include "windows/LevelLose.h"
 #include "tests/match/match_fixture.h"
 
 namespace matchtest {

@@ -8,14 +8,15 @@
 #include <cstdint>
 
 #include "engine/scene/Behaviour.h"
+#include "framework/core/StartupReady.h"
 
 class StartupLoading : public engine::Behaviour {
  public:
   // Set by the program for timed runs: quit once the main scene is ready.
   static inline bool quitWhenReady = false;
   // Real time since start-up at which the main scene became ready; negative until then.
-  static float ReadyTime() { return readyTime_; }
-  static void ResetReady() { readyTime_ = -1.0f; }
+  static float ReadyTime() { return StartupReady::Time(); }
+  static void ResetReady() { StartupReady::Reset(); }
 
   bool sceneInit = false, gdprConfirm = false, soundReady = false, tablesReady = false, localData = false;
 
@@ -25,5 +26,4 @@ class StartupLoading : public engine::Behaviour {
 
  private:
   void CheckReady();
-  static inline float readyTime_ = -1.0f;
 };

@@ -1,4 +1,4 @@
-#include "framework/startup/StartupLoading.h"
+#include "game/startup/StartupLoading.h"
 
 #include "data/manager/DataMgr.h"
 #include "engine/device/Application.h"
@@ -47,9 +47,9 @@ void StartupLoading::Update() {
 }
 
 void StartupLoading::CheckReady() {
-  if (readyTime_ >= 0.0f || !(gdprConfirm && soundReady && tablesReady && localData)) return;
-  readyTime_ = engine::Time::realtimeSinceStartup();
-  CDebug::LogFormat(LogColor::cyan, "[Loading] main scene ready: time={0}", readyTime_);
+  if (StartupReady::Time() >= 0.0f || !(gdprConfirm && soundReady && tablesReady && localData)) return;
+  StartupReady::Mark(engine::Time::realtimeSinceStartup());
+  CDebug::LogFormat(LogColor::cyan, "[Loading] main scene ready: time={0}", StartupReady::Time());
   if (quitWhenReady) engine::Application::Quit();
 }
 

@@ -18,21 +18,12 @@
 #include "framework/windows/WindowMgr.h"
 #include "framework/tween/TweenMgr.h"
 #include "match/MatchMgr.h"  // the real match manager; WorldMgr makes it last
+#include "match/flow/ILocationMgr.h"
 #include "match/records/MatchRecords.h"
 
 namespace Velk::Utilites {
 
-// The location's after-play check, made when a started match exits (its full form comes with the
-// locations).
-struct AfterPlayMoveComponent {
-  bool wait_levelstart = false;
-  float curtmmove = 0.0f;
-  bool start_interactive = false;
-  float curtmstart_interactive = 0.0f;
-  ExitGameResult result = ExitGameResult::pause;
-};
-
-class LocationMgr : public BaseMgr {
+class LocationMgr : public BaseMgr, public ILocationMgr {
  public:
   using BaseMgr::BaseMgr;
   void GetBroadCastMgr() override {
@@ -66,7 +57,7 @@ class LocationMgr : public BaseMgr {
     if (named) return -1;
     return static_cast<size_t>(level) <= levelCosts.size() ? level - 1 : -1;
   }
-  int32_t GetLevelCoinsCount(int32_t level) const {
+  int32_t GetLevelCoinsCount(int32_t level) const override {
     const int32_t row = GetLevelRow(level);
     return row >= 0 ? levelCosts[static_cast<size_t>(row)] : 0;
   }
@@ -98,21 +89,21 @@ class LocationMgr : public BaseMgr {
   std::unique_ptr<LocationTables> tables;
   bool tablesTaken = false;
   LocType tablesLoc = LocType::none;
-  AfterPlayMoveComponent* SetCheckAfterPlay() {
+  AfterPlayMoveComponent* SetCheckAfterPlay() override {
     auto* r = _world->Add<AfterPlayMoveComponent>(_world->NewEntity());
     *r = AfterPlayMoveComponent{};
     _world->ProcessDelayedUpdates();
     return r;
   }
-  bool IsCheckAftrePlay() { return !_world->GetFilter<AfterPlayMoveComponent>().IsEmpty(); }
-  void StartInteractiveAftrePlay(float time) {
+  bool IsCheckAftrePlay() override { return !_world->GetFilter<AfterPlayMoveComponent>().IsEmpty(); }
+  void StartInteractiveAftrePlay(float time) override {
     auto& f = _world->GetFilter<AfterPlayMoveComponent>();
     if (f.IsEmpty()) return;
     auto& r = f.Get<AfterPlayMoveComponent>(0);
     r.start_interactive = true;
     r.curtmstart_interactive = time;
   }
-  void ClearCheckAfterPlay() {
+  void ClearCheckAfterPlay() override {
     auto& f = _world->GetFilter<AfterPlayMoveComponent>();
     for (auto c = f.Backward(); c.Next();) _world->Del<AfterPlayMoveComponent>(c.GetEntity());
   }

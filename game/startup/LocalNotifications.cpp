@@ -1,4 +1,4 @@
-#include "framework/startup/LocalNotifications.h"
+#include "game/startup/LocalNotifications.h"
 
 #include "data/manager/DataMgr.h"
 #include "engine/device/Notifications.h"

@@ -1,4 +1,4 @@
-#include "data/csv/CSVUtillity.h"
+#include "framework/utils/CSVUtillity.h"
 
 #include <charconv>
 #include <cmath>
