@@ -182,8 +182,21 @@ void SdlRenderer::Upload(Cached& c, const Texture2D& t) {
 }
 
 SDL_Texture* SdlRenderer::LoadImage(const std::string& path) {
+  // Sized from its header first: the decoder would allocate whatever the header declares.
+  if (const std::string why = CheckImageFile(path); !why.empty()) {
+    SDL_SetError("%s", why.c_str());
+    return nullptr;
+  }
+  int32_t w = 0, h = 0;
+  ReadImageSize(path, w, h);
+  NoteImageDecode(w, h);
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (loaded == nullptr) return nullptr;
+  if (loaded->w != w || loaded->h != h) {
+    SDL_FreeSurface(loaded);
+    SDL_SetError("the image's size does not match its header");
+    return nullptr;
+  }
   int32_t kx = 1, ky = 1;
   Widening(loaded->w, loaded->h, kx, ky);
   if (kx == 1 && ky == 1) {
