@@ -34,7 +34,8 @@ std::unique_ptr<Texture2D> Texture2D::Decode(const std::string& bytes, std::stri
   ReadImageSizeOf(bytes, w, h);
   NoteImageDecode(w, h);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  // Decoded as the kind its header was sized as, so no other decoder is tried on the bytes.
+  SDL_Surface* raw = rw ? IMG_LoadTyped_RW(rw, 1, static_cast<unsigned char>(bytes[0]) == 0x89 ? "PNG" : "JPG") : nullptr;
   SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
   if (raw) SDL_FreeSurface(raw);
   if (s == nullptr) {

@@ -8,7 +8,18 @@
 
 namespace engine {
 
+namespace {
+bool& Shown() {
+  static bool on = false;
+  return on;
+}
+}  // namespace
+
+void Notice::SetShown(bool on) { Shown() = on; }
+bool Notice::shown() { return Shown(); }
+
 GameObject* Notice::Show(const std::string& text, float seconds) {
+  if (!Shown()) return nullptr;
   GameObject* root = GameObject::Create("Notice");
   root->AddComponent<RectTransform>();
   Canvas* canvas = root->AddComponent<Canvas>();

@@ -10,8 +10,12 @@ class GameObject;
 class Notice {
  public:
   static constexpr float kSeconds = 6.0f;
-  // The notice's root object (destroyed by itself after `seconds`).
+  // The notice's root object (destroyed by itself after `seconds`); none while no window shows it.
   static GameObject* Show(const std::string& text, float seconds = kSeconds);
+  // On while a window draws the scene (the window backend sets it): without one nobody would see a
+  // notice, and its objects would outlive the run.
+  static void SetShown(bool on);
+  static bool shown();
 };
 
 }  // namespace engine

@@ -45,7 +45,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& dir) {
 }
 
 // Runs a command; its exit status and what it wrote.
-int Run(const std::string& cmd, std::string& out) {
+int RunCommand(const std::string& cmd, std::string& out) {
   const std::string file = fs::temp_directory_path() / ("lock_out_" + std::to_string(::getpid()));
   const int status = std::system((cmd + " > " + file + " 2>&1").c_str());
   out = Slurp(file);
@@ -89,7 +89,7 @@ TEST_F(FolderLockTest, ASecondGameOnTheSameFolderIsRefusedAndChangesNothing) {
     SCOPED_TRACE(args);
     std::string out;
     // The tool takes the rest of the command line: the folders go first.
-    const int rc = Run(game.string() + " --data-dir " + data.string() + " --resources " + res + " " + args, out);
+    const int rc = RunCommand(game.string() + " --data-dir " + data.string() + " --resources " + res + " " + args, out);
     EXPECT_EQ(rc, kExitFolderInUse) << out;
     EXPECT_NE(out.find("the data folder " + data.string() + " is in use by another game (process " + pid + ")"),
               std::string::npos)

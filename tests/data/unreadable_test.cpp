@@ -16,6 +16,7 @@
 #include "engine/device/Application.h"
 #include "engine/device/Dialog.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Notice.h"
 #include "tests/data/world_fixture.h"
 
 using namespace datatest;
@@ -46,6 +47,7 @@ class UnreadableTest : public WorldTest {
     LocalFileIo::SetWriteFaultForTests(nullptr);
     LocalFileJobsDetail::SetUnreadableRetryForTests(3000);
     engine::Dialog::SetPresenter(nullptr);
+    engine::Notice::SetShown(false);
     engine::Application::ResetQuit();
     LocalFileGuard::ClearAllForTests();
     WorldTest::TearDown();
@@ -165,6 +167,7 @@ TEST_F(UnreadableTest, WithoutAWindowTheGameStopsWithAnErrorAndTouchesNothing) {
 }
 
 TEST_F(UnreadableTest, AFailedSaveIsShownOncePerCauseAndTriedAgainAtTheNextSave) {
+  engine::Notice::SetShown(true);  // as in a window
   StartWorld();
   int* saves = Count(EventMsgType::LocalSaveComplete);
   LoadBoth();

@@ -130,7 +130,8 @@ TEST(ImageLimits, AnAtlasWithAnOversizedPageDrawsNothingAndDecodesNothing) {
   const std::string dir = ::testing::TempDir();
   WriteTemp("limits_page.png", PngDeclaring(60000, 60000));
   const std::string atlasPath = WriteTemp(
-      "limits.atlas.json", R"({"pages": ["limits_page.png"], "sprites": {"card": {"rect": [0, 0, 10, 10]}}})");
+      "limits.atlas.json",
+      R"({"format": "atlas/1", "pages": ["limits_page.png"], "sprites": {"card": {"page": 0, "rect": [0, 0, 10, 10]}}})");
   LogCapture cap;
   DecodeWatch watch;
   auto atlas = SpriteAtlas::LoadFile(atlasPath, "Limits");

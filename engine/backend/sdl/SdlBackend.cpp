@@ -18,6 +18,7 @@
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Notice.h"
 
 namespace engine {
 
@@ -158,6 +159,7 @@ bool SdlBackend::Open(const SdlOptions& options) {
                                                       const std::vector<std::string>& buttons) {
     return ShowMessageBox(window_, kind, title, text, buttons);
   });
+  Notice::SetShown(true);
   EngineSystems::Install();
   Engine& eng = Engine::Instance();
   hooks_ = {eng.AddHook(FramePhase::Events, [this] { Pump(); }, -100),
@@ -181,6 +183,7 @@ void SdlBackend::Close() {
   if (isOpen()) {
     Texture2D::SetFrameReader(nullptr);
     Dialog::SetPresenter(nullptr);
+    Notice::SetShown(false);
   }
   draw_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);

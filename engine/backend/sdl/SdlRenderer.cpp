@@ -190,7 +190,13 @@ SDL_Texture* SdlRenderer::LoadImage(const std::string& path) {
   int32_t w = 0, h = 0;
   ReadImageSize(path, w, h);
   NoteImageDecode(w, h);
-  SDL_Surface* loaded = IMG_Load(path.c_str());
+  // Decoded as the kind its header was sized as (a PNG or a JPEG), so no other decoder is tried.
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (rw == nullptr) return nullptr;
+  unsigned char first = 0;
+  const bool png = SDL_RWread(rw, &first, 1, 1) == 1 && first == 0x89;
+  SDL_RWseek(rw, 0, RW_SEEK_SET);
+  SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, png ? "PNG" : "JPG");
   if (loaded == nullptr) return nullptr;
   if (loaded->w != w || loaded->h != h) {
     SDL_FreeSurface(loaded);
