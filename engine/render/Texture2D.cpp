@@ -35,7 +35,12 @@ std::unique_ptr<Texture2D> Texture2D::Decode(const std::string& bytes, std::stri
   NoteImageDecode(w, h);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   // Decoded as the kind its header was sized as, so no other decoder is tried on the bytes.
-  SDL_Surface* raw = rw ? IMG_LoadTyped_RW(rw, 1, static_cast<unsigned char>(bytes[0]) == 0x89 ? "PNG" : "JPG") : nullptr;
+  // (The typed loader still sniffs for the other kinds, so the kind's own loader is called.)
+  SDL_Surface* raw = nullptr;
+  if (rw) {
+    raw = static_cast<unsigned char>(bytes[0]) == 0x89 ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+  }
   SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
   if (raw) SDL_FreeSurface(raw);
   if (s == nullptr) {

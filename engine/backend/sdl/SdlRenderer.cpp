@@ -196,7 +196,9 @@ SDL_Texture* SdlRenderer::LoadImage(const std::string& path) {
   unsigned char first = 0;
   const bool png = SDL_RWread(rw, &first, 1, 1) == 1 && first == 0x89;
   SDL_RWseek(rw, 0, RW_SEEK_SET);
-  SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, png ? "PNG" : "JPG");
+  // (The typed loader still sniffs for the other kinds, so the kind's own loader is called.)
+  SDL_Surface* loaded = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+  SDL_RWclose(rw);
   if (loaded == nullptr) return nullptr;
   if (loaded->w != w || loaded->h != h) {
     SDL_FreeSurface(loaded);
