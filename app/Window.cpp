@@ -10,6 +10,7 @@
 
 #include "engine/backend/null/NullBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Log.h"
 #include "engine/device/Application.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -33,6 +34,14 @@ bool LoadStartScene() {
   return engine::SceneManager::LoadScene("Splash");
 }
 
+// A run the game stopped itself because it can't go on (its progress can't be read) ends with its status.
+int WithExitStatus(int rc) {
+  const int status = engine::Application::exitStatus();
+  if (status == 0) return rc;
+  std::fprintf(stderr, "game: %s\n", engine::Application::exitLine().c_str());
+  return status;
+}
+
 // Scene objects and loaded assets go before main returns, while every registry they leave still
 // exists (static destruction order is not theirs to rely on).
 void FreeContent() {
@@ -42,6 +51,7 @@ void FreeContent() {
   StartupLoading::ResetReady();
   engine::Application::ResetQuit();
   engine::Resources::Reset();
+  engine::Log::ReportRepeats();
 }
 
 // Frames on a fixed step, the script after each; ends when the script quits the game, fails or runs
@@ -100,6 +110,7 @@ int RunWindowed(const GameOptions& opt) {
     backend.Run(frames, screenshot);
   }
   engine::SceneSystem::ApplicationQuit();
+  rc = WithExitStatus(rc);
   if (screenshot) {
     if (backend.SaveScreenshot(opt.screenshot)) {
       std::printf("game: wrote %s\n", opt.screenshot.c_str());
@@ -139,7 +150,9 @@ int RunHeadless(const GameOptions& opt) {
   }
   const double wallMs = std::chrono::duration<double, std::milli>(elapsed()).count();
   engine::SceneSystem::ApplicationQuit();
+  const int status = WithExitStatus(0);
   FreeContent();
+  if (status != 0) return status;
   std::printf("game: ran %d frames headless\n", ran);
   if (readyFrame >= 0) std::printf("game: main scene ready after %d frames, %.1f ms\n", readyFrame, readyMs);
   if (opt.untilReady && readyFrame < 0) {

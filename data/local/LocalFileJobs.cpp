@@ -1,5 +1,7 @@
 #include "data/local/LocalFileJobs.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -13,6 +15,7 @@
 #include <cerrno>
 
 #include "data/local/LocalFileIo.h"
+#include "data/local/SaveNotice.h"
 
 #include "engine/core/Log.h"
 #include "engine/device/Time.h"
@@ -30,7 +33,9 @@ bool Exists(const std::string& path) { return LocalFileIo::KindOf(path) != Local
 // What a save finds at a path before it writes.
 struct Found {
   bool exists = false;
-  bool good = false;  // an envelope whose payload is a JSON object
+  bool good = false;        // an envelope whose payload is a JSON object
+  bool unreadable = false;  // it exists and could not be read: neither replaced nor kept aside
+  std::string error;
   uint32_t iteration = 0;
 };
 
@@ -97,6 +102,8 @@ Found Inspect(const std::string& path) {
     }
   }
   LocalEnvelopeRead r = ReadLocalEnvelopeFile(path);
+  f.unreadable = r.result == LocalFileResult::unreadable;
+  f.error = r.error;
   if (r.result != LocalFileResult::success) return f;
   RecordJson::Json j;
   f.good = RecordJson::ParseObject(r.payload, j);
@@ -114,6 +121,15 @@ std::mutex& GuardMutex() {
 std::map<std::string, LocalFileGuard::Note>& GuardNotes() {
   static std::map<std::string, LocalFileGuard::Note> notes;
   return notes;
+}
+std::map<std::string, std::string>& UnreadableNotes() {
+  static std::map<std::string, std::string> notes;
+  return notes;
+}
+
+std::atomic<int>& UnreadableRetryMs() {
+  static std::atomic<int> ms{3000};
+  return ms;
 }
 
 }  // namespace
@@ -143,11 +159,27 @@ void Clear(const std::string& path) {
 void ClearAllForTests() {
   std::lock_guard<std::mutex> lock(GuardMutex());
   GuardNotes().clear();
+  UnreadableNotes().clear();
+}
+
+void NoteUnreadable(const std::string& path, const std::string& reason) {
+  std::lock_guard<std::mutex> lock(GuardMutex());
+  if (reason.empty()) UnreadableNotes().erase(path);
+  else UnreadableNotes()[path] = reason;
+}
+
+std::optional<std::string> Unreadable(const std::string& path) {
+  std::lock_guard<std::mutex> lock(GuardMutex());
+  auto it = UnreadableNotes().find(path);
+  if (it == UnreadableNotes().end()) return std::nullopt;
+  return it->second;
 }
 
 }  // namespace LocalFileGuard
 
 namespace LocalFileJobsDetail {
+
+void SetUnreadableRetryForTests(int milliseconds) { UnreadableRetryMs() = milliseconds; }
 
 std::string BackupPathOf(const std::string& path) { return FileUtility::GetBackupPath(path); }
 
@@ -205,13 +237,19 @@ LocalEnvelopeRead ReadLocalEnvelopeFile(const std::string& path, uint64_t maxByt
   LocalEnvelopeRead r;
   std::string text;
   LocalFileIo::ReadResult read = LocalFileIo::ReadFile(path, maxBytes, text);
-  // A passing failure (I/O error, access denied) gets two more tries before it counts.
-  for (int retry = 0; read.transient() && retry < 2; ++retry) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(retry == 0 ? 20 : 100));
+  // A passing failure (I/O error, access denied, a disk waking up) is tried again for a few seconds.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(UnreadableRetryMs().load());
+  for (int wait = 20; read.transient() && std::chrono::steady_clock::now() < giveUp; wait = std::min(wait * 2, 500)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
     read = LocalFileIo::ReadFile(path, maxBytes, text);
   }
   if (read.status == LocalFileIo::ReadStatus::missing) {
     r.result = LocalFileResult::notexists;
+    return r;
+  }
+  if (read.transient()) {
+    r.result = LocalFileResult::unreadable;
+    r.error = read.error;
     return r;
   }
   if (!read.ok()) {
@@ -331,8 +369,17 @@ bool LocalSaveFileJobItem::PrepareTarget() {
   }
   const Found main = Inspect(path);
   if (!main.exists) return true;
+  // A file that can't be read right now may hold newer progress than anything else: left as it is.
+  if (main.unreadable) {
+    error = "the file can't be read; not replaced: " + main.error;
+    return false;
+  }
   if (!main.good) return aside(path);  // never rotated over a good backup
   const Found backup = Inspect(bak);
+  if (backup.unreadable) {
+    error = "the backup can't be read; not replaced: " + backup.error;
+    return false;
+  }
   if (backup.exists && !backup.good && !aside(bak)) return false;
   // The main file becomes the backup only when it is at least as new; an older main file is replaced.
   if (!backup.good || AtLeastAsNew(main.iteration, backup.iteration)) {
@@ -354,6 +401,7 @@ void LocalSaveFileJobItem::OnFinished() {
   LocalSaveResult result{path, success, error};
   if (auto* events = WorldModelLocator::GetInstance<Velk::Utilites::EventMgr>())
     events->AddSender(nullptr, Velk::Utilites::EventMsgType::LocalSaveComplete, std::any(result));
+  SaveNotice::OnSaveFinished(result);
   if (!error.empty())
     engine::Log::Error("[SaveFileJobItem] save: path[" + path + "] compressed[" + (compres ? "True" : "False") +
                        "] size=[" + std::to_string(datasize) + "] error=[" + error + "]");

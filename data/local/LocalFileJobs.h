@@ -68,7 +68,8 @@ constexpr uint64_t LocalFileLimit() {
 }
 
 // Reads one envelope file. `payload` is the record's JSON text on success. A read that fails for a
-// passing reason (an I/O error, access denied) is tried again a few times before it counts.
+// passing reason (an I/O error, access denied) is tried again for a few seconds before it counts as
+// unreadable.
 struct LocalEnvelopeRead {
   LocalFileResult result = LocalFileResult::none;
   bool envelopeRead = false;  // an envelope was parsed (its si is in `iteration`)
@@ -98,9 +99,15 @@ void Arm(const std::string& path, Note note);
 std::optional<Note> Pending(const std::string& path);
 void Clear(const std::string& path);
 void ClearAllForTests();
+// Paths whose last load found a file that exists but could not be read: the reason, until a load of
+// the path ends otherwise.
+void NoteUnreadable(const std::string& path, const std::string& reason);
+std::optional<std::string> Unreadable(const std::string& path);
 }  // namespace LocalFileGuard
 
 namespace LocalFileJobsDetail {
+// How long a read that fails for a passing reason is tried again (3 s; tests shorten it).
+void SetUnreadableRetryForTests(int milliseconds);
 std::string BackupPathOf(const std::string& path);
 float RealtimeNow();
 void LogLoadError(const std::string& typeName, const std::string& error, const std::string& path, uint64_t size,
@@ -146,22 +153,33 @@ class LocalLoadFileJobItem : public Velk::Utilites::ThreadJob::JobItem {
   uint64_t cursize = 0;          // bytes of the file read last
   uint64_t maxBytes = LocalFileLimit<T>();
   std::string failnote;          // set when an existing file did not load (see LocalFileGuard)
+  bool unreadable = false;       // nothing loaded and a file could not be read (see LocalFileResult)
 
   void Init() override { startTime = LocalFileJobsDetail::RealtimeNow(); }
 
   void DoWork() override {
     error.clear();
     success = false;
+    bakresult = Result::none;
     LocalFileJobsDetail::RemoveLeftovers(path);
     fileresult = ReadOne(path);
     if (fileresult == Result::success) {
       success = true;
-    } else {
+    } else if (fileresult != Result::unreadable) {  // an unreadable file is newer than its backup
       bakresult = ReadOne(LocalFileJobsDetail::BackupPathOf(path));
       success = bakresult == Result::success;
     }
-    failnote =
-        LocalFileJobsDetail::NoteFailedLoad(RecordJson::TypeNameOf<T>(), path, fileresult, bakresult, success, error);
+    // Nothing loaded while a file that may hold the progress could not be read: the load ends unreadable.
+    unreadable = !success && (fileresult == Result::unreadable || bakresult == Result::unreadable);
+    if (unreadable) {
+      data.reset();
+      LocalFileGuard::NoteUnreadable(path, error);
+    } else {
+      LocalFileGuard::NoteUnreadable(path, {});
+    }
+    failnote = unreadable ? std::string()
+                          : LocalFileJobsDetail::NoteFailedLoad(RecordJson::TypeNameOf<T>(), path, fileresult,
+                                                                bakresult, success, error);
   }
 
   void OnFinished() override {

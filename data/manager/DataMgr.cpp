@@ -551,15 +551,15 @@ int32_t DataMgr::GetConstVal(ConstType type) const {
   const auto& rows = GetCSVTable<CSVConstData>();
   for (const CSVConstData& r : rows)
     if (r.id == type) return r.amount;
-  engine::Log::Error(engine::Format("can't find csv const value={0}, table={1}", engine::EnumToString(type),
-                                    static_cast<int32_t>(rows.size())));
+  engine::Log::ErrorOnce(engine::Format("can't find csv const value={0}, table={1}", engine::EnumToString(type),
+                                        static_cast<int32_t>(rows.size())));
   return 0;
 }
 
 const CSVCostsData* DataMgr::GetCostsData(int32_t playerLevel) const {
   const auto& rows = GetCSVTable<CSVCostsData>();
   if (rows.empty()) {
-    engine::Log::Error("CSVCostsData is empty");
+    engine::Log::ErrorOnce("CSVCostsData is empty");  // asked for every frame while the table is broken
     return nullptr;
   }
   return SelectCostsRow(rows, playerLevel);

@@ -658,6 +658,8 @@ class DataMgr : public BaseMgr, public IPlayerData {
   void StartLoadJsonTable(const std::string& path, std::function<void(std::shared_ptr<T>)> callback);
   void StartLoadLocalData();
   void OnLoadLocalData(std::shared_ptr<WrapData> data, uint32_t iteration, bool success);
+  // The player file could not be read: the player retries the load or quits (headless: the game stops).
+  void OnLocalDataUnreadable(const std::string& reason);
   void SetCurrentWrapData(const WrapData& body);
   bool IsLocalDataLoadComplete() const { return canLocalSaveData; }
   void CheckDataVersion(int32_t version);
@@ -672,6 +674,11 @@ class DataMgr : public BaseMgr, public IPlayerData {
   // files are kept aside by the next save before it writes a fresh file.
   const std::string& LocalDataLoadFailure() const { return localDataLoadFailure; }
   const std::string& SettingsLoadFailure() const { return settingsLoadFailure; }
+  // The player (settings) file exists but could not be read for a few seconds: why, else "". Nothing
+  // of it is replaced while so: the progress is neither applied nor saved until a load reads it (the
+  // player chooses Retry or Quit); the settings keep their defaults for the run and are not saved.
+  const std::string& LocalDataUnreadable() const { return localDataUnreadable; }
+  const std::string& SettingsUnreadable() const { return settingsUnreadable; }
 
   // ---- fields ---------------------------------------------------------------------------------------
   uint32_t savedataiter = 0;
@@ -682,6 +689,8 @@ class DataMgr : public BaseMgr, public IPlayerData {
   bool canServerSaveData = false;
   std::string localDataLoadFailure;
   std::string settingsLoadFailure;
+  std::string localDataUnreadable;
+  std::string settingsUnreadable;
   LocalizationMgr* localizationMgr = nullptr;
   EventMgr* eventMgr = nullptr;
   engine::ecs::Filter* _callback = nullptr;

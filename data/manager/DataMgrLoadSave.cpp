@@ -4,6 +4,8 @@
 
 #include "data/manager/DataMgr.h"
 #include "data/local/LocalFileJobs.h"
+#include "data/local/SaveNotice.h"
+#include "engine/device/Dialog.h"
 #include "engine/device/Random.h"
 #include "engine/device/Time.h"
 #include "framework/core/WorldMgr.h"
@@ -34,6 +36,11 @@ void DataMgr::OnLoadSettings(std::shared_ptr<SettingsData> data, uint32_t iterat
   // The load job logged a failed file once and noted it; the next save keeps it aside before writing.
   auto failed = LocalFileGuard::Pending(GetSettingsLocalPath());
   settingsLoadFailure = failed ? failed->reason : std::string();
+  auto unreadable = success ? std::nullopt : LocalFileGuard::Unreadable(GetSettingsLocalPath());
+  settingsUnreadable = unreadable ? *unreadable : std::string();
+  if (unreadable)
+    engine::Log::Error("the settings can't be read right now (" + *unreadable +
+                       "); the defaults are used and the settings are not saved in this run");
   if (success && data) {
     settings = *data;
     savesetiter = iteration;
@@ -129,6 +136,13 @@ void DataMgr::StartLoadLocalData() {
 }
 
 void DataMgr::OnLoadLocalData(std::shared_ptr<WrapData> data, uint32_t iteration, bool success) {
+  if (!success) {
+    if (auto unreadable = LocalFileGuard::Unreadable(GetDataLocalPath())) {
+      OnLocalDataUnreadable(*unreadable);
+      return;
+    }
+  }
+  localDataUnreadable.clear();
   savedataiter = iteration;
   // The load job logged a failed file once and noted it; the next save keeps it aside before writing.
   auto failed = LocalFileGuard::Pending(GetDataLocalPath());
@@ -140,6 +154,27 @@ void DataMgr::OnLoadLocalData(std::shared_ptr<WrapData> data, uint32_t iteration
     SetCurrentWrapData(*data);
   }
   if (eventMgr) eventMgr->AddSender(nullptr, EventMsgType::LoadLocalData);
+}
+
+void DataMgr::OnLocalDataUnreadable(const std::string& reason) {
+  // Not a broken file: nothing is applied, set aside or saved, and start-up waits here.
+  localDataUnreadable = reason;
+  const std::string line = "your saved game can't be read right now: " + reason;
+  engine::Log::Error(line);
+  using SaveNotice::Localized;
+  const int choice = engine::Dialog::Show(
+      engine::Dialog::Kind::error, Localized(SaveNotice::kUnreadableTitleKey, "Your saved game can't be read right now"),
+      Localized(SaveNotice::kUnreadableTextKey,
+                "The game keeps it as it is and saves nothing until it can be read. Close what may hold the file, "
+                "then try again.") +
+          "\n\n" + reason,
+      {Localized(SaveNotice::kRetryKey, "Retry"), Localized(SaveNotice::kQuitKey, "Quit")});
+  if (choice == 0) {
+    CDebug::Log("the player retries reading the saved game");
+    StartLoadLocalData();
+    return;
+  }
+  engine::Application::QuitWithError(SaveNotice::kExitSaveUnreadable, line);
 }
 
 void DataMgr::SetCurrentWrapData(const WrapData& body) {
@@ -245,6 +280,7 @@ void DataMgr::SaveSettings() {
     pendingSettingsSave = true;
     return;
   }
+  if (!settingsUnreadable.empty()) return;  // never written over a file that may still read
   savesetiter = NextCounter(savesetiter);
   auto copy = std::make_shared<SettingsData>(settings.CreateCopy());
   CDebug::LogFormat("create sett copy soundEnable={0}, musicEnable={1} orig soundenable={2}, orig musicenable={3}",

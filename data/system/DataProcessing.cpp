@@ -194,6 +194,7 @@ bool DataProcessing::RunParseRequests() {
         e, req.path,
         [&](const std::string& text) {
           req.job->text = text;
+          req.job->source = req.path;
           dataMgr->CreateParseCSVJob().parseQueue->AddJob(req.job);
         },
         [&] {

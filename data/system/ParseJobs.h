@@ -15,6 +15,7 @@
 class BaseCSVTableJobItem : public Velk::Utilites::ThreadJob::JobItem {
  public:
   std::string text;
+  std::string source;  // the table's path, for the warnings about its cells
   // Set when the text asset was missing: the callback gets nothing.
   bool missing = false;
   void DoWork() override {}
@@ -31,7 +32,7 @@ class ParseCSVTableJobItem : public BaseCSVTableJobItem {
 
   void Init() override { startTime = engine::Time::realtimeSinceStartup(); }
   void DoWork() override {
-    if (!missing) data = CSVUtillity::GetCSVArray<T>(text);
+    if (!missing) data = CSVUtillity::GetCSVArray<T>(text, source);
   }
   void OnFinished() override {
     if (!callback) return;

@@ -7,6 +7,16 @@
 namespace engine {
 namespace {
 
+struct Repeats {
+  std::mutex mutex;
+  std::map<std::string, int, std::less<>> counts;  // in text order, for a stable report
+};
+
+Repeats& repeats() {
+  static Repeats r;
+  return r;
+}
+
 struct Sink {
   std::mutex mutex;
   std::map<int, Log::Listener> listeners;
@@ -41,6 +51,38 @@ void Log::Write(LogType type, std::string_view text) {
     std::fprintf(stderr, "%s%s\n", Prefix(type), line.text.c_str());
   }
   for (auto& [id, l] : s.listeners) l(line);
+}
+
+void Log::ErrorOnce(std::string_view text) {
+  Repeats& r = repeats();
+  {
+    std::lock_guard lock(r.mutex);
+    auto it = r.counts.find(text);
+    if (it != r.counts.end()) {
+      ++it->second;
+      return;
+    }
+    r.counts.emplace(std::string(text), 1);
+  }
+  Error(text);
+}
+
+int Log::RepeatCount(std::string_view text) {
+  Repeats& r = repeats();
+  std::lock_guard lock(r.mutex);
+  auto it = r.counts.find(text);
+  return it == r.counts.end() ? 0 : it->second;
+}
+
+void Log::ReportRepeats() {
+  std::map<std::string, int, std::less<>> counts;
+  {
+    Repeats& r = repeats();
+    std::lock_guard lock(r.mutex);
+    counts.swap(r.counts);
+  }
+  for (const auto& [text, n] : counts)
+    if (n > 1) Error(text + " (logged once, seen " + std::to_string(n) + " times)");
 }
 
 void Log::SetEcho(bool on) { sink().echo.store(on); }

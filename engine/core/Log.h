@@ -22,6 +22,13 @@ class Log {
   static void Warning(std::string_view text);
   static void Error(std::string_view text);
   static void Write(LogType type, std::string_view text);
+  // An error that recurs as long as its cause lasts (asked for every frame): logged the first time
+  // only, and counted; ReportRepeats logs the count of each that came again. Keyed by the text.
+  static void ErrorOnce(std::string_view text);
+  // How often ErrorOnce saw `text` (0 when never).
+  static int RepeatCount(std::string_view text);
+  // One line per repeated error with its count, then the counts start again (at exit).
+  static void ReportRepeats();
 
   // Echo to stderr (default on). Tests and the headless bot may silence it.
   static void SetEcho(bool on);

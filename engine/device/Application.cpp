@@ -24,6 +24,8 @@ struct State {
   int32_t fps = 60;
   bool headless = false;
   bool quit = false;
+  int exitStatus = 0;
+  std::string exitLine;
 };
 State& state() {
   static State s;
@@ -129,7 +131,18 @@ SystemLanguage Application::SystemLanguageOfLocale(std::string_view locale) {
 
 void Application::Quit() { state().quit = true; }
 bool Application::quitRequested() { return state().quit; }
-void Application::ResetQuit() { state().quit = false; }
+void Application::ResetQuit() {
+  state().quit = false;
+  state().exitStatus = 0;
+  state().exitLine.clear();
+}
+void Application::QuitWithError(int status, std::string line) {
+  state().quit = true;
+  state().exitStatus = status;
+  state().exitLine = std::move(line);
+}
+int Application::exitStatus() { return state().exitStatus; }
+const std::string& Application::exitLine() { return state().exitLine; }
 
 bool Application::EnsureDirectory(const std::string& path) {
   std::error_code ec;

@@ -59,7 +59,12 @@ class Application {
   // An orderly quit: the frame loop stops after the current frame.
   static void Quit();
   static bool quitRequested();
-  static void ResetQuit();
+  static void ResetQuit();  // also clears the exit status
+  // A quit because the game can't go on (its progress can't be read): the program ends with `status`
+  // and prints `line` (one line, no trailing newline) when it stops.
+  static void QuitWithError(int status, std::string line);
+  static int exitStatus();
+  static const std::string& exitLine();
 
   // Creates a folder and its parents; false with a logged error when impossible.
   static bool EnsureDirectory(const std::string& path);

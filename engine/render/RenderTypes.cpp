@@ -31,6 +31,10 @@ LoadedAsset LoadImageSprite(const std::string& file, const std::string& source) 
     Log::Error("can't read the image \"" + source + "\" (" + file + ")");
     return {};
   }
+  if (const std::string why = CheckImageSize(w, h); !why.empty()) {
+    Log::Error("the image \"" + source + "\" (" + file + "): " + why);
+    return {};
+  }
   auto tex = Texture2D::FromFile(file, w, h);
   tex->name = std::filesystem::path(file).stem().string();
   auto sprite = Sprite::Create(tex.get(), Rect(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)),

@@ -86,7 +86,12 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::LoadFile(const std::string& file, cons
     std::string pagePath = (dir / p.get<std::string>()).string();
     int32_t w = 0, h = 0;
     bool ok = ReadImageSize(pagePath, w, h);
-    if (!ok) Log::Error(source + ": can't read the page image \"" + p.get<std::string>() + "\"");
+    if (!ok) {
+      Log::Error(source + ": can't read the page image \"" + p.get<std::string>() + "\"");
+    } else if (const std::string why = CheckImageSize(w, h); !why.empty()) {
+      Log::Error(source + ": the page image \"" + p.get<std::string>() + "\": " + why);
+      ok = false;
+    }
     auto tex = Texture2D::FromFile(pagePath, ok ? w : 1, ok ? h : 1);
     tex->name = std::filesystem::path(pagePath).stem().string();
     tex->filterMode = filter;

@@ -4,7 +4,9 @@
 #include <SDL2/SDL_image.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <mutex>
 
 #include "engine/core/Log.h"
 
@@ -24,12 +26,30 @@ std::unique_ptr<Texture2D> Texture2D::FromFile(std::string filePath, int32_t wid
 }
 
 std::unique_ptr<Texture2D> Texture2D::Decode(const std::string& bytes, std::string& error) {
+  if (std::string why = CheckImageHeader(bytes); !why.empty()) {
+    error = why;
+    return nullptr;
+  }
+  int32_t w = 0, h = 0;
+  ReadImageSizeOf(bytes, w, h);
+  NoteImageDecode(w, h);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  // Decoded as the kind its header was sized as, so no other decoder is tried on the bytes.
+  // (The typed loader still sniffs for the other kinds, so the kind's own loader is called.)
+  SDL_Surface* raw = nullptr;
+  if (rw) {
+    raw = static_cast<unsigned char>(bytes[0]) == 0x89 ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+  }
   SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
   if (raw) SDL_FreeSurface(raw);
   if (s == nullptr) {
     error = std::string("not a PNG or JPEG image: ") + IMG_GetError();
+    return nullptr;
+  }
+  if (s->w != w || s->h != h) {  // the decoder read another size than the header gave
+    SDL_FreeSurface(s);
+    error = "the image's size does not match its header";
     return nullptr;
   }
   auto t = std::make_unique<Texture2D>(s->w, s->h);
@@ -174,38 +194,111 @@ uint32_t BigEndian(const unsigned char* p, int bytes) {
 
 }  // namespace
 
-bool ReadImageSize(const std::string& filePath, int32_t& width, int32_t& height) {
-  std::ifstream in(filePath, std::ios::binary);
-  if (!in) return false;
+namespace {
+
+// The header walk over any source of bytes: `at(offset, n, out)` reads n bytes at offset, false past the end.
+template <class At>
+bool SizeFromHeader(At at, int32_t& width, int32_t& height) {
   unsigned char head[24] = {};
-  in.read(reinterpret_cast<char*>(head), sizeof head);
-  if (in.gcount() >= 24 && head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' && head[3] == 'G') {
+  if (at(0, 24, head) && head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' && head[3] == 'G') {
     // The first chunk of a PNG is IHDR: width and height right after its type.
-    width = static_cast<int32_t>(BigEndian(head + 16, 4));
-    height = static_cast<int32_t>(BigEndian(head + 20, 4));
-    return width > 0 && height > 0;
+    if (head[12] != 'I' || head[13] != 'H' || head[14] != 'D' || head[15] != 'R') return false;
+    const uint32_t w = BigEndian(head + 16, 4), h = BigEndian(head + 20, 4);
+    if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) return false;
+    width = static_cast<int32_t>(w);
+    height = static_cast<int32_t>(h);
+    return true;
   }
-  if (in.gcount() >= 4 && head[0] == 0xFF && head[1] == 0xD8) {
+  if (at(0, 2, head) && head[0] == 0xFF && head[1] == 0xD8) {
     // JPEG: walk the segments up to a start-of-frame marker.
-    in.clear();
-    in.seekg(2);
+    uint64_t pos = 2;
     unsigned char seg[9];
-    while (in.read(reinterpret_cast<char*>(seg), 4)) {
+    for (int segments = 0; segments < 4096 && at(pos, 4, seg); ++segments) {
       if (seg[0] != 0xFF) return false;
-      unsigned char marker = seg[1];
-      uint32_t length = BigEndian(seg + 2, 2);
-      bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+      const unsigned char marker = seg[1];
+      const uint32_t length = BigEndian(seg + 2, 2);
+      const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
       if (sof) {
-        if (!in.read(reinterpret_cast<char*>(seg), 5)) return false;
+        if (!at(pos + 4, 5, seg)) return false;
         height = static_cast<int32_t>(BigEndian(seg + 1, 2));
         width = static_cast<int32_t>(BigEndian(seg + 3, 2));
         return width > 0 && height > 0;
       }
       if (length < 2) return false;
-      in.seekg(length - 2, std::ios::cur);
+      pos += 2 + length;
     }
   }
   return false;
+}
+
+std::mutex& DecodeHookMutex() {
+  static std::mutex m;
+  return m;
+}
+std::function<void(int32_t, int32_t)>& DecodeHook() {
+  static std::function<void(int32_t, int32_t)> hook;
+  return hook;
+}
+
+}  // namespace
+
+bool ReadImageSize(const std::string& filePath, int32_t& width, int32_t& height) {
+  std::ifstream in(filePath, std::ios::binary);
+  if (!in) return false;
+  return SizeFromHeader(
+      [&](uint64_t offset, size_t n, unsigned char* out) {
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(offset));
+        in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
+        return static_cast<size_t>(in.gcount()) == n;
+      },
+      width, height);
+}
+
+bool ReadImageSizeOf(std::string_view bytes, int32_t& width, int32_t& height) {
+  return SizeFromHeader(
+      [&](uint64_t offset, size_t n, unsigned char* out) {
+        if (offset > bytes.size() || bytes.size() - offset < n) return false;
+        std::memcpy(out, bytes.data() + offset, n);
+        return true;
+      },
+      width, height);
+}
+
+std::string CheckImageSize(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) return "the image has no size";
+  const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u;
+  if (width > kMaxImageSide || height > kMaxImageSide || bytes > kMaxImageDecodedBytes)
+    return "the image declares " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, over the limit of " + std::to_string(kMaxImageSide) + " x " + std::to_string(kMaxImageSide) +
+           " and " + std::to_string(kMaxImageDecodedBytes >> 20) + " MB decoded; refused";
+  return {};
+}
+
+std::string CheckImageHeader(std::string_view bytes) {
+  int32_t w = 0, h = 0;
+  if (!ReadImageSizeOf(bytes, w, h)) return "not a PNG or JPEG image (no size in its header)";
+  return CheckImageSize(w, h);
+}
+
+std::string CheckImageFile(const std::string& filePath) {
+  int32_t w = 0, h = 0;
+  if (!ReadImageSize(filePath, w, h)) return "not a PNG or JPEG image (no size in its header)";
+  return CheckImageSize(w, h);
+}
+
+void SetImageDecodeHookForTests(std::function<void(int32_t width, int32_t height)> hook) {
+  std::lock_guard<std::mutex> lock(DecodeHookMutex());
+  DecodeHook() = std::move(hook);
+}
+
+void NoteImageDecode(int32_t width, int32_t height) {
+  std::function<void(int32_t, int32_t)> hook;
+  {
+    std::lock_guard<std::mutex> lock(DecodeHookMutex());
+    hook = DecodeHook();
+  }
+  if (hook) hook(width, height);
 }
 
 }  // namespace engine

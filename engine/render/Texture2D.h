@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -75,5 +76,22 @@ class Texture2D : public Object {
 
 // Width and height of a PNG or JPEG file from its header; false when the file is not one of those.
 bool ReadImageSize(const std::string& filePath, int32_t& width, int32_t& height);
+// The same from a file's bytes already in memory.
+bool ReadImageSizeOf(std::string_view bytes, int32_t& width, int32_t& height);
+
+// Every image is sized from its header before it is decoded: a header can declare any size, and a
+// 74-byte file that claims 60000 x 60000 would cost 14 GB once decoded.
+inline constexpr int32_t kMaxImageSide = 8192;
+inline constexpr uint64_t kMaxImageDecodedBytes = 64ull << 20;  // 4 bytes a pixel
+// "" when an image of this size may be decoded, else the reason.
+std::string CheckImageSize(int32_t width, int32_t height);
+// The bytes of a PNG or JPEG file whose size is read and checked ("" when it may be decoded, else the
+// reason, also for bytes of no such image).
+std::string CheckImageHeader(std::string_view bytes);
+std::string CheckImageFile(const std::string& filePath);
+
+// Test hook: called with the size just before an image is decoded (in memory or by the window backend).
+void SetImageDecodeHookForTests(std::function<void(int32_t width, int32_t height)> hook);
+void NoteImageDecode(int32_t width, int32_t height);
 
 }  // namespace engine

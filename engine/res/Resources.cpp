@@ -1,4 +1,5 @@
 #include "engine/res/Resources.h"
+#include "engine/res/RefusedResources.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -69,6 +70,7 @@ struct Store {
   bool indexed = false;
   std::map<std::string, std::string> index;                   // logical path -> file (relative)
   std::map<std::string, std::vector<std::string>> conflicts;  // logical path -> files
+  std::map<std::string, std::string> refused;                 // logical path -> why its file is not indexed
   std::unordered_map<std::string, LoadedAsset> loaded;
 
   Store() {
@@ -153,6 +155,7 @@ bool Resources::Rescan() {
   Store& s = S();
   s.index.clear();
   s.conflicts.clear();
+  s.refused.clear();
   s.indexed = true;
   std::map<std::string, std::vector<std::string>> found;
   std::error_code ec;
@@ -174,7 +177,18 @@ bool Resources::Rescan() {
       if (p.extension() == ".assetbundle") it.disable_recursion_pending();
       continue;
     }
-    if (!it->is_regular_file() || p.extension() == ".md") continue;
+    if (p.extension() == ".md") continue;
+    if (!it->is_regular_file()) {
+      // Not content, but a player who put it there wants to hear why it does not count.
+      std::error_code lec;
+      const std::string rel = p.lexically_relative(base).generic_string();
+      if (it->is_symlink(lec))
+        s.refused[LogicalPath(rel)] = "is a symbolic link to [" + fs::read_symlink(p, lec).string() +
+                                      "], which is no readable file; refused";
+      else
+        s.refused[LogicalPath(rel)] = "is not a regular file; refused";
+      continue;
+    }
     std::string relative = fs::relative(p, base, ec).generic_string();
     found[LogicalPath(relative)].push_back(relative);
   }
@@ -192,6 +206,12 @@ bool Resources::Rescan() {
     ok = false;
   }
   return ok;
+}
+
+std::string RefusedResourceReason(std::string_view path) {
+  Resources::Exists(path);  // builds the index when needed
+  auto it = S().refused.find(std::string(path));
+  return it == S().refused.end() ? std::string() : it->second;
 }
 
 bool Resources::Exists(std::string_view path) {
@@ -244,7 +264,8 @@ Object* Resources::LoadObject(std::string_view fullPath) {
   }
   if (part.empty()) return main;
   Object* sub = main->SubAsset(part);
-  if (sub == nullptr) Log::Error("resource \"" + path + "\" has no part \"" + std::string(part) + "\"");
+  // A lookup repeats with every template that names the part: reported once.
+  if (sub == nullptr) Log::ErrorOnce("resource \"" + path + "\" has no part \"" + std::string(part) + "\"");
   return sub;
 }
 
@@ -312,6 +333,7 @@ void Resources::Reset() {
   s.loaded.clear();
   s.index.clear();
   s.conflicts.clear();
+  s.refused.clear();
   s.indexed = false;
   s.rootOverride.clear();
 }

@@ -1,5 +1,6 @@
 #include "engine/scene/ContentFields.h"
 
+#include "engine/core/Log.h"
 #include "engine/res/Resources.h"
 
 namespace engine {
@@ -68,6 +69,10 @@ Object* LoadContentAsset(std::string_view path, const std::type_info&, bool (*fi
   }
   Object* o = Resources::LoadObject(path);
   return o != nullptr && fits(o) ? o : nullptr;
+}
+
+void MissingSprite(std::string_view path, const ContentReader& r) {
+  Log::ErrorOnce(r.source() + ": missing sprite \"" + std::string(path) + "\"; drawn as nothing");
 }
 
 std::string JsonKind(const Json& j) {

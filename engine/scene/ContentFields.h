@@ -31,6 +31,8 @@
 
 namespace engine {
 
+class Sprite;
+
 using Json = nlohmann::ordered_json;
 
 // Original object -> its copy, for references inside an instantiated subtree.
@@ -125,6 +127,9 @@ class ContentAssetScope {
 };
 Object* LoadContentAsset(std::string_view path, const std::type_info& type,
                          bool (*fits)(Object*));
+// A sprite that is missing (its atlas page did not load, say) draws as nothing: the object that names
+// it is built all the same, and the error is logged once per sprite and source.
+void MissingSprite(std::string_view path, const ContentReader& r);
 std::string JsonKind(const Json& j);
 bool ReadFloatArray(const Json& j, float* out, int n, ContentReader& r);
 bool ReadColor(const Json& j, Color& out, ContentReader& r);
@@ -312,6 +317,11 @@ bool ReadContentValue(T& out, const Json& j, ContentReader& r) {
           path, typeid(Target), [](Object* o) { return dynamic_cast<Target*>(o) != nullptr; }));
     }
     if (target == nullptr) {
+      if constexpr (std::is_same_v<Target, Sprite>) {
+        detail::MissingSprite(path, r);
+        out.reset();
+        return true;
+      }
       r.Error("missing asset \"" + path + "\"");
       return false;
     }

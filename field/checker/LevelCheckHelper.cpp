@@ -68,7 +68,7 @@ int32_t TableIndex(const std::string& name, const std::string& word) {
 
 template <class T>
 std::vector<T> ReadTable(const std::string& path) {
-  return CSVUtillity::GetCSVArray<T>(FileUtility::ReadAllStrFromFile(path));
+  return CSVUtillity::GetCSVArray<T>(FileUtility::ReadAllStrFromFile(path), path);
 }
 
 }  // namespace

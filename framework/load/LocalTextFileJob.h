@@ -8,7 +8,9 @@
 
 #include "framework/jobs/JobItem.h"
 
-enum class LocalFileResult : int32_t { none = 0, success = 1, notexists = 2, corrupt = 3 };
+// `unreadable`: the file exists but could not be read (access denied, an I/O error) for a few seconds
+// of tries. Not a broken file: it is never kept aside, replaced or given up for its backup.
+enum class LocalFileResult : int32_t { none = 0, success = 1, notexists = 2, corrupt = 3, unreadable = 4 };
 
 class LocalLoadTextFileJobItem : public Velk::Utilites::ThreadJob::JobItem {
  public:

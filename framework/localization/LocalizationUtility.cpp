@@ -76,7 +76,8 @@ bool LocalizationUtility::GetAllLangDictonary(std::string_view text) {
   State& s = S();
   s.langDic.clear();
   s.tableBuilt = false;
-  const auto rows = CSVUtillity::Parse(text);
+  std::vector<CSVUtillity::CellPos> refused;
+  const auto rows = CSVUtillity::Parse(text, &refused, path);
   if (rows.empty()) {
     engine::Log::Info("csv list is empty");
     return false;
@@ -113,10 +114,20 @@ bool LocalizationUtility::GetAllLangDictonary(std::string_view text) {
     return false;
   }
 
+  // A refused (over-long) cell shows the key's English text instead, else the key itself.
+  int english = -1;
+  for (size_t i = 0; i < langs.size(); ++i)
+    if (langs[i].first == "EN") english = static_cast<int>(i);
+  size_t nextRefused = 0;
   std::unordered_map<std::string, std::vector<std::string>> dic;
   bool hasLangName = false;
   if (rows.size() >= 2 && header.size() >= 2) {
     for (size_t r = 1; r < rows.size(); ++r) {
+      std::vector<int> refusedLangs;
+      for (; nextRefused < refused.size() && refused[nextRefused].row <= r; ++nextRefused) {
+        const size_t c = refused[nextRefused].column;
+        if (refused[nextRefused].row == r && c < column.size() && column[c] >= 0) refusedLangs.push_back(column[c]);
+      }
       const CSVUtillity::Row& cells = rows[r];
       const std::string& key = cells[0];
       if (dic.count(key)) {
@@ -132,6 +143,10 @@ bool LocalizationUtility::GetAllLangDictonary(std::string_view text) {
         if (column[c] < 0) continue;
         texts[static_cast<size_t>(column[c])] = cells[c];
         if (isLangName) langs[static_cast<size_t>(column[c])].second = cells[c];
+      }
+      for (int lang : refusedLangs) {
+        const std::string& en = english >= 0 && english != lang ? texts[static_cast<size_t>(english)] : std::string();
+        texts[static_cast<size_t>(lang)] = en.empty() ? key : en;
       }
     }
   }

@@ -5,9 +5,12 @@
 // converter's default (0, empty). Int, float and double columns without the flag are strict: a bad
 // cell logs "can't get csv data from {0} msg={1}, val={2}" and leaves the field as it was.
 // Enumerations, bools and 3D vectors convert the same way in either kind.
+// A lenient number cell that does not convert (not a number, or beyond the type's range) still gets
+// its default, with a warning naming the table, row and column (a few per table, then a count).
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -25,6 +28,17 @@ std::string StrictIntError(const std::string& cell, int32_t& out);
 std::string StrictFloatError(const std::string& cell, float& out);
 std::string StrictDoubleError(const std::string& cell, double& out);
 void LogStrictError(const std::string& header, const std::string& msg, const std::string& cell);
+
+// Where a cell is, for the warnings, and how many were given for its table.
+struct Where {
+  std::string_view table;  // the table's resource path or file; may be empty
+  size_t row = 0;          // 1 = the first row after the header
+  const std::string* header = nullptr;
+  int* warnings = nullptr;  // warnings given for this table so far
+};
+void WarnDefault(const Where& where, const std::string& cell, const char* kind, const char* value);
+// After a table: the count of warnings beyond those logged one by one.
+void WarnSummary(std::string_view table, int warnings);
 bool LenientBool(const std::string& cell);
 int32_t LenientInt(const std::string& cell);
 float LenientFloat(const std::string& cell);
@@ -32,7 +46,8 @@ double LenientDouble(const std::string& cell);
 engine::Vector3 Vector3Of(const std::string& cell);
 
 template <class M>
-void Convert(M& field, uint32_t flags, const std::string& cell, const std::string& header) {
+void Convert(M& field, uint32_t flags, const std::string& cell, const Where& where) {
+  [[maybe_unused]] const std::string& header = *where.header;
   const bool lenient = (flags & CSVLenient) != 0;
   if constexpr (std::is_enum_v<M>) {
     static_assert(engine::NamedEnum<M>, "an enumeration column needs an ENGINE_ENUM name table");
@@ -43,7 +58,9 @@ void Convert(M& field, uint32_t flags, const std::string& cell, const std::strin
     field = Vector3Of(cell);
   } else if constexpr (std::is_same_v<M, int32_t>) {
     if (lenient) {
-      field = LenientInt(cell);
+      int32_t v = 0;
+      if (StrictIntError(cell, v).empty()) field = v;
+      else field = 0, WarnDefault(where, cell, "a whole number", "0");
     } else {
       int32_t v = 0;
       std::string msg = StrictIntError(cell, v);
@@ -52,7 +69,9 @@ void Convert(M& field, uint32_t flags, const std::string& cell, const std::strin
     }
   } else if constexpr (std::is_same_v<M, float>) {
     if (lenient) {
-      field = LenientFloat(cell);
+      float v = 0;
+      if (StrictFloatError(cell, v).empty()) field = v;
+      else field = 0.0f, WarnDefault(where, cell, "a number", "0");
     } else {
       float v = 0;
       std::string msg = StrictFloatError(cell, v);
@@ -61,7 +80,9 @@ void Convert(M& field, uint32_t flags, const std::string& cell, const std::strin
     }
   } else if constexpr (std::is_same_v<M, double>) {
     if (lenient) {
-      field = LenientDouble(cell);
+      double v = 0;
+      if (StrictDoubleError(cell, v).empty()) field = v;
+      else field = 0.0, WarnDefault(where, cell, "a number", "0");
     } else {
       double v = 0;
       std::string msg = StrictDoubleError(cell, v);
@@ -76,12 +97,12 @@ void Convert(M& field, uint32_t flags, const std::string& cell, const std::strin
 }
 
 template <class T>
-using Setter = void (*)(T&, const std::string&, const std::string&);
+using Setter = void (*)(T&, const std::string&, const Where&);
 
 template <class T, size_t I>
-void SetCellAt(T& row, const std::string& cell, const std::string& header) {
+void SetCellAt(T& row, const std::string& cell, const Where& where) {
   const auto& f = std::get<I>(engine::kFieldTable<T>);
-  Convert(f.Get(row), f.flags, cell, header);
+  Convert(f.Get(row), f.flags, cell, where);
 }
 
 template <class T, size_t... I>

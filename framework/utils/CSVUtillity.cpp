@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/util/Strings.h"
@@ -100,12 +101,14 @@ std::string ParseFloating(std::string_view text, Num& out) {
   Num v{};
   auto r = std::from_chars(clean.data(), clean.data() + clean.size(), v);
   if (r.ec == std::errc::result_out_of_range) {
-    // Too large becomes an infinity, too small becomes zero.
+    // Too small becomes zero; too large is no number of the type (not an infinity nobody wrote).
     bool big = false;
     size_t e = clean.find('e');
     if (e != std::string::npos) big = clean[e + 1] != '-';
     else big = true;
-    out = big ? (neg ? -std::numeric_limits<Num>::infinity() : std::numeric_limits<Num>::infinity()) : Num(neg ? -0.0 : 0.0);
+    if (big) return std::is_same_v<Num, float> ? "Value was either too large or too small for a Single."
+                                               : "Value was either too large or too small for a Double.";
+    out = Num(neg ? -0.0 : 0.0);
     return {};
   }
   if (r.ec != std::errc() || r.ptr != clean.data() + clean.size()) return kFormatMsg;
@@ -120,10 +123,12 @@ std::string CSVUtillity::Trim(std::string_view s) { return std::string(engine::T
 
 std::string CSVUtillity::ToLowerInvariant(std::string_view s) { return engine::AsciiToLower(s); }
 
-std::vector<CSVUtillity::Row> CSVUtillity::Parse(std::string_view text) {
+std::vector<CSVUtillity::Row> CSVUtillity::Parse(std::string_view text, std::vector<CellPos>* refused,
+                                                 std::string_view source) {
   std::vector<Row> table;
+  const std::string name = source.empty() ? std::string("a table") : "[" + std::string(source) + "]";
   if (text.size() > kMaxTextBytes) {
-    engine::Log::Error("csv: a table of " + std::to_string(text.size()) + " bytes is over the limit of " +
+    engine::Log::Error("csv: " + name + " of " + std::to_string(text.size()) + " bytes is over the limit of " +
                        std::to_string(kMaxTextBytes) + "; not read");
     return table;
   }
@@ -131,13 +136,32 @@ std::vector<CSVUtillity::Row> CSVUtillity::Parse(std::string_view text) {
   std::string cell;
   bool inQuotes = false;
   bool rowHasContent = false;
+  // A cell over the limit keeps no more text (memory stays bounded) and ends empty.
+  bool cellTooLong = false;
+  size_t line = 1, cellLine = 1;
+  int refusedCount = 0;
+  auto endCell = [&]() {
+    if (cellTooLong || cell.size() > kMaxCellBytes) {
+      if (refused) refused->push_back({table.size(), row.size()});
+      if (++refusedCount <= 8)
+        engine::Log::Error("csv: " + name + ": the cell at line " + std::to_string(cellLine) + ", column " +
+                           std::to_string(row.size() + 1) + " is over " + std::to_string(kMaxCellBytes) +
+                           " bytes; refused, the rest of the table is read");
+      row.emplace_back();
+      rowHasContent = true;
+    } else {
+      row.push_back(Trim(cell));
+    }
+    cellTooLong = false;
+    cellLine = line;
+  };
   // A quote that was dropped (it opened or closed quoting) pairs with a quote right after it, which is
   // then kept: `""` inside quotes is one quote, and a kept quote never pairs again, so `"hi"""` is hi".
   bool droppedQuote = false;
 
   auto endRow = [&]() {
-    const bool keep = rowHasContent || !cell.empty();
-    row.push_back(Trim(cell));
+    const bool keep = rowHasContent || !cell.empty() || cellTooLong;  // a refused cell had content
+    endCell();
     if (keep) table.push_back(std::move(row));
     row = Row();
     cell.clear();
@@ -145,13 +169,21 @@ std::vector<CSVUtillity::Row> CSVUtillity::Parse(std::string_view text) {
   };
 
   for (char c : text) {
+    if (c == '\n') ++line;
+    if (cell.size() > kMaxCellBytes && !cellTooLong) {  // a cell right at the limit still reads
+      cellTooLong = true;
+      std::string().swap(cell);
+    }
     if (c == '"') inQuotes = !inQuotes;
     if (c == ',' && !inQuotes) {
-      row.push_back(Trim(cell));
       rowHasContent = rowHasContent || !cell.empty();
+      endCell();
       cell.clear();
     } else if (c == '\n' && !inQuotes) {
       endRow();
+      cellLine = line;
+    } else if (cellTooLong) {
+      // dropped; quotes still toggle above
     } else if (c == '\r') {
       // never kept, inside or outside quotes
     } else if (c == '"') {
@@ -166,6 +198,9 @@ std::vector<CSVUtillity::Row> CSVUtillity::Parse(std::string_view text) {
     droppedQuote = false;
   }
   endRow();
+  if (refusedCount > 8)
+    engine::Log::Error("csv: " + name + ": " + std::to_string(refusedCount) + " cells over " +
+                       std::to_string(kMaxCellBytes) + " bytes refused in all");
   return table;
 }
 
@@ -231,6 +266,26 @@ engine::Vector3 CSVUtillity::ObjectToVector2(std::string_view value) {
 std::string CSVCell::StrictIntError(const std::string& cell, int32_t& out) { return ParseInt(cell, out); }
 std::string CSVCell::StrictFloatError(const std::string& cell, float& out) { return ParseFloating(cell, out); }
 std::string CSVCell::StrictDoubleError(const std::string& cell, double& out) { return ParseFloating(cell, out); }
+
+namespace {
+constexpr int kWarningsPerTable = 10;
+std::string TableName(std::string_view table) { return table.empty() ? std::string("a table") : "[" + std::string(table) + "]"; }
+}  // namespace
+
+void CSVCell::WarnDefault(const Where& where, const std::string& cell, const char* kind, const char* value) {
+  const int n = where.warnings ? ++*where.warnings : 1;
+  if (n > kWarningsPerTable) return;
+  const std::string shown = cell.size() > 40 ? cell.substr(0, 40) + "..." : cell;
+  engine::Log::Warning("csv " + TableName(where.table) + ": row " + std::to_string(where.row) + ", column " +
+                       (where.header ? *where.header : std::string("?")) + ": \"" + shown + "\" is not " + kind +
+                       " in range; " + value + " is used");
+}
+
+void CSVCell::WarnSummary(std::string_view table, int warnings) {
+  if (warnings > kWarningsPerTable)
+    engine::Log::Warning("csv " + TableName(table) + ": " + std::to_string(warnings) +
+                         " cells were no number in range and took their default");
+}
 
 void CSVCell::LogStrictError(const std::string& header, const std::string& msg, const std::string& cell) {
   engine::Log::Error("can't get csv data from " + header + " msg=" + msg + ", val=" + cell);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
+#include "engine/res/TextAsset.h"
 #include "engine/util/DateTime.h"
 
 class CSVUtillity {
@@ -17,10 +18,21 @@ class CSVUtillity {
   using Row = std::vector<std::string>;
 
   // Texts larger than this (tables and the localisation table) are refused whole, with a logged error.
-  static constexpr size_t kMaxTextBytes = 8u << 20;
+  // The same limit as for a text asset of the content, so a table reads alike as text or as CSV.
+  static constexpr size_t kMaxTextBytes = engine::kMaxTextAssetBytes;
+  // A cell longer than this is refused alone: it reads as empty (with a logged error) and the rest of
+  // the table reads as it is.
+  static constexpr size_t kMaxCellBytes = 64u << 10;
 
-  // Splits a text into rows of trimmed cells; rows without content are dropped.
-  static std::vector<Row> Parse(std::string_view text);
+  // Where a cell sits in Parse's result.
+  struct CellPos {
+    size_t row = 0, column = 0;
+  };
+
+  // Splits a text into rows of trimmed cells; rows without content are dropped. Refused cells are
+  // noted in `refused` when given; `source` names the text in the log.
+  static std::vector<Row> Parse(std::string_view text, std::vector<CellPos>* refused = nullptr,
+                                std::string_view source = {});
 
   // Each converter takes the cell text (a missing value is the empty text).
   static int32_t ObjectToInt(std::string_view value);    // 0 when it is no integer
@@ -45,22 +57,23 @@ class CSVUtillity {
   static std::string Trim(std::string_view s);
   static std::string ToLowerInvariant(std::string_view s);
 
+  // `source` (the table's path) names the table in warnings about its cells.
   template <class T>
-  static std::vector<T> GetCSVArray(std::string_view text);
+  static std::vector<T> GetCSVArray(std::string_view text, std::string_view source = {});
 };
 
 #include "framework/utils/CSVCell.h"
 
 template <class T>
-std::vector<T> CSVUtillity::GetCSVArray(std::string_view text) {
+std::vector<T> CSVUtillity::GetCSVArray(std::string_view text, std::string_view source) {
   static_assert(engine::HasFields<T>, "a table row class lists its columns with FIELDS");
   std::vector<T> result;
   if (text.empty()) return result;
-  const auto rows = Parse(text);
+  const auto rows = Parse(text, nullptr, source);
   if (rows.size() < 2) return result;
 
   // One setter per header column; a column that names no field gets none.
-  using Setter = void (*)(T&, const std::string&, const std::string&);
+  using Setter = CSVCell::Setter<T>;
   std::vector<std::string> headers;
   std::vector<Setter> setters;
   for (const auto& cell : rows[0]) {
@@ -72,14 +85,16 @@ std::vector<T> CSVUtillity::GetCSVArray(std::string_view text) {
   }
 
   result.reserve(rows.size() - 1);
+  int warnings = 0;
   for (size_t r = 1; r < rows.size(); ++r) {
     T row{};
     const auto& cells = rows[r];
     for (size_t i = 0; i < cells.size() && i < setters.size(); ++i) {
       if (!setters[i] || cells[i].empty()) continue;
-      setters[i](row, cells[i], headers[i]);
+      setters[i](row, cells[i], CSVCell::Where{source, r, &headers[i], &warnings});
     }
     result.push_back(std::move(row));
   }
+  CSVCell::WarnSummary(source, warnings);
   return result;
 }

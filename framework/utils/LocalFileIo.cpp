@@ -70,6 +70,11 @@ std::function<int(const std::string&)>& Fault() {
   return f;
 }
 
+std::function<int(const std::string&)>& WriteFault() {
+  static std::function<int(const std::string&)> f;
+  return f;
+}
+
 std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
 std::string DirOf(const std::string& path) {
@@ -270,6 +275,11 @@ bool AllDigits(std::string_view s) {
 
 }  // namespace
 
+void SetWriteFaultForTests(std::function<int(const std::string& path)> fault) {
+  std::lock_guard<std::mutex> lock(FaultMutex());
+  WriteFault() = std::move(fault);
+}
+
 void SetReadFaultForTests(std::function<int(const std::string& path)> fault) {
   std::lock_guard<std::mutex> lock(FaultMutex());
   Fault() = std::move(fault);
@@ -351,6 +361,15 @@ ReadResult ReadFile(const std::string& path, uint64_t maxBytes, std::string& out
 }
 
 std::string WriteTempBeside(const std::string& path, const std::string& bytes, std::string& error) {
+  int injected = 0;
+  {
+    std::lock_guard<std::mutex> lock(FaultMutex());
+    if (WriteFault()) injected = WriteFault()(path);
+  }
+  if (injected != 0) {
+    error = "write file path: [" + path + "], error: [" + ErrnoText(injected) + "]";
+    return {};
+  }
   const std::string dir = DirOf(path);
   const std::string name = NameOf(path);
   std::string tmp;

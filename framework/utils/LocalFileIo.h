@@ -80,6 +80,9 @@ bool IsTempNameOf(const std::string& name, const std::string& target);
 
 // Test hook: called before each read with the path; a non-zero errno makes the read fail with it.
 void SetReadFaultForTests(std::function<int(const std::string& path)> fault);
+// Test hook: called before each temporary file is written with the target path; a non-zero errno makes
+// the write fail with it.
+void SetWriteFaultForTests(std::function<int(const std::string& path)> fault);
 // Test hook: called on the background thread before each later folder sync, with the folder.
 void SetFolderSyncHookForTests(std::function<void(const std::string& dir)> hook);
 

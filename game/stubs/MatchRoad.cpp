@@ -3,6 +3,7 @@
 #include "data/manager/DataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/ecs/Ecs.h"
+#include "engine/res/RefusedResources.h"
 #include "engine/res/Resources.h"
 #include "engine/util/Format.h"
 #include "framework/core/WorldModelLocator.h"
@@ -146,7 +147,11 @@ void MatchRoad::StartLevel() {
   // A missing file would deal an empty field; past the last level there is nothing to play.
   if (!engine::Resources::Exists(path)) {
     finished = true;
-    engine::Log::Warning(engine::Format("road: no level file [{0}]: every level has been played", path));
+    // A file that is there but was refused is no end of the road: say what is wrong with it.
+    if (const std::string why = engine::RefusedResourceReason(path); !why.empty())
+      engine::Log::Error(engine::Format("road: the level file [{0}] {1}; no further level is started", path, why));
+    else
+      engine::Log::Warning(engine::Format("road: no level file [{0}]: every level has been played", path));
     return;
   }
   // A start that was called off (a level file that does not read) is not tried again and again.

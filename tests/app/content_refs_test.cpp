@@ -31,6 +31,7 @@
 #include "engine/util/Unicode.h"
 #include "field/records/FieldEnums.h"
 #include "framework/fx/FxTypes.h"
+#include "data/local/SaveNotice.h"
 #include "framework/localization/LocalizationMgr.h"
 #include "framework/localization/LocalizationUtility.h"
 #include "framework/sound/SoundName.h"
@@ -509,6 +510,9 @@ TEST_F(ContentRefsTest, LocalisationKeysResolveInEveryLanguage) {
     for (const auto& [key, file] : ScanSources(std::regex(pattern))) keys.emplace(key, file);
   }
   EXPECT_TRUE(keys.count("tips001")) << "the built-in undo tip's key is found in the sources";
+  for (std::string_view k : {SaveNotice::kSaveFailedKey, SaveNotice::kUnreadableTitleKey, SaveNotice::kUnreadableTextKey,
+                             SaveNotice::kRetryKey, SaveNotice::kQuitKey})
+    keys.emplace(std::string(k), "SaveNotice");
   for (const auto& [k, where] : keys)
     EXPECT_TRUE(table.rows.count(k)) << where << ": localisation key \"" << k << "\" missing";
 

@@ -152,3 +152,59 @@ TEST(CSVArray, EdgeTexts) {
 }
 
 }  // namespace
+
+// A number cell that is no number, or beyond its type's range, takes its default with a warning that
+// names the table, the row and the column; a few per table, then a count.
+TEST(CSVArray, BadNumberCellsAreWarnedWithTableRowAndColumn) {
+  engine::LogCapture cap;
+  const std::string text =
+      "id,amount,rate,price\n"
+      "1,99999999999999999999999,0.5,1e309\n"  // an int and a double out of range
+      "2,abc,0.5,12\n"
+      "3,7,1e39,-1e309\n";                       // a float out of range in a strict column
+  auto rows = CSVUtillity::GetCSVArray<SampleRow>(text, "Tables/Sample");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].amount, 0);
+  EXPECT_EQ(rows[0].price, 0.0) << "not an infinity nobody wrote";
+  EXPECT_EQ(rows[1].amount, 0);
+  EXPECT_DOUBLE_EQ(rows[1].price, 12.0);
+  EXPECT_EQ(rows[2].amount, 7);
+  EXPECT_FLOAT_EQ(rows[2].rate, 0.25f) << "strict: logged, default kept";
+  EXPECT_EQ(rows[2].price, 0.0);
+  EXPECT_TRUE(cap.Contains("csv [Tables/Sample]: row 1, column amount: \"99999999999999999999999\" is not a whole number"));
+  EXPECT_TRUE(cap.Contains("csv [Tables/Sample]: row 1, column price: \"1e309\" is not a number in range; 0 is used"));
+  EXPECT_TRUE(cap.Contains("csv [Tables/Sample]: row 2, column amount: \"abc\""));
+  EXPECT_TRUE(cap.Contains("csv [Tables/Sample]: row 3, column price: \"-1e309\""));
+  EXPECT_TRUE(cap.Contains("can't get csv data from rate msg=Value was either too large or too small for a Single., val=1e39"));
+
+  // A table full of bad cells logs a few of them and the count, not one line each.
+  cap.Clear();
+  std::string many = "id,amount\n";
+  for (int i = 0; i < 500; ++i) many += std::to_string(i) + ",x\n";
+  EXPECT_EQ(CSVUtillity::GetCSVArray<SampleRow>(many, "Tables/Many").size(), 500u);
+  EXPECT_LE(cap.Lines().size(), 11u);
+  EXPECT_TRUE(cap.Contains("csv [Tables/Many]: 500 cells were no number in range"));
+}
+
+// One over-long cell is refused alone: it reads as empty, with one error naming where it is, and the
+// cells around it and the rows after it read as they are. Memory stays bounded by the cell limit.
+TEST(CSVParse, AnOverLongCellIsRefusedAlone) {
+  engine::LogCapture cap;
+  const std::string huge(10u << 20, 'x');
+  const std::string text = "KEY,EN,FR\nhello,Hello,Bonjour\nbig,\"" + huge + "\",Grand\nafter,After,Après\n";
+  std::vector<CSVUtillity::CellPos> refused;
+  const auto rows = CSVUtillity::Parse(text, &refused, "Localization/Localization");
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[2], (CSVUtillity::Row{"big", "", "Grand"}));
+  EXPECT_EQ(rows[3], (CSVUtillity::Row{"after", "After", "Après"}));
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].row, 2u);
+  EXPECT_EQ(refused[0].column, 1u);
+  EXPECT_TRUE(cap.Contains("csv: [Localization/Localization]: the cell at line 3, column 2 is over 65536 bytes"));
+  // A cell right at the limit still reads.
+  const std::string edge(CSVUtillity::kMaxCellBytes, 'y');
+  EXPECT_EQ(CSVUtillity::Parse("a," + edge + "\n")[0][1].size(), CSVUtillity::kMaxCellBytes);
+  // The whole text has the limit of a text asset, the same as when it is read as text.
+  EXPECT_EQ(CSVUtillity::kMaxTextBytes, engine::kMaxTextAssetBytes);
+  EXPECT_TRUE(CSVUtillity::Parse(std::string(engine::kMaxTextAssetBytes + 1, 'z')).empty());
+}

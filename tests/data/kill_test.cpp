@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "data/local/DataFolderLock.h"
 #include "data/local/LocalFileJobs.h"
 #include "tests/data/world_fixture.h"
 
@@ -26,11 +27,20 @@ namespace {
 class KillTest : public WorldTest {
  protected:
   // Child: load the file, then forever: one more coin, save, wait for the write, report the count.
-  [[noreturn]] void SaveLoop(int out) {
+  // With `lockReport` the child first waits for the data folder's lock, and once it holds it reports
+  // the coins it loaded there.
+  [[noreturn]] void SaveLoop(int out, int lockReport = -1) {
+    if (lockReport >= 0) {
+      if (!DataFolderLock::Acquire((dir / "persistent").string(), DataFolderLock::Wait::yes).empty()) _exit(7);
+    }
     StartWorld();
     data->StartLoadSettings();
     data->StartLoadLocalData();
     if (!FramesUntil([&] { return data->IsLocalDataLoadComplete(); }, 20000)) _exit(3);
+    if (lockReport >= 0) {
+      const int32_t loaded = data->GetPlayerItemCount(PlayerItemType::coins);
+      if (::write(lockReport, &loaded, sizeof loaded) != sizeof loaded) _exit(5);
+    }
     int32_t written = -1;
     bool settingsWritten = false, replayWritten = false;
     events->AddReceiver(nullptr, EventMsgType::LocalSaveComplete, [&](engine::GameObject*, const std::any& d) {
@@ -153,6 +163,82 @@ TEST_F(KillTest, ProgressSurvivesKillsAtRandomMoments) {
   std::printf("kill test: %d kills, %d completed saves reported, %d coins on disk at the end, %d rounds with only "
               "the backup present, %d files kept aside, %.1f s\n",
               rounds, reports, LoadCoins(), fromBackup, kept, seconds);
+}
+
+// One game holds the data folder's lock and saves; a second waits on the lock. The first is killed
+// at a random moment: the second takes the lock and loads at least all the first reported saved, and
+// is killed in turn while a third waits. Nothing a game reported saved is lost on the way.
+TEST_F(KillTest, AGameWaitingOnTheLockTakesOverEverythingTheKilledOneSaved) {
+  const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> delayUs(0, 40000);
+  const std::string folder = (dir / "persistent").string();
+  struct Child {
+    pid_t pid = -1;
+    int saves = -1, lock = -1;  // read ends: its saved counts, the coins it loaded under the lock
+  };
+  auto start = [&](bool waitsOnLock) {
+    int s[2], l[2];
+    EXPECT_EQ(::pipe(s), 0);
+    EXPECT_EQ(::pipe(l), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(s[0]);
+      ::close(l[0]);
+      if (!waitsOnLock && !DataFolderLock::Acquire(folder).empty()) _exit(8);
+      SaveLoop(s[1], waitsOnLock ? l[1] : -1);
+    }
+    ::close(s[1]);
+    ::close(l[1]);
+    return Child{pid, s[0], l[0]};
+  };
+  auto readAll = [](int fd, int32_t& highest) {
+    ::fcntl(fd, F_SETFL, O_NONBLOCK);
+    int32_t v = 0;
+    while (::read(fd, &v, sizeof v) == sizeof v) highest = std::max(highest, v);
+  };
+  int32_t reported = 0;
+  int takeovers = 0;
+  Child holder = start(false);
+  int32_t v = 0;
+  ASSERT_EQ(::read(holder.saves, &v, sizeof v), static_cast<ssize_t>(sizeof v)) << "the first game saves";
+  reported = v;
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Child waiter = start(true);
+    // The waiter does not get the lock while the holder lives.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ::fcntl(waiter.lock, F_SETFL, O_NONBLOCK);
+    EXPECT_NE(::read(waiter.lock, &v, sizeof v), static_cast<ssize_t>(sizeof v)) << "two games on one folder";
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+    ::kill(holder.pid, SIGKILL);
+    int status = 0;
+    ::waitpid(holder.pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "holder ended by itself with " << WEXITSTATUS(status);
+    readAll(holder.saves, reported);
+    ::close(holder.saves);
+    ::close(holder.lock);
+    // The waiter takes the lock and loads what the killed game saved last.
+    ::fcntl(waiter.lock, F_SETFL, 0);
+    int32_t loaded = -1;
+    ASSERT_EQ(::read(waiter.lock, &loaded, sizeof loaded), static_cast<ssize_t>(sizeof loaded));
+    EXPECT_GE(loaded, reported) << "the game that took over lost saved progress";
+    ++takeovers;
+    holder = waiter;
+    ASSERT_EQ(::read(holder.saves, &v, sizeof v), static_cast<ssize_t>(sizeof v)) << "the new holder saves";
+    reported = std::max(reported, v);
+  }
+  ::kill(holder.pid, SIGKILL);
+  ::waitpid(holder.pid, nullptr, 0);
+  readAll(holder.saves, reported);
+  ::close(holder.saves);
+  ::close(holder.lock);
+  EXPECT_GE(LoadCoins(), reported);
+  EXPECT_EQ(takeovers, 4);
+  // The lock died with its last holder.
+  EXPECT_EQ(DataFolderLock::Acquire(folder), "");
+  DataFolderLock::Release();
 }
 
 }  // namespace

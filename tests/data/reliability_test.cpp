@@ -148,13 +148,10 @@ TEST_F(ReliabilityTest, AFileThatDoesNotLoadIsNeverWrittenOver) {
   };
   const fs::path file = PlayerFile();
   const Case cases[] = {
+      // A read that keeps failing is no broken file: unreadable_test.cpp.
       {"transient read failure at load", goodMain, goodBak,
        [&] { fault.err = EIO, fault.left = 2, fault.Install(); }, [&] { fault.left = 0; }, 700, false, false},
-      {"read failure for the whole load", goodMain, goodBak, [&] { fault.err = EIO, fault.on = true, fault.Install(); },
-       [&] { fault.on = false; }, -1, true, true},
       {"wrong password", otherKeyMain, otherKeyBak, nullptr, nullptr, -1, true, true},
-      {"access denied", goodMain, goodBak, [&] { fault.err = EACCES, fault.on = true, fault.Install(); },
-       [&] { fault.on = false; }, -1, true, true},
       {"wrong-typed payload, good backup", wrongTyped, goodBak, nullptr, nullptr, 600, true, false},
       {"wrong-typed payloads", wrongTyped, wrongTypedArray, nullptr, nullptr, -1, true, true},
       {"newer version", newer, newerBak, nullptr, nullptr, -1, true, true},

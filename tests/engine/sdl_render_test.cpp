@@ -22,6 +22,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneSystem.h"
+#include "engine/ui/Notice.h"
 
 namespace engine {
 namespace {
@@ -179,6 +180,36 @@ TEST_F(SdlRenderTest, AMouseClickOnTheButtonReachesItThroughTheWindowEvents) {
   EXPECT_EQ(counter->clicks(), 1);
   EXPECT_EQ(counter->label->text, "Clicks: 1");
   EXPECT_TRUE(Near(At(b.x + 4, b.y + 4), kPressed));
+}
+
+// A notice (a failed save, say) draws a dark band with its text along the bottom, over everything, and
+// takes no clicks: the button under it still gets them.
+TEST_F(SdlRenderTest, ANoticeDrawsAlongTheBottomOverEverythingAndTakesNoClicks) {
+  SDL_Rect b = ScreenRect("Canvas/Button");
+  auto* buttonRect = dynamic_cast<RectTransform*>(root->transform().Find("Canvas/Button"));
+  buttonRect->anchorMin = buttonRect->anchorMax = {0.5f, 0.08f};  // under where the notice lies
+  buttonRect->anchoredPosition = {0.0f, 0.0f};
+  Notice::Show("Your progress could not be saved (No space left on device). The game tries again at the next save.");
+  backend.Run(2, true);
+  ASSERT_TRUE(backend.ReadFrame(pixels, width, height));
+  b = ScreenRect("Canvas/Button");
+  const std::string shot = ::testing::TempDir() + "notice.png";
+  backend.SaveScreenshot(shot);
+  // The band: dark at its left end, with light text pixels in its middle.
+  const int bandTop = height - static_cast<int>(0.13f * static_cast<float>(height)) + 2;
+  const int bandBottom = height - static_cast<int>(0.03f * static_cast<float>(height)) - 2;
+  EXPECT_LT(At(static_cast<int>(0.05f * static_cast<float>(width)), (bandTop + bandBottom) / 2).r, 40) << shot;
+  int lit = 0;
+  for (int y = bandTop; y < bandBottom; ++y)
+    for (int x = width / 8; x < width * 7 / 8; ++x) lit += At(x, y).r > 200 && At(x, y).g > 200 && At(x, y).b > 200;
+  EXPECT_GT(lit, 200) << shot;
+  auto* counter = root->GetComponentInChildren<SampleClickCounter>();
+  ASSERT_NE(counter, nullptr);
+  Click(b.x + b.w / 2, b.y + b.h / 2);
+  EXPECT_EQ(counter->clicks(), 1) << "the notice does not hold the click";
+  // Gone after its time.
+  backend.Run(static_cast<int>(Notice::kSeconds * 60.0f) + 10, true);
+  EXPECT_EQ(GameObject::Find("Notice"), nullptr);
 }
 
 TEST_F(SdlRenderTest, HeadlessRunsOfTheSameClicksReachTheSameState) {

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/res/TemplateLoader.h"
+#include "engine/util/Json.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
@@ -73,6 +75,35 @@ TEST_F(UiTemplateTest, AtlasSpritesKeepTheirPixelRectsAndMissingNamesGiveNone) {
   EXPECT_FLOAT_EQ(uv.y, 0.75f);
   EXPECT_EQ(atlas->GetSprite("Panel")->border, Vector4(8, 8, 8, 8));
   EXPECT_EQ(Resources::Load<Sprite>("Samples/Atlas/UiSampleAtlas#Dot"), atlas->GetSprite("Dot"));
+}
+
+// A template whose sprite is missing (its atlas page did not load, or the name is gone) is still built:
+// the image draws nothing and takes its clicks as before, and the sprite is reported once.
+TEST_F(UiTemplateTest, AMissingSpriteDrawsAsNothingAndTheTemplateIsStillBuilt) {
+  MakeEventSystem();
+  Canvas* canvas = MakeCanvas();
+  json::Json doc;
+  ASSERT_TRUE(json::Parse(R"({"format": "prefab/1", "root": {"name": "W", "rect": {"sizeDelta": [100, 100]},
+      "components": [{"type": "Image", "sprite": "Samples/Atlas/UiSampleAtlas#Gone"}, {"type": "Button"}]}})", doc));
+  LogCapture log;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* tpl = TemplateLoader::ParsePrefab(doc, "Test/Window");
+    ASSERT_NE(tpl, nullptr) << (log.Errors().empty() ? "" : log.Errors().front());
+    GameObject* w = Instantiate(*tpl, &canvas->transform(), false);
+    auto* image = w->GetComponent<Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->sprite.get(), nullptr);
+    if (i == 0) {
+      int clicks = 0;
+      w->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+      Frame();
+      Tap(ScreenOf({0, 0}));
+      EXPECT_EQ(clicks, 1);
+    }
+    Object::Destroy(w);
+    SceneSystem::FreeTemplate(tpl);
+  }
+  EXPECT_EQ(log.Count("Test/Window: missing sprite \"Samples/Atlas/UiSampleAtlas#Gone\"; drawn as nothing"), 1);
 }
 
 TEST_F(UiTemplateTest, AClickReachesTheButtonAndEveryTriggerEntryAndARemovedEntryNoLonger) {

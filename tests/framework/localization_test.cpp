@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
+#include "data/csv/CSVUtillity.h"
 #include "data/world_fixture.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
@@ -249,6 +251,54 @@ TEST_F(LocalizationSystemTest, AMissingTableStillSendsTheEventAndKeepsWhatWasSho
   loc->LoadDictionary("JA");
   ASSERT_TRUE(FramesUntil([&] { return *ready > 2; }));
   EXPECT_EQ(L::Get("LanguageName"), "Deutsch");
+}
+
+// The real table with one 10 MB cell: that cell alone is refused (its key shows the English text, or
+// the key when the English cell is the refused one) and every other text shows as it is.
+TEST_F(LocalizationSystemTest, ATableWithATenMegabyteCellShowsEveryOtherText) {
+  const fs::path res = dir / "resources";
+  fs::copy(datatest::SourceResources(), res, fs::copy_options::recursive);
+  const std::string original = datatest::ReadFile(res / "Localization/Localization.csv");
+  // The normal texts, for comparison.
+  std::map<std::string, std::map<std::string, std::string>> normal;
+  for (const char* code : {"FR", "EN"}) {
+    ASSERT_TRUE(L::GetAllLangDictonary(original));
+    L::GetSingleLangDictonary(code);
+    for (const auto& row : CSVUtillity::Parse(original)) normal[code][row[0]] = L::Get(row[0]);
+  }
+  // push1title gets a 10 MB French text (the table is then over the old 8 MiB limit of the CSV
+  // reader), push2title an over-long English one.
+  std::string table;
+  for (const auto& row : CSVUtillity::Parse(original)) {
+    for (size_t c = 0; c < row.size(); ++c) {
+      std::string cell = row[c];
+      if (row[0] == "push1title" && c == 2) cell = std::string(10u << 20, 'w');
+      if (row[0] == "push2title" && c == 1) cell = std::string(1u << 20, 'e');
+      for (size_t q = cell.find('"'); q != std::string::npos; q = cell.find('"', q + 2)) cell.insert(q, 1, '"');
+      table += (c ? ",\"" : "\"") + cell + "\"";
+    }
+    table += "\n";
+  }
+  ASSERT_GT(table.size(), 8u << 20);
+  datatest::WriteFile(res / "Localization/Localization.csv", table);
+  L::Reset();
+  StartWorld(res.string());
+  auto* loc = WorldModelLocator::GetModelInstance<LocalizationMgr>();
+  int* ready = Count(EventMsgType::NewLocalizationReady);
+  engine::LogCapture cap;
+  loc->LoadDictionary("FR");
+  ASSERT_TRUE(FramesUntil([&] { return *ready > 0; }));
+  ASSERT_EQ(L::GetSelectedLang(), "FR");
+  for (const auto& [key, text] : normal["FR"]) {
+    if (key == "push1title") EXPECT_EQ(L::Get(key), normal["EN"]["push1title"]) << "falls back to English";
+    else EXPECT_EQ(L::Get(key), text) << key;
+  }
+  EXPECT_EQ(cap.Count("is over 65536 bytes; refused"), 2);
+  loc->LoadDictionary("EN");
+  ASSERT_TRUE(FramesUntil([&] { return *ready > 1; }));
+  EXPECT_EQ(L::Get("push2title"), "push2title") << "no English text: the key";
+  EXPECT_EQ(L::Get("push1title"), normal["EN"]["push1title"]);
+  EXPECT_EQ(L::Get("LanguageName"), "English");
 }
 
 }  // namespace

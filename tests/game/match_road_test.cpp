@@ -122,6 +122,21 @@ TEST_F(MatchRoadTest, NoLevelFileStopsTheRoad) {
   EXPECT_TRUE(cap.Contains("every level has been played"));
 }
 
+// A level file that is a link to no file is refused, and the road says so instead of "every level
+// has been played".
+TEST_F(MatchRoadTest, ALevelFileThatIsALinkToNoFileIsNamedAsRefused) {
+  data->SetPlayerLevelIndex(8);
+  fs::create_symlink(dir / "nowhere" / "gl_0009.json", dir / "res" / "Levels" / "gl_0009.json");
+  engine::Resources::Rescan();
+  engine::LogCapture cap;
+  Open();
+  EXPECT_TRUE(Until([&] { return road->finished; }));
+  EXPECT_EQ(road->starts, 0);
+  EXPECT_TRUE(cap.Contains("road: the level file [Levels/gl_0009] is a symbolic link to")) << cap.Lines().size();
+  EXPECT_TRUE(cap.Contains("which is no readable file; refused; no further level is started"));
+  EXPECT_FALSE(cap.Contains("every level has been played"));
+}
+
 TEST_F(MatchRoadTest, ABrokenLevelFileIsRefundedAndNotRetried) {
   data->SetPlayerLevelIndex(5);
   std::ofstream(dir / "res" / "Levels" / "gl_0006.json") << "{ not a level";

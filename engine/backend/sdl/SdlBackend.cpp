@@ -12,11 +12,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
+#include "engine/device/Dialog.h"
 #include "engine/device/Screen.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Notice.h"
 
 namespace engine {
 
@@ -66,6 +68,32 @@ class FrameLimiter {
 };
 
 }  // namespace
+
+static int ShowMessageBox(SDL_Window* window, Dialog::Kind kind, const std::string& title, const std::string& text,
+                          const std::vector<std::string>& buttons) {
+  std::vector<SDL_MessageBoxButtonData> data;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    Uint32 flags = 0;
+    if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (i + 1 == buttons.size()) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    data.push_back({flags, static_cast<int>(i), buttons[i].c_str()});
+  }
+  const SDL_MessageBoxData box{kind == Dialog::Kind::error     ? SDL_MESSAGEBOX_ERROR
+                               : kind == Dialog::Kind::warning ? SDL_MESSAGEBOX_WARNING
+                                                               : SDL_MESSAGEBOX_INFORMATION,
+                               window,
+                               title.c_str(),
+                               text.c_str(),
+                               static_cast<int>(data.size()),
+                               data.data(),
+                               nullptr};
+  int pressed = -1;
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+    Log::Error(std::string("can't show a message box: ") + SDL_GetError());
+    return -1;
+  }
+  return pressed;
+}
 
 SdlBackend::SdlBackend() = default;
 SdlBackend::~SdlBackend() { Close(); }
@@ -126,6 +154,12 @@ bool SdlBackend::Open(const SdlOptions& options) {
     }
   }
   Texture2D::SetFrameReader([this](std::vector<Color32>& px, int32_t& w, int32_t& h) { return ReadFrame(px, w, h); });
+  // A window nobody sees can't answer a box either.
+  if (!options.offscreen) Dialog::SetPresenter([this](Dialog::Kind kind, const std::string& title, const std::string& text,
+                                                      const std::vector<std::string>& buttons) {
+    return ShowMessageBox(window_, kind, title, text, buttons);
+  });
+  Notice::SetShown(true);
   EngineSystems::Install();
   Engine& eng = Engine::Instance();
   hooks_ = {eng.AddHook(FramePhase::Events, [this] { Pump(); }, -100),
@@ -146,7 +180,11 @@ void SdlBackend::Close() {
     Font::SetFileFactory(nullptr);
     previousFont_ = nullptr;
   }
-  if (isOpen()) Texture2D::SetFrameReader(nullptr);
+  if (isOpen()) {
+    Texture2D::SetFrameReader(nullptr);
+    Dialog::SetPresenter(nullptr);
+    Notice::SetShown(false);
+  }
   draw_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;

@@ -182,8 +182,29 @@ void SdlRenderer::Upload(Cached& c, const Texture2D& t) {
 }
 
 SDL_Texture* SdlRenderer::LoadImage(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
+  // Sized from its header first: the decoder would allocate whatever the header declares.
+  if (const std::string why = CheckImageFile(path); !why.empty()) {
+    SDL_SetError("%s", why.c_str());
+    return nullptr;
+  }
+  int32_t w = 0, h = 0;
+  ReadImageSize(path, w, h);
+  NoteImageDecode(w, h);
+  // Decoded as the kind its header was sized as (a PNG or a JPEG), so no other decoder is tried.
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (rw == nullptr) return nullptr;
+  unsigned char first = 0;
+  const bool png = SDL_RWread(rw, &first, 1, 1) == 1 && first == 0x89;
+  SDL_RWseek(rw, 0, RW_SEEK_SET);
+  // (The typed loader still sniffs for the other kinds, so the kind's own loader is called.)
+  SDL_Surface* loaded = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+  SDL_RWclose(rw);
   if (loaded == nullptr) return nullptr;
+  if (loaded->w != w || loaded->h != h) {
+    SDL_FreeSurface(loaded);
+    SDL_SetError("the image's size does not match its header");
+    return nullptr;
+  }
   int32_t kx = 1, ky = 1;
   Widening(loaded->w, loaded->h, kx, ky);
   if (kx == 1 && ky == 1) {
