@@ -10,6 +10,7 @@
 #include "app/Window.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
+#include "framework/log/CDebug.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -26,6 +27,11 @@ int main(int argc, char** argv) {
   if (!opt.resourcesDir.empty()) engine::Application::SetResourcesPath(opt.resourcesDir);
   engine::Application::SetHeadless(opt.headless);
   if (!opt.tool.empty()) return RunCliTool(opt, std::cout, std::cerr);
+  // A player's terminal shows what went wrong; traces and info lines are for --verbose.
+  if (opt.verbose)
+    Velk::Utilites::CDebug::verbose = true;
+  else
+    engine::Log::SetEchoLevel(engine::LogType::Warning);
   if (const std::string error = ApplyFirstLevel(opt); !error.empty()) {
     std::fprintf(stderr, "game: %s\n", error.c_str());
     return 2;

@@ -26,6 +26,7 @@
 namespace engine {
 class Animator;
 class LineRenderer;
+class RectTransform;
 class SpriteRenderer;
 class Sprite;
 }  // namespace engine
@@ -250,7 +251,9 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   void RunLevelEnd();
   void RunSavedCardFlights();
   void RunTooltipTime();
-  void KeepBalloonOffHandRow(engine::Transform* balloon_root);
+  void KeepBalloonClear(engine::Transform* balloon_root);
+  void RaiseBalloon(engine::Transform* balloon_root);
+  bool CanvasBox(engine::RectTransform& rt, float& left, float& right, float& lo, float& hi);
   // card moves
   void RunEmptyMoveView();
   void RunUndoEmptyMoveView();

@@ -2,13 +2,18 @@
 // turning into coin chips that fly to the console's chest, and the hand dropping out of the screen.
 // The level end sequence decides when; these only draw.
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/localization/LocalizationUtility.h"
@@ -16,6 +21,7 @@
 #include "framework/tween/TweenMgr.h"
 #include "framework/tween/TweenMgrExtension.h"
 #include "framework/windows/WindowMgr.h"
+#include "match/console/GameConsole.h"
 #include "match/records/MatchRecords.h"
 #include "match/views/ViewChildProcessing.h"
 #include "match/views/ViewEffects.h"
@@ -30,7 +36,7 @@ constexpr float kHandDrop = 500.0f;
 constexpr float kHandDropTime = 0.3f;
 constexpr float kChipPop = 0.2f;        // share of the chip's life spent popping up off its card
 constexpr float kChipLift = 50.0f;      // how far it pops up, in interface units
-constexpr float kBalloonGap = 16.0f;    // between a balloon and the hand row it was moved off
+constexpr float kBalloonGap = 16.0f;    // between a balloon and what it was moved off
 
 engine::Camera* FieldCamera() {
   engine::GameObject* go = engine::GameObject::Find("Camera2d");
@@ -170,22 +176,98 @@ void ViewChildProcessing::MoveHandCardDown() {
   }
 }
 
-// A balloon never hides the hand row (the open card and the deck) that the tutorial talks about:
-// placed over it, it moves just past the row on the side of its own centre.
-void ViewChildProcessing::KeepBalloonOffHandRow(Transform* root) {
-  if (root == nullptr || fieldinfo == nullptr || canvastr == nullptr || fieldinfo->GetHandArr().Count() == 0) return;
+// Where a rectangle of another canvas lies in the interface root's space (by its screen corners).
+bool ViewChildProcessing::CanvasBox(engine::RectTransform& rt, float& left, float& right, float& lo, float& hi) {
+  engine::RectTransform* rect = engine::AsRect(canvastr);
+  if (rect == nullptr) return false;
+  engine::Canvas* own = RootCanvasOf(&rt);
+  engine::Canvas* root = RootCanvasOf(canvastr);
+  const engine::Camera* from = own ? own->renderCamera() : nullptr;
+  const engine::Camera* to = root ? root->renderCamera() : nullptr;
+  Vector3 c[4];
+  rt.GetWorldCorners(c);
+  left = lo = 1e9f, right = hi = -1e9f;
+  for (const Vector3& w : c) {
+    Vector2 local;
+    if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            *rect, engine::RectTransformUtility::WorldToScreenPoint(from, w), to, local))
+      return false;
+    left = std::min(left, local.x), right = std::max(right, local.x);
+    lo = std::min(lo, local.y), hi = std::max(hi, local.y);
+  }
+  return true;
+}
+
+// A balloon never hides what the tutorial talks about, nor lies under a console button: over the hand
+// row (the open card and the deck) or a shown console button (with its price badge and outline), it
+// moves up or down by the least that clears them all.
+void ViewChildProcessing::KeepBalloonClear(Transform* root) {
+  if (root == nullptr || fieldinfo == nullptr || canvastr == nullptr) return;
   engine::RectTransform* body = engine::AsRect(root->Find("body"));
   if (body == nullptr) return;
-  const Vector2 hand = fieldinfo->GetHandCardPos();
-  const float top = FieldToCanvas(fieldinfo->UpperLeftCorner(hand.x, hand.y, 0.0f)).y;
-  const float bottom = FieldToCanvas(fieldinfo->LowerLeftCorner(hand.x, hand.y, 0.0f)).y;
-  Vector3 c[4];
-  body->GetWorldCorners(c);
-  const float lo = canvastr->InverseTransformPoint(c[0]).y;
-  const float hi = canvastr->InverseTransformPoint(c[1]).y;
-  if (lo >= top + kBalloonGap || hi <= bottom - kBalloonGap) return;
-  if ((lo + hi) * 0.5f >= (top + bottom) * 0.5f)
-    body->anchoredPosition.y += top + kBalloonGap - lo;
-  else
-    body->anchoredPosition.y -= hi - (bottom - kBalloonGap);
+  struct Box {
+    float left, right, lo, hi;
+  };
+  Box b{};
+  if (!CanvasBox(*body, b.left, b.right, b.lo, b.hi)) return;
+  std::vector<Box> keep_off;
+  if (fieldinfo->GetHandArr().Count() > 0) {
+    // The whole row's height, across the screen.
+    const Vector2 hand = fieldinfo->GetHandCardPos();
+    keep_off.push_back({-1e9f, 1e9f, FieldToCanvas(fieldinfo->LowerLeftCorner(hand.x, hand.y, 0.0f)).y,
+                        FieldToCanvas(fieldinfo->UpperLeftCorner(hand.x, hand.y, 0.0f)).y});
+  }
+  auto* console = wndMgr ? dynamic_cast<::GameConsole*>(wndMgr->GetWindowObj(std::string("GameConsole"))) : nullptr;
+  if (console && console->gameObject().activeInHierarchy()) {
+    std::vector<engine::Selectable*> buttons;
+    console->gameObject().GetComponentsInChildren(buttons);
+    // A button faded out (its group's alpha) is not shown.
+    auto faded = [&](Transform* t) {
+      for (; t && t != &console->transform(); t = t->parent())
+        if (auto* cg = t->gameObject().GetComponent<engine::CanvasGroup>(); cg && cg->alpha < 0.05f) return true;
+      return false;
+    };
+    for (engine::Selectable* button : buttons) {
+      if (faded(&button->transform())) continue;
+      Box o{1e9f, -1e9f, 1e9f, -1e9f};
+      for (engine::Graphic* g : button->gameObject().GetComponentsInChildren<engine::Graphic>()) {
+        Box gb{};
+        if (!g->enabled() || !CanvasBox(*g->rectTransform(), gb.left, gb.right, gb.lo, gb.hi)) continue;
+        o = {std::min(o.left, gb.left), std::max(o.right, gb.right), std::min(o.lo, gb.lo), std::max(o.hi, gb.hi)};
+      }
+      if (o.left <= o.right) keep_off.push_back(o);
+    }
+  }
+  auto clear = [&](float shift) {
+    for (const Box& o : keep_off)
+      if (b.right > o.left && b.left < o.right && b.lo + shift < o.hi + kBalloonGap && b.hi + shift > o.lo - kBalloonGap)
+        return false;
+    return true;
+  };
+  if (clear(0.0f)) return;
+  std::vector<float> shifts;
+  for (const Box& o : keep_off) {
+    if (b.right <= o.left || b.left >= o.right) continue;
+    shifts.push_back(o.hi + kBalloonGap - b.lo);  // just above it
+    shifts.push_back(o.lo - kBalloonGap - b.hi);  // just below it
+  }
+  std::sort(shifts.begin(), shifts.end(), [](float x, float y) { return std::abs(x) < std::abs(y); });
+  for (float shift : shifts)
+    if (clear(shift)) {
+      body->anchoredPosition.y += shift;
+      return;
+    }
+}
+
+// Above the console's buttons, also those a step raises over the dark back, and the raised options.
+void ViewChildProcessing::RaiseBalloon(Transform* root) {
+  if (root == nullptr) return;
+  engine::GameObject& go = root->gameObject();
+  auto* cv = go.GetComponent<engine::Canvas>();
+  if (cv == nullptr) {
+    cv = go.AddComponent<engine::Canvas>();
+    if (!go.GetComponent<engine::GraphicRaycaster>()) go.AddComponent<engine::GraphicRaycaster>();
+  }
+  cv->overrideSorting = true;
+  cv->sortingOrder = Velk::Utilites::WindowMgr::GetTipsSortOrder() + 2;
 }

@@ -120,7 +120,8 @@ void ViewChildProcessing::ViewBaloonTips() {
     if (auto* rt = dynamic_cast<engine::RectTransform*>(tr))
       Velk::Utilites::WindowMgr::ApplySafeArea(*rt, engine::Screen::safeArea());
     PlaceTipsBody(tr, rec->anchor, rec->pos);
-    KeepBalloonOffHandRow(tr);
+    KeepBalloonClear(tr);
+    RaiseBalloon(tr);
     rec->init = true;
   }
   table.SetChanged(false);
@@ -168,7 +169,7 @@ void ViewChildProcessing::RunBaloonTipsMove() {
       if (btr != nullptr) {
         SetTipsTexts(btr, rec->lockey);
         PlaceTipsBody(btr, rec->anchor, rec->pos);
-        KeepBalloonOffHandRow(btr);
+        KeepBalloonClear(btr);
         if (rec->tmwait > 0.01f) btr->gameObject().SetActive(false);
       }
       rec->init = true;
