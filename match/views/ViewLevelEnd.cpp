@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -36,7 +37,8 @@ constexpr float kHandDrop = 500.0f;
 constexpr float kHandDropTime = 0.3f;
 constexpr float kChipPop = 0.2f;        // share of the chip's life spent popping up off its card
 constexpr float kChipLift = 50.0f;      // how far it pops up, in interface units
-constexpr float kBalloonGap = 16.0f;    // between a balloon and what it was moved off
+constexpr float kBalloonGap = 16.0f;    // between a balloon and the hand row it was moved off
+constexpr float kBalloonCardGap = 8.0f; // between a balloon and a field card or console button beside it
 
 engine::Camera* FieldCamera() {
   engine::GameObject* go = engine::GameObject::Find("Camera2d");
@@ -198,25 +200,44 @@ bool ViewChildProcessing::CanvasBox(engine::RectTransform& rt, float& left, floa
   return true;
 }
 
-// A balloon never hides what the tutorial talks about, nor lies under a console button: over the hand
-// row (the open card and the deck) or a shown console button (with its price badge and outline), it
-// moves up or down by the least that clears them all.
-void ViewChildProcessing::KeepBalloonClear(Transform* root) {
+// A balloon never hides the cards and keeps off the console's buttons: placed by the level at `level_y`
+// over the hand row (the open card and the deck), a field card or a shown console button (with its price
+// badge and outline), it moves up or down by the least that clears them all, staying on the screen.
+// Where no place clears the buttons too, the cards win; the balloon is drawn above the console anyway
+// (RaiseBalloon).
+void ViewChildProcessing::KeepBalloonClear(Transform* root, float level_y) {
   if (root == nullptr || fieldinfo == nullptr || canvastr == nullptr) return;
   engine::RectTransform* body = engine::AsRect(root->Find("body"));
   if (body == nullptr) return;
+  body->anchoredPosition.y = level_y;
   struct Box {
     float left, right, lo, hi;
+    float gap = kBalloonGap;
+    bool Overlaps(const Box& o, float shift) const {
+      return right > o.left && left < o.right && lo + shift < o.hi + o.gap && hi + shift > o.lo - o.gap;
+    }
   };
   Box b{};
   if (!CanvasBox(*body, b.left, b.right, b.lo, b.hi)) return;
-  std::vector<Box> keep_off;
+  std::vector<Box> keep_off;  // the cards (hand row first), then the console's buttons
   if (fieldinfo->GetHandArr().Count() > 0) {
     // The whole row's height, across the screen.
     const Vector2 hand = fieldinfo->GetHandCardPos();
     keep_off.push_back({-1e9f, 1e9f, FieldToCanvas(fieldinfo->LowerLeftCorner(hand.x, hand.y, 0.0f)).y,
                         FieldToCanvas(fieldinfo->UpperLeftCorner(hand.x, hand.y, 0.0f)).y});
   }
+  // Field cards the level laid the balloon over stay its choice; it is never moved onto others.
+  for (int32_t i = 0; i < fieldinfo->cardarr.Count(); ++i) {
+    const Cell* c = fieldinfo->cardarr.arr[i].get();
+    if (c->place != StartCardPlace::field || fieldinfo->IsHandCard(c)) continue;
+    Box o{1e9f, -1e9f, 1e9f, -1e9f, kBalloonCardGap};
+    for (const Vector2& corner : {c->up_left, c->up_right, c->low_left, c->low_right}) {
+      const Vector2 p = FieldToCanvas(corner);
+      o.left = std::min(o.left, p.x), o.right = std::max(o.right, p.x), o.lo = std::min(o.lo, p.y), o.hi = std::max(o.hi, p.y);
+    }
+    if (!b.Overlaps(o, 0.0f)) keep_off.push_back(o);
+  }
+  const size_t must = keep_off.size();
   auto* console = wndMgr ? dynamic_cast<::GameConsole*>(wndMgr->GetWindowObj(std::string("GameConsole"))) : nullptr;
   if (console && console->gameObject().activeInHierarchy()) {
     std::vector<engine::Selectable*> buttons;
@@ -229,34 +250,67 @@ void ViewChildProcessing::KeepBalloonClear(Transform* root) {
     };
     for (engine::Selectable* button : buttons) {
       if (faded(&button->transform())) continue;
-      Box o{1e9f, -1e9f, 1e9f, -1e9f};
+      Box o{1e9f, -1e9f, 1e9f, -1e9f, kBalloonCardGap};
       for (engine::Graphic* g : button->gameObject().GetComponentsInChildren<engine::Graphic>()) {
         Box gb{};
         if (!g->enabled() || !CanvasBox(*g->rectTransform(), gb.left, gb.right, gb.lo, gb.hi)) continue;
-        o = {std::min(o.left, gb.left), std::max(o.right, gb.right), std::min(o.lo, gb.lo), std::max(o.hi, gb.hi)};
+        o.left = std::min(o.left, gb.left), o.right = std::max(o.right, gb.right);
+        o.lo = std::min(o.lo, gb.lo), o.hi = std::max(o.hi, gb.hi);
       }
       if (o.left <= o.right) keep_off.push_back(o);
     }
   }
-  auto clear = [&](float shift) {
-    for (const Box& o : keep_off)
-      if (b.right > o.left && b.left < o.right && b.lo + shift < o.hi + kBalloonGap && b.hi + shift > o.lo - kBalloonGap)
-        return false;
-    return true;
-  };
-  if (clear(0.0f)) return;
-  std::vector<float> shifts;
-  for (const Box& o : keep_off) {
-    if (b.right <= o.left || b.left >= o.right) continue;
-    shifts.push_back(o.hi + kBalloonGap - b.lo);  // just above it
-    shifts.push_back(o.lo - kBalloonGap - b.hi);  // just below it
+  // The balloon stays on the screen.
+  float screen_lo = -1e9f, screen_hi = 1e9f;
+  if (engine::RectTransform* rect = engine::AsRect(canvastr)) {
+    engine::Canvas* root_canvas = RootCanvasOf(canvastr);
+    const engine::Camera* cam = root_canvas ? root_canvas->renderCamera() : nullptr;
+    Vector2 lo, hi;
+    if (engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, Vector2(0.0f, 0.0f), cam, lo) &&
+        engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            *rect, Vector2(0.0f, static_cast<float>(engine::Screen::height())), cam, hi))
+      screen_lo = std::min(lo.y, hi.y), screen_hi = std::max(lo.y, hi.y);
   }
-  std::sort(shifts.begin(), shifts.end(), [](float x, float y) { return std::abs(x) < std::abs(y); });
-  for (float shift : shifts)
-    if (clear(shift)) {
-      body->anchoredPosition.y += shift;
-      return;
+  // The least shift that clears the first `count` boxes, if any.
+  auto place = [&](size_t count, float& out) {
+    auto clear = [&](float shift) {
+      if (shift != 0.0f && (b.lo + shift < screen_lo || b.hi + shift > screen_hi)) return false;
+      for (size_t i = 0; i < count; ++i)
+        if (b.Overlaps(keep_off[i], shift)) return false;
+      return true;
+    };
+    std::vector<float> shifts{0.0f};
+    for (size_t i = 0; i < count; ++i) {
+      const Box& o = keep_off[i];
+      if (b.right <= o.left || b.left >= o.right) continue;
+      shifts.push_back(o.hi + o.gap - b.lo);  // just above it
+      shifts.push_back(o.lo - o.gap - b.hi);  // just below it
     }
+    std::stable_sort(shifts.begin(), shifts.end(), [](float x, float y) { return std::abs(x) < std::abs(y); });
+    for (float shift : shifts)
+      if (clear(shift)) {
+        out = shift;
+        return true;
+      }
+    return false;
+  };
+  float shift = 0.0f;
+  if (place(keep_off.size(), shift) || place(must, shift)) body->anchoredPosition.y = level_y + shift;
+}
+
+void ViewChildProcessing::KeepBalloonsClear() {
+  auto& table = fieldinfo->GetViewTable<BaloonTipsView>();
+  for (int32_t i = 0; i < table.Count(); ++i)
+    if (Bind* b = FindBind(table.arr[i].get()); b != nullptr && b->b) KeepBalloonClear(GetTr(table.arr[i].get()), b->f[0]);
+}
+
+void ViewChildProcessing::NoteBalloonPlace(const BaseView* rec, Transform* root) {
+  Bind* b = FindBind(rec);
+  engine::RectTransform* body = root ? engine::AsRect(root->Find("body")) : nullptr;
+  if (b == nullptr || body == nullptr) return;
+  b->f[0] = body->anchoredPosition.y;  // where the level put it
+  b->b = true;
+  KeepBalloonClear(root, b->f[0]);
 }
 
 // Above the console's buttons, also those a step raises over the dark back, and the raised options.

@@ -1,7 +1,7 @@
 // Every card a player may take answers a click: over every shipped level, a few deals and their first
 // moves, a mouse click (a whole window pixel) at the centre of each card the model lets the player take
 // reaches that card through the card-field camera and the touch's pick, and the click on the card a
-// player would play takes it.
+// player would play is played.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -106,24 +106,26 @@ TEST_F(LevelsClickTest, AClickAtTheCentreOfEveryCardThatCanBeTakenReachesIt) {
           EXPECT_EQ(hit, c->card_id) << name << " deal " << deal << " move " << move << ": a click on card "
                                      << c->card_id << " at (" << c->x << ", " << c->y << ") reaches card " << hit;
         }
-        // The click a player would make next takes its card.
+        // The click a player would make next is played.
         const GameTipsWrapData* step = f.GetCurrentTips();
+        if (step && step->cls.empty() && f.IsBtnTips() && !f.IsBtnDefaultClickTips()) {
+          f.ShowNextTips();  // the step waits for its console button, which the console reports
+          continue;
+        }
         Cell* next = step && !step->cls.empty() && step->dc != 1 ? f.GetPutCardTips() : f.GetBotTapCard();
         if (!next) next = f.GetTopDeckCard();
         if (!next) break;
         const int32_t id = next->card_id;
         const bool any_tap = step && (step->dc == 1 || step->cls.empty());
-        const int32_t index = f.user_tips_index;
+        const int32_t index = f.user_tips_index, moves = f.user_move_index;
         touch.Host()->CardTap(f, touch.GetTapCellId(ClickPoint(*next)));
         if (any_tap) {
           EXPECT_GT(f.user_tips_index, index) << name << " deal " << deal << ": the step waits on";
           continue;
         }
-        const Cell* taken = f.GetCard(id);
-        ASSERT_TRUE(taken && f.IsHandCard(taken))
-            << name << " deal " << deal << " move " << move << ": the click on card " << id << " (reached "
-            << touch.GetTapCellId(ClickPoint(*next)) << ", open " << next->is_up << ", fits " << f.IsPutCard(next)
-            << ", step " << index << " -> " << f.user_tips_index << ", act wait " << f.IsTipsActWait() << ") did not take it";
+        // A take, a draw or a first tap on an iced card: each is a move.
+        ASSERT_GT(f.user_move_index, moves) << name << " deal " << deal << " move " << move << ": the click on card "
+                                            << id << " was not played";
       }
     }
   }
