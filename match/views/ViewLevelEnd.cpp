@@ -226,8 +226,11 @@ void ViewChildProcessing::KeepBalloonClear(Transform* root, float level_y) {
     keep_off.push_back({-1e9f, 1e9f, FieldToCanvas(fieldinfo->LowerLeftCorner(hand.x, hand.y, 0.0f)).y,
                         FieldToCanvas(fieldinfo->UpperLeftCorner(hand.x, hand.y, 0.0f)).y});
   }
-  // Field cards the level laid the balloon over stay its choice; it is never moved onto others.
-  for (int32_t i = 0; i < fieldinfo->cardarr.Count(); ++i) {
+  auto* console = wndMgr ? dynamic_cast<::GameConsole*>(wndMgr->GetWindowObj(std::string("GameConsole"))) : nullptr;
+  const bool crowded = console && console->gameObject().activeInHierarchy();
+  // Beside the console, field cards the level laid the balloon over stay its choice; it is never moved
+  // onto others.
+  for (int32_t i = 0; crowded && i < fieldinfo->cardarr.Count(); ++i) {
     const Cell* c = fieldinfo->cardarr.arr[i].get();
     if (c->place != StartCardPlace::field || fieldinfo->IsHandCard(c)) continue;
     Box o{1e9f, -1e9f, 1e9f, -1e9f, kBalloonCardGap};
@@ -238,8 +241,7 @@ void ViewChildProcessing::KeepBalloonClear(Transform* root, float level_y) {
     if (!b.Overlaps(o, 0.0f)) keep_off.push_back(o);
   }
   const size_t must = keep_off.size();
-  auto* console = wndMgr ? dynamic_cast<::GameConsole*>(wndMgr->GetWindowObj(std::string("GameConsole"))) : nullptr;
-  if (console && console->gameObject().activeInHierarchy()) {
+  if (crowded) {
     std::vector<engine::Selectable*> buttons;
     console->gameObject().GetComponentsInChildren(buttons);
     // A button faded out (its group's alpha) is not shown.
@@ -262,7 +264,7 @@ void ViewChildProcessing::KeepBalloonClear(Transform* root, float level_y) {
   }
   // The balloon stays on the screen.
   float screen_lo = -1e9f, screen_hi = 1e9f;
-  if (engine::RectTransform* rect = engine::AsRect(canvastr)) {
+  if (engine::RectTransform* rect = crowded ? engine::AsRect(canvastr) : nullptr) {
     engine::Canvas* root_canvas = RootCanvasOf(canvastr);
     const engine::Camera* cam = root_canvas ? root_canvas->renderCamera() : nullptr;
     Vector2 lo, hi;

@@ -427,6 +427,12 @@ TEST_F(MatchScreenshotTest, TheConsoleShowsItsThreeBoostersWithPricesAndTheScore
 TEST_F(MatchScreenshotTest, ATutorialBalloonKeepsClearOfTheConsoleButtonsAndIsDrawnAboveThem) {
   ASSERT_TRUE(Deal());
   vp.wndMgr = wnd;
+  // Room between the field and the console, as level 16 leaves: the cards lie high.
+  for (int32_t i = 0; i < field->cardarr.Count(); ++i)
+    if (Cell* c = field->cardarr.arr[i].get(); c->place == StartCardPlace::field) {
+      c->y = std::max(c->y, 0.0f) + 250.0f;
+      c->InitCornerPoints(field->card_width_half, field->card_heigth_half);
+    }
   Frame(60);  // the wild booster has slid in
   BaloonTipsView* b = field->AddView<BaloonTipsView>(1);
   b->anchor = 1, b->pos = {0.0f, -247.0f}, b->lockey = "tips007";
