@@ -12,6 +12,7 @@
 #include "data/local/DataFolderLock.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
+#include "framework/log/CDebug.h"
 
 namespace {
 
@@ -64,6 +65,11 @@ int GameMain(const std::vector<std::string>& args) {
         return RefuseStart(opt, why);
     return RunCliTool(opt, std::cout, std::cerr);
   }
+  // A player's terminal shows what went wrong; traces and info lines are for --verbose.
+  if (opt.verbose)
+    Velk::Utilites::CDebug::verbose = true;
+  else
+    engine::Log::SetEchoLevel(engine::LogType::Warning);
   if (const std::string error = ApplyFirstLevel(opt); !error.empty()) {
     std::fprintf(stderr, "game: %s\n", error.c_str());
     return 2;

@@ -57,6 +57,8 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
       TakeValue(args, i, o.inputScript, o);
     } else if (a == "--offscreen") {
       o.offscreen = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (IsCliTool(a)) {
       o.tool = a;
       o.toolArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
@@ -92,6 +94,7 @@ std::string GameUsage() {
          "  --offscreen        draw the window offscreen (no display needed; with --input-script)\n"
          "  --level N          deal level N first, free and as a trial (a win books nothing), then the\n"
          "                     player's own level; refused when the level has no file\n"
+         "  --verbose          print traces and info lines too (by default only warnings and errors)\n"
          "  --help             this text\n" +
          CliUsage();
 }

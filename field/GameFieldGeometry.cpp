@@ -86,13 +86,19 @@ float GameFieldInfo::GenerateScalar(const Vector2& corner, const Vector2& axis) 
   return axis.x * p.x + axis.y * p.y;
 }
 
+// The card's two triangles (upper left, upper right, lower right) and (lower left, lower right, upper
+// left) together are the points whose place along the card's width lies in [0, 1) and along its height
+// in [0, 1]: the upper, left and lower edges on the card, the right one off. Tested as two triangles,
+// the diagonal they share belongs to neither once rounding moves a point by a hair (a click at a card's
+// centre missed it and took the card below), so the place is measured along the two edges at once.
 bool GameFieldInfo::PointInRectangle(const Cell* card, float pos_x, float pos_y) const {
-  Vector2 ul = UpperLeftCorner(card->x, card->y, card->angle);
-  Vector2 ur = UpperRightCorner(card->x, card->y, card->angle);
-  Vector2 ll = LowerLeftCorner(card->x, card->y, card->angle);
-  Vector2 lr = LowerRightCorner(card->x, card->y, card->angle);
-  Vector2 p(pos_x, pos_y);
-  return PointInTriangle(ul, ur, lr, p) || PointInTriangle(ll, lr, ul, p);
+  const Vector2 ul = UpperLeftCorner(card->x, card->y, card->angle);
+  const Vector2 across = UpperRightCorner(card->x, card->y, card->angle) - ul;
+  const Vector2 down = LowerLeftCorner(card->x, card->y, card->angle) - ul;
+  const Vector2 q = Vector2(pos_x, pos_y) - ul;
+  const float a = Vector2::Dot(q, across) / Vector2::Dot(across, across);
+  const float b = Vector2::Dot(q, down) / Vector2::Dot(down, down);
+  return a >= 0.0f && a < 1.0f && b >= 0.0f && b <= 1.0f;
 }
 
 bool GameFieldInfo::PointInTriangle(Vector2 a, Vector2 b, Vector2 c, Vector2 p) {

@@ -1,5 +1,6 @@
 #include "windows/LevelLose.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/manager/DataMgr.h"
@@ -56,6 +57,14 @@ void LevelLose::Init(bool fistTime) {
     SetLabel("Center/ButtonReplay/Coin/Text", price);
     SetLabel("Center/ButtonReplay/CoinSale/TextFullPrice", dataMgr ? dataMgr->GetCostLevel() : price);
     SetLabel("Center/ButtonReplay/CoinSale/TextSale", price);
+    if (engine::Transform* t = GetWidget("Center/ButtonReplay")) {
+      // Inactive faces too: the face shown changes with tickets and losses.
+      for (engine::Graphic* g : t->gameObject().GetComponentsInChildren<engine::Graphic>(true))
+        replay_graphics.emplace_back(g, g->color);
+      for (const char* path : {"Center/ButtonReplay/Coin/Text", "Center/ButtonReplay/CoinSale/TextSale"})
+        if (engine::Transform* p = GetWidget(path))
+          if (auto* text = p->gameObject().GetComponent<engine::Text>()) replay_prices.push_back(text);
+    }
     if (engine::Transform* t = GetWidget("Center/TextLevel"))
       if (auto* text = t->gameObject().GetComponent<engine::Text>())
         text->text = LocalizationUtility::GetFormatKey("level_count", play_level_num);
@@ -78,6 +87,25 @@ void LevelLose::InitReplayLabel() {
     face = kFaceCoin;
   for (const char* path : {kFaceFree, kFaceCoin, kFaceSale, kFaceFreeLevel})
     if (engine::Transform* t = GetWidget(path)) t->gameObject().SetActive(path == face);
+  SetReplayDimmed(!CanPayReplay());
+}
+
+bool LevelLose::CanPayReplay() {
+  if (IsFreeReplay() || GetFreeCount() > 0) return true;
+  return dataMgr && dataMgr->GetPlayerItemCount(PlayerItemType::coins) >= GetLevelCost();
+}
+
+void LevelLose::SetReplayDimmed(bool dimmed) {
+  replay_dimmed = dimmed;
+  for (auto& [g, base] : replay_graphics) {
+    engine::Color c = base;
+    if (dimmed && std::find(replay_prices.begin(), replay_prices.end(), g) != replay_prices.end()) {
+      c = engine::Color(1.0f, 0.42f, 0.38f, base.a);  // the price the purse lacks, as on the boosters
+    } else if (dimmed) {
+      c.r *= 0.75f, c.g *= 0.75f, c.b *= 0.75f, c.a *= 0.55f;  // the look of a disabled control
+    }
+    g->color = c;
+  }
 }
 
 void LevelLose::OnAfterActive() {
@@ -121,6 +149,7 @@ void LevelLose::OnBtnReplay() {
   } else {
     if (dataMgr->GetPlayerItemCount(PlayerItemType::coins) < price) {
       if (soundMgr) soundMgr->PlaySound(SoundName::nono);
+      SetReplayDimmed(true);
       return;
     }
     dataMgr->RemovePlayerItem(PlayerItemType::coins, price);

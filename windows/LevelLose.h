@@ -4,8 +4,11 @@
 // price, or a quit that hands the match to the exit as lost. Only its two buttons close it.
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/ui/Graphic.h"
 #include "framework/windows/BaseWindow.h"
 #include "match/flow/IResultWindows.h"
 
@@ -36,6 +39,9 @@ class LevelLose : public BaseWindow, public ILevelLoseWindow {
   int32_t GetFreeCount();
   // The running match was dealt without an entry price, so its replay is free too.
   bool IsFreeReplay();
+  // Free, a ticket, or the coins for the price: a press would replay.
+  bool CanPayReplay();
+  bool IsReplayDimmed() const { return replay_dimmed; }
   int32_t GetTotalCoins() const { return game_coins + star_coins + level_coins; }
 
   bool BeforeCloseCheck() override { return isclose; }
@@ -47,9 +53,17 @@ class LevelLose : public BaseWindow, public ILevelLoseWindow {
   // ticket, else Coin before any loss of the level, else CoinSale (the full price beside the reduced
   // one).
   void InitReplayLabel();
+  // A replay the purse cannot pay looks as the console's unaffordable boosters do: dimmed, its price
+  // in red. The button still takes the press (and answers it with nono).
+  void SetReplayDimmed(bool dimmed);
 
  private:
   // The running match, looked up when needed: its record lives in a pool that may move.
   GameComponent* gs();
   void SetLabel(const char* path, int32_t value);
+
+  // The replay button's graphics with their template colours, and the price texts among them.
+  std::vector<std::pair<engine::Graphic*, engine::Color>> replay_graphics;
+  std::vector<engine::Graphic*> replay_prices;
+  bool replay_dimmed = false;
 };

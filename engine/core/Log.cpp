@@ -22,6 +22,7 @@ struct Sink {
   std::map<int, Log::Listener> listeners;
   int nextId = 1;
   std::atomic<bool> echo{true};
+  std::atomic<LogType> echoLevel{LogType::Log};
 };
 
 Sink& sink() {
@@ -47,7 +48,7 @@ void Log::Write(LogType type, std::string_view text) {
   Sink& s = sink();
   LogLine line{type, std::string(text)};
   std::lock_guard lock(s.mutex);
-  if (s.echo.load()) {
+  if (s.echo.load() && type >= s.echoLevel.load()) {
     std::fprintf(stderr, "%s%s\n", Prefix(type), line.text.c_str());
   }
   for (auto& [id, l] : s.listeners) l(line);
@@ -87,6 +88,8 @@ void Log::ReportRepeats() {
 
 void Log::SetEcho(bool on) { sink().echo.store(on); }
 bool Log::Echo() { return sink().echo.load(); }
+void Log::SetEchoLevel(LogType least) { sink().echoLevel.store(least); }
+LogType Log::EchoLevel() { return sink().echoLevel.load(); }
 
 int Log::AddListener(Listener l) {
   Sink& s = sink();

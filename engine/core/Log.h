@@ -33,6 +33,9 @@ class Log {
   // Echo to stderr (default on). Tests and the headless bot may silence it.
   static void SetEcho(bool on);
   static bool Echo();
+  // The least type echoed (default Log: every line); listeners see every line whatever it is.
+  static void SetEchoLevel(LogType least);
+  static LogType EchoLevel();
 
   // A listener sees every line (from any thread) while registered; returns an id for RemoveListener.
   using Listener = std::function<void(const LogLine&)>;

@@ -67,8 +67,9 @@ LoadedAsset LoadText(const std::string& file, const std::string& source) {
 struct Store {
   std::vector<std::pair<std::string, Resources::Loader>> loaders;  // longest suffix first
   std::string rootOverride;
+  std::vector<std::string> extraRoots;
   bool indexed = false;
-  std::map<std::string, std::string> index;                   // logical path -> file (relative)
+  std::map<std::string, std::string> index;  // logical path -> file (relative to the root, or absolute)
   std::map<std::string, std::vector<std::string>> conflicts;  // logical path -> files
   std::map<std::string, std::string> refused;                 // logical path -> why its file is not indexed
   std::unordered_map<std::string, LoadedAsset> loaded;
@@ -113,6 +114,10 @@ std::string LogicalPath(const std::string& relative) {
   return relative;
 }
 
+std::string FileOf(const std::string& indexed) {
+  return fs::path(indexed).is_absolute() ? indexed : Resources::root() + "/" + indexed;
+}
+
 void EnsureIndex() {
   if (!S().indexed) Resources::Rescan();
 }
@@ -147,6 +152,11 @@ void Resources::SetRoot(std::string dir) {
   S().rootOverride = std::move(dir);
 }
 
+void Resources::AddRoot(std::string dir) {
+  S().extraRoots.push_back(std::move(dir));
+  S().indexed = false;
+}
+
 const std::string& Resources::root() {
   return S().rootOverride.empty() ? Application::resourcesPath() : S().rootOverride;
 }
@@ -164,33 +174,44 @@ bool Resources::Rescan() {
     Log::Error("resources folder not found: " + root());
     return false;
   }
-  for (auto it = fs::recursive_directory_iterator(base, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    const fs::path& p = it->path();
-    std::string leaf = p.filename().string();
-    if (!leaf.empty() && leaf.front() == '.') {
-      if (it->is_directory()) it.disable_recursion_pending();
-      continue;
+  // Files of the root are kept relative to it; those of an added root by their full path.
+  auto scan = [&](const fs::path& dir, bool added) {
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      const fs::path& p = it->path();
+      std::string leaf = p.filename().string();
+      if (!leaf.empty() && leaf.front() == '.') {
+        if (it->is_directory()) it.disable_recursion_pending();
+        continue;
+      }
+      if (it->is_directory()) {
+        // Bundles are loaded as a whole from their folder.
+        if (p.extension() == ".assetbundle") it.disable_recursion_pending();
+        continue;
+      }
+      if (p.extension() == ".md") continue;
+      if (!it->is_regular_file()) {
+        // Not content, but a player who put it there wants to hear why it does not count.
+        std::error_code lec;
+        const std::string rel = p.lexically_relative(dir).generic_string();
+        if (it->is_symlink(lec))
+          s.refused[LogicalPath(rel)] = "is a symbolic link to [" + fs::read_symlink(p, lec).string() +
+                                        "], which is no readable file; refused";
+        else
+          s.refused[LogicalPath(rel)] = "is not a regular file; refused";
+        continue;
+      }
+      std::string relative = fs::relative(p, dir, ec).generic_string();
+      found[LogicalPath(relative)].push_back(added ? p.generic_string() : relative);
     }
-    if (it->is_directory()) {
-      // Bundles are loaded as a whole from their folder.
-      if (p.extension() == ".assetbundle") it.disable_recursion_pending();
-      continue;
-    }
-    if (p.extension() == ".md") continue;
-    if (!it->is_regular_file()) {
-      // Not content, but a player who put it there wants to hear why it does not count.
-      std::error_code lec;
-      const std::string rel = p.lexically_relative(base).generic_string();
-      if (it->is_symlink(lec))
-        s.refused[LogicalPath(rel)] = "is a symbolic link to [" + fs::read_symlink(p, lec).string() +
-                                      "], which is no readable file; refused";
-      else
-        s.refused[LogicalPath(rel)] = "is not a regular file; refused";
-      continue;
-    }
-    std::string relative = fs::relative(p, base, ec).generic_string();
-    found[LogicalPath(relative)].push_back(relative);
+    ec.clear();
+  };
+  scan(base, false);
+  for (const std::string& extra : s.extraRoots) {
+    if (fs::is_directory(extra, ec))
+      scan(extra, true);
+    else
+      Log::Error("resources folder not found: " + extra);
   }
   bool ok = true;
   for (auto& [logical, files] : found) {
@@ -222,7 +243,7 @@ bool Resources::Exists(std::string_view path) {
 std::string Resources::FilePath(std::string_view path) {
   EnsureIndex();
   auto it = S().index.find(std::string(path));
-  return it == S().index.end() ? std::string() : root() + "/" + it->second;
+  return it == S().index.end() ? std::string() : FileOf(it->second);
 }
 
 std::vector<std::string> Resources::Paths(std::string_view prefix) {
@@ -253,7 +274,7 @@ Object* Resources::LoadObject(std::string_view fullPath) {
       Log::Error("resource not found: \"" + path + "\"");
       return nullptr;
     }
-    LoadedAsset a = LoadFile(root() + "/" + f->second, path);
+    LoadedAsset a = LoadFile(FileOf(f->second), path);
     if (a.main == nullptr) return nullptr;
     if (a.main->name.empty()) {
       size_t slash = path.rfind('/');
@@ -336,6 +357,7 @@ void Resources::Reset() {
   s.refused.clear();
   s.indexed = false;
   s.rootOverride.clear();
+  s.extraRoots.clear();
 }
 
 }  // namespace engine

@@ -64,6 +64,9 @@ class Resources {
   // The content root (Application::resourcesPath() unless set); setting it rebuilds the index.
   static void SetRoot(std::string dir);
   static const std::string& root();
+  // A further content folder whose files join the index as if they lay under the root (test fixtures
+  // that must not ship). Cleared with the root by SetRoot and Reset.
+  static void AddRoot(std::string dir);
   // Re-reads the folder; false when two files map to one logical path.
   static bool Rescan();
   static bool Exists(std::string_view path);
@@ -88,7 +91,7 @@ class Resources {
   static int UnloadUnusedAssetsNow();
   static size_t loadedCount();
 
-  // Tests: frees every loaded asset and forgets the index and the root override.
+  // Tests: frees every loaded asset and forgets the index, the root override and the added roots.
   static void Reset();
 };
 

@@ -24,7 +24,7 @@ const std::string& CDebug::ColorText(LogColor color) {
 }
 
 void CDebug::Log(LogColor color, LogLevel level, std::string_view msg) {
-  LogLevel threshold = loglevel.load();
+  const LogLevel threshold = verbose.load() ? LogLevel::level0 : loglevel.load();
   if (threshold > LogLevel::level2) return;
   if (level < threshold) return;
   std::string line = "[" + std::to_string(static_cast<int32_t>(level)) + "]";

@@ -26,6 +26,8 @@ class CDebug {
  public:
   // Threshold; level0 until start-up sets nolog. Atomic because any thread may log.
   static inline std::atomic<LogLevel> loglevel{LogLevel::level0};
+  // The program's --verbose: every trace prints, whatever threshold start-up set.
+  static inline std::atomic<bool> verbose{false};
   // Colour markup is only meaningful in the engine's editor console; off in the game.
   static inline std::atomic<bool> inEditor{false};
 

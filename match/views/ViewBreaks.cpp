@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Random.h"
 #include "engine/render/SpriteRenderer.h"
+#include "framework/log/CDebug.h"
 #include "match/views/ViewChildProcessing.h"
 
 using engine::Transform;
@@ -84,7 +85,7 @@ bool ViewChildProcessing::BreakIceFlight(Rec* rec, Bind& b, bool color) {
     }
     (void)color;
     float r = engine::Random::Range(-30.0f, 30.0f);
-    engine::Log::Info("ice move: vertExtent=" + std::to_string(GetCameraYExtent() * 2.0f));
+    Velk::Utilites::CDebug::Log("ice move: vertExtent=" + std::to_string(GetCameraYExtent() * 2.0f));
     rec->from_pos = rec->field_to_pos;
     b.v[0] = rec->field_to_pos;
     Vector2 off = Turn({0.0f, 2.0f * GetCameraYExtent()}, r);
@@ -257,7 +258,7 @@ void ViewChildProcessing::RunRabbitBreak() {
       Bind& b = BindRec(rec, &tr->gameObject(), false);
       if (Bind* cb = FindBind(cv)) SetSprite(cb->rend[0], "Pair1b");
       float r = engine::Random::Range(-30.0f, 30.0f);
-      engine::Log::Info("ice move: vertExtent=" + std::to_string(GetCameraYExtent() * 2.0f));
+      Velk::Utilites::CDebug::Log("ice move: vertExtent=" + std::to_string(GetCameraYExtent() * 2.0f));
       Vector2 off = Turn({0.0f, 2.0f * GetCameraYExtent()}, r);
       b.v[0] = {rec->from.x + off.x, rec->from.y + off.y};
       b.f[0] = tr->localEulerAngles().z;

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "data/manager/DataMgr.h"
 #include "framework/core/WorldModelLocator.h"
+#include "framework/log/CDebug.h"
 #include "framework/sound/SoundMgr.h"
 #include "framework/windows/BaseWindow.h"
 #include "framework/windows/WindowMgr.h"
@@ -74,7 +75,7 @@ void ViewChildProcessing::RunLevelEnd() {
 }
 
 void ViewChildProcessing::InitField() {
-  engine::Log::Info("chal problem: init ViewChildProcessing");
+  Velk::Utilites::CDebug::Log("chal problem: init ViewChildProcessing");
   if (world == nullptr) return;
   auto& games = world->GetFilter<GameComponent>();
   auto& resources = world->GetFilter<GameResComponent>();

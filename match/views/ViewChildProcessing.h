@@ -26,6 +26,7 @@
 namespace engine {
 class Animator;
 class LineRenderer;
+class RectTransform;
 class SpriteRenderer;
 class Sprite;
 }  // namespace engine
@@ -250,7 +251,13 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   void RunLevelEnd();
   void RunSavedCardFlights();
   void RunTooltipTime();
-  void KeepBalloonOffHandRow(engine::Transform* balloon_root);
+  void KeepBalloonClear(engine::Transform* balloon_root, float level_y);
+  // Each frame: the console's buttons move (the wild booster slides in after the deal).
+  void KeepBalloonsClear();
+  // After the level's placement of a balloon: remembers it and keeps the balloon clear.
+  void NoteBalloonPlace(const BaseView* rec, engine::Transform* balloon_root);
+  void RaiseBalloon(engine::Transform* balloon_root);
+  bool CanvasBox(engine::RectTransform& rt, float& left, float& right, float& lo, float& hi);
   // card moves
   void RunEmptyMoveView();
   void RunUndoEmptyMoveView();

@@ -105,7 +105,10 @@ void ViewChildProcessing::SetTipsTexts(Transform* root, const std::string& key) 
 
 void ViewChildProcessing::ViewBaloonTips() {
   auto& table = fieldinfo->GetViewTable<BaloonTipsView>();
-  if (!table.Changed()) return;
+  if (!table.Changed()) {
+    KeepBalloonsClear();
+    return;
+  }
   for (int32_t i = 0; i < table.Count(); ++i) {
     BaloonTipsView* rec = table.arr[i].get();
     if (rec->init) continue;
@@ -120,7 +123,8 @@ void ViewChildProcessing::ViewBaloonTips() {
     if (auto* rt = dynamic_cast<engine::RectTransform*>(tr))
       Velk::Utilites::WindowMgr::ApplySafeArea(*rt, engine::Screen::safeArea());
     PlaceTipsBody(tr, rec->anchor, rec->pos);
-    KeepBalloonOffHandRow(tr);
+    NoteBalloonPlace(rec, tr);
+    RaiseBalloon(tr);
     rec->init = true;
   }
   table.SetChanged(false);
@@ -168,7 +172,7 @@ void ViewChildProcessing::RunBaloonTipsMove() {
       if (btr != nullptr) {
         SetTipsTexts(btr, rec->lockey);
         PlaceTipsBody(btr, rec->anchor, rec->pos);
-        KeepBalloonOffHandRow(btr);
+        NoteBalloonPlace(balloon, btr);
         if (rec->tmwait > 0.01f) btr->gameObject().SetActive(false);
       }
       rec->init = true;

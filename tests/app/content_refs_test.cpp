@@ -142,7 +142,7 @@ std::vector<ContentLabel> ContentLabels() {
   for (const auto& e : fs::recursive_directory_iterator(kResources)) {
     if (!e.is_regular_file() || e.path().extension() != ".json") continue;
     const std::string rel = fs::relative(e.path(), kResources).string();
-    if (rel.starts_with("Samples/") || rel.starts_with("Windows/Prefabs/Test")) continue;
+    if (rel.starts_with("Samples/")) continue;
     nlohmann::json doc;
     try {
       doc = nlohmann::json::parse(ReadAll(e.path()));
@@ -450,6 +450,97 @@ TEST_F(ContentRefsTest, ContentFilesReferenceExistingAssetsAndSprites) {
     walk(doc, "");
   }
   EXPECT_GT(checked, 0);
+}
+
+// Every curve of an object's Animator controller or legacy Animation names a child path and a
+// component that the object's template holds: a missing one is only a warning when the clip plays, and
+// the animated part then never shows.
+TEST_F(ContentRefsTest, AnimatedPathsExistInTheirTemplates) {
+  auto readJson = [](const fs::path& p) {
+    std::ifstream in(p);
+    return in ? nlohmann::json::parse(ReadAll(p), nullptr, false) : nlohmann::json();
+  };
+  // The clips a controller or an Animation plays: embedded ones, else clip files by logical path.
+  auto clipsOf = [&](const nlohmann::json& comp, std::vector<nlohmann::json>& out, std::string& error) {
+    std::vector<std::string> files;
+    if (comp.value("type", "") == "Animator") {
+      const std::string ctrl = comp.value("controller", "");
+      const nlohmann::json c = readJson(kResources / (ctrl + ".controller.json"));
+      if (!c.is_object()) {
+        error = "controller \"" + ctrl + "\" does not load";
+        return;
+      }
+      const nlohmann::json embedded = c.value("clips", nlohmann::json::object());
+      for (const auto& [name, clip] : embedded.items()) out.push_back(clip);
+      for (const auto& layer : c.value("layers", nlohmann::json::array()))
+        for (const auto& state : layer.value("states", nlohmann::json::array()))
+          if (const std::string clip = state.value("clip", ""); !clip.empty() && !embedded.contains(clip))
+            files.push_back(clip);
+    } else {
+      if (const std::string clip = comp.value("clip", ""); !clip.empty()) files.push_back(clip);
+      for (const auto& clip : comp.value("clips", nlohmann::json::array()))
+        if (clip.is_string()) files.push_back(clip.get<std::string>());
+    }
+    for (const std::string& f : files) {
+      const nlohmann::json clip = readJson(kResources / (f + ".clip.json"));
+      if (clip.is_object())
+        out.push_back(clip);
+      else
+        error = "clip \"" + f + "\" does not load";
+    }
+  };
+  auto hasComponent = [](const nlohmann::json& node, const std::string& type) {
+    if (type == "GameObject" || type == "Transform") return true;
+    if (type == "RectTransform") return node.contains("rect");
+    for (const auto& c : node.value("components", nlohmann::json::array()))
+      if (c.value("type", "") == type) return true;
+    return false;
+  };
+  int curves = 0;
+  for (const auto& e : fs::recursive_directory_iterator(kResources)) {
+    const std::string name = e.path().filename().string();
+    if (!e.is_regular_file() || !(name.ends_with(".prefab.json") || name.ends_with(".scene.json"))) continue;
+    const std::string rel = fs::relative(e.path(), kResources).string();
+    const nlohmann::json doc = readJson(e.path());
+    std::function<void(const nlohmann::json&, const std::string&)> node = [&](const nlohmann::json& n,
+                                                                               const std::string& where) {
+      for (const auto& comp : n.value("components", nlohmann::json::array())) {
+        const std::string type = comp.value("type", "");
+        if (type != "Animator" && type != "Animation") continue;
+        std::vector<nlohmann::json> clips;
+        std::string error;
+        clipsOf(comp, clips, error);
+        EXPECT_TRUE(error.empty()) << rel << ": " << where << ": " << error;
+        for (const auto& clip : clips)
+          for (const auto& curve : clip.value("curves", nlohmann::json::array())) {
+            ++curves;
+            const std::string path = curve.value("path", "");
+            const nlohmann::json* target = &n;
+            std::stringstream parts(path);
+            for (std::string part; target && std::getline(parts, part, '/');) {
+              const nlohmann::json* next = nullptr;
+              if (const auto kids = target->find("children"); kids != target->end() && kids->is_array())
+                for (const auto& child : *kids)
+                  if (child.value("name", "") == part) {
+                    next = &child;
+                    break;
+                  }
+              target = next;
+            }
+            const std::string component = curve.value("component", "");
+            EXPECT_TRUE(target && hasComponent(*target, component))
+                << rel << ": " << where << " animates \"" << path << "\" (" << component << "."
+                << curve.value("property", "") << "), which "
+                << (target ? "lacks that component" : "is not a child of the animated object");
+          }
+      }
+      for (const auto& child : n.value("children", nlohmann::json::array()))
+        node(child, where + "/" + child.value("name", ""));
+    };
+    if (doc.contains("root")) node(doc["root"], doc["root"].value("name", ""));
+    for (const auto& root : doc.value("roots", nlohmann::json::array())) node(root, root.value("name", ""));
+  }
+  EXPECT_GT(curves, 0);
 }
 
 // References still waiting for the content that other work adds; each one is reported, and listing

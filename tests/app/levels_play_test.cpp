@@ -11,35 +11,16 @@
 #include "field/GameFieldInfo.h"
 #include "field/checker/LevelCheckHelper.h"
 #include "field/random/XorShift128.h"
+#include "tests/app/ShippedLevels.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kResources = std::string(CARDGAME_SOURCE_DIR) + "/resources";
-
-std::vector<std::string> ShippedLevels() {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(kResources + "/Levels"))
-    if (e.path().extension() == ".json") names.insert(e.path().stem().string());
-  return {names.begin(), names.end()};
-}
-
-int LevelNumber(const std::string& name) { return std::stoi(name.substr(3)); }
-
-// The rules the match deals a main level with (its coin budget is positive, which changes how the value
-// generator ends a field).
-GameFieldInfo::Config MatchRules(int level) {
-  GameFieldInfo::Config cfg;
-  cfg.score_card = cfg.score_add_card = 1;
-  cfg.total_level_coins = 100;
-  cfg.combo_enabled = level != 1;
-  cfg.wild_enabled = level > 2;
-  cfg.undo_enabled = level > 3;
-  cfg.undo_tips_enabled = cfg.plus5_tips_enabled = true;
-  cfg.bot_no_editor_view = true;
-  return cfg;
-}
+using shippedlevels::kResources;
+using shippedlevels::LevelNumber;
+using shippedlevels::MatchRules;
+using shippedlevels::ShippedLevels;
 
 // One game without bought cards: `random_play` takes any legal card (the deck only when none fits),
 // else the game's hint. Both follow the tutorial. True when the field was cleared.

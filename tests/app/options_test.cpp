@@ -33,6 +33,8 @@ TEST(GameOptionsTest, ParsesFlagsAndRejectsBadOnes) {
   EXPECT_EQ(o.dataDir, "/tmp/x");
   EXPECT_EQ(o.resourcesDir, "/r");
   EXPECT_EQ(o.screenshot, "a.png");
+  EXPECT_FALSE(o.verbose);
+  EXPECT_TRUE(ParseGameOptions({"--headless", "--verbose"}).verbose);
 }
 
 TEST(GameOptionsTest, LevelTakesALevelWithAFileOnly) {

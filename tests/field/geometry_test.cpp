@@ -113,6 +113,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, Touch,
                                            TouchCase{"outside", 0.0f, 92.0f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The card's two triangles share the diagonal from the upper left to the lower right corner: a point on
+// it, or a rounding hair off it, lies on the card. A click at the centre of a card of level 19 came out
+// of the screen mapping as (259.999969, 56.000042) and missed its card (260, 56) for the one below.
+TEST(Touch, TheDiagonalBetweenTheTwoTrianglesIsOnTheCard) {
+  GameFieldInfo f;
+  f.Init(120.0f, 182.0f, 800.0f);
+  Cell card;
+  card.x = 260.0f, card.y = 56.0f;
+  EXPECT_TRUE(f.PointInRectangle(&card, 259.999969f, 56.000042f));
+  int missed = 0, tried = 0;
+  for (float x : {-260.0f, -130.0f, 0.0f, 130.0f, 260.0f})
+    for (float y : {-625.0f, 18.0f, 56.0f, 94.0f, 132.0f})
+      for (float angle : {0.0f, 12.5f, -30.0f}) {
+        card.x = x, card.y = y, card.angle = angle;
+        const engine::Vector2 ul = f.UpperLeftCorner(x, y, angle), lr = f.LowerRightCorner(x, y, angle);
+        for (int i = 1; i < 20; ++i) {
+          const float s = static_cast<float>(i) / 20.0f;
+          const engine::Vector2 p = ul + (lr - ul) * s;
+          for (float dx : {-1e-4f, 0.0f, 1e-4f})
+            for (float dy : {-1e-4f, 0.0f, 1e-4f}) {
+              ++tried;
+              if (!f.PointInRectangle(&card, p.x + dx, p.y + dy)) ++missed;
+            }
+        }
+      }
+  EXPECT_EQ(missed, 0) << "of " << tried << " points on or beside the diagonal";
+}
+
 TEST(TopCard, GreatestDepthUnderThePointWins) {
   auto f = Play(Level().Hand(1, CT::c_2).Field(2, CT::c_9, ST::heart, 0.0f).Deck(10, {CT::c_5, CT::c_6}));
   // Deck slot 0 and slot 1 overlap; slot 0 lies on top.

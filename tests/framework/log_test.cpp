@@ -12,6 +12,7 @@ struct LevelGuard {
   ~LevelGuard() {
     CDebug::loglevel = saved;
     CDebug::inEditor = false;
+    CDebug::verbose = false;
   }
 };
 
@@ -50,6 +51,34 @@ TEST(CDebug, LineFormAndColourMarkup) {
   EXPECT_EQ(CDebug::ColorText(LogColor::cyan), CDebug::ColorText(LogColor::aqua));
   EXPECT_EQ(CDebug::ColorText(LogColor::none), "#8F8F8FFF");
   EXPECT_EQ(CDebug::ColorText(LogColor::yellow), "#ffff00ff");
+}
+
+// The game's default run echoes warnings and errors only and start-up silences the traces; --verbose
+// brings both back. Listeners see every line either way.
+TEST(CDebug, DefaultRunEchoesWarningsOnlyAndVerboseShowsTraces) {
+  LevelGuard g;
+  const bool echo = engine::Log::Echo();
+  const engine::LogType least = engine::Log::EchoLevel();
+  struct Case {
+    bool verbose;
+    std::string out;
+  };
+  for (const Case& c : {Case{false, "[warning] w\n[error] e\n"}, Case{true, "[0]trace\ninfo\n[warning] w\n[error] e\n"}}) {
+    CDebug::loglevel = LogLevel::nolog;  // as start-up leaves it
+    CDebug::verbose = c.verbose;
+    engine::Log::SetEchoLevel(c.verbose ? engine::LogType::Log : engine::LogType::Warning);
+    engine::LogCapture cap(false);
+    engine::Log::SetEcho(true);
+    testing::internal::CaptureStderr();
+    CDebug::Log("trace");
+    engine::Log::Info("info");
+    engine::Log::Warning("w");
+    engine::Log::Error("e");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.out) << c.verbose;
+    EXPECT_EQ(cap.Lines().size(), c.verbose ? 4u : 3u);
+  }
+  engine::Log::SetEcho(echo);
+  engine::Log::SetEchoLevel(least);
 }
 
 }  // namespace

@@ -106,6 +106,7 @@ class WindowWorldTest : public ::testing::Test {
     engine::EngineSystems::Install();
     engine::Screen::SetSize(450, 800);
     engine::Resources::SetRoot(std::string(CARDGAME_SOURCE_DIR) + "/resources");
+    engine::Resources::AddRoot(std::string(CARDGAME_SOURCE_DIR) + "/tests/framework/fixtures");  // Test* windows
     dataDir = std::filesystem::temp_directory_path() /
               ("cardgame_wnd_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(dataDir);

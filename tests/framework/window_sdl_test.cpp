@@ -41,6 +41,7 @@ class WindowSdlTest : public ::testing::Test {
     o.audio = false;
     ASSERT_TRUE(backend.Open(o));
     engine::Resources::SetRoot(std::string(CARDGAME_SOURCE_DIR) + "/resources");
+    engine::Resources::AddRoot(std::string(CARDGAME_SOURCE_DIR) + "/tests/framework/fixtures");  // Test* windows
     dataDir = std::filesystem::temp_directory_path() / "cardgame_wnd_sdl";
     std::filesystem::create_directories(dataDir);
     engine::Application::SetPersistentDataPath(dataDir.string());

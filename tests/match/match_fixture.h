@@ -114,6 +114,7 @@ class MatchWorldTest : public ::testing::Test {
     engine::EngineSystems::Install();
     engine::Screen::SetSize(450, 800);
     engine::Resources::SetRoot((dir / "res").string());
+    engine::Resources::AddRoot((fs::path(CARDGAME_SOURCE_DIR) / "tests/framework/fixtures").string());  // Test* windows
     WorldMgr::Init();
     world = WorldMgr::GetWorld();
     wnd = WorldModelLocator::GetModelInstance<WindowMgr>();

@@ -35,6 +35,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "field/FieldTestLevel.h"
+#include "field/views/TipsViews.h"
 #include "field/records/LevelData.h"
 #include "framework/core/WorldMgr.h"
 #include "framework/core/WorldModelLocator.h"
@@ -418,6 +419,56 @@ TEST_F(MatchScreenshotTest, TheConsoleShowsItsThreeBoostersWithPricesAndTheScore
   EXPECT_GT(s.Count({0xF6, 0xC3, 0x43, 0xFF}, 40), 800);
   EXPECT_EQ(Label(console, "Top/Container/Chest/Text"), "150");
   EXPECT_EQ(Label(console, "Bottom/Container/ButtonUndo/Free/Text"), "2");
+}
+
+// A tutorial balloon placed by its level over the console's wild booster (level 16's, low on the screen)
+// moves clear of the booster, its outline and its price, and is drawn above the console, also above a
+// button a step raises over the dark back.
+TEST_F(MatchScreenshotTest, ATutorialBalloonKeepsClearOfTheConsoleButtonsAndIsDrawnAboveThem) {
+  ASSERT_TRUE(Deal());
+  vp.wndMgr = wnd;
+  // Room between the field and the console, as level 16 leaves: the cards lie high.
+  for (int32_t i = 0; i < field->cardarr.Count(); ++i)
+    if (Cell* c = field->cardarr.arr[i].get(); c->place == StartCardPlace::field) {
+      c->y = std::max(c->y, 0.0f) + 250.0f;
+      c->InitCornerPoints(field->card_width_half, field->card_heigth_half);
+    }
+  Frame(60);  // the wild booster has slid in
+  BaloonTipsView* b = field->AddView<BaloonTipsView>(1);
+  b->anchor = 1, b->pos = {0.0f, -247.0f}, b->lockey = "tips007";
+  Frame(30);
+  engine::Transform* root = vp.GetTr(b);
+  ASSERT_NE(root, nullptr);
+  // Screen boxes of a rectangle and of the shown graphics under an object.
+  struct Box {
+    float l = 1e9f, r = -1e9f, lo = 1e9f, hi = -1e9f;
+    void Add(engine::RectTransform& rt) {
+      engine::Canvas* top = nullptr;
+      for (engine::Transform* t = &rt; t; t = t->parent())
+        if (auto* c = t->gameObject().GetComponent<engine::Canvas>()) top = c;
+      engine::Vector3 c[4];
+      rt.GetWorldCorners(c);
+      for (const engine::Vector3& w : c) {
+        const engine::Vector2 p = engine::RectTransformUtility::WorldToScreenPoint(top ? top->renderCamera() : nullptr, w);
+        l = std::min(l, p.x), r = std::max(r, p.x), lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+      }
+    }
+    bool Overlaps(const Box& o) const { return r > o.l && l < o.r && hi > o.lo && lo < o.hi; }
+  };
+  Box balloon;
+  balloon.Add(*engine::AsRect(root->Find("body")));
+  for (const char* path : {"Bottom/Container/ButtonWild", "Bottom/Container/ButtonUndo", "Bottom/Container/ButtonAdd5Cards"}) {
+    engine::Transform* button = console->GetWidget(path);
+    ASSERT_NE(button, nullptr) << path;
+    Box box;
+    for (engine::Graphic* g : button->gameObject().GetComponentsInChildren<engine::Graphic>()) box.Add(*g->rectTransform());
+    EXPECT_FALSE(balloon.Overlaps(box)) << path << " lies under the balloon (" << balloon.lo << ".." << balloon.hi
+                                        << " over " << box.lo << ".." << box.hi << ")";
+  }
+  auto* cv = root->gameObject().GetComponent<engine::Canvas>();
+  ASSERT_NE(cv, nullptr);
+  EXPECT_TRUE(cv->overrideSorting);
+  EXPECT_GT(cv->sortingOrder, WindowMgr::GetTipsSortOrder() + 1) << "above a raised button and the raised options";
 }
 
 // The console's words in two languages of their own scripts: the options panel open with both buttons,

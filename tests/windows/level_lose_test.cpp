@@ -4,7 +4,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/sound/SoundComponents.h"
 #include "framework/widgets/BaseButton.h"
 #include "game/stubs/StubSystems.h"
 #include "game/stubs/MatchRoad.h"
@@ -77,6 +79,16 @@ class LevelLoseTest : public MatchWorldTest {
   int32_t FaceCount(BaseWindow* w) {
     return Active(w, "Center/ButtonReplay/Free") + Active(w, "Center/ButtonReplay/Coin") +
            Active(w, "Center/ButtonReplay/CoinSale") + Active(w, "Center/ButtonReplay/FreeLevel");
+  }
+
+  // The sounds asked for since the last call.
+  std::vector<SoundName> Sounds() {
+    std::vector<SoundName> out;
+    auto& f = world->GetFilter<SoundActComponent>();
+    for (int i = 0; i < f.Count(); ++i) out.push_back(f.Get<SoundActComponent>(i).name);
+    for (int i = f.Count() - 1; i >= 0; --i) world->DelEntity(f.GetEntity(i));
+    world->ProcessDelayedUpdates();
+    return out;
   }
 
   MatchRoad* road = nullptr;
@@ -258,6 +270,46 @@ TEST_F(LevelLoseTest, ReplayWithoutTicketOrCoinsChangesNothing) {
   Press(lose, "Center/ButtonQuit");
   ASSERT_TRUE(Until([&] { return road->starts == 2; }));
 }
+
+// A replay the purse cannot pay looks unavailable as the console's boosters do, and a press answers
+// with nono; one it can pay (coins, a ticket, a free level) keeps the template's look.
+struct ReplayLook {
+  const char* name;
+  int32_t coins, tickets, level;
+  bool dimmed;
+  const char* price;  // the price text shown, if any
+};
+class LevelLoseReplayLookTest : public LevelLoseTest, public testing::WithParamInterface<ReplayLook> {};
+
+TEST_P(LevelLoseReplayLookTest, AnUnaffordableReplayIsDimmedWithItsPriceInRedAndAPressPlaysNono) {
+  const ReplayLook& c = GetParam();
+  Play(c.coins, c.tickets, c.level);
+  LevelLose* lose = Lose();
+  ASSERT_NE(lose, nullptr);
+  EXPECT_EQ(lose->CanPayReplay(), !c.dimmed);
+  EXPECT_EQ(lose->IsReplayDimmed(), c.dimmed);
+  auto* button = lose->GetWidget("Center/ButtonReplay")->gameObject().GetComponent<engine::Image>();
+  EXPECT_EQ(button->color.a < 0.99f, c.dimmed) << "the button's own image fades";
+  if (c.price) {
+    const engine::Color col = lose->GetWidget(c.price)->gameObject().GetComponent<engine::Text>()->color;
+    EXPECT_EQ(col.r > 0.9f && col.g < 0.5f && col.b < 0.5f, c.dimmed) << "the price is red only when lacking";
+  }
+  if (!c.dimmed) return;
+  Sounds();
+  Press(lose, "Center/ButtonReplay");
+  const std::vector<SoundName> heard = Sounds();
+  EXPECT_NE(std::find(heard.begin(), heard.end(), SoundName::nono), heard.end());
+  EXPECT_FALSE(lose->isclose);
+  EXPECT_TRUE(lose->IsReplayDimmed());
+  EXPECT_EQ(gameStarts, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Purse, LevelLoseReplayLookTest,
+                         testing::Values(ReplayLook{"NoCoins", 0, 0, 6, true, "Center/ButtonReplay/Coin/Text"},
+                                         ReplayLook{"Coins", 500, 0, 6, false, "Center/ButtonReplay/Coin/Text"},
+                                         ReplayLook{"Ticket", 0, 1, 6, false, nullptr},
+                                         ReplayLook{"FreeLevel", 0, 0, 2, false, nullptr}),
+                         [](const testing::TestParamInfo<ReplayLook>& i) { return std::string(i.param.name); });
 
 TEST_F(LevelLoseTest, QuitHandsTheMatchToTheExitAsLost) {
   Play(500, 1);
