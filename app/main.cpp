@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   if (!opt.resourcesDir.empty()) engine::Application::SetResourcesPath(opt.resourcesDir);
   engine::Application::SetHeadless(opt.headless);
   if (!opt.tool.empty()) return RunCliTool(opt, std::cout, std::cerr);
+  ApplyEditor(opt);
   if (const std::string error = ApplyFirstLevel(opt); !error.empty()) {
     std::fprintf(stderr, "game: %s\n", error.c_str());
     return 2;

@@ -10,6 +10,8 @@
 #include "framework/stubs/StubManagers.h"
 #include "framework/stubs/StubSystems.h"
 #include "framework/utils/GlobalUtilites.h"
+#include "editor/EditConsole.h"
+#include "framework/windows/WindowClasses.h"
 
 using namespace Velk::Utilites;
 
@@ -59,6 +61,8 @@ void WorldMgr::CreateWorld() {
   WorldModelLocator::InitModelInstance<LocalizationMgr>(_world);
   dataMgr = WorldModelLocator::InitModelInstance<DataMgr>(_world);
   WorldModelLocator::InitModelInstance<MatchMgr>(_world);
+  // The editor console's class: the match manager enters editor mode only with it.
+  WindowClassOf<EditConsole>();
 
   auto game = std::make_unique<GameProcessing>();
   game->Add(std::make_unique<ViewChildProcessing>());
