@@ -434,6 +434,7 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
     ev.key.keysym.sym = keyUp_;
     SDL_PushEvent(&ev);
     keyUp_ = 0;
+    return status_;  // a frame of its own: the next press never shares a frame with this release
   }
   while (pc_ < cmds_.size()) {
     const Cmd& c = cmds_[pc_];

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int kScreenshotFrames = 3;
-constexpr int kEditorWindowWidth = 1040;
+constexpr int kEditorWindowWidth = 1200;
 // --until-ready gives up after this long.
 constexpr std::chrono::seconds kReadyTimeLimit{30};
 // A plain headless run waits this long after each of its first frames until the main scene is ready.

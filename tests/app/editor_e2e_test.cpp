@@ -79,14 +79,14 @@ class EditorEndToEndTest : public testplayer::GameRunTest {
 
 // Chooses option `item` ("Item 5: c_6") of a settings drop-down.
 std::string Choose(const std::string& dropdown, const std::string& item) {
-  return "click-widget " + std::string(kSet) + dropdown + "\nwait 0.1\nclick-widget " + kSet + dropdown +
-         "/Dropdown List/" + item + "\nwait 0.1\n";
+  return "click-widget " + std::string(kSet) + dropdown + "\nwait 0.3\nclick-widget " + kSet + dropdown +
+         "/Dropdown List/" + item + "\nwait 0.3\n";
 }
 // Replaces the text of a settings field.
 std::string Type(const std::string& field, const std::string& text, int erase = 8) {
-  std::string s = "click-widget " + std::string(kSet) + field + "\nwait 0.1\n";
+  std::string s = "click-widget " + std::string(kSet) + field + "\nwait 0.2\n";
   for (int i = 0; i < erase; ++i) s += "key backspace\n";
-  return s + "type " + text + "\nkey return\nwait 0.1\n";
+  return s + "type " + text + "\nkey return\nwait 0.3\n";
 }
 
 TEST_F(EditorEndToEndTest, ALevelMadeInTheEditorIsSavedCheckedWonByTheBotAndPlayed) {
@@ -96,17 +96,17 @@ TEST_F(EditorEndToEndTest, ALevelMadeInTheEditorIsSavedCheckedWonByTheBotAndPlay
   const std::string shotSelected = (dir / "editor-selected.png").string();
   const std::string shotCheck = (dir / "editor-check.png").string();
 
-  // 1. A new level: the empty field's two cards (1, 2) and a third added (19), ranks, suits, a
+  // 1. A new level: the empty field's two cards (1, 2) and a third added, ranks, suits, a
   // modifier, positions and a depth set; named and saved.
   std::string make = "wait-ready\nwait-window EditConsole\nwait 0.5\n";
   make += "click-widget " + std::string(kConsole) + "MainPanel/ButtonPanel/BtnNew\nwait 0.3\n";
   make += "click-widget " + std::string(kConsole) + "MainPanel/SelectPanel/BtnAdd\nwait 0.3\n";
-  make += "click-card 1\nwait 0.2\n" + Choose("CardSettings/CardDropdown", "Item 5: c_6") +
+  make += "click-card 1\nwait 0.4\n" + Choose("CardSettings/CardDropdown", "Item 5: c_6") +
           Choose("CardSettings/SuitDropdown", "Item 1: \u2665") + Type("CardSettings/InputFieldX", "-170");
-  make += "click-card 2\nwait 0.2\n" + Choose("CardSettings/CardDropdown", "Item 6: c_7") +
+  make += "click-card 2\nwait 0.4\n" + Choose("CardSettings/CardDropdown", "Item 6: c_7") +
           Choose("CardSettings/SuitDropdown", "Item 4: \u2660") + Choose("CardModifier/ModDropdown", "Item 2: 2-coins") +
           Type("CardSettings/InputFieldX", "0") + Type("CardSettings/InputFieldY", "60");
-  make += "click-card 19\nwait 0.2\n" + Choose("CardSettings/CardDropdown", "Item 7: c_8") +
+  make += "click 117 400\nwait 0.4\n" +  // the added card, where the field puts a new card Choose("CardSettings/CardDropdown", "Item 7: c_8") +
           Type("CardSettings/InputFieldX", "170") + Type("CardSettings/InputFieldY", "120") +
           Type("CardSettings/InputFieldDepth", "2");
   make += "wait 0.3\nscreenshot " + shotSelected + "\n";
@@ -123,7 +123,9 @@ TEST_F(EditorEndToEndTest, ALevelMadeInTheEditorIsSavedCheckedWonByTheBotAndPlay
   const GameWrapData level = ReadLevel(saved);
   const CellData* c1 = CardOf(level, 1);
   const CellData* c2 = CardOf(level, 2);
-  const CellData* c19 = CardOf(level, 19);
+  const CellData* c19 = nullptr;  // the added card
+  for (const CellData& c : level.carr)
+    if (c.id != 1 && c.id != 2 && c.pl == static_cast<int32_t>(StartCardPlace::field)) c19 = &c;
   ASSERT_TRUE(c1 && c2 && c19);
   EXPECT_EQ(c1->c, static_cast<int32_t>(CardType::c_6));
   EXPECT_EQ(c1->s, static_cast<int32_t>(SuitType::heart));

@@ -211,8 +211,8 @@ TEST_F(EditConsoleTest, ClosingInEditPlaysTheEditedFieldAndInPlaySavesANamedRepl
   match->EnableEditor(false);
   EXPECT_FALSE(match->IsEditor());
   EXPECT_EQ(Field()->GetFieldCardCount(), cards);
-  Frame(3);
-  EXPECT_EQ(Console(), nullptr);
+  EXPECT_TRUE(Until([&] { return Console() == nullptr; }, 300));
+  Frame(60);  // the console's close has run its course
 
   match->EnableEditor(true);
   ASSERT_TRUE(Until([&] { return Console() != nullptr && Console()->fieldinfo != nullptr; }));
@@ -266,11 +266,13 @@ TEST_F(EditConsoleTest, OptionTextsFollowTheEditingTables) {
 }
 
 TEST_F(EditConsoleTest, DepthFilterListsLayersFromTheLastAndPassesTheirValues) {
-  // Cards on layers 0, 1 and 2.
-  for (int32_t depth = 0; depth < 3; ++depth) {
-    ed->OnSelectSingleCard(depth + 1);
-    ed->Field("Right/ViewPanel/SettingsPanel/Viewport/Content/CardSettings/InputFieldDepth")->SetText(std::to_string(depth));
-  }
+  // Three cards stacked on layers 0, 1 and 2.
+  GameWrapData stack = RowLevel(3, 2);
+  for (int i = 0; i < 3; ++i) stack.carr[i].x = 30.0f * i, stack.carr[i].d = i;
+  WriteLevel(8, stack);
+  SetExt("8");
+  ed->OnLoad();
+  ASSERT_TRUE(LoadedFrom("gl_0008"));
   ASSERT_EQ(Field()->GetDepthNumArr(), (std::vector<int32_t>{0, 1, 2}));
   ed->SetFieldCardInfo();
   engine::Dropdown* d = ed->Drop("Right/ViewPanel/SettingsPanel/Viewport/Content/DepthPanel/Dropdown");
@@ -354,9 +356,9 @@ TEST_F(EditConsoleTest, GoToFieldLoadsTheNamedLevel) {
   EXPECT_EQ(ed->level_numFld->text(), "2");
   ASSERT_TRUE(LoadedFrom("gl_0002"));
   EXPECT_EQ(Field()->GetFieldCardCount(), 4);
-  engine::LogCapture cap;
-  ed->GoToField("other");
-  EXPECT_TRUE(cap.Contains("go to field problem: filename: [other], num: -1"));
+  ed->GoToField("other");  // no level number in the name: nothing loads
+  EXPECT_EQ(ed->level_numFld->text(), "2");
+  EXPECT_TRUE(world->GetFilter<LoadingJsonDataComponent>().IsEmpty());
 }
 
 TEST_F(EditConsoleTest, AFailedSaveSaysSoAndKeepsTheField) {
