@@ -5,9 +5,9 @@
 #include "app/Cli.h"
 #include "engine/res/Resources.h"
 #include "match/MatchMgr.h"
-#include "match/flow/MatchRoad.h"
-#include "match/touch/TouchChildProcessing.h"
 #include "engine/device/Application.h"
+#include "game/stubs/MatchRoad.h"
+#include "match/touch/TouchChildProcessing.h"
 
 namespace {
 bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& out, GameOptions& o) {

@@ -23,7 +23,6 @@
 #include "framework/events/EventMgr.h"
 #include "framework/localization/LocalizationUtility.h"
 #include "framework/log/CDebug.h"
-#include "framework/stubs/StubManagers.h"
 #include "framework/windows/WindowMgr.h"
 #include "match/MatchMgr.h"
 #include "match/records/MatchRecords.h"
@@ -61,7 +60,7 @@ void EditConsole::Init(bool fistTime) {
   matchMgr = WorldModelLocator::GetModelInstance<MatchMgr>();
   dataMgr = WorldModelLocator::GetModelInstance<DataMgr>();
   eventMgr = WorldModelLocator::GetModelInstance<EventMgr>();
-  locMgr = WorldModelLocator::GetModelInstance<LocationMgr>();
+  locMgr = matchMgr ? matchMgr->locMgr : nullptr;
   FindControls();
   if (discrFld_) discrFld_->SetTextWithoutNotify(std::to_string(matchMgr ? matchMgr->GetDescreteness() : 0));
   for (engine::InputField* f : {deckCountFld_.get(), deckFromFld_.get(), deckToFld_.get()})

@@ -28,7 +28,7 @@ struct GameEditorComponent;
 namespace Velk::Utilites {
 class DataMgr;
 class EventMgr;
-class LocationMgr;
+class ILocationMgr;
 class MatchMgr;
 }  // namespace Velk::Utilites
 
@@ -44,7 +44,7 @@ class EditConsole : public BaseConsole, public IEditorInfoConsole {
   Velk::Utilites::MatchMgr* matchMgr = nullptr;
   Velk::Utilites::DataMgr* dataMgr = nullptr;
   Velk::Utilites::EventMgr* eventMgr = nullptr;
-  Velk::Utilites::LocationMgr* locMgr = nullptr;
+  Velk::Utilites::ILocationMgr* locMgr = nullptr;
   GameFieldInfo* fieldinfo = nullptr;
 
   engine::Ref<engine::InputField> levelNumFld;   // normal naming mode: the file name

@@ -17,7 +17,7 @@
 #include "engine/device/Application.h"
 #include "field/records/FieldEnums.h"
 #include "field/records/LevelData.h"
-#include "match/flow/MatchRoad.h"
+#include "game/stubs/MatchRoad.h"
 #include "tests/app/GameRun.h"
 
 namespace fs = std::filesystem;
