@@ -70,6 +70,7 @@ int GameMain(const std::vector<std::string>& args) {
     Velk::Utilites::CDebug::verbose = true;
   else
     engine::Log::SetEchoLevel(engine::LogType::Warning);
+  ApplyEditor(opt);
   if (const std::string error = ApplyFirstLevel(opt); !error.empty()) {
     std::fprintf(stderr, "game: %s\n", error.c_str());
     return 2;

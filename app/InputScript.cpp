@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -52,7 +53,18 @@ int Arity(const std::string& op) {
       op == "click-widget" || op == "screenshot")
     return 1;
   if (op == "click") return 2;
+  if (op == "key") return 1;
   return -1;
+}
+
+// Commands whose one argument is the rest of the line (it may hold spaces).
+bool TakesRestOfLine(const std::string& op) { return op == "type" || op == "click-widget"; }
+
+// SDL's key for a script's key name: "back" is the Android back key, other names as SDL spells them
+// ("escape", "return", "backspace", "F2", "a").
+SDL_Keycode KeyOfName(const std::string& name) {
+  if (name == "back") return SDLK_AC_BACK;
+  return SDL_GetKeyFromName(name.c_str());
 }
 
 engine::ecs::World* World() { return WorldMgr::IsInit() ? WorldMgr::GetWorld() : nullptr; }
@@ -340,6 +352,19 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
     Cmd c;
     c.line = n;
     if (!(words >> c.op)) continue;
+    if (TakesRestOfLine(c.op)) {
+      std::string rest;
+      std::getline(words, rest);
+      const size_t first = rest.find_first_not_of(" \t");
+      const size_t last = rest.find_last_not_of(" \t\r");
+      if (first == std::string::npos) {
+        error = "input script line " + std::to_string(n) + ": " + c.op + " takes a text";
+        return false;
+      }
+      c.args.push_back(rest.substr(first, last - first + 1));
+      cmds_.push_back(std::move(c));
+      continue;
+    }
     for (std::string w; words >> w;) c.args.push_back(w);
     const int arity = Arity(c.op);
     if (arity < 0) {
@@ -402,6 +427,15 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
   if (status_ != Status::running) return status_;
   if (releasePending_ > 0 && --releasePending_ == 0) PushButton(false, releaseX_, releaseY_);
   if (releasePending_ > 0) return status_;
+  if (keyUp_ != 0) {
+    SDL_Event ev{};
+    ev.type = SDL_KEYUP;
+    ev.key.state = SDL_RELEASED;
+    ev.key.keysym.sym = keyUp_;
+    SDL_PushEvent(&ev);
+    keyUp_ = 0;
+    return status_;  // a frame of its own: the next press never shares a frame with this release
+  }
   while (pc_ < cmds_.size()) {
     const Cmd& c = cmds_[pc_];
     bool done = true;
@@ -517,6 +551,40 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
       engine::GameObject* go = ShownWidget(c.args[0]);
       if (!go) return Failed("no shown widget " + c.args[0]);
       if (!ClickObject(backend, *go)) return status_;
+      ++pc_;
+      waited_ = 0.0f;
+      return status_;
+    } else if (c.op == "type") {
+      // As a keyboard types: SDL's text events, each at most one event's text long, split on whole
+      // code points; the focused input field takes them in the next frame.
+      const std::string& t = c.args[0];
+      size_t i = 0;
+      while (i < t.size()) {
+        size_t end = i;
+        while (end < t.size()) {
+          size_t next = end + 1;
+          while (next < t.size() && (static_cast<unsigned char>(t[next]) & 0xC0) == 0x80) ++next;
+          if (next - i >= sizeof(SDL_TextInputEvent::text)) break;
+          end = next;
+        }
+        SDL_Event ev{};
+        ev.type = SDL_TEXTINPUT;
+        std::memcpy(ev.text.text, t.data() + i, end - i);
+        SDL_PushEvent(&ev);
+        i = end;
+      }
+      ++pc_;
+      waited_ = 0.0f;
+      return status_;
+    } else if (c.op == "key") {
+      const SDL_Keycode k = KeyOfName(c.args[0]);
+      if (k == SDLK_UNKNOWN) return Failed("key: no key named " + c.args[0]);
+      SDL_Event ev{};
+      ev.type = SDL_KEYDOWN;
+      ev.key.state = SDL_PRESSED;
+      ev.key.keysym.sym = k;
+      SDL_PushEvent(&ev);
+      keyUp_ = k;  // released in the next frame, as a real key press spans frames
       ++pc_;
       waited_ = 0.0f;
       return status_;

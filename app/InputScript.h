@@ -24,7 +24,12 @@
 //   leave-result               leave the shown result window (win: close; loss: quit) until it is gone
 //   replay                     the lose window's replay button
 //   click-widget PATH[|PATH]   press and release on the centre of a scene object ("LevelComplete(Clone)/Close");
-//                              with several paths, the first one shown
+//                              with several paths, the first one shown; the rest of the line is the path
+//                              (names may hold spaces: "Dropdown List/Item 4: x")
+//   type TEXT                  type the rest of the line as the keyboard would (SDL text input; the
+//                              focused input field takes it)
+//   key NAME                   press and release a key: back (the Android back key), escape, return,
+//                              backspace, F2 or any key name SDL knows; released in the next frame
 //   click X Y                  press and release at a window point (top-left origin)
 //   expect-cards N             fails unless N cards are left on the field
 //   screenshot FILE            write the last drawn frame as PNG
@@ -84,6 +89,7 @@ class InputScript {
   float clickTimer_ = 0.0f;
   std::chrono::steady_clock::time_point waitStart_;
   int releasePending_ = 0;  // frames until the pending release
+  int32_t keyUp_ = 0;       // the SDL key a `key` pressed, released at the next step
   int32_t releaseX_ = 0, releaseY_ = 0;
   std::string error_;
   Status status_ = Status::running;

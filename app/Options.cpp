@@ -5,7 +5,9 @@
 #include "app/Cli.h"
 #include "engine/res/Resources.h"
 #include "match/MatchMgr.h"
+#include "engine/device/Application.h"
 #include "game/stubs/MatchRoad.h"
+#include "match/touch/TouchChildProcessing.h"
 
 namespace {
 bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& out, GameOptions& o) {
@@ -47,6 +49,21 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
       } else {
         o.level = n;
       }
+    } else if (a == "--editor") {
+      o.editor = true;
+      // An optional level number follows.
+      if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') {
+        value = args[++i];
+        int n = 0;
+        auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+        if (ec != std::errc() || p != value.data() + value.size() || n < 1) {
+          o.error = "--editor takes a level number >= 1, got \"" + value + "\"";
+        } else {
+          o.editorLevel = n;
+        }
+      }
+    } else if (a == "--project") {
+      TakeValue(args, i, o.project, o);
     } else if (a == "--data-dir") {
       TakeValue(args, i, o.dataDir, o);
     } else if (a == "--resources") {
@@ -67,7 +84,16 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
       o.error = "unknown option " + a;
     }
   }
+  if (o.error.empty() && o.editor && o.level > 0)
+    o.error = "--editor LEVEL names the level to edit: use it instead of --level";
+  if (o.error.empty() && o.editor) o.level = o.editorLevel;
   return o;
+}
+
+void ApplyEditor(const GameOptions& o) {
+  engine::Application::SetDataPath(o.project);  // empty: "Project" in the data folder
+  Velk::Utilites::MatchRoad::RequestEditor(o.editor);
+  TouchChildProcessing::editorToggleKey = o.editor ? engine::KeyCode::F2 : engine::KeyCode::None;
 }
 
 std::string ApplyFirstLevel(const GameOptions& o) {
@@ -95,6 +121,10 @@ std::string GameUsage() {
          "  --level N          deal level N first, free and as a trial (a win books nothing), then the\n"
          "                     player's own level; refused when the level has no file\n"
          "  --verbose          print traces and info lines too (by default only warnings and errors)\n"
+         "  --editor [LEVEL]   open the level editor on LEVEL (default the player's current level), dealt\n"
+         "                     as a trial; F2 closes and opens the editor while a level plays\n"
+         "  --project DIR      the editor's project folder: saved levels go to DIR/To_Resources/Levels\n"
+         "                     (default \"Project\" in the data folder)\n"
          "  --help             this text\n" +
          CliUsage();
 }

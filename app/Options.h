@@ -10,6 +10,9 @@ struct GameOptions {
   bool untilReady = false;  // headless: stop once the main scene is ready, and say when
   int frames = -1;  // -1: run until quit
   int level = 0;    // --level N: the level the road deals first (0: the player's current level)
+  bool editor = false;
+  int editorLevel = 0;  // --editor [LEVEL]: that level (or the player's current one) opens in the editor
+  std::string project;  // --project DIR: the editor's project folder (its outputs under To_Resources/)
   std::string dataDir;
   std::string resourcesDir;
   std::string screenshot;
@@ -26,4 +29,9 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args);
 // Hands --level to the road once the resources folder is set; the error text when the level has no
 // file there (the game then refuses to start), else empty.
 std::string ApplyFirstLevel(const GameOptions& o);
+// The editor's start (--editor) and its project folder (--project, default "Project" in the data
+// folder); nothing without --editor but the project folder.
+void ApplyEditor(const GameOptions& o);
+// The key that opens and closes the editor while a level plays (named in --help).
+inline constexpr const char* kEditorKeyName = "F2";
 std::string GameUsage();

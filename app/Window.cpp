@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int kScreenshotFrames = 3;
+constexpr int kEditorWindowWidth = 1200;
 // --until-ready gives up after this long.
 constexpr std::chrono::seconds kReadyTimeLimit{30};
 // A plain headless run waits this long after each of its first frames until the main scene is ready.
@@ -96,6 +97,8 @@ int RunWindowed(const GameOptions& opt) {
   engine::SdlOptions so;
   so.offscreen = screenshot || opt.offscreen;
   so.audio = !so.offscreen;
+  // The editor's console stands on the right of the field: a landscape window holds both.
+  if (opt.editor) so.width = kEditorWindowWidth;
   engine::SdlBackend backend;
   if (!backend.Open(so)) return 1;
   if (!LoadStartScene()) {

@@ -1,5 +1,6 @@
 #include "game/GameWindows.h"
 
+#include "editor/EditConsole.h"
 #include "framework/windows/WindowClasses.h"
 #include "match/console/GameConsole.h"
 #include "match/flow/MatchWindows.h"
@@ -17,4 +18,6 @@ void RegisterGameWindows() {
   WindowClassOf<LevelLose>();
   WindowClassOf<LevelQuit>();
   WindowClassOf<Jackpot>();
+  // The editor console: the match manager enters editor mode only with it.
+  WindowClassOf<EditConsole>();
 }

@@ -255,7 +255,7 @@ void MatchMgr::LoadAndStartGame(int32_t level_num) {
 bool MatchMgr::SaveFieldInfoUserAct(GameFieldInfo* fieldinfo, const std::string& level_name) {
   CDebug::Log(engine::Format("Replay: SaveFieldInfoUserAct level_name=[{0}]", level_name));
   // A replay without moves would only overwrite an older slot with nothing to play.
-  if (!fieldinfo || !dataMgr || !fieldinfo->IsUserMoveExists() || !DataMgr::IsLevelFileName(level_name)) {
+  if (!fieldinfo || !dataMgr || !fieldinfo->IsUserMoveExists() || !DataMgr::IsSafeLevelName(level_name)) {
     CDebug::Log("Replay: nothing to record, no slot written");
     return false;
   }

@@ -586,16 +586,20 @@ class DataMgr : public BaseMgr, public IPlayerData {
   };
   static constexpr int32_t kEditorStateLoadReplay = 7;
   static constexpr uint32_t kReplaySlots = 5;
-  // Level names that may become file paths: "gl_" and four or more digits.
+  // A main-game level file name: "gl_" and four or more digits.
   static bool IsLevelFileName(std::string_view name);
-  // A table's level name: not empty, no path separator, no "..".
+  // The one rule for a level name that becomes a file path (editor saves and loads, replay names):
+  // not empty, no path separator or drive colon, no "..", no control character, so the file stays
+  // inside its level folder.
   static bool IsSafeLevelName(std::string_view name);
   void SaveUserAct(std::shared_ptr<WrapUserAction> data);
   void StartLoadUserActData(int32_t slot);
   void OnLoadUserActData(std::shared_ptr<WrapUserAction> data, bool success);
   void GetUserActInfo(int32_t slot, std::function<void(const std::string&)> callback);
-  // False (nothing queued, logged) for a level id that is no level file name.
-  bool SaveLevel(std::shared_ptr<GameWrapData> data, const std::string& levelid);
+  // False (nothing queued, logged) for a level id that is no safe level name. `done` hears from the
+  // file job on the main thread (also after a failed write).
+  bool SaveLevel(std::shared_ptr<GameWrapData> data, const std::string& levelid,
+                 std::function<void(const LocalSaveResult&)> done = {});
 
   // ---- cloud copy ------------------------------------------------------------------------------------
   bool IsNeedCopareData() const { return need_compare_data; }

@@ -17,7 +17,7 @@ bool DataMgr::IsLevelFileName(std::string_view name) {
 bool DataMgr::IsSafeLevelName(std::string_view name) {
   if (name.empty() || name.find("..") != std::string_view::npos) return false;
   for (char c : name)
-    if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
+    if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
   return true;
 }
 
@@ -49,8 +49,8 @@ void DataMgr::OnLoadUserActData(std::shared_ptr<WrapUserAction> data, bool succe
   CDebug::Log(LogColor::green, engine::Format("Replay: LoadUserActData: OnLoadUserActData success={0}",
                                               success ? "True" : "False"));
   if (!success || !data || data->level.empty()) return;
-  // The name comes from a file: only a level file name may become a resource path.
-  if (!IsLevelFileName(data->level)) {
+  // The name comes from a file: only a safe level name may become a resource path.
+  if (!IsSafeLevelName(data->level)) {
     engine::Log::Error(engine::Format("Replay: LoadUserActData: refused level name [{0}]", data->level));
     return;
   }
@@ -81,8 +81,9 @@ void DataMgr::GetUserActInfo(int32_t slot, std::function<void(const std::string&
   });
 }
 
-bool DataMgr::SaveLevel(std::shared_ptr<GameWrapData> data, const std::string& levelid) {
-  if (!IsLevelFileName(levelid)) {
+bool DataMgr::SaveLevel(std::shared_ptr<GameWrapData> data, const std::string& levelid,
+                        std::function<void(const LocalSaveResult&)> done) {
+  if (!IsSafeLevelName(levelid)) {
     engine::Log::Error(engine::Format("save level data refused levelindex=[{0}]", levelid));
     return false;
   }
@@ -91,6 +92,7 @@ bool DataMgr::SaveLevel(std::shared_ptr<GameWrapData> data, const std::string& l
   req.data = std::move(data);
   req.levelid = levelid;
   req.compress = false;
+  req.done = std::move(done);
   CDebug::LogFormat("save level data levelindex={0}", levelid);
   return true;
 }

@@ -11,6 +11,7 @@
 #include "data/records/SettingsData.h"
 #include "data/records/WrapData.h"
 #include "data/records/WrapUserAction.h"
+#include "data/local/LocalFileJobs.h"
 #include "data/system/ParseJobs.h"
 #include "engine/util/Enum.h"
 #include "framework/jobs/JobQueue.h"
@@ -63,6 +64,7 @@ struct SaveLevelComponent {
   std::shared_ptr<BaseData> data;
   std::string levelid;
   bool compress = false;
+  std::function<void(const LocalSaveResult&)> done;  // the job's report (main thread), may be empty
 };
 
 struct LoadLocalDataComponent {

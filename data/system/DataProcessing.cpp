@@ -148,7 +148,9 @@ void DataProcessing::RunFileRequests() {
   });
   // 8. Editor level saves.
   EachBackward<SaveLevelComponent>(w, [&](Entity e, SaveLevelComponent& req) {
-    fileQueue->AddJob(SaveJob(DataMgr::GetLevelLocalPath(req.levelid), req.data, 0, req.compress, false, false));
+    auto job = SaveJob(DataMgr::GetLevelLocalPath(req.levelid), req.data, 0, req.compress, false, false);
+    job->callback = std::move(req.done);
+    fileQueue->AddJob(job);
     req.data.reset();
     w.Del<SaveLevelComponent>(e);
   });

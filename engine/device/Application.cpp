@@ -21,6 +21,7 @@ struct State {
   std::string persistent;
   std::string resources;
   std::string data;
+  std::string dataDefault;  // the folder under the persistent data path, while no data path is set
   int32_t fps = 60;
   bool headless = false;
   bool quit = false;
@@ -65,10 +66,13 @@ void Application::SetResourcesPath(std::string path) { state().resources = std::
 
 const std::string& Application::streamingAssetsPath() { return resourcesPath(); }
 
+// The editor writes its outputs here: never into the program's own tree, always beside the
+// player's data unless a project folder is set.
 const std::string& Application::dataPath() {
   State& s = state();
-  if (s.data.empty()) s.data = std::string(CARDGAME_SOURCE_DIR) + "/data";
-  return s.data;
+  if (!s.data.empty()) return s.data;
+  s.dataDefault = persistentDataPath() + "/Project";
+  return s.dataDefault;
 }
 
 void Application::SetDataPath(std::string path) { state().data = std::move(path); }

@@ -37,7 +37,8 @@ class Application {
   static void SetResourcesPath(std::string path);
   // Streamed assets (sounds, bundles) are shipped inside the content root.
   static const std::string& streamingAssetsPath();
-  // The project's data folder (editor outputs such as "To_Resources/Levels").
+  // The project's data folder (editor outputs such as "To_Resources/Levels"); by default "Project"
+  // under the persistent data path.
   static const std::string& dataPath();
   static void SetDataPath(std::string path);
 

@@ -81,6 +81,8 @@ void Dropdown::Show() {
   }
   if (list->GetComponent<GraphicRaycaster>() == nullptr) list->AddComponent<GraphicRaycaster>();
   list_ = list;
+  if (!counted_) ++openLists_;
+  counted_ = true;
   // The item template is the first toggle in the copy.
   Toggle* itemTpl = list->GetComponentInChildren<Toggle>(true);
   if (itemTpl == nullptr) return;
@@ -123,6 +125,8 @@ void Dropdown::Show() {
 void Dropdown::Hide() {
   if (GameObject* l = list_.get()) Object::Destroy(l);
   list_.reset();
+  if (counted_) --openLists_;
+  counted_ = false;
 }
 
 }  // namespace engine

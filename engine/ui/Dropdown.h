@@ -41,6 +41,9 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   void Show();
   void Hide();
   bool IsExpanded() const { return list_.get() != nullptr; }
+  // Whether any drop-down's list is open: its list lies on a canvas of its own over everything, so
+  // input that asks "is the pointer over the interface" of one canvas asks this too.
+  static bool AnyExpanded() { return openLists_ > 0; }
 
   void Start() override;
   void OnDisable() override;
@@ -50,6 +53,8 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   int32_t Clamped(int32_t v) const;
   int32_t value_ = 0;
   Ref<GameObject> list_;
+  bool counted_ = false;
+  static inline int32_t openLists_ = 0;
   FIELDS_FRIEND(Dropdown, FBASE(Selectable), F(templateRect).Name("template"), F(captionText), F(captionImage),
                 F(itemText), F(itemImage), F(options), F(value_).Name("value"));
 };

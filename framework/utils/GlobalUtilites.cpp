@@ -7,6 +7,9 @@
 #include "engine/device/Random.h"
 #include "engine/device/SystemClock.h"
 #include "engine/math/Mathf.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextGenerator.h"
 
 namespace Velk::Utilites {
 
@@ -139,6 +142,11 @@ const std::string& GlobalUtilites::emailDev() {
 const std::string& GlobalUtilites::emailSupport() {
   static const std::string s = "support@cardgame.example";
   return s;
+}
+
+engine::TextGenerationSettings GlobalUtilites::GetTextSettings(const engine::Text& text) {
+  const engine::RectTransform* rt = text.rectTransform();
+  return text.GetGenerationSettings(rt ? rt->rect().size() : engine::Vector2{});
 }
 
 }  // namespace Velk::Utilites

@@ -16,6 +16,8 @@
 
 namespace engine {
 class Animation;
+class Text;
+struct TextGenerationSettings;
 }
 
 namespace Velk::Utilites {
@@ -49,6 +51,10 @@ class GlobalUtilites {
   static void SetOrientation(OrientationType type);
   // Smallest whole height h >= 1 for which x / y * h (two decimals) is whole, with that width.
   static std::pair<int32_t, int32_t> GetAspectRatio(int32_t x, int32_t y);
+
+  // The generation settings of an interface text for the size of its own rectangle, to measure texts
+  // as that label would lay them out (line counts of the editor's check list).
+  static engine::TextGenerationSettings GetTextSettings(const engine::Text& text);
 
   // Counter-clockwise about pivot in the X-Y plane; z of the result is 0.
   static engine::Vector3 RotatePointAroundPoint(const engine::Vector3& point, const engine::Vector3& pivot,

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "framework/core/IPlayerData.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/util/Format.h"
@@ -183,6 +184,8 @@ bool WindowMgr::IsScreenPosInsideRectTransform(const engine::RectTransform& rect
 bool WindowMgr::IsPointerOverGameObject() {
   CameraComponent* cam = GetCameraCmp();
   if (!cam || engine::Input::touchCount() <= 0) return false;
+  // An open drop-down list covers the screen's interface on its own canvas: a touch then belongs to it.
+  if (engine::Dropdown::AnyExpanded()) return true;
   engine::GraphicRaycaster* caster = cam->raycaster.get();
   if (!caster && cam->canvas) caster = cam->canvas->gameObject().GetComponent<engine::GraphicRaycaster>();
   if (!caster) return false;

@@ -18,12 +18,15 @@ namespace Velk::Utilites {
 
 namespace {
 int32_t g_requestedFirstLevel = 0;
+bool g_requestedEditor = false;
 constexpr int32_t kFirstLoc = static_cast<int32_t>(LocType::Loc01);
 constexpr int32_t kLastLoc = static_cast<int32_t>(LocType::Loc09);
 }  // namespace
 
 void MatchRoad::RequestFirstLevel(int32_t level) { g_requestedFirstLevel = level > 0 ? level : 0; }
 int32_t MatchRoad::RequestedFirstLevel() { return g_requestedFirstLevel; }
+void MatchRoad::RequestEditor(bool open) { g_requestedEditor = open; }
+bool MatchRoad::RequestedEditor() { return g_requestedEditor; }
 
 MatchRoad::MatchRoad(engine::ecs::World& world) : world_(world) {
   data_ = WorldModelLocator::InitModelInstance<DataMgr>(&world);
@@ -39,6 +42,8 @@ MatchRoad::MatchRoad(engine::ecs::World& world) : world_(world) {
   // One road takes the request: a later world (a test's, a restart) starts from the player's level.
   chosenLevel = g_requestedFirstLevel;
   g_requestedFirstLevel = 0;
+  openEditor = g_requestedEditor;
+  g_requestedEditor = false;
 }
 
 void MatchRoad::UseTablesOf(LocType loc) {
@@ -85,6 +90,7 @@ void MatchRoad::Step(float dt) {
   }
   if (!loc_->IsLocationTablesLoaded()) return;
   if (FindChosenLevelTables()) return;
+  if (OpenEditorWhenPlaying()) return;
   // The trial's match has taken its budget from its location's table (or its start is gone): the
   // player's levels that follow (also the first levels' own next start from the exit) read the
   // player's location again.
@@ -117,7 +123,9 @@ bool MatchRoad::StartChosenLevel(int32_t level) {
     engine::Log::Error(engine::Format("road: no level file [{0}] for the chosen level {1}: the player's level is dealt", path, level));
     return false;
   }
-  if (level == match_->GetLevelNum()) return false;
+  // The player's own level is simply the normal start, unless the editor opens on it: an edited level
+  // is never booked.
+  if (level == match_->GetLevelNum() && !openEditor) return false;
   ShowGameComponent* s = match_->ShowGame();
   if (!s) return false;
   s->starteditonly = true;  // played, not booked
@@ -132,7 +140,17 @@ bool MatchRoad::StartChosenLevel(int32_t level) {
   return true;
 }
 
+bool MatchRoad::OpenEditorWhenPlaying() {
+  if (!openEditor || !reachedPlay_ || starts == 0) return false;
+  if (games_->IsEmpty() || !shows_->IsEmpty()) return !games_->IsEmpty();
+  openEditor = false;
+  CDebug::Log(engine::Format("road: level {0} opens in the editor", lastStartedLevel));
+  match_->EnableEditor(true);
+  return true;
+}
+
 void MatchRoad::StartLevel() {
+  if (openEditor && chosenLevel == 0 && starts == 0) chosenLevel = match_->GetLevelNum();
   if (chosenLevel > 0) {
     const int32_t chosen = chosenLevel;
     chosenLevel = 0;

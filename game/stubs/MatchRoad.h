@@ -44,14 +44,21 @@ class MatchRoad {
   // --level option before the world exists.
   static void RequestFirstLevel(int32_t level);
   static int32_t RequestedFirstLevel();
+  // A designer's start (game --editor): the first level (the chosen one, else the player's current
+  // level) is dealt as a trial and the level editor opens on it once it plays.
+  static void RequestEditor(bool open);
+  static bool RequestedEditor();
 
   int32_t chosenLevel = 0;       // still to be dealt first; 0 when none (taken from the request)
   int32_t starts = 0;            // levels started by the road
   int32_t lastStartedLevel = 0;  // level number of the last start
   bool finished = false;         // no level file left to play
+  bool openEditor = false;       // the editor is still to be opened on the first level
 
  private:
   bool IsMatchBusy() const;
+  // Opens the editor once the first level plays; true while that is still awaited.
+  bool OpenEditorWhenPlaying();
   void StartLevel();
   bool StartChosenLevel(int32_t level);
   // Loads the level table of a location (no-op when it is the one loaded or loading).

@@ -21,6 +21,7 @@
 #include "field/views/TipsViews.h"
 #include "framework/core/WorldMgr.h"
 #include "match/MatchMgr.h"
+#include "match/flow/MatchWindows.h"
 #include "match/game/GameProcessing.h"
 #include "match/views/ViewChildProcessing.h"
 
@@ -232,6 +233,7 @@ void TouchChildProcessing::ClearTapComponent() {
 void TouchChildProcessing::Run(float) {
   StubTrace::Ran("TouchChildProcessing");  // the frame-order trace of the game system's children
   if (!_world || !host_ || !host_->Field()) return;
+  if (editorToggleKey != engine::KeyCode::None && engine::Input::GetKeyDown(editorToggleKey)) OnEditor();
   // A bot or any window cancels a touch in progress: it can never become a tap.
   if (host_->IsBotRunning() || host_->IsWindowActive()) {
     if (Touch()) ClearTapComponent();
@@ -491,6 +493,13 @@ void TouchChildProcessing::ShowSelectedHorVert() {
     host_->Send(EventMsgType::SelectHorIdent, std::any(v));
   else
     host_->Send(EventMsgType::SelectDisable, std::any());
+}
+
+void TouchChildProcessing::OnEditor() {
+  MatchMgr* match = WorldModelLocator::GetModelInstance<MatchMgr>();
+  if (!match) return;
+  match->EnableEditor(!match->IsEditor());
+  if (WindowMgr* wnd = WorldModelLocator::GetModelInstance<WindowMgr>()) CloseWindowByName(*wnd, "LevelComplete");
 }
 
 void TouchChildProcessing::UploadScreenshot(const std::string& name) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/ecs/Ecs.h"
+#include "engine/input/Input.h"
 #include "engine/math/Vector2.h"
 #include "field/records/FieldEnums.h"
 #include "framework/core/IEcsChildRunSystem.h"
@@ -119,6 +120,10 @@ class TouchChildProcessing : public IEcsChildRunSystem {
   bool IsHoverCellIsSelected(engine::Vector2 screen);
   // Creates the upload holder "Screenshot" and refuses the upload: this build has no upload service.
   void UploadScreenshot(const std::string& name);
+  // Switches editor mode on or off, then closes the level's result window.
+  void OnEditor();
+  // The key that calls OnEditor while a match runs; only a designer's start (game --editor) sets it.
+  static inline engine::KeyCode editorToggleKey = engine::KeyCode::None;
 
  private:
   void OnTapStart(engine::Vector2 point, bool isalttap);

@@ -102,8 +102,16 @@ Vector3 GameConsoleEffectPoints::PointWorldPos(int32_t combo_count, int32_t poin
 void GameConsoleEffectPoints::ShowChestCoins() {
   if (console) console->ShowChestCoins();
 }
-// The game console's own label refresh is called by the runner; the editor's panel has none yet.
-void GameConsoleEffectPoints::RefreshEditorInfo() {}
+namespace {
+void RefreshEditorConsole(Velk::Utilites::WindowMgr* wnd) {
+  if (!wnd) return;
+  if (auto* editor = dynamic_cast<IEditorInfoConsole*>(wnd->GetWindowObj(std::string("EditConsole"))))
+    editor->SetFieldCardInfo();
+}
+}  // namespace
+
+// The game console's own label refresh is called by the runner; this is the editor console's.
+void GameConsoleEffectPoints::RefreshEditorInfo() { RefreshEditorConsole(wnd); }
 bool GameConsoleEffectPoints::ShowJackpotWnd(int32_t coins) {
   const WindowClassInfo* cls = WindowClasses::Find("Jackpot");
   if (!wnd || !cls) return false;
@@ -977,6 +985,7 @@ void ViewChildProcessing::RunCardFallView() {
 void ViewChildProcessing::RunEditorUpdateInfo() {
   if (fieldinfo->GetViewTable<EditorUpdateInfoView>().Count() == 0) return;
   if (IEffectConsole* c = EffectConsole()) c->RefreshEditorInfo();
+  else RefreshEditorConsole(wndMgr);
   if (game_console) game_console->SetLabelFieldCardInfo();
   fieldinfo->ClearViewTable<EditorUpdateInfoView>();
 }

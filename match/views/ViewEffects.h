@@ -6,6 +6,14 @@
 
 #include "engine/math/Vector3.h"
 
+// The editor console's entry for the field's info record (depth filter and card count); the editor
+// console implements it and the playback finds it by its window class name.
+class IEditorInfoConsole {
+ public:
+  virtual ~IEditorInfoConsole() = default;
+  virtual void SetFieldCardInfo() = 0;
+};
+
 class IEffectConsole {
  public:
   virtual ~IEffectConsole() = default;

@@ -130,15 +130,16 @@ TEST_F(MatchMgrTest, LoseExitQueuesTheLivesTipOnce) {
   EXPECT_TRUE(loc->IsCheckAftrePlay());
 }
 
-TEST_F(MatchMgrTest, EditorNeedsItsConsoleAndTheBotTogglesOnce) {
+TEST_F(MatchMgrTest, EditorComesWithItsConsoleAndTheBotTogglesOnce) {
   match->PrepareGame(0, 0);
-  match->EnableEditor(true);
-  EXPECT_FALSE(match->IsEditor());  // no editor console in this build
-  EXPECT_EQ(match->SetEditorState(GameEditorState::play, false), nullptr);
-  EXPECT_EQ(match->ReplayGame(), nullptr);
-  EXPECT_FALSE(match->IsEditor());
-  EXPECT_EQ(match->GetDescreteness(), 0);
+  EXPECT_EQ(match->GetDescreteness(), 0);  // no editor yet
   EXPECT_TRUE(match->GetActiveEditorShowContent());
+  match->EnableEditor(true);
+  ASSERT_TRUE(match->IsEditor());  // the world registers the editor console's class
+  EXPECT_EQ(match->GetEditorState(), GameEditorState::edit);
+  EXPECT_EQ(match->GetDescreteness(), 5);
+  match->EnableEditor(false);
+  EXPECT_FALSE(match->IsEditor());
   match->StartBot();
   world->ProcessDelayedUpdates();
   EXPECT_TRUE(match->IsBot());

@@ -1106,6 +1106,52 @@ void BuildUi(AtlasBuilder& a) {
     cairo_fill(cr);
     cairo_pattern_destroy(p);
   });
+  // The level editor's console: small-radius pieces for dense rows of buttons and fields.
+  auto toolButton = [](cairo_t* cr, Rgba body, Rgba edge) {
+    RoundRect(cr, 1, 2, 46, 45, 9);
+    Set(cr, edge);
+    cairo_fill(cr);
+    RoundRect(cr, 1, 1, 46, 42, 9);
+    FillV(cr, 0, 44, Mix(body, pal::kWhite, 0.18), body);
+    RoundRect(cr, 6, 4, 36, 12, 6);
+    Set(cr, Hex(0xFFFFFF, 0.2));
+    cairo_fill(cr);
+  };
+  nine("UI_EditButton", 48, 48, 14, [toolButton](cairo_t* cr) { toolButton(cr, pal::kBlue, pal::kBlueEdge); });
+  nine("UI_EditButtonGreen", 48, 48, 14, [toolButton](cairo_t* cr) { toolButton(cr, pal::kGreen, pal::kGreenEdge); });
+  nine("UI_EditTab", 48, 48, 14, [](cairo_t* cr) {
+    RoundRect(cr, 1, 1, 46, 52, 9);  // open at the bottom: the tab sits on its page
+    FillV(cr, 0, 48, Hex(0xFFFDF7), pal::kPanel);
+    Stroke(cr, pal::kFrame, 2);
+  });
+  nine("UI_EditPanel", 64, 64, 20, [](cairo_t* cr) {
+    RoundRect(cr, 2, 2, 60, 60, 16);
+    Set(cr, pal::kPanel);
+    cairo_fill_preserve(cr);
+    Stroke(cr, pal::kFrame, 4);
+  });
+  nine("UI_EditField", 32, 32, 9, [](cairo_t* cr) {
+    RoundRect(cr, 1, 1, 30, 30, 6);
+    Set(cr, pal::kWhite);
+    cairo_fill_preserve(cr);
+    Stroke(cr, Hex(0x8A7350, 0.7), 1.5);
+  });
+  a.Add("UI_EditArrowDown", 24, 16, [](cairo_t* cr) {
+    cairo_move_to(cr, 3, 3);
+    cairo_line_to(cr, 12, 13);
+    cairo_line_to(cr, 21, 3);
+    cairo_close_path(cr);
+    Set(cr, Hex(0x5A4630));
+    cairo_fill(cr);
+  });
+  a.Add("UI_EditCheck", 32, 32, [](cairo_t* cr) {
+    cairo_move_to(cr, 6, 17);
+    cairo_line_to(cr, 13, 24);
+    cairo_line_to(cr, 26, 8);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    Stroke(cr, pal::kGreenEdge, 5);
+  });
   nine("UI_ConsoleBack", 96, 96, 32, [](cairo_t* cr) {
     RoundRect(cr, 2, 2, 92, 92, 28);
     FillV(cr, 0, 96, Hex(0x2A5F55), Hex(0x173C35), true);

@@ -10,6 +10,7 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/TtfFont.h"
 #include "engine/core/Engine.h"
+#include "engine/device/ScreenCapture.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
 #include "engine/device/Dialog.h"
@@ -224,6 +225,7 @@ void SdlBackend::Draw() {
   if (!draw_) return;
   draw_->DrawFrame(RenderSystem::lastFrame(), Screen::width(), Screen::height());
   draw_->Present();
+  ScreenCapture::Serve([this](const std::string& path) { return draw_->SaveFrame(path); });
 }
 
 int SdlBackend::Run(int frames, bool fixedStep, const std::function<bool()>& afterFrame) {
