@@ -5,7 +5,7 @@
 #include "app/Cli.h"
 #include "engine/res/Resources.h"
 #include "match/MatchMgr.h"
-#include "match/flow/MatchRoad.h"
+#include "meta/location/LocationProcessing.h"
 
 namespace {
 bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& out, GameOptions& o) {
@@ -69,13 +69,13 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
 }
 
 std::string ApplyFirstLevel(const GameOptions& o) {
-  Velk::Utilites::MatchRoad::RequestFirstLevel(0);
+  Velk::Utilites::LocationStart::RequestFirstLevel(0);
   if (o.level <= 0) return {};
   const std::string path = Velk::Utilites::MatchMgr::GetLevelPath(o.level);
   if (!engine::Resources::Exists(path))
     return "--level " + std::to_string(o.level) + ": there is no level file " + path + " in " +
            engine::Resources::root();
-  Velk::Utilites::MatchRoad::RequestFirstLevel(o.level);
+  Velk::Utilites::LocationStart::RequestFirstLevel(o.level);
   return {};
 }
 

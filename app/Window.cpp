@@ -16,6 +16,7 @@
 #include "engine/scene/SceneSystem.h"
 #include "framework/core/WorldMgr.h"
 #include "framework/startup/StartupLoading.h"
+#include "meta/location/LocationProcessing.h"
 #include "framework/startup/StartupTypes.h"
 
 namespace {
@@ -40,6 +41,8 @@ void FreeContent() {
   WorldMgr::Shutdown();
   StartupLoading::quitWhenReady = false;
   StartupLoading::ResetReady();
+  Velk::Utilites::LocationStart::quitWhenShown = false;
+  Velk::Utilites::LocationStart::Reset();
   engine::Application::ResetQuit();
   engine::Resources::Reset();
 }
@@ -115,7 +118,7 @@ int RunWindowed(const GameOptions& opt) {
 int RunHeadless(const GameOptions& opt) {
   const auto wallStart = std::chrono::steady_clock::now();
   engine::NullBackend::Open();
-  StartupLoading::quitWhenReady = opt.untilReady;
+  Velk::Utilites::LocationStart::quitWhenShown = opt.untilReady;
   if (!LoadStartScene()) {
     FreeContent();
     return 1;
@@ -131,7 +134,7 @@ int RunHeadless(const GameOptions& opt) {
     // gets through start-up instead of racing its game time past the file and parse jobs.
     if (opt.untilReady && elapsed() >= kReadyTimeLimit) break;
     ran += engine::NullBackend::Run(1);
-    if (readyFrame < 0 && StartupLoading::ReadyTime() >= 0.0f) {
+    if (readyFrame < 0 && Velk::Utilites::LocationStart::ShownTime() >= 0.0f) {
       readyFrame = ran;
       readyMs = std::chrono::duration<double, std::milli>(elapsed()).count();
     }
@@ -141,9 +144,9 @@ int RunHeadless(const GameOptions& opt) {
   engine::SceneSystem::ApplicationQuit();
   FreeContent();
   std::printf("game: ran %d frames headless\n", ran);
-  if (readyFrame >= 0) std::printf("game: main scene ready after %d frames, %.1f ms\n", readyFrame, readyMs);
+  if (readyFrame >= 0) std::printf("game: map shown after %d frames, %.1f ms\n", readyFrame, readyMs);
   if (opt.untilReady && readyFrame < 0) {
-    std::printf("game: the main scene was not ready after %d frames, %.1f ms\n", ran, wallMs);
+    std::printf("game: the map was not shown after %d frames, %.1f ms\n", ran, wallMs);
     return 1;
   }
   return 0;

@@ -44,7 +44,7 @@ MatchMgr::~MatchMgr() = default;
 void MatchMgr::GetBroadCastMgr() {
   loadMgr = WorldModelLocator::InitModelInstance<LoadMgr>(_world);
   wndMgr = WorldModelLocator::InitModelInstance<WindowMgr>(_world);
-  locMgr = WorldModelLocator::InitModelInstance<LocationMgr>(_world);
+  locMgr = IMatchLocationMgr::Get(_world);
   dataMgr = WorldModelLocator::InitModelInstance<DataMgr>(_world);
   eventMgr = WorldModelLocator::InitModelInstance<EventMgr>(_world);
   if (dataMgr) {

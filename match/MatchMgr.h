@@ -67,6 +67,35 @@ class IMatchLocation {
   virtual void BeforeStart() {}
   virtual void HideBack(float) {}
   virtual engine::SpriteRenderer* GetGameFrontSR() { return nullptr; }
+  // After a win: the story queues what the level's completion unlocks (trigger 2 = complete).
+  virtual bool PrepareLevelGraph(int32_t /*level_num*/, int32_t /*trigger_type*/) { return false; }
+  // After a level end: the character moves on to the next level point.
+  virtual void SetPers0LevelPos(ExitGameResult) {}
+};
+
+// The location's after-play check, made when a started match exits.
+struct AfterPlayMoveComponent {
+  ExitGameResult result = ExitGameResult::pause;
+  bool wait_levelstart = false;
+  float tmcountmove = 0.0f;
+  float curtmmove = 0.0f;
+  bool start_interactive = false;
+  float tmstart_interactive = 0.0f;
+  float curtmstart_interactive = 0.0f;
+};
+
+// What the match asks of the location manager (which lives above the match).
+class IMatchLocationMgr {
+ public:
+  virtual ~IMatchLocationMgr() = default;
+  virtual int32_t GetLevelCoinsCount(int32_t level) = 0;
+  virtual AfterPlayMoveComponent* SetCheckAfterPlay() = 0;
+  virtual bool IsCheckAftrePlay() = 0;
+  virtual void StartInteractiveAftrePlay(float time) = 0;
+  virtual void ClearCheckAfterPlay() = 0;
+  virtual void SetCompleteByWin() = 0;
+  // The world's location manager, made when missing (defined with the location manager).
+  static IMatchLocationMgr* Get(engine::ecs::World* world);
 };
 
 class MatchMgr : public BaseMgr {
@@ -78,7 +107,7 @@ class MatchMgr : public BaseMgr {
 
   LoadMgr* loadMgr = nullptr;
   WindowMgr* wndMgr = nullptr;
-  LocationMgr* locMgr = nullptr;
+  IMatchLocationMgr* locMgr = nullptr;
   DataMgr* dataMgr = nullptr;
   EventMgr* eventMgr = nullptr;
 

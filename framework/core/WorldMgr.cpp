@@ -7,6 +7,7 @@
 #include "framework/localization/LocalizationUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/startup/LocalNotifications.h"
+#include "framework/startup/StartupLoading.h"
 #include "framework/stubs/StubManagers.h"
 #include "framework/stubs/StubSystems.h"
 #include "framework/utils/GlobalUtilites.h"
@@ -70,6 +71,8 @@ void WorldMgr::CreateWorld() {
   auto hideField = std::make_unique<HideFieldProcessing>();
   hideField->Add(std::make_unique<HideFieldChildProcessing>());
 
+  // The map opens once the main scene's start-up steps are done.
+  LocationStart::isStartupDone = [] { return StartupLoading::ReadyTime() >= 0.0f; };
   _systems = std::make_unique<engine::ecs::Systems>(*_world);
   _systems->Add<LocationProcessing>();
   _systems->Add<CameraScrollProcessing>();

@@ -65,24 +65,5 @@ class StubParentProcessing : public StubProcessing<Self> {
 #include "match/blur/BlurLevelChildProcessing.h"
 #include "match/game/FieldShowHide.h"
 #include "match/game/GameProcessing.h"
-#include "match/flow/MatchRoad.h"
-#include "engine/device/Time.h"
-
-namespace Velk::Utilites {
-
-// Until the map location runs here, this slot walks the road through the levels.
-class LocationProcessing : public StubProcessing<LocationProcessing> {
- public:
-  void Init(engine::ecs::World& world) override {
-    StubProcessing<LocationProcessing>::Init(world);
-    road = std::make_unique<MatchRoad>(world);
-  }
-  void Run() override {
-    StubProcessing<LocationProcessing>::Run();
-    if (road) road->Step(engine::Time::deltaTime());
-  }
-  std::unique_ptr<MatchRoad> road;
-};
-class CameraScrollProcessing : public StubProcessing<CameraScrollProcessing> {};
-
-}  // namespace Velk::Utilites
+#include "meta/camera/CameraScrollProcessing.h"  // the real map camera
+#include "meta/location/LocationProcessing.h"    // the real location system

@@ -41,7 +41,7 @@ void GameProcessing::Init(engine::ecs::World& world) {
   matchMgr = WorldModelLocator::InitModelInstance<MatchMgr>(_world);
   dataMgr = WorldModelLocator::InitModelInstance<DataMgr>(_world);
   soundMgr = WorldModelLocator::InitModelInstance<SoundMgr>(_world);
-  locMgr = WorldModelLocator::InitModelInstance<LocationMgr>(_world);
+  locMgr = IMatchLocationMgr::Get(_world);
   tweenMgr = WorldModelLocator::InitModelInstance<TweenMgr>(_world);
   _startFilter = &_world->GetFilter<GameComponent>();
   _exitFilter = &_world->GetFilter<ExitGameComponent>();
