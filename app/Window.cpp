@@ -11,6 +11,7 @@
 #include "engine/backend/null/NullBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/device/Application.h"
+#include "engine/res/AssetBundle.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSystem.h"
@@ -44,6 +45,7 @@ void FreeContent() {
   Velk::Utilites::LocationStart::quitWhenShown = false;
   Velk::Utilites::LocationStart::Reset();
   engine::Application::ResetQuit();
+  engine::AssetBundle::UnloadAll();  // a later start in the same process loads its maps again
   engine::Resources::Reset();
 }
 

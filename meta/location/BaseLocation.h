@@ -42,7 +42,7 @@ class BaseLocation : public engine::Behaviour {
   virtual void OnStartInteractive() {}
   virtual void OnEndInteractive() {}
   virtual void OnUnload() {}
-  virtual void OnChangeOrientation(engine::GameObject* sender, const std::any& data) {}
+  virtual void OnChangeOrientation(engine::GameObject* /*sender*/, const std::any& /*data*/) {}
   virtual void ShowPanel() {}
   virtual engine::SpriteRenderer* GetGameFrontSR() { return nullptr; }
 

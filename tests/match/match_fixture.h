@@ -32,6 +32,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "field/records/LevelData.h"
+#include "engine/res/AssetBundle.h"
 #include "framework/core/WorldMgr.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
@@ -154,6 +155,7 @@ class MatchWorldTest : public ::testing::Test {
     LocationStart::Reset();
     WorldMgr::ResetForTests();
     engine::SceneSystem::Reset();
+    engine::AssetBundle::UnloadAll();
     engine::Resources::Reset();
     engine::EngineSystems::Uninstall();
     engine::Engine::Instance().Reset();

@@ -49,8 +49,8 @@ TEST_F(MapTest, ShowsOnceItsResourcesTablesAndCameraAreInAndReportsReady80msLate
   g->AddComponent<engine::Camera>();
   events->AddSender(nullptr, EventMsgType::LoadingSceneComplete);
   for (int i = 0; i < 600 && readyAt < 0.0f; ++i) {
-    Frame();
     t += kDt;
+    Frame();
     if (shownAt < 0.0f && Map()->init) shownAt = t;
   }
   ASSERT_GE(shownAt, 0.0f);

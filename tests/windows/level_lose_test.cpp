@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "framework/widgets/BaseButton.h"
 #include "framework/stubs/StubSystems.h"
-#include "match/flow/MatchRoad.h"
+#include "meta/windows/LocationWindows.h"
 #include "match/flow/MatchWindows.h"
 #include "tests/match/match_fixture.h"
 
@@ -18,9 +18,6 @@ class LevelLoseTest : public MatchWorldTest {
  protected:
   void SetUp() override {
     MatchWorldTest::SetUp();
-    for (int i = 0; i < WorldMgr::Instance()->GetSystems()->Count(); ++i)
-      if (auto* l = dynamic_cast<LocationProcessing*>(WorldMgr::Instance()->GetSystems()->GetSystem(i))) road = l->road.get();
-    ASSERT_NE(road, nullptr);
     events->AddReceiver(nullptr, EventMsgType::GameStart, [this](engine::GameObject*, const std::any&) { ++gameStarts; });
     events->AddReceiver(nullptr, EventMsgType::GameConsoleHideOptions,
                         [this](engine::GameObject*, const std::any&) { ++hideOptions; });
@@ -33,7 +30,13 @@ class LevelLoseTest : public MatchWorldTest {
     WriteLevel(level, RowLevel(3, 2));
     data->SetPlayerItemCount(PlayerItemType::coins, coins + (free_level ? 0 : data->GetCostLevel()));
     data->SetPlayerItemCount(PlayerItemType::free, 0);
-    road->isStartupDone = [] { return true; };
+    ASSERT_TRUE(OpenMap());
+    if (!free_level) {  // past the first levels the player starts the level from the map
+      events->AddSender(nullptr, EventMsgType::StartLocationInteractive);
+      ASSERT_TRUE(Until([&] { return !wnd->IsAnyActWndExists() && wnd->GetActiveWndType() == WndType::none; }));
+      ASSERT_NE(wnd->GetWindowObj<MainPanel>(), nullptr);
+      wnd->GetWindowObj<MainPanel>()->OnPlayFist();
+    }
     ASSERT_TRUE(Until([&] {
       GameComponent* gs = match->GetGameStart();
       return gs && gs->play_level_num == level && !match->IsGameShowInProgress() &&
@@ -77,7 +80,6 @@ class LevelLoseTest : public MatchWorldTest {
            Active(w, "Center/ButtonReplay/CoinSale") + Active(w, "Center/ButtonReplay/FreeLevel");
   }
 
-  MatchRoad* road = nullptr;
   int gameStarts = 0, hideOptions = 0;
 };
 
@@ -179,7 +181,7 @@ TEST_F(LevelLoseTest, ReplayByTicketRestartsTheFieldInPlace) {
   EXPECT_EQ(gs->level_start_coins, first) << "the price is noted also when a ticket paid";
   ASSERT_TRUE(Until([&] { return !wnd->IsWndExists<LevelLose>(); }));
   EXPECT_EQ(gameStarts, 1);
-  EXPECT_EQ(road->starts, 1) << "no new match: the same one goes on";
+  EXPECT_TRUE(world->GetFilter<ShowGameComponent>().IsEmpty()) << "no new match: the same one goes on";
   EXPECT_TRUE(world->GetFilter<ExitGameComponent>().IsEmpty());
   ASSERT_TRUE(Until([&] { return match->GetFieldInfo()->GetFieldCardCount() == cards; }));
 
@@ -237,7 +239,7 @@ TEST_F(LevelLoseTest, AMatchDealtForFreeIsReplayedForFree) {
     ASSERT_TRUE(Until([&] { return !wnd->IsWndExists<LevelLose>(); }));
     EXPECT_EQ(gameStarts, round + 1);
   }
-  EXPECT_EQ(road->starts, 1) << "replayed in place";
+  EXPECT_TRUE(world->GetFilter<ShowGameComponent>().IsEmpty()) << "replayed in place";
 }
 
 TEST_F(LevelLoseTest, ReplayWithoutTicketOrCoinsChangesNothing) {
@@ -254,7 +256,7 @@ TEST_F(LevelLoseTest, ReplayWithoutTicketOrCoinsChangesNothing) {
   EXPECT_EQ(gameStarts, 0);
   // Quitting still works from there.
   Press(lose, "Center/ButtonQuit");
-  ASSERT_TRUE(Until([&] { return road->starts == 2; }));
+  ASSERT_TRUE(Until([&] { return !match->IsGame() && world->GetFilter<ExitGameComponent>().IsEmpty(); }));
 }
 
 TEST_F(LevelLoseTest, QuitHandsTheMatchToTheExitAsLost) {
@@ -269,9 +271,9 @@ TEST_F(LevelLoseTest, QuitHandsTheMatchToTheExitAsLost) {
   EXPECT_EQ(Tickets(), 1) << "quitting pays nothing";
   EXPECT_EQ(Coins(), coins);
   ASSERT_TRUE(Until([&] { return !wnd->IsWndExists<LevelLose>(); }));
-  // The road deals the same level again.
-  ASSERT_TRUE(Until([&] { return road->starts == 2; }));
-  EXPECT_EQ(road->lastStartedLevel, 6);
+  // Back on the map, with the same level next.
+  ASSERT_TRUE(Until([&] { return !match->IsGame() && world->GetFilter<ExitGameComponent>().IsEmpty(); }));
+  EXPECT_EQ(data->GetPlayerLevelIndex(), 5);
 }
 
 TEST_F(LevelLoseTest, OnlyItsButtonsCloseTheLoseWindow) {
