@@ -374,20 +374,24 @@ static bool Requested(WindowMgr& w) {
   return w.IsWndExists<T>() || w.IsActWndExists<T>();
 }
 
+namespace {
+template <class T>
+bool OpenOnce(WindowMgr& w, std::vector<WndClass>& opened) {
+  const WndClass c = WndClassOf<T>();
+  if (std::find(opened.begin(), opened.end(), c) != opened.end()) return false;
+  opened.push_back(c);
+  w.CreateWindow<T>(WndType::window);
+  return true;
+}
+}  // namespace
+
 bool MainLocation::ShowDefaultWindows() {
   if (!dataMgr || !wndMgr) return false;
-  if (dataMgr->need_compare_data && !Requested<PlayerProgress>(*wndMgr)) {
-    wndMgr->CreateWindow<PlayerProgress>(WndType::window);
+  if (dataMgr->need_compare_data && !Requested<PlayerProgress>(*wndMgr) && OpenOnce<PlayerProgress>(*wndMgr, openedDefaults_))
     return true;
-  }
-  if (dataMgr->gift_count >= 1 && !Requested<Gift>(*wndMgr)) {
-    wndMgr->CreateWindow<Gift>(WndType::window);
+  if (dataMgr->gift_count >= 1 && !Requested<Gift>(*wndMgr) && OpenOnce<Gift>(*wndMgr, openedDefaults_)) return true;
+  if (dataMgr->IsDailyBonus() && !Requested<DailyBonus>(*wndMgr) && OpenOnce<DailyBonus>(*wndMgr, openedDefaults_))
     return true;
-  }
-  if (dataMgr->IsDailyBonus() && !Requested<DailyBonus>(*wndMgr)) {
-    wndMgr->CreateWindow<DailyBonus>(WndType::window);
-    return true;
-  }
   for (int32_t tip : {6, 8}) {
     const bool full = tip == 6 ? dataMgr->IsStarChestFull() : dataMgr->IsLevelChestFull();
     if (!wndMgr->IsWaitPlayMainPanelBtn() && full && !dataMgr->IsCustomTipsActive(tip)) {
@@ -406,11 +410,8 @@ bool MainLocation::ShowDefaultWindows() {
 
 bool MainLocation::ShowDefaultGameWindows() {
   if (!dataMgr || !wndMgr) return false;
-  if (dataMgr->need_compare_data && !Requested<PlayerProgress>(*wndMgr)) {
-    wndMgr->CreateWindow<PlayerProgress>(WndType::window);
-    return true;
-  }
-  return false;
+  return dataMgr->need_compare_data && !Requested<PlayerProgress>(*wndMgr) &&
+         OpenOnce<PlayerProgress>(*wndMgr, openedDefaults_);
 }
 
 bool MainLocation::ShowDailyBonus() {

@@ -203,6 +203,8 @@ class MainLocation : public BaseLocation, public Velk::Utilites::IMatchLocation 
   engine::ecs::Filter* _taskQueue = nullptr;
   engine::ecs::Filter* _entityAnim = nullptr;
   bool readySent_ = false;
+  // The least progress, gift and daily-bonus windows change no data: each opens once per map.
+  std::vector<Velk::Utilites::WndClass> openedDefaults_;
 };
 
 // The layer the map's objects are drawn on: only the map camera looks at it.

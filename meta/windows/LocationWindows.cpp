@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "data/manager/DataMgr.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
 #include "framework/log/CDebug.h"
@@ -59,6 +60,13 @@ void MainPanel::LandFlights() {
     if (engine::Transform* t = r.tr.get()) engine::Object::Destroy(&t->gameObject());
     _world->DelEntity(banks.GetEntity(i));
   }
+}
+
+void CustomTips::OnFlowClose() {
+  auto* data = WorldModelLocator::GetModelInstance<DataMgr>();
+  if (!data || tipsId < 0) return;
+  data->SetCustomTipsActive(tipsId);
+  data->SaveData();
 }
 
 // ---- location change cover ----------------------------------------------------------------------

@@ -59,6 +59,10 @@ class ChalBegin : public MatchFlowWindow {};
 class CustomTips : public MatchFlowWindow {
  public:
   int32_t tipsId = -1;
+
+ protected:
+  // A built-in tip is shown once: it counts as active from its close on.
+  void OnFlowClose() override;
 };
 
 // Enters the map's window classes in the window registry.

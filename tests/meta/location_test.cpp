@@ -32,7 +32,14 @@ class MapTest : public MatchWorldTest {
   void OpenIdleMap() {
     ASSERT_TRUE(OpenMap());
     events->AddSender(nullptr, EventMsgType::StartLocationInteractive);
-    Frame(2);
+    // The default windows the map opens first (the level chest's tip and the like) are closed.
+    for (int i = 0; i < 20; ++i) {
+      Frame(30);
+      if (!wnd->IsAnyActWndExists() && wnd->GetActiveWndType() == WndType::none && !wnd->IsWndActiveExists(WndType::tips))
+        break;
+      wnd->CloseShowWnd(WndType::tips);
+      wnd->CloseShowWnd(WndType::window);
+    }
   }
 };
 
@@ -133,6 +140,7 @@ TEST_F(MapTest, ScriptedMoveLengthsFollowTheDistance) {
 }
 
 TEST_F(MapTest, AScriptedMoveTakesItsTimeAndEndsOnItsPoint) {
+  data->SetPlayerLevelIndex(10);  // the camera stands inside the map, a level's way up
   ASSERT_TRUE(OpenMap());
   const engine::Vector3 p = MapCamera()->transform().position();
   loc->MoveCameraToPoint(p.x, p.y + 200.0f, 0.0f, -1, 0.0f, 1.0f);  // 0.5 s
@@ -143,6 +151,7 @@ TEST_F(MapTest, AScriptedMoveTakesItsTimeAndEndsOnItsPoint) {
 }
 
 TEST_F(MapTest, AfterPlayGoesAfterALossButWaitsAfterAWin) {
+  data->SetPlayerLevelIndex(5);
   ASSERT_TRUE(OpenMap());
   for (ExitGameResult r : {ExitGameResult::lose, ExitGameResult::pause}) {
     loc->SetCheckAfterPlay()->result = r;
@@ -162,6 +171,7 @@ TEST_F(MapTest, TheNextLocationSwitchRunsOnItsTimers) {
   const uint32_t first = loc->GetCurrentLocId();
   int readies = 0;
   events->AddReceiver(nullptr, EventMsgType::LocationReady, [&](engine::GameObject*, const std::any&) { ++readies; });
+  data->SetPlayerLocComplete(true);
   ASSERT_NE(loc->StartNextLocation(LocType::Loc01, true), nullptr);
   engine::LogCapture cap;
   EXPECT_EQ(loc->StartNextLocation(LocType::Loc01, false), nullptr) << "a second switch is refused";
@@ -175,11 +185,12 @@ TEST_F(MapTest, TheNextLocationSwitchRunsOnItsTimers) {
     if (unloadAt < 0.0f && !loc->GetLocation(first)) unloadAt = t;
     if (createdAt < 0.0f && loc->GetCurrentLocId() > first) {
       createdAt = t;
-      EXPECT_EQ(data->GetPlayerLevelIndex(), 0) << "the player's location data was reset before the new map read it";
+      EXPECT_FALSE(data->IsPlayerLocComplete()) << "the player's location data was reset before the new map read it";
+      EXPECT_EQ(data->GetPlayerLoc(), LocType::Loc01);
     }
   }
   ASSERT_EQ(readies, 1);
-  EXPECT_NEAR(unloadAt, 0.6f, 2 * kDt);
+  EXPECT_NEAR(unloadAt, 0.6f + kDt, 2 * kDt) << "the cover opens, then counts its 0.6 s";
   EXPECT_NEAR(createdAt - unloadAt, 0.15f, 3 * kDt);
   Frame(3);
   EXPECT_TRUE(world->GetFilter<NextLocComponent>().IsEmpty()) << "the cover closed and the switch ended";
@@ -235,7 +246,8 @@ TEST_F(MapTest, ADragAboveTheFogLineReturnsToIt) {
   data->SetPlayerLevelIndex(5);
   OpenIdleMap();
   CameraScrollProcessing* cam = Camera();
-  const float lock = world->GetFilter<ScrollLimitComponent>().Get<ScrollLimitComponent>(0).world_pos_y;
+  const float lock = 2000.0f;  // a scroll point a level above the camera
+  loc->SetScrollLimit(lock);
   MapCamera()->transform().SetPosition({0.0f, lock - 10.0f, -100.0f});
   cam->OnTapStart({200, 400, 0});
   cam->OnTapHover({200, 300, 0}, kDt);  // the map follows the finger: the camera goes up

@@ -28,10 +28,19 @@ class MatchRoadTest : public MatchWorldTest {
   // The map is idle and the player presses its play button.
   void Play() {
     events->AddSender(nullptr, EventMsgType::StartLocationInteractive);
-    ASSERT_TRUE(Until([&] {
+    auto idle = [&] {
       return !match->IsGameStarted() && world->GetFilter<ShowGameComponent>().IsEmpty() && !wnd->IsAnyActWndExists() &&
-             wnd->GetActiveWndType() == WndType::none && !loc->IsToPointScroll() && !loc->IsCheckAftrePlay();
-    }));
+             wnd->GetActiveWndType() == WndType::none && !wnd->IsWndActiveExists(WndType::tips) &&
+             !loc->IsToPointScroll() && !loc->IsCheckAftrePlay();
+    };
+    // Whatever the map opens first (a tip, a result's stars) the player closes.
+    for (int i = 0; i < 40 && !idle(); ++i) {
+      Frame(15);
+      if (idle()) break;
+      for (WndType t : {WndType::tips, WndType::dialog, WndType::window})
+        if (wnd->IsWndActiveExists(t)) wnd->CloseShowWnd(t);
+    }
+    ASSERT_TRUE(idle());
     MainPanel* panel = wnd->GetWindowObj<MainPanel>();
     ASSERT_NE(panel, nullptr);
     panel->OnPlayFist();

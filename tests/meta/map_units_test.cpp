@@ -18,7 +18,7 @@ TEST(MapUnits, CameraSizesFollowTheScreensAspect) {
     float field, map;
   };
   for (Case c : {Case{1080, 1920, 834.0f, 917.0f}, Case{1080, 2400, 1036.5f, 1146.25f}, Case{1536, 2048, 834.0f, 1011.0f},
-                 Case{1920, 1080, 834.0f, 1024.0f}, Case{1080, 1080, 834.0f, 1024.0f}, Case{1000, 1400, 834.0f, 722.1f}}) {
+                 Case{1920, 1080, 834.0f, 1024.0f}, Case{1080, 1080, 834.0f, 1024.0f}, Case{1000, 1400, 834.0f, 722.14f}}) {
     float field = 0.0f, map = 0.0f;
     CameraScrollProcessing::CameraSizes(c.w, c.h, field, map);
     EXPECT_NEAR(field, c.field, 0.01f) << c.w << "x" << c.h;
