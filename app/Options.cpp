@@ -86,12 +86,12 @@ std::string GameUsage() {
          "  --data-dir DIR     the player's data folder (default $XDG_DATA_HOME/cardgame)\n"
          "  --resources DIR    the content folder (default the source tree's resources/)\n"
          "  --screenshot FILE  render offscreen (no display needed) and write the last frame as PNG\n"
-         "  --until-ready      with --headless: stop once the main scene is ready and print the time\n"
+         "  --until-ready      with --headless: stop once the map is shown and print the time\n"
          "  --input-script FILE  play unattended in the window: waits, mouse clicks on cards and widgets,\n"
          "                     screenshots, quit, one command a line (see README); runs on a 1/60 s step\n"
          "  --offscreen        draw the window offscreen (no display needed; with --input-script)\n"
-         "  --level N          deal level N first, free and as a trial (a win books nothing), then the\n"
-         "                     player's own level; refused when the level has no file\n"
+         "  --level N          deal level N from the map once it is shown, free and as a trial (a win\n"
+         "                     books nothing); refused when the level has no file\n"
          "  --help             this text\n" +
          CliUsage();
 }
