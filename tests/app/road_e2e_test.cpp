@@ -1,6 +1,6 @@
-// The shipped first levels as a new player meets them: from a fresh data folder the road deals level
+// The shipped first levels as a new player meets them: from a fresh data folder the map opens level
 // 1, the input script plays it with the mouse to its end as a player would (cards, the deck, the
-// plus-five booster or giving up when stuck), leaves the result window and plays what the road deals
+// plus-five booster or giving up when stuck), leaves the result window and plays what the map deals
 // next. The player file written on the way must hold exactly what was played and paid.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -114,7 +114,7 @@ TEST_F(RoadEndToEndTest, TheFirstTwoDealsArePlayedToTheirEndAndThePlayerFileHold
 }
 
 // From the fourth level on a stuck player who cannot pay for five cards ends the game from the
-// console; the loss is booked, the lose window is left and the road deals the same level again.
+// console; the loss is booked, the lose window is left and the map's play button deals the same level again.
 TEST_F(RoadEndToEndTest, AStuckPlayerOfTheFourthLevelEndsTheGameAndTheLossIsBooked) {
   if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "SDL has no offscreen video driver: " << SDL_GetError();
   SDL_VideoQuit();
@@ -158,7 +158,10 @@ TEST_F(RoadEndToEndTest, AStuckPlayerOfTheFourthLevelEndsTheGameAndTheLossIsBook
   ASSERT_TRUE(save.success) << save.error;
 
   const std::string script = (dir / "stuck.txt").string();
-  std::ofstream(script) << "wait-ready\nwait-level 4\nplay-level\nleave-result\nwait-level 4\nquit\n";
+  // Level 4 is started from its point on the map; after the loss the map is back and its play button
+  // deals the same level again.
+  std::ofstream(script) << "wait-ready\nwait-map\nclick-point 4\nwait-level 4\nplay-level\nleave-result\nwait-map\n"
+                           "click-widget MainPanel(Clone)/Bottom/Play|MainPanel/Bottom/Play\nwait-level 4\nquit\n";
   engine::Application::SetPersistentDataPath(data);
   engine::Application::SetResourcesPath(res.string());
   engine::Application::SetHeadless(false);
