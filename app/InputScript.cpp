@@ -23,6 +23,9 @@
 #include "framework/core/WorldMgr.h"
 #include "framework/core/WorldModelLocator.h"
 #include "game/startup/StartupLoading.h"
+#include "meta/location/LocationMgr.h"
+#include "meta/location/LocationProcessing.h"
+#include "meta/map/MainLocation.h"
 #include "framework/windows/BaseWindow.h"
 #include "framework/widgets/BaseButton.h"
 #include "framework/windows/WindowMgr.h"
@@ -45,15 +48,15 @@ bool ToInt(const std::string& s, int32_t& out) {
 
 // Commands and their argument counts.
 int Arity(const std::string& op) {
-  if (op == "wait-ready" || op == "wait-playing" || op == "quit" || op == "play-to-end" || op == "play-level" ||
+  if (op == "wait-ready" || op == "wait-map" || op == "wait-playing" || op == "quit" || op == "play-to-end" || op == "play-level" ||
       op == "give-up" || op == "leave-result" || op == "replay")
     return 0;
   if (op == "wait-window" || op == "wait-no-window" || op == "wait-level" || op == "wait" || op == "click-card" || op == "play-moves" ||
       op == "expect-cards" ||
-      op == "click-widget" || op == "screenshot")
+      op == "click-widget" || op == "screenshot" || op == "click-point" || op == "key")
     return 1;
   if (op == "click") return 2;
-  if (op == "key") return 1;
+  if (op == "drag") return 5;
   return -1;
 }
 
@@ -68,6 +71,35 @@ SDL_Keycode KeyOfName(const std::string& name) {
 }
 
 engine::ecs::World* World() { return WorldMgr::IsInit() ? WorldMgr::GetWorld() : nullptr; }
+
+// The windows shown or asked for, by class, for a failure's message.
+std::string WindowsUp() {
+  engine::ecs::World* w = World();
+  if (!w) return "";
+  std::string out;
+  auto& wnds = w->GetFilter<WndComponent>();
+  for (int i = 0; i < wnds.Count(); ++i) {
+    const WndComponent& c = wnds.Get<WndComponent>(i);
+    out += WindowClasses::NameOf(c.stype) + "(" + std::string(engine::EnumToString(c.wndtype)) + "," +
+           std::string(engine::EnumToString(c.acttype)) + ") ";
+  }
+  auto& acts = w->GetFilter<WndActComponent>();
+  for (int i = 0; i < acts.Count(); ++i) out += "asked:" + WindowClasses::NameOf(acts.Get<WndActComponent>(i).stype) + " ";
+  return out;
+}
+
+// The map is shown and idle: no level runs or starts, no window is up or asked for, the camera rests.
+bool IsMapIdle() {
+  engine::ecs::World* w = World();
+  auto* loc = WorldModelLocator::GetModelInstance<Velk::Utilites::LocationMgr>();
+  MatchMgr* m = WorldModelLocator::GetModelInstance<MatchMgr>();
+  WindowMgr* wnd = WorldModelLocator::GetModelInstance<WindowMgr>();
+  if (!w || !loc || !m || !wnd || Velk::Utilites::LocationStart::ShownTime() < 0.0f) return false;
+  if (!loc->GetCurrentLocObj<MainLocation>() || m->IsGameStarted() || !w->GetFilter<ShowGameComponent>().IsEmpty())
+    return false;
+  if (!w->GetFilter<ExitGameComponent>().IsEmpty() || loc->IsCameraScroll()) return false;
+  return !wnd->IsAnyActWndExists() && wnd->GetActiveWndType() == WndType::none;
+}
 
 // A level is dealt and playable: a match runs, no start or exit request is pending and its end has
 // not been announced.
@@ -288,7 +320,7 @@ bool InputScript::PlayBeat(engine::SdlBackend& backend, bool giveUp, bool& done)
                   std::to_string(f->GetViewTable<BaloonTipsView>().Count()) + ", act wait " +
                   std::to_string(f->GetViewTable<TipsActWaitView>().Count()) + ", no-click wait " +
                   std::to_string(f->GetViewTable<TipsNoClickWaitView>().Count()) + ", five cards flying " +
-                  std::to_string(f->GetViewTable<Plus5AddMoveCardView>().Count()) + ")");
+                  std::to_string(f->GetViewTable<Plus5AddMoveCardView>().Count()) + ", windows up: " + WindowsUp() + ")");
     std::printf("game: play-level clicks card %d at (%.0f, %.0f) (%d left on the field)\n", hint->card_id, hint->x,
                 hint->y, f->GetFieldCardCount());
     ++run_.clicks;
@@ -404,6 +436,24 @@ void InputScript::PushButton(bool down, int32_t x, int32_t y) {
   SDL_PushEvent(&ev);
 }
 
+void InputScript::PushMotion(int32_t x, int32_t y, bool pressed) {
+  SDL_Event ev{};
+  ev.type = SDL_MOUSEMOTION;
+  ev.motion.x = x;
+  ev.motion.y = y;
+  ev.motion.state = pressed ? SDL_BUTTON_LMASK : 0;
+  SDL_PushEvent(&ev);
+}
+
+void InputScript::PushKey(int32_t key, bool down) {
+  SDL_Event ev{};
+  ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  ev.key.keysym.sym = key;
+  ev.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_PushEvent(&ev);
+}
+
 bool InputScript::ClickAt(engine::SdlBackend& backend, float px, float py) {
   const engine::SdlEventState& s = backend.events();
   if (s.pixelScaleX <= 0.0f || s.pixelScaleY <= 0.0f) return Fail("no window to click in");
@@ -440,9 +490,12 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
     const Cmd& c = cmds_[pc_];
     bool done = true;
     bool isWait = false;
-    if (c.op == "wait-ready") {
+    if (c.op == "wait-map") {
       isWait = true;
-      done = StartupLoading::ReadyTime() >= 0.0f;
+      done = IsMapIdle();
+    } else if (c.op == "wait-ready") {
+      isWait = true;
+      done = Velk::Utilites::LocationStart::ShownTime() >= 0.0f;
     } else if (c.op == "wait-playing") {
       isWait = true;
       done = IsPlaying(-1);
@@ -594,6 +647,52 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
       const engine::SdlEventState& s = backend.events();
       // Window points to engine pixels; ClickAt turns them back.
       if (!ClickAt(backend, x * s.pixelScaleX, static_cast<float>(s.heightPixels) - y * s.pixelScaleY)) return status_;
+      ++pc_;
+      waited_ = 0.0f;
+      return status_;
+    } else if (c.op == "click-point") {
+      int32_t n = 0;
+      if (!ToInt(c.args[0], n)) return Failed("click-point needs a level number");
+      auto* loc = WorldModelLocator::GetModelInstance<Velk::Utilites::LocationMgr>();
+      MainLocation* map = loc ? loc->GetCurrentLocObj<MainLocation>() : nullptr;
+      MainLocation::PointInfo* p = map ? map->GetLevelPoint(n) : nullptr;
+      engine::GameObject* camGo = engine::GameObject::Find("Camera3d");
+      engine::Camera* cam = camGo ? camGo->GetComponent<engine::Camera>() : nullptr;
+      if (!p || !cam) return Failed("no level point " + c.args[0] + " on the map");
+      // The point is brought on screen first (as a player scrolls to it), the click comes a frame later.
+      if (pointClicked_ != n) {
+        const engine::Vector3 world = map->GetPointWorldPos(p);
+        if (loc) loc->CameraToEntity(world.x, world.y, world.z, true);
+        pointClicked_ = n;
+        return status_;
+      }
+      const engine::Vector3 screen = cam->WorldToScreenPoint(map->GetPointWorldPos(p));
+      if (!ClickAt(backend, screen.x, screen.y)) return status_;
+      pointClicked_ = -1;
+      ++pc_;
+      waited_ = 0.0f;
+      return status_;
+    } else if (c.op == "drag") {
+      float v[5] = {};
+      for (int i = 0; i < 5; ++i)
+        if (!ToFloat(c.args[static_cast<size_t>(i)], v[i])) return Failed("drag needs X1 Y1 X2 Y2 SECONDS");
+      if (!drag_.active) {
+        drag_ = Drag{true, v[0], v[1], v[2], v[3], std::max(v[4], 0.0f), 0.0f};
+        PushMotion(static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]), true);
+        PushButton(true, static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]));
+        return status_;
+      }
+      drag_.t += dt;
+      const float k = drag_.seconds > 0.0f ? std::min(1.0f, drag_.t / drag_.seconds) : 1.0f;
+      const int32_t x = static_cast<int32_t>(std::lround(drag_.x1 + (drag_.x2 - drag_.x1) * k));
+      const int32_t y = static_cast<int32_t>(std::lround(drag_.y1 + (drag_.y2 - drag_.y1) * k));
+      PushMotion(x, y, true);
+      if (k < 1.0f) return status_;
+      drag_.active = false;
+      // The release follows two frames later, so the last move is seen before the finger lifts.
+      releasePending_ = 2;
+      releaseX_ = x;
+      releaseY_ = y;
       ++pc_;
       waited_ = 0.0f;
       return status_;

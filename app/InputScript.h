@@ -3,7 +3,8 @@
 // the frames they wait for. Clicks become SDL mouse events pushed into SDL's queue, so they take the
 // real mouse's road (SDL events -> the single touch -> the interface or the field).
 //
-//   wait-ready                 start-up has finished (tables, player file, sounds)
+//   wait-ready                 start-up has finished and the map is shown
+//   wait-map                   the map is shown and idle (no level, window or camera move under way)
 //   wait-playing               a level has been dealt and can be played
 //   wait-window NAME           the window of that class is shown (LevelComplete, LevelLose, ...)
 //   wait-no-window NAME        no window of that class is shown any more
@@ -31,6 +32,10 @@
 //   key NAME                   press and release a key: back (the Android back key), escape, return,
 //                              backspace, F2 or any key name SDL knows; released in the next frame
 //   click X Y                  press and release at a window point (top-left origin)
+//   click-point N              bring the map's level point N on screen and press and release on it
+//   drag X1 Y1 X2 Y2 SECONDS   press at a window point, move to the second one over that game time, release
+//   key back|escape|NAME       press and release a key (back and escape: the device's back key; else an
+//                              SDL key name such as "Return" or "A")
 //   expect-cards N             fails unless N cards are left on the field
 //   screenshot FILE            write the last drawn frame as PNG
 //   quit                       ask the game to quit
@@ -75,6 +80,13 @@ class InputScript {
   bool ClickCard(engine::SdlBackend& backend, const Cell& cell);
   bool ClickObject(engine::SdlBackend& backend, engine::GameObject& go);
   void PushButton(bool down, int32_t x, int32_t y);
+  void PushMotion(int32_t x, int32_t y, bool pressed);
+  void PushKey(int32_t key, bool down);
+  struct Drag {
+    bool active = false;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0, seconds = 0, t = 0;
+  } drag_;
+  int32_t pointClicked_ = -1;
   // One 0.6 s beat of play-level or give-up: the next thing a player does. Done when the level's result
   // window is shown.
   bool PlayBeat(engine::SdlBackend& backend, bool giveUp, bool& done);

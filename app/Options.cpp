@@ -6,8 +6,8 @@
 #include "engine/res/Resources.h"
 #include "match/MatchMgr.h"
 #include "engine/device/Application.h"
-#include "game/stubs/MatchRoad.h"
 #include "match/touch/TouchChildProcessing.h"
+#include "meta/location/LocationProcessing.h"
 
 namespace {
 bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& out, GameOptions& o) {
@@ -92,18 +92,18 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
 
 void ApplyEditor(const GameOptions& o) {
   engine::Application::SetDataPath(o.project);  // empty: "Project" in the data folder
-  Velk::Utilites::MatchRoad::RequestEditor(o.editor);
+  Velk::Utilites::LocationStart::RequestEditor(o.editor);
   TouchChildProcessing::editorToggleKey = o.editor ? engine::KeyCode::F2 : engine::KeyCode::None;
 }
 
 std::string ApplyFirstLevel(const GameOptions& o) {
-  Velk::Utilites::MatchRoad::RequestFirstLevel(0);
+  Velk::Utilites::LocationStart::RequestFirstLevel(0);
   if (o.level <= 0) return {};
   const std::string path = Velk::Utilites::MatchMgr::GetLevelPath(o.level);
   if (!engine::Resources::Exists(path))
     return "--level " + std::to_string(o.level) + ": there is no level file " + path + " in " +
            engine::Resources::root();
-  Velk::Utilites::MatchRoad::RequestFirstLevel(o.level);
+  Velk::Utilites::LocationStart::RequestFirstLevel(o.level);
   return {};
 }
 
@@ -114,12 +114,12 @@ std::string GameUsage() {
          "  --data-dir DIR     the player's data folder (default $XDG_DATA_HOME/cardgame)\n"
          "  --resources DIR    the content folder (default the source tree's resources/)\n"
          "  --screenshot FILE  render offscreen (no display needed) and write the last frame as PNG\n"
-         "  --until-ready      with --headless: stop once the main scene is ready and print the time\n"
+         "  --until-ready      with --headless: stop once the map is shown and print the time\n"
          "  --input-script FILE  play unattended in the window: waits, mouse clicks on cards and widgets,\n"
          "                     screenshots, quit, one command a line (see README); runs on a 1/60 s step\n"
          "  --offscreen        draw the window offscreen (no display needed; with --input-script)\n"
-         "  --level N          deal level N first, free and as a trial (a win books nothing), then the\n"
-         "                     player's own level; refused when the level has no file\n"
+         "  --level N          deal level N from the map once it is shown, free and as a trial (a win\n"
+         "                     books nothing); refused when the level has no file\n"
          "  --verbose          print traces and info lines too (by default only warnings and errors)\n"
          "  --editor [LEVEL]   open the level editor on LEVEL (default the player's current level), dealt\n"
          "                     as a trial; F2 closes and opens the editor while a level plays\n"

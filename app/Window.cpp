@@ -12,12 +12,14 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
+#include "engine/res/AssetBundle.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSystem.h"
 #include "framework/core/WorldMgr.h"
 #include "game/startup/StartupLoading.h"
 #include "game/startup/StartupTypes.h"
+#include "meta/location/LocationProcessing.h"
 
 namespace {
 
@@ -50,7 +52,10 @@ void FreeContent() {
   WorldMgr::Shutdown();
   StartupLoading::quitWhenReady = false;
   StartupLoading::ResetReady();
+  Velk::Utilites::LocationStart::quitWhenShown = false;
+  Velk::Utilites::LocationStart::Reset();
   engine::Application::ResetQuit();
+  engine::AssetBundle::UnloadAll();  // a later start in the same process loads its maps again
   engine::Resources::Reset();
   engine::Log::ReportRepeats();
 }
@@ -129,7 +134,7 @@ int RunWindowed(const GameOptions& opt) {
 int RunHeadless(const GameOptions& opt) {
   const auto wallStart = std::chrono::steady_clock::now();
   engine::NullBackend::Open();
-  StartupLoading::quitWhenReady = opt.untilReady;
+  Velk::Utilites::LocationStart::quitWhenShown = opt.untilReady;
   if (!LoadStartScene()) {
     FreeContent();
     return 1;
@@ -145,7 +150,7 @@ int RunHeadless(const GameOptions& opt) {
     // gets through start-up instead of racing its game time past the file and parse jobs.
     if (opt.untilReady && elapsed() >= kReadyTimeLimit) break;
     ran += engine::NullBackend::Run(1);
-    if (readyFrame < 0 && StartupLoading::ReadyTime() >= 0.0f) {
+    if (readyFrame < 0 && Velk::Utilites::LocationStart::ShownTime() >= 0.0f) {
       readyFrame = ran;
       readyMs = std::chrono::duration<double, std::milli>(elapsed()).count();
     }
@@ -157,9 +162,9 @@ int RunHeadless(const GameOptions& opt) {
   FreeContent();
   if (status != 0) return status;
   std::printf("game: ran %d frames headless\n", ran);
-  if (readyFrame >= 0) std::printf("game: main scene ready after %d frames, %.1f ms\n", readyFrame, readyMs);
+  if (readyFrame >= 0) std::printf("game: map shown after %d frames, %.1f ms\n", readyFrame, readyMs);
   if (opt.untilReady && readyFrame < 0) {
-    std::printf("game: the main scene was not ready after %d frames, %.1f ms\n", ran, wallMs);
+    std::printf("game: the map was not shown after %d frames, %.1f ms\n", ran, wallMs);
     return 1;
   }
   return 0;

@@ -69,6 +69,10 @@ class IMatchLocation {
   virtual void BeforeStart() {}
   virtual void HideBack(float) {}
   virtual engine::SpriteRenderer* GetGameFrontSR() { return nullptr; }
+  // After a win: the story queues what the level's completion unlocks (trigger 2 = complete).
+  virtual bool PrepareLevelGraph(int32_t /*level_num*/, int32_t /*trigger_type*/) { return false; }
+  // After a level end: the character moves on to the next level point.
+  virtual void SetPers0LevelPos(ExitGameResult) {}
 };
 
 class MatchMgr : public BaseMgr, public IWndMatch {

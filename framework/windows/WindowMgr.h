@@ -264,6 +264,8 @@ class WindowMgr : public BaseMgr {
   engine::Vector2 ScreenToUISpace(engine::Vector2 screenPos);
   bool IsScreenPosInsideRectTransform(const engine::RectTransform& rect, engine::Vector2 screenPos);
   bool IsPointerOverGameObject();
+  // The map's finger-down: the touch is over an interface element.
+  bool IsPointerOverUI() { return IsPointerOverGameObject(); }
   static engine::Rect GetSafeArea();
   static void ApplySafeArea(engine::RectTransform& main_rec, engine::Rect safe_rec);
   static void SetAnchor(engine::RectTransform& content, WndElAnchor anchor);

@@ -9,22 +9,26 @@ namespace Velk::Utilites {
 
 // The location's after-play check, made when a started match exits.
 struct AfterPlayMoveComponent {
+  ExitGameResult result = ExitGameResult::pause;
   bool wait_levelstart = false;
+  float tmcountmove = 0.0f;
   float curtmmove = 0.0f;
   bool start_interactive = false;
+  float tmstart_interactive = 0.0f;
   float curtmstart_interactive = 0.0f;
-  ExitGameResult result = ExitGameResult::pause;
 };
 
 class ILocationMgr {
  public:
   virtual ~ILocationMgr() = default;
   // The coin budget of a level of the live location; 0 when the level is not one of its levels.
-  virtual int32_t GetLevelCoinsCount(int32_t level) const = 0;
+  virtual int32_t GetLevelCoinsCount(int32_t level) = 0;
   virtual AfterPlayMoveComponent* SetCheckAfterPlay() = 0;
   virtual bool IsCheckAftrePlay() = 0;
   virtual void StartInteractiveAftrePlay(float time) = 0;
   virtual void ClearCheckAfterPlay() = 0;
+  // A won level completes the story step that waited for it.
+  virtual void SetCompleteByWin() = 0;
 };
 
 }  // namespace Velk::Utilites

@@ -5,6 +5,8 @@
 #include "framework/log/CDebug.h"
 #include "framework/sound/SoundMgr.h"
 #include "framework/windows/WindowMgr.h"
+#include "match/MatchMgr.h"
+#include "match/flow/ILocationMgr.h"
 #include "match/console/GameConsole.h"
 #include "match/records/MatchRecords.h"
 
@@ -56,6 +58,15 @@ void WorldLevelEndHost::HideConsole() {
 }
 void WorldLevelEndHost::ShowFrontPlane(bool show) {
   if (wnd_) wnd_->ShowFrontPlane(show);
+}
+void WorldLevelEndHost::OnLocationWin(int32_t level) {
+  auto* match = WorldModelLocator::GetModelInstance<MatchMgr>();
+  if (!match) return;
+  if (match->locMgr) match->locMgr->SetCompleteByWin();
+  if (IMatchLocation* loc = match->GetMapLocation()) {
+    loc->PrepareLevelGraph(level, 2);
+    loc->SetPers0LevelPos(ExitGameResult::win);
+  }
 }
 void WorldLevelEndHost::ShowTaskMainPanel(int32_t node) {
   if (wnd_) wnd_->ShowTaskMainPanel(node, 0.1f, 0.45f, ShowTopTaskType::level_win);

@@ -38,6 +38,7 @@ class WorldLevelEndHost : public LevelEndHost {
   void HideConsole() override;
   void ShowFrontPlane(bool show) override;
   void ShowTaskMainPanel(int32_t node) override;
+  void OnLocationWin(int32_t level) override;
   void ExitGame(bool win) override;
   void ExitChalGame(bool win) override;
   void PrepareLastGameData() override;

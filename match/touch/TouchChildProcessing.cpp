@@ -10,7 +10,6 @@
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
 #include "framework/log/CDebug.h"
-#include "framework/core/StubTrace.h"
 #include "framework/windows/WindowMgr.h"
 #include "match/console/GameConsole.h"
 #include "match/records/MatchRecords.h"
@@ -231,7 +230,6 @@ void TouchChildProcessing::ClearTapComponent() {
 }
 
 void TouchChildProcessing::Run(float) {
-  StubTrace::Ran("TouchChildProcessing");  // the frame-order trace of the game system's children
   if (!_world || !host_ || !host_->Field()) return;
   if (editorToggleKey != engine::KeyCode::None && engine::Input::GetKeyDown(editorToggleKey)) OnEditor();
   // A bot or any window cancels a touch in progress: it can never become a tap.

@@ -17,7 +17,6 @@
 #include "engine/device/Application.h"
 #include "field/records/FieldEnums.h"
 #include "field/records/LevelData.h"
-#include "game/stubs/MatchRoad.h"
 #include "tests/app/GameRun.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 #include "app/Options.h"
 #include "engine/device/Application.h"
 #include "engine/res/Resources.h"
-#include "game/stubs/MatchRoad.h"
+#include "meta/location/LocationProcessing.h"
 
 TEST(GameOptionsTest, ParsesFlagsAndRejectsBadOnes) {
   struct Case {
@@ -54,13 +54,13 @@ TEST(GameOptionsTest, LevelTakesALevelWithAFileOnly) {
   }
   engine::Application::SetResourcesPath(std::string(CARDGAME_SOURCE_DIR) + "/resources");
   engine::Resources::Reset();
-  // A level with a file goes to the road; one without is refused, by name and folder.
+  // A level with a file goes to the map's start; one without is refused, by name and folder.
   EXPECT_EQ(ApplyFirstLevel(ParseGameOptions({"--level", "21"})), "");
-  EXPECT_EQ(Velk::Utilites::MatchRoad::RequestedFirstLevel(), 21);
+  EXPECT_EQ(Velk::Utilites::LocationStart::RequestedFirstLevel(), 21);
   const std::string error = ApplyFirstLevel(ParseGameOptions({"--level", "999"}));
   EXPECT_NE(error.find("--level 999: there is no level file Levels/gl_0999 in "), std::string::npos) << error;
-  EXPECT_EQ(Velk::Utilites::MatchRoad::RequestedFirstLevel(), 0) << "a refused level leaves no request behind";
+  EXPECT_EQ(Velk::Utilites::LocationStart::RequestedFirstLevel(), 0) << "a refused level leaves no request behind";
   EXPECT_EQ(ApplyFirstLevel(ParseGameOptions({})), "");
-  EXPECT_EQ(Velk::Utilites::MatchRoad::RequestedFirstLevel(), 0);
+  EXPECT_EQ(Velk::Utilites::LocationStart::RequestedFirstLevel(), 0);
   engine::Resources::Reset();  // no index of this folder is left for the tests after
 }

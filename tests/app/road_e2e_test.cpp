@@ -1,6 +1,6 @@
-// The shipped first levels as a new player meets them: from a fresh data folder the road deals level
+// The shipped first levels as a new player meets them: from a fresh data folder the map opens level
 // 1, the input script plays it with the mouse to its end as a player would (cards, the deck, the
-// plus-five booster or giving up when stuck), leaves the result window and plays what the road deals
+// plus-five booster or giving up when stuck), leaves the result window and plays what the map deals
 // next. The player file written on the way must hold exactly what was played and paid.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "data/local/LocalSaveData.h"
 #include "data/records/WrapData.h"
 #include "engine/device/Application.h"
+#include "engine/device/SystemClock.h"
 #include "field/records/LevelData.h"
 #include "match/MatchMgr.h"
 #include "tests/app/GameRun.h"
@@ -114,7 +115,7 @@ TEST_F(RoadEndToEndTest, TheFirstTwoDealsArePlayedToTheirEndAndThePlayerFileHold
 }
 
 // From the fourth level on a stuck player who cannot pay for five cards ends the game from the
-// console; the loss is booked, the lose window is left and the road deals the same level again.
+// console; the loss is booked, the lose window is left and the map's play button deals the same level again.
 TEST_F(RoadEndToEndTest, AStuckPlayerOfTheFourthLevelEndsTheGameAndTheLossIsBooked) {
   if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "SDL has no offscreen video driver: " << SDL_GetError();
   SDL_VideoQuit();
@@ -146,6 +147,7 @@ TEST_F(RoadEndToEndTest, AStuckPlayerOfTheFourthLevelEndsTheGameAndTheLossIsBook
   auto player = std::make_shared<WrapData>();
   player->pg.emplace_back();
   player->pg[0].set_level_index(3);
+  player->pg[0].set_appstarttime(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()));  // no daily bonus due
   player->ct.emplace_back();
   player->ct[0].set_tipsid(12);
   player->ct[0].set_active(true);
@@ -158,7 +160,10 @@ TEST_F(RoadEndToEndTest, AStuckPlayerOfTheFourthLevelEndsTheGameAndTheLossIsBook
   ASSERT_TRUE(save.success) << save.error;
 
   const std::string script = (dir / "stuck.txt").string();
-  std::ofstream(script) << "wait-ready\nwait-level 4\nplay-level\nleave-result\nwait-level 4\nquit\n";
+  // Level 4 is started from its point on the map; after the loss the map is back and its play button
+  // deals the same level again.
+  std::ofstream(script) << "wait-ready\nwait-map\nclick-point 4\nwait-level 4\nplay-level\nleave-result\nwait-map\n"
+                           "click-widget MainPanel(Clone)/Bottom/Play|MainPanel/Bottom/Play\nwait-level 4\nquit\n";
   engine::Application::SetPersistentDataPath(data);
   engine::Application::SetResourcesPath(res.string());
   engine::Application::SetHeadless(false);

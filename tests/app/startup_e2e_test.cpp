@@ -78,7 +78,7 @@ TEST_F(StartupEndToEndTest, AShortFramesRunReachesTheMainScene) {
   const int rc = RunHeadless(ParseGameOptions({"--headless", "--until-ready", "--frames", "3000", "--data-dir", (dir / "data").string()}));
   const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(rc, 0);
-  EXPECT_NE(out.find("game: main scene ready after"), std::string::npos) << out;
+  EXPECT_NE(out.find("game: map shown after"), std::string::npos) << out;
   EXPECT_TRUE(fs::exists(dir / "data" / "settings.data"));
 }
 

@@ -15,6 +15,8 @@
 #include "framework/log/CDebug.h"
 #include "game/stubs/StubManagers.h"
 #include "game/stubs/StubSystems.h"
+#include "engine/device/Screen.h"
+#include "framework/events/EventComponents.h"
 
 using namespace Velk::Utilites;
 using Names = std::vector<std::string>;
@@ -30,7 +32,6 @@ class WorldTest : public ::testing::Test {
   }
   static void Reset() {
     WorldModelLocator::SetTraceHook(nullptr);
-    StubTrace::Hook() = nullptr;
     WorldMgr::ResetForTests();
     engine::SceneSystem::Reset();
   }
@@ -88,23 +89,23 @@ TEST_F(WorldTest, SystemsRunOncePerFrameInOrder) {
   EXPECT_NE(dynamic_cast<DataProcessing*>(systems->GetSystem(10)), nullptr);
   EXPECT_NE(dynamic_cast<EventProcessing*>(systems->GetSystem(11)), nullptr);
 
-  Names ran;
-  StubTrace::Hook() = [&](const std::string& n) { ran.push_back(n); };
-  mgr->Update();
-  EXPECT_EQ(ran, (Names{"LocationProcessing", "CameraScrollProcessing"}));
+  EXPECT_NE(dynamic_cast<CameraScrollProcessing*>(systems->GetSystem(1)), nullptr);
   EXPECT_NE(dynamic_cast<ShowFieldProcessing*>(systems->GetSystem(2)), nullptr);
   EXPECT_NE(dynamic_cast<GameProcessing*>(systems->GetSystem(3)), nullptr);
   EXPECT_NE(dynamic_cast<HideFieldProcessing*>(systems->GetSystem(4)), nullptr);
 
-  // The event system is last: a message queued by any earlier step arrives in the same frame.
+  // The event system is last: a message queued by any earlier step arrives in the same frame. The map
+  // camera (the second system) reports a turned screen.
   auto* events = WorldModelLocator::GetModelInstance<EventMgr>();
+  engine::Screen::SetSize(720, 1280);
+  events->AddSender(nullptr, EventMsgType::LoadingSceneComplete);  // the cameras are taken, sizes stored
+  mgr->Update();
   int got = 0;
-  events->AddReceiver(nullptr, EventMsgType::LocationReady, [&](engine::GameObject*, const std::any&) { ++got; });
-  StubTrace::Hook() = [&](const std::string& n) {
-    if (n == "CameraScrollProcessing") events->AddSender(nullptr, EventMsgType::LocationReady, {});
-  };
+  events->AddReceiver(nullptr, EventMsgType::ChangeScreenOrientation, [&](engine::GameObject*, const std::any&) { ++got; });
+  engine::Screen::SetSize(1280, 720);
   mgr->Update();
   EXPECT_EQ(got, 1);
+  engine::Screen::Reset();
 }
 
 TEST_F(WorldTest, DestroyingTheSingletonDisposesSystemsAndStopsTheInstance) {
@@ -114,10 +115,20 @@ TEST_F(WorldTest, DestroyingTheSingletonDisposesSystemsAndStopsTheInstance) {
   EXPECT_EQ(mgr->gameObject().scene(), engine::SceneManager::dontDestroyOnLoadScene());
   EXPECT_EQ(WorldMgr::Instance(), mgr);
 
-  Names ran;
-  StubTrace::Hook() = [&](const std::string& n) { ran.push_back(n); };
+  // The location and camera systems leave the bus when the systems are disposed.
+  engine::ecs::World* world = WorldMgr::GetWorld();
+  auto receivers = [&](EventMsgType t) {
+    int n = 0;
+    auto& f = world->GetFilter<ReceiverEventComponent>();
+    for (int i = 0; i < f.Count(); ++i) n += f.Get<ReceiverEventComponent>(i).eventType == t ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(receivers(EventMsgType::StartCameraScroll), 1);
+  EXPECT_GE(receivers(EventMsgType::StartLocationInteractive), 1);
   engine::Object::DestroyImmediate(&mgr->gameObject());
-  EXPECT_EQ(ran, (Names{"LocationProcessing.Destroy", "CameraScrollProcessing.Destroy"}));
+  world->ProcessDelayedUpdates();
+  EXPECT_EQ(receivers(EventMsgType::StartCameraScroll), 0);
+  EXPECT_EQ(receivers(EventMsgType::StartLocationInteractive), 0);
 
   engine::LogCapture cap;
   EXPECT_EQ(WorldMgr::Instance(), nullptr);

@@ -32,6 +32,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "field/records/LevelData.h"
+#include "engine/res/AssetBundle.h"
 #include "framework/core/WorldMgr.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
@@ -43,13 +44,15 @@
 #include "match/game/FieldShowHide.h"
 #include "match/game/GameProcessing.h"
 #include "match/blur/BlurLevelChildProcessing.h"
+#include "meta/location/LocationProcessing.h"
+#include "meta/windows/LocationWindows.h"
 
 namespace matchtest {
 
 using namespace Velk::Utilites;
 namespace fs = std::filesystem;
 
-class MainPanel : public BaseConsole {};
+using ::MainPanel;  // the map's real console
 class GameConsole : public BaseConsole {};
 
 // A field of `n` cards in a row (ranks 2, 3, ...), a hand card and `deck` deck cards.
@@ -150,8 +153,10 @@ class MatchWorldTest : public ::testing::Test {
   }
   static void Clean() {
     WorldModelLocator::SetTraceHook(nullptr);
+    LocationStart::Reset();
     WorldMgr::ResetForTests();
     engine::SceneSystem::Reset();
+    engine::AssetBundle::UnloadAll();
     engine::Resources::Reset();
     engine::EngineSystems::Uninstall();
     engine::Engine::Instance().Reset();
@@ -240,6 +245,18 @@ class MatchWorldTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     return true;
+  }
+  // The map as start-up opens it: the map camera exists, start-up is done and the loading scene's end
+  // hands the cameras over; true once the map is shown (its LocationReady came).
+  bool OpenMap() {
+    if (!engine::GameObject::Find("Camera3d")) {
+      engine::GameObject* g = engine::GameObject::Create("Camera3d");
+      g->AddComponent<engine::Camera>()->orthographicSize = 917.0f;
+      g->transform().SetPosition({0.0f, 0.0f, -100.0f});
+    }
+    LocationStart::isStartupDone = [] { return true; };
+    events->AddSender(nullptr, EventMsgType::LoadingSceneComplete);
+    return Until([] { return LocationStart::ShownTime() >= 0.0f; });
   }
   int32_t Coins() { return data->GetPlayerItemCount(PlayerItemType::coins); }
   int32_t Tickets() { return data->GetPlayerItemCount(PlayerItemType::free); }

@@ -49,6 +49,7 @@
 #include "match/console/GameConsole.h"
 #include "match/game/FieldShowHide.h"
 #include "match/game/GameProcessing.h"
+#include "meta/windows/LocationWindows.h"
 #include "match/views/ViewChildProcessing.h"
 #include "match/sample_tables.h"
 
@@ -57,7 +58,7 @@ namespace {
 using namespace Velk::Utilites;
 namespace fs = std::filesystem;
 
-class MainPanel : public BaseConsole {};
+using ::MainPanel;  // the map's real console
 
 constexpr int kW = 720, kH = 1280;
 constexpr int kShowLevel = 10;  // past the first levels: combos, the wild card and undo are on

@@ -4,7 +4,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/stubs/StubSystems.h"
-#include "game/stubs/MatchRoad.h"
+#include "meta/location/LocationProcessing.h"
 #include "match/views/ViewEffects.h"
 #include "tests/match/match_fixture.h"
 #include "windows/Jackpot.h"
@@ -15,9 +15,7 @@ namespace {
 class JackpotTest : public MatchWorldTest {};
 
 TEST_F(JackpotTest, AnnouncesTheCoinsAndClosesByItselfAfterTwoSeconds) {
-  for (int i = 0; i < WorldMgr::Instance()->GetSystems()->Count(); ++i)
-    if (auto* l = dynamic_cast<LocationProcessing*>(WorldMgr::Instance()->GetSystems()->GetSystem(i)))
-      l->road->isStartupDone = [] { return true; };
+  ASSERT_TRUE(OpenMap());  // the first level opens with the map
   ASSERT_TRUE(Until([&] { return match->GetGameStart() && !match->IsGameShowInProgress() && world->GetFilter<ShowGameComponent>().IsEmpty(); }));
   GameFieldInfo* field = match->GetFieldInfo();
   const int32_t flights = field->GetViewTable<CoinsMoveComboWndView>().Count();

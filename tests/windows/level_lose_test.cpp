@@ -9,7 +9,7 @@
 #include "framework/sound/SoundComponents.h"
 #include "framework/widgets/BaseButton.h"
 #include "game/stubs/StubSystems.h"
-#include "game/stubs/MatchRoad.h"
+#include "meta/windows/LocationWindows.h"
 #include "match/flow/MatchWindows.h"
 #include "windows/LevelLose.h"
 #include "windows/LevelQuit.h"
@@ -22,9 +22,6 @@ class LevelLoseTest : public MatchWorldTest {
  protected:
   void SetUp() override {
     MatchWorldTest::SetUp();
-    for (int i = 0; i < WorldMgr::Instance()->GetSystems()->Count(); ++i)
-      if (auto* l = dynamic_cast<LocationProcessing*>(WorldMgr::Instance()->GetSystems()->GetSystem(i))) road = l->road.get();
-    ASSERT_NE(road, nullptr);
     events->AddReceiver(nullptr, EventMsgType::GameStart, [this](engine::GameObject*, const std::any&) { ++gameStarts; });
     events->AddReceiver(nullptr, EventMsgType::GameConsoleHideOptions,
                         [this](engine::GameObject*, const std::any&) { ++hideOptions; });
@@ -37,7 +34,13 @@ class LevelLoseTest : public MatchWorldTest {
     WriteLevel(level, RowLevel(3, 2));
     data->SetPlayerItemCount(PlayerItemType::coins, coins + (free_level ? 0 : data->GetCostLevel()));
     data->SetPlayerItemCount(PlayerItemType::free, 0);
-    road->isStartupDone = [] { return true; };
+    ASSERT_TRUE(OpenMap());
+    if (!free_level) {  // past the first levels the player starts the level from the map
+      events->AddSender(nullptr, EventMsgType::StartLocationInteractive);
+      ASSERT_TRUE(Until([&] { return !wnd->IsAnyActWndExists() && wnd->GetActiveWndType() == WndType::none; }));
+      ASSERT_NE(wnd->GetWindowObj<MainPanel>(), nullptr);
+      wnd->GetWindowObj<MainPanel>()->OnPlayFist();
+    }
     ASSERT_TRUE(Until([&] {
       GameComponent* gs = match->GetGameStart();
       return gs && gs->play_level_num == level && !match->IsGameShowInProgress() &&
@@ -91,7 +94,6 @@ class LevelLoseTest : public MatchWorldTest {
     return out;
   }
 
-  MatchRoad* road = nullptr;
   int gameStarts = 0, hideOptions = 0;
 };
 
@@ -193,7 +195,7 @@ TEST_F(LevelLoseTest, ReplayByTicketRestartsTheFieldInPlace) {
   EXPECT_EQ(gs->level_start_coins, first) << "the price is noted also when a ticket paid";
   ASSERT_TRUE(Until([&] { return !wnd->IsWndExists<LevelLose>(); }));
   EXPECT_EQ(gameStarts, 1);
-  EXPECT_EQ(road->starts, 1) << "no new match: the same one goes on";
+  EXPECT_TRUE(world->GetFilter<ShowGameComponent>().IsEmpty()) << "no new match: the same one goes on";
   EXPECT_TRUE(world->GetFilter<ExitGameComponent>().IsEmpty());
   ASSERT_TRUE(Until([&] { return match->GetFieldInfo()->GetFieldCardCount() == cards; }));
 
@@ -251,7 +253,7 @@ TEST_F(LevelLoseTest, AMatchDealtForFreeIsReplayedForFree) {
     ASSERT_TRUE(Until([&] { return !wnd->IsWndExists<LevelLose>(); }));
     EXPECT_EQ(gameStarts, round + 1);
   }
-  EXPECT_EQ(road->starts, 1) << "replayed in place";
+  EXPECT_TRUE(world->GetFilter<ShowGameComponent>().IsEmpty()) << "replayed in place";
 }
 
 TEST_F(LevelLoseTest, ReplayWithoutTicketOrCoinsChangesNothing) {
@@ -268,7 +270,7 @@ TEST_F(LevelLoseTest, ReplayWithoutTicketOrCoinsChangesNothing) {
   EXPECT_EQ(gameStarts, 0);
   // Quitting still works from there.
   Press(lose, "Center/ButtonQuit");
-  ASSERT_TRUE(Until([&] { return road->starts == 2; }));
+  ASSERT_TRUE(Until([&] { return !match->IsGame() && world->GetFilter<ExitGameComponent>().IsEmpty(); }));
 }
 
 // A replay the purse cannot pay looks unavailable as the console's boosters do, and a press answers
@@ -323,9 +325,9 @@ TEST_F(LevelLoseTest, QuitHandsTheMatchToTheExitAsLost) {
   EXPECT_EQ(Tickets(), 1) << "quitting pays nothing";
   EXPECT_EQ(Coins(), coins);
   ASSERT_TRUE(Until([&] { return !wnd->IsWndExists<LevelLose>(); }));
-  // The road deals the same level again.
-  ASSERT_TRUE(Until([&] { return road->starts == 2; }));
-  EXPECT_EQ(road->lastStartedLevel, 6);
+  // Back on the map, with the same level next.
+  ASSERT_TRUE(Until([&] { return !match->IsGame() && world->GetFilter<ExitGameComponent>().IsEmpty(); }));
+  EXPECT_EQ(data->GetPlayerLevelIndex(), 5);
 }
 
 TEST_F(LevelLoseTest, OnlyItsButtonsCloseTheLoseWindow) {

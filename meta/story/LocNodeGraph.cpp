@@ -1,0 +1,128 @@
+#include "meta/story/LocNodeGraph.h"
+
+#include <sstream>
+
+#include "engine/scene/ClassRegistry.h"
+#include "engine/util/Strings.h"
+#include "framework/core/WorldModelLocator.h"
+#include "meta/location/LocationMgr.h"
+
+float BaseTaskNode::GetYByBaloonTail(BaloonTail tail) {
+  return tail == BaloonTail::CenterBottom || tail == BaloonTail::RightBottom || tail == BaloonTail::LeftBottom ? 645.0f
+                                                                                                             : -110.0f;
+}
+
+std::vector<int32_t> StateNode::FogAction::GetFogNums() const {
+  std::vector<int32_t> out;
+  std::stringstream ss(fognums);
+  std::string piece;
+  while (std::getline(ss, piece, ',')) {
+    const size_t a = piece.find_first_not_of(" \t");
+    const size_t b = piece.find_last_not_of(" \t");
+    if (a == std::string::npos) continue;
+    const std::string t = piece.substr(a, b - a + 1);
+    try {
+      size_t used = 0;
+      const int v = std::stoi(t, &used);
+      if (used == t.size()) out.push_back(v);
+    } catch (...) {
+    }
+  }
+  return out;
+}
+
+void BaloonNode::OnMoveCamera() {
+  auto* loc = WorldModelLocator::GetInstance<Velk::Utilites::LocationMgr>();
+  if (!loc || loc->IsToPointScrollTaskExists(id)) return;
+  using L = Velk::Utilites::LocationMgr;
+  if (moventity != 0)
+    loc->MoveCameraToEntity(moventity, movePos.x, movePos.y, L::GetDefaultCamMoveSize(), id, 0.0f, L::GetDefaultCamMoveTm());
+  else
+    loc->MoveCameraToPoint(movePos.x, movePos.y, L::GetDefaultCamMoveSize(), id, 0.0f, L::GetDefaultCamMoveTm());
+}
+
+void BaloonNode::MoveCameraImmideantly() {
+  auto* loc = WorldModelLocator::GetInstance<Velk::Utilites::LocationMgr>();
+  if (loc && moventity != 0) loc->CameraToEntity(moventity, movePos.x, movePos.y);
+}
+
+engine::Node* LocNodeGraph::AddNode(const std::string& className) {
+  const auto* e = engine::ClassRegistry<engine::Node>::Find(className);
+  if (!e || !e->create) return nullptr;
+  std::unique_ptr<engine::Node> n = e->create();
+  n->graph = this;
+  if (dynamic_cast<BaseTaskNode*>(n.get())) n->id = ++lastIndexId;
+  nodes.push_back(std::move(n));
+  return nodes.back().get();
+}
+
+engine::Node* LocNodeGraph::CopyNode(const engine::Node& source) {
+  const auto* e = engine::ClassRegistry<engine::Node>::Find(source.ClassName());
+  if (!e || !e->create) return nullptr;
+  std::unique_ptr<engine::Node> n = e->create();
+  e->copy(*n, source);
+  n->graph = this;
+  n->position = source.position;
+  if (dynamic_cast<BaseTaskNode*>(n.get())) n->id = ++lastIndexId;
+  nodes.push_back(std::move(n));
+  return nodes.back().get();
+}
+
+void LocNodeGraph::GetNextNodeArr(engine::Node* node, const std::string& portname, std::vector<engine::Node*>& arr) const {
+  const engine::NodePort* port = node ? node->GetPort(portname) : nullptr;
+  if (!port) return;
+  for (engine::Node* n : port->connections) {
+    arr.push_back(n);
+    GetNextNodeArr(n, portname, arr);
+  }
+}
+
+std::vector<engine::Node*> LocNodeGraph::GetAllChildArr(engine::Node* node) const {
+  std::vector<engine::Node*> out;
+  GetNextNodeArr(node, "output", out);
+  return out;
+}
+
+std::vector<engine::Node*> LocNodeGraph::GetAllParentArr(engine::Node* node) const {
+  std::vector<engine::Node*> out;
+  GetNextNodeArr(node, "input", out);
+  return out;
+}
+
+std::vector<engine::Node*> LocNodeGraph::GetSingleNodeArr(engine::Node* node, const std::string& portname) const {
+  const engine::NodePort* port = node ? node->GetPort(portname) : nullptr;
+  return port ? port->connections : std::vector<engine::Node*>{};
+}
+
+bool LocNodeGraph::IsNodeConnection(engine::Node* node, const std::string& portname) const {
+  const engine::NodePort* port = node ? node->GetPort(portname) : nullptr;
+  return port && port->IsConnected();
+}
+
+engine::Node* LocNodeGraph::GetRootNode() const {
+  for (const auto& n : nodes) {
+    const engine::NodePort* in = n->GetPort("input");
+    if (!in || !in->IsConnected()) return n.get();
+  }
+  return nullptr;
+}
+
+BaseTaskNode* LocNodeGraph::GetNode(int32_t id) const {
+  for (const auto& n : nodes)
+    if (auto* t = dynamic_cast<BaseTaskNode*>(n.get()); t && t->id == id) return t;
+  return nullptr;
+}
+
+void RegisterStoryTypes() {
+  using engine::ClassRegistry;
+  ClassRegistry<engine::NodeGraph>::Register<LocNodeGraph>("LocNodeGraph");
+  ClassRegistry<engine::Node>::Register<TaskNodeLevel>("TaskNodeLevel");
+  ClassRegistry<engine::Node>::Register<TipsNode>("TipsNode");
+  ClassRegistry<engine::Node>::Register<LevelTriggerNode>("LevelTriggerNode");
+  ClassRegistry<engine::Node>::Register<StateNode>("StateNode");
+  ClassRegistry<engine::Node>::Register<BaloonNode>("BaloonNode");
+  ClassRegistry<engine::Node>::Register<FistActivateNode>("FistActivateNode");
+  ClassRegistry<engine::Node>::Register<EndNode>("EndNode");
+  ClassRegistry<engine::Node>::Register<PermissionNode>("PermissionNode");
+  ClassRegistry<engine::Node>::Register<StartNextLevelNode>("StartNextLevelNode");
+}

@@ -1,0 +1,127 @@
+// The map as a player meets it, in the offscreen window: a fresh data folder opens onto the map with
+// level 1 dealt; a player at level 3 wins it by clicks and the saved file holds the next level; a
+// later level starts from its point on the map; a trial level (--level) returns to the map.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/Options.h"
+#include "app/Window.h"
+#include "data/local/Cipher.h"
+#include "data/local/LocalFileJobs.h"
+#include "data/local/LocalSaveData.h"
+#include "data/records/WrapData.h"
+#include "engine/device/Application.h"
+#include "engine/device/SystemClock.h"
+#include "field/records/LevelData.h"
+#include "match/MatchMgr.h"
+#include "tests/app/GameRun.h"
+
+namespace fs = std::filesystem;
+using Velk::Utilites::MatchMgr;
+
+namespace {
+
+using testplayer::SourceResources;
+
+class MapEndToEndTest : public testplayer::GameRunTest {
+ protected:
+  MapEndToEndTest() : GameRunTest("map_e2e") {}
+  void SetUp() override {
+    GameRunTest::SetUp();
+    if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "SDL has no offscreen video driver: " << SDL_GetError();
+    SDL_VideoQuit();
+    res = dir / "res";
+    testplayer::CopyContentWithoutLevels(res);
+    data = (dir / "data").string();
+    fs::create_directories(data);
+  }
+  // A level of one 2 on the field and an ace in hand: one click wins it.
+  void WriteEasyLevel(int32_t num) {
+    GameWrapData level;
+    CellData field;
+    field.id = 1, field.s = static_cast<int32_t>(SuitType::heart), field.c = static_cast<int32_t>(CardType::c_2);
+    field.pl = static_cast<int32_t>(StartCardPlace::field), field.y = 150.0f, field.d = 1;
+    CellData hand;
+    hand.id = 2, hand.s = static_cast<int32_t>(SuitType::spades), hand.c = static_cast<int32_t>(CardType::c_a);
+    hand.pl = static_cast<int32_t>(StartCardPlace::hand), hand.y = -600.0f, hand.d = 1;
+    level.carr = {field, hand};
+    std::string text, error;
+    ASSERT_TRUE(LocalSaveData::Wrap(level.ToJson(), 0, false, false, text, error)) << error;
+    std::ofstream(res / "Levels" / (MatchMgr::GetLevelName(num) + ".json"), std::ios::binary) << text;
+  }
+  void WritePlayer(int32_t levelIndex) {
+    Cipher::ResetForTests();
+    ASSERT_TRUE(Cipher::LoadSettings(res.string()));
+    auto player = std::make_shared<WrapData>();
+    player->pg.emplace_back();
+    player->pg[0].set_level_index(levelIndex);
+    // A player who started today: no daily bonus is due.
+    player->pg[0].set_appstarttime(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()));
+    LocalSaveFileJobItem save;
+    save.path = data + "/player.data";
+    save.data = player;
+    save.encrypt = true;
+    save.Execute();
+    ASSERT_TRUE(save.success) << save.error;
+  }
+  int Run(const std::string& commands, std::vector<std::string> extra = {}) {
+    const std::string script = (dir / "map.txt").string();
+    std::ofstream(script) << commands;
+    engine::Application::SetPersistentDataPath(data);
+    engine::Application::SetResourcesPath(res.string());
+    engine::Application::SetHeadless(false);
+    std::vector<std::string> args{"--offscreen", "--data-dir", data, "--resources", res.string(), "--input-script", script};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ::testing::internal::CaptureStdout();
+    const int rc = RunWindowed(ParseGameOptions(args));
+    out = ::testing::internal::GetCapturedStdout();
+    return rc;
+  }
+  fs::path res;
+  std::string data, out;
+};
+
+TEST_F(MapEndToEndTest, AnEmptyDataFolderOpensOntoTheMapWithLevelOne) {
+  WriteEasyLevel(1);
+  ASSERT_EQ(Run("wait-ready\nwait-level 1\nquit\n"), 0) << out;
+}
+
+TEST_F(MapEndToEndTest, APlayerAtLevelThreeWinsItByClicksAndTheFileHoldsLevelFour) {
+  WriteEasyLevel(3);
+  WriteEasyLevel(4);
+  WritePlayer(2);
+  ASSERT_EQ(Run("wait-ready\nwait-level 3\nplay-level\nleave-result\nwait-map\nquit\n"), 0) << out;
+  const WrapData saved = testplayer::LoadPlayer(res.string(), data);
+  ASSERT_FALSE(saved.pg.empty());
+  EXPECT_EQ(saved.pg[0].level_index(), 3) << "levels 1-3 complete, 4 current";
+}
+
+// A drag scrolls the map (CARDGAME_MAP_SHOTS=DIR keeps a picture before and after it for the docs).
+TEST_F(MapEndToEndTest, ALaterLevelStartsFromItsPointOnTheMap) {
+  WriteEasyLevel(6);
+  WritePlayer(5);
+  const char* shots = std::getenv("CARDGAME_MAP_SHOTS");
+  const std::string before = shots ? std::string("screenshot ") + shots + "/map-loc01-start.png\n" : "";
+  const std::string after = shots ? std::string("screenshot ") + shots + "/map-loc01-after-drag.png\n" : "";
+  ASSERT_EQ(Run("wait-ready\nwait-map\nwait 0.5\n" + before + "drag 360 500 360 1000 0.5\nwait 1.5\n" + after +
+                "click-point 6\nwait-level 6\nquit\n"),
+            0)
+      << out;
+}
+
+TEST_F(MapEndToEndTest, ATrialLevelReturnsToTheMap) {
+  WriteEasyLevel(6);
+  WriteEasyLevel(7);
+  WritePlayer(5);
+  ASSERT_EQ(Run("wait-ready\nwait-level 7\nplay-level\nleave-result\nwait-map\nquit\n", {"--level", "7"}), 0) << out;
+  const WrapData saved = testplayer::LoadPlayer(res.string(), data);
+  ASSERT_FALSE(saved.pg.empty());
+  EXPECT_EQ(saved.pg[0].level_index(), 5) << "the trial's win books nothing";
+}
+
+}  // namespace
