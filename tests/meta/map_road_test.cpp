@@ -158,6 +158,7 @@ TEST_F(MatchRoadTest, ALevelThatDoesNotLoadIsRefundedAndTheMapStays) {
 
 // A chosen level whose file is a link to nothing is refused by name; no level is dealt.
 TEST_F(MatchRoadTest, ALevelFileThatIsALinkToNoFileIsNamedAsRefused) {
+  data->SetPlayerLevelIndex(8);  // past the first levels, which open by themselves
   fs::create_symlink(dir / "nowhere" / "gl_0009.json", dir / "res" / "Levels" / "gl_0009.json");
   engine::Resources::Rescan();
   engine::LogCapture cap;
