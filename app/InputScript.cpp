@@ -21,7 +21,7 @@
 #include "field/GameFieldInfo.h"
 #include "framework/core/WorldMgr.h"
 #include "framework/core/WorldModelLocator.h"
-#include "framework/startup/StartupLoading.h"
+#include "game/startup/StartupLoading.h"
 #include "framework/windows/BaseWindow.h"
 #include "framework/widgets/BaseButton.h"
 #include "framework/windows/WindowMgr.h"

@@ -5,7 +5,7 @@
 #include "app/Cli.h"
 #include "engine/res/Resources.h"
 #include "match/MatchMgr.h"
-#include "match/flow/MatchRoad.h"
+#include "game/stubs/MatchRoad.h"
 
 namespace {
 bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& out, GameOptions& o) {

@@ -15,8 +15,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSystem.h"
 #include "framework/core/WorldMgr.h"
-#include "framework/startup/StartupLoading.h"
-#include "framework/startup/StartupTypes.h"
+#include "game/startup/StartupLoading.h"
+#include "game/startup/StartupTypes.h"
 
 namespace {
 

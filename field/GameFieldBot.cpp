@@ -7,10 +7,9 @@
 
 #include "field/GameFieldInfo.h"
 #include "field/PutCardTest.h"
-#include "match/MatchMgr.h"
+#include "field/CardRules.h"
 
 using engine::Vector2;
-using Velk::Utilites::MatchMgr;
 
 namespace {
 
@@ -77,7 +76,7 @@ int32_t ModifierBonus(const Cell* card) {
   const auto m = static_cast<uint32_t>(card->modifier);
   if (m < kModifierBonus.size()) [[likely]]
     return kModifierBonus[m];
-  if (IsBomb(card->modifier)) return MatchMgr::GetBombModCoint(card->modifier) - card->mod_count < 3 ? 61 : 11;
+  if (IsBomb(card->modifier)) return CardRules::GetBombModCoint(card->modifier) - card->mod_count < 3 ? 61 : 11;
   return 1;
 }
 
@@ -307,7 +306,7 @@ Cell* GameFieldInfo::ChooseBotCard() {
   } else {
     cands = rank_bits[static_cast<size_t>(prev)] | rank_bits[static_cast<size_t>(next)];
     if (colour_ice != 0) [[unlikely]] {
-      const bool black = MatchMgr::IsBlack(top->suit);
+      const bool black = CardRules::IsBlack(top->suit);
       for (uint64_t m = colour_ice; m != 0; m &= m - 1) {
         const int32_t p = std::countr_zero(m);
         const Cell* c = live[p];
@@ -411,7 +410,7 @@ bool GameFieldInfo::IsBotBombAlarm() const {
     if (top && top->card == CardType::wild) return false;
     SyncLiveLists();
     for (const Cell* c : live_field_)
-      if (c->is_up && IsBomb(c->modifier) && MatchMgr::GetBombModCoint(c->modifier) - c->mod_count < 2) return true;
+      if (c->is_up && IsBomb(c->modifier) && CardRules::GetBombModCoint(c->modifier) - c->mod_count < 2) return true;
     return false;
   };
   return scan();

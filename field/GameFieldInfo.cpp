@@ -10,9 +10,8 @@
 
 #include "engine/core/Log.h"
 #include "field/PileChanges.h"
-#include "match/MatchMgr.h"
+#include "field/CardRules.h"
 
-using Velk::Utilites::MatchMgr;
 
 namespace {
 
@@ -176,8 +175,8 @@ void GameFieldInfo::CreateField(std::shared_ptr<GameWrapData> data, FieldMode mo
     AfterCreateData();
     return;
   }
-  engine::Vector2 card_size = MatchMgr::GetDefaultCardSize();
-  Init(card_size.x, card_size.y, MatchMgr::GetDefaultCamSize());
+  engine::Vector2 card_size = CardRules::GetDefaultCardSize();
+  Init(card_size.x, card_size.y, CardRules::GetDefaultCamSize());
 
   int32_t max_id = 0;
   layout_restored_ = mode == FieldMode::play && LayoutMemoFits(data->carr);
@@ -365,8 +364,8 @@ void GameFieldInfo::CorrectDeckPosDepth() {
 }
 
 void GameFieldInfo::CreateEmptyField() {
-  engine::Vector2 card_size = MatchMgr::GetDefaultCardSize();
-  Init(card_size.x, card_size.y, MatchMgr::GetDefaultCamSize());
+  engine::Vector2 card_size = CardRules::GetDefaultCardSize();
+  Init(card_size.x, card_size.y, CardRules::GetDefaultCamSize());
   CreateDefaultField();
   originaldata = std::make_shared<GameWrapData>(GetData());
 }

@@ -3,11 +3,10 @@
 
 #include "field/GameFieldInfo.h"
 #include "framework/log/CDebug.h"
-#include "match/MatchMgr.h"
+#include "field/CardRules.h"
 
 using engine::Vector2;
 using Velk::Utilites::CDebug;
-using Velk::Utilites::MatchMgr;
 
 namespace {
 
@@ -91,7 +90,7 @@ void GameFieldInfo::ComboCardToDec(Cell* card, float card_start_x, float card_st
     CreateCoinsAnalytic(coins, CoinsAnalyticType::card);
     CreateCoinsAnalytic(coins, CoinsAnalyticType::jackpot);
   } else if (IsPlusKind(kind)) {
-    const int32_t n = MatchMgr::GetPlusCardCount(kind);
+    const int32_t n = CardRules::GetPlusCardCount(kind);
     std::vector<int32_t> ids = CreateNewCardIdArr(n);
     CreatePlusCardCombo(id, ids, card_start_x, card_start_y, false, tmwait);
     AddCardActInfo(card, CardActType::destroy_from_field);
@@ -406,7 +405,7 @@ void GameFieldInfo::MoveCardDeckQueryBack() {
 }
 
 CardChangeView* GameFieldInfo::CreateCardChangeView(const Cell* card) {
-  if (MatchMgr::IsFaceUpCard(card->card)) return nullptr;
+  if (CardRules::IsFaceUpCard(card->card)) return nullptr;
   return CreateCardChangeView(card, 0.15f);
 }
 

@@ -6,10 +6,9 @@
 
 #include "field/GameFieldInfo.h"
 #include "field/PutCardTest.h"
-#include "match/MatchMgr.h"
+#include "field/CardRules.h"
 
 using engine::Vector2;
-using Velk::Utilites::MatchMgr;
 
 namespace {
 
@@ -123,7 +122,7 @@ void MoveDeckToHandAt(GameFieldInfo& f, Cell* card, float from_x, float from_y, 
   f.AddModActInfo(card, CardActModType::destroy);
   f.AddUserChainActInfo(f.user_chain_count);
   if (mod == CardModifier::coins) {
-    const int32_t coins = MatchMgr::GetCoinsModCount(mod);
+    const int32_t coins = CardRules::GetCoinsModCount(mod);
     f.AddCoinsActInfo(CoinsActType::coins_mod, card->card_id, coins);
     card->modifier = CardModifier::none;
     f.ChangeUserCoinsCount(coins);
@@ -371,7 +370,7 @@ void GameFieldInfo::ChangeUpDownMod(const Cell* tap_card) {
       AddModActInfo(c, CardActModType::change);
       c->mod_count += 1;
       CreateBombChangeCount(c);
-      if (c->mod_count >= MatchMgr::GetBombModCoint(c->modifier)) CreateCardFall();
+      if (c->mod_count >= CardRules::GetBombModCoint(c->modifier)) CreateCardFall();
     } else if (c->modifier == CardModifier::c_up || c->modifier == CardModifier::c_down) {
       AddModActInfo(c, CardActModType::change);
       CardType prev, next;
@@ -712,7 +711,7 @@ bool GameFieldInfo::ViewNoChainCard(const Cell* hand_card, bool& show_undo_tips)
 void GameFieldInfo::CreateBombChangeCount(const Cell* card) {
   RemoveView<CardBombChangeCount>(card->card_id);
   CardBombChangeCount* v = AddView<CardBombChangeCount>(card->card_id);
-  v->newcount = MatchMgr::GetBombModCoint(card->modifier) - card->mod_count;
+  v->newcount = CardRules::GetBombModCoint(card->modifier) - card->mod_count;
 }
 
 void GameFieldInfo::CreateUpDownChangeView(const Cell* card, CardType newcard_type) {

@@ -7,11 +7,10 @@
 #include "engine/util/Enum.h"
 #include "field/GameFieldInfo.h"
 #include "framework/log/CDebug.h"
-#include "match/MatchMgr.h"
+#include "field/CardRules.h"
 
 using engine::Vector2;
 using Velk::Utilites::CDebug;
-using Velk::Utilites::MatchMgr;
 
 namespace {
 
@@ -152,7 +151,7 @@ void GameFieldInfo::UndoCardInfo() {
     if (!c) return true;
     if (r.act_type == CardActType::face_up) {
       c->is_up = r.is_up;
-      if (!MatchMgr::IsFaceUpCard(c->card)) {
+      if (!CardRules::IsFaceUpCard(c->card)) {
         if (c->is_up)
           CreateCardChangeView(c, 0.15f);
         else

@@ -4,10 +4,9 @@
 #include <type_traits>
 
 #include "field/GameFieldInfo.h"
-#include "match/MatchMgr.h"
+#include "field/CardRules.h"
 
 using engine::Vector2;
-using Velk::Utilites::MatchMgr;
 
 namespace {
 
@@ -68,7 +67,7 @@ void GameFieldInfo::PrepareCardView(const Cell* card) {
     case CardType::plus_4: {
       PlusCardView* v = AddView<PlusCardView>(card->card_id);
       SetCardObject(v, card);
-      v->cardcount = MatchMgr::GetPlusCardCount(card->card);
+      v->cardcount = CardRules::GetPlusCardCount(card->card);
       break;
     }
     case CardType::rabbit:

@@ -2,14 +2,14 @@
 // The playing rule (GameFieldInfo::IsPutCard) against one hand card. A scan over many cards builds
 // it once, so the hand card's neighbours and colour are looked up once instead of per card.
 #include "field/GameFieldInfo.h"
-#include "match/MatchMgr.h"
+#include "field/CardRules.h"
 
 class PutCardTest {
  public:
   PutCardTest(const GameFieldInfo& f, const Cell* hand_card) : hand_(hand_card != nullptr) {
     if (!hand_) return;
     wild_ = hand_card->card == CardType::wild;
-    black_ = Velk::Utilites::MatchMgr::IsBlack(hand_card->suit);
+    black_ = CardRules::IsBlack(hand_card->suit);
     f.GetNextChainCard(hand_card->card, prev_, next_);
   }
   // Kinds that are never played onto the hand, whatever it holds: the special cards except the two

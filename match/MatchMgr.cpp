@@ -16,9 +16,18 @@
 #include "field/records/LevelData.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/log/CDebug.h"
-#include "framework/stubs/StubManagers.h"
+#include "match/flow/ILocationMgr.h"
 #include "framework/windows/WndTypes.h"
 #include "match/flow/MatchWindows.h"
+#include "framework/events/EventMgr.h"
+#include "framework/load/LoadMgr.h"
+#include "framework/localization/LocalizationMgr.h"
+#include "framework/sound/SoundMgr.h"
+#include "framework/tween/TweenMgr.h"
+#include "framework/windows/WindowMgr.h"
+#include "data/manager/DataMgr.h"
+#include "data/tables/LocationTables.h"
+#include "match/records/MatchRecords.h"
 
 namespace Velk::Utilites {
 
@@ -44,7 +53,7 @@ MatchMgr::~MatchMgr() = default;
 void MatchMgr::GetBroadCastMgr() {
   loadMgr = WorldModelLocator::InitModelInstance<LoadMgr>(_world);
   wndMgr = WorldModelLocator::InitModelInstance<WindowMgr>(_world);
-  locMgr = WorldModelLocator::InitModelInstance<LocationMgr>(_world);
+  locMgr = WorldModelLocator::GetInterface<ILocationMgr>();  // made before the match manager
   dataMgr = WorldModelLocator::InitModelInstance<DataMgr>(_world);
   eventMgr = WorldModelLocator::InitModelInstance<EventMgr>(_world);
   if (dataMgr) {
@@ -52,7 +61,8 @@ void MatchMgr::GetBroadCastMgr() {
     dataMgr->replayHost = [this, alive]() {
       DataMgr::ReplayHost host;
       if (alive.expired()) return host;
-      host.field = GetFieldInfo();
+      if (GameFieldInfo* field = GetFieldInfo())
+        host.createField = [field](std::shared_ptr<GameWrapData> level) { field->CreateField(level, FieldMode::play); };
       host.editorState = static_cast<int32_t>(GetEditorState());
       host.startReplay = [this, alive](const std::string& level, std::shared_ptr<const WrapUserAction> act) {
         if (!alive.expired()) ReplayGame(level, std::move(act));

@@ -16,9 +16,11 @@
 #include "engine/ecs/Ecs.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "field/CardRules.h"
 #include "field/GameFieldInfo.h"
 #include "field/records/FieldEnums.h"
 #include "framework/core/BaseMgr.h"
+#include "framework/windows/IWndMatch.h"
 #include "match/records/MatchRecords.h"
 
 namespace engine {
@@ -34,7 +36,7 @@ namespace Velk::Utilites {
 
 class LoadMgr;
 class WindowMgr;
-class LocationMgr;
+class ILocationMgr;
 class DataMgr;
 class EventMgr;
 
@@ -69,7 +71,7 @@ class IMatchLocation {
   virtual engine::SpriteRenderer* GetGameFrontSR() { return nullptr; }
 };
 
-class MatchMgr : public BaseMgr {
+class MatchMgr : public BaseMgr, public IWndMatch {
  public:
   explicit MatchMgr(engine::ecs::World* world);
   ~MatchMgr() override;
@@ -78,7 +80,7 @@ class MatchMgr : public BaseMgr {
 
   LoadMgr* loadMgr = nullptr;
   WindowMgr* wndMgr = nullptr;
-  LocationMgr* locMgr = nullptr;
+  ILocationMgr* locMgr = nullptr;
   DataMgr* dataMgr = nullptr;
   EventMgr* eventMgr = nullptr;
 
@@ -189,12 +191,12 @@ class MatchMgr : public BaseMgr {
   // The replay price of a normal level after losses: the level price, then on sale.
   int32_t GetLevelReplayCost(int32_t replay_num);
   // ceil((100 - percent) x cost / 100) in integers; percent clamped to 0..100, cost below 0 is 0.
-  static int32_t SalePrice(int32_t cost, int32_t percent);
+  static int32_t SalePrice(int32_t cost, int32_t percent) { return CardRules::SalePrice(cost, percent); }
 
   // ---- sprites ---------------------------------------------------------------------------------------
-  void SetGameAtlas(engine::SpriteAtlas* atlas) { game_atlas = atlas; }
+  void SetGameAtlas(engine::SpriteAtlas* atlas) override { game_atlas = atlas; }
   engine::Sprite* GetSpriteCashe(const std::string& spritename);
-  void PrepareCardSprite();
+  void PrepareCardSprite() override;
   static std::string GetCardUpSpriteName() { return "CardOpen"; }
   static std::string GetCardDownSpriteName() { return "CardClose"; }
   static std::string GetSuitSpriteName(SuitType suit);
@@ -202,31 +204,26 @@ class MatchMgr : public BaseMgr {
   static std::string GetPlusCardNumberSpriteName(int32_t number);
   static std::string GetBombCardSpriteName(int32_t number);
 
-  // ---- level names and card rules (static) -----------------------------------------------------------
-  // "gl_" and the number padded with zeros to four digits (7 -> gl_0007; 12345 stays whole).
-  static std::string GetLevelName(int32_t number);
-  // The number of a "gl_" name, or -1 (no "gl_", or the piece after the first '_' does not parse
-  // once its leading zeros are trimmed, so gl_0000 gives -1).
-  static int32_t GetLevelIndexByName(std::string_view filename);
-  // Spades and clubs only.
-  static bool IsBlack(SuitType type);
-  // The kinds always shown face up: wild, jackpot and 17 to 24.
-  static bool IsFaceUpCard(CardType card_type);
-  static int32_t GetCoinsModCount(CardModifier mod_type);
-  // Countdown start of a bomb: 17 minus the modifier (9, 8, 7); 0 for any other modifier.
-  static int32_t GetBombModCoint(CardModifier mod);
-  static int32_t GetPlusCardCount(CardType card_type);
+  // ---- level names and card rules (static): the field model's own (field/CardRules.h) -------------
+  static std::string GetLevelName(int32_t number) { return CardRules::GetLevelName(number); }
+  static int32_t GetLevelIndexByName(std::string_view filename) { return CardRules::GetLevelIndexByName(filename); }
+  static bool IsBlack(SuitType type) { return CardRules::IsBlack(type); }
+  static bool IsFaceUpCard(CardType card_type) { return CardRules::IsFaceUpCard(card_type); }
+  static int32_t GetCoinsModCount(CardModifier mod_type) { return CardRules::GetCoinsModCount(mod_type); }
+  static int32_t GetBombModCoint(CardModifier mod) { return CardRules::GetBombModCoint(mod); }
+  static int32_t GetPlusCardCount(CardType card_type) { return CardRules::GetPlusCardCount(card_type); }
   static float GetJackpotK(CardType card_type);
-  // The streak steps of a row in order, skipping pairs whose suit and card are both none.
-  static std::vector<GameFieldInfo::StreakCard> GetStreackInfo(const CSVStreak& info);
+  static std::vector<GameFieldInfo::StreakCard> GetStreackInfo(const CSVStreak& info) {
+    return CardRules::GetStreackInfo(info);
+  }
 
   // ---- geometry --------------------------------------------------------------------------------------
   static engine::Vector3 GetBackPos() { return {0.0f, 0.0f, 200.0f}; }
   static engine::Vector3 GetFieldPos() { return {0.0f, 0.0f, 100.0f}; }
   static engine::Vector3 GetFieldPosV() { return GetFieldPos(); }
   static engine::Vector3 GetFieldPosH() { return GetFieldPos(); }
-  static float GetDefaultCamSize() { return 800.0f; }
-  static engine::Vector2 GetDefaultCardSize() { return {120.0f, 182.0f}; }
+  static float GetDefaultCamSize() { return CardRules::GetDefaultCamSize(); }
+  static engine::Vector2 GetDefaultCardSize() { return CardRules::GetDefaultCardSize(); }
   static engine::Vector2 GetDefaultCamAspect() { return {9.0f, 16.0f}; }
   static int32_t CartDeltaDepth() { return 5; }
   float GetFieldDownPos();
@@ -243,7 +240,7 @@ class MatchMgr : public BaseMgr {
   GameEditorComponent* SetEditorState(GameEditorState state, bool is_horiz_play);
   GameEditorState GetEditorState();
   GameEditorComponent* GetGameEditor();
-  bool IsEditor();
+  bool IsEditor() override;
   void EnableEditor(bool enable);
   void OnEdit();
   void OnPlay(int32_t level_num);

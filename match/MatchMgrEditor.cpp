@@ -10,13 +10,22 @@
 #include "engine/util/Format.h"
 #include "field/records/LevelData.h"
 #include "framework/log/CDebug.h"
-#include "framework/stubs/StubManagers.h"
 #include "match/MatchMgr.h"
-#include "framework/stubs/GameEditorPosComponent.h"
+#include "framework/windows/GameEditorPosComponent.h"
 #include "match/records/MatchRecordsUnused.h"
 #include "match/flow/MatchWindows.h"
 #include "match/console/GameConsole.h"
 #include "framework/windows/WindowMgr.h"
+#include "framework/core/WorldModelLocator.h"
+#include "framework/events/EventMgr.h"
+#include "framework/load/LoadMgr.h"
+#include "framework/localization/LocalizationMgr.h"
+#include "framework/sound/SoundMgr.h"
+#include "framework/tween/TweenMgr.h"
+#include "data/manager/DataMgr.h"
+#include "data/tables/LocationTables.h"
+#include "match/flow/ILocationMgr.h"
+#include "match/records/MatchRecords.h"
 
 namespace Velk::Utilites {
 
@@ -40,7 +49,7 @@ GameEditorComponent* MatchMgr::SetEditorState(GameEditorState state, bool is_hor
   }
   ed->editorstate = state;
   ed->is_horizonal_play = is_horiz_play;
-  ed->select_card_id = 0;
+  ed->select_card_id = -1;  // no card: 0 is a real card id
   GameFieldInfo* f = GetFieldInfo();
   switch (state) {
     case GameEditorState::reset:

@@ -4,13 +4,14 @@
 #include <cstdint>
 
 #include "framework/windows/BaseWindow.h"
+#include "match/flow/IResultWindows.h"
 
-class Jackpot : public BaseWindow {
+class Jackpot : public BaseWindow, public IJackpotWindow {
  public:
   int32_t user_coins = 0;  // written by the requester before the window shows
   bool ready_to_close = false;
 
-  void SetUserCoins(int32_t coins) { user_coins = coins; }
+  void SetUserCoins(int32_t coins) override { user_coins = coins; }
   bool BeforeCloseCheck() override { return ready_to_close; }
   void Init(bool fistTime) override;
 

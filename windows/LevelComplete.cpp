@@ -17,13 +17,16 @@
 #include "framework/localization/LocalizationUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/sound/SoundMgr.h"
-#include "framework/stubs/StubManagers.h"
+#include "match/flow/ILocationMgr.h"
 #include "framework/tween/TweenMgr.h"
 #include "framework/tween/TweenMgrExtension.h"
 #include "framework/windows/WindowMgr.h"
 #include "match/MatchMgr.h"
 #include "match/records/MatchRecords.h"
 #include "windows/ResultFlights.h"
+#include "framework/load/LoadMgr.h"
+#include "framework/localization/LocalizationMgr.h"
+#include "data/tables/LocationTables.h"
 
 using namespace Velk::Utilites;
 using engine::Vector3;
@@ -58,7 +61,7 @@ void LevelComplete::Init(bool fistTime) {
   if (!fistTime) return;
   dataMgr = WorldModelLocator::GetModelInstance<DataMgr>();
   matchMgr = WorldModelLocator::GetModelInstance<MatchMgr>();
-  locMgr = WorldModelLocator::GetModelInstance<LocationMgr>();
+  locMgr = WorldModelLocator::GetModelInterface<ILocationMgr>();
   eventMgr = WorldModelLocator::GetModelInstance<EventMgr>();
 
   starDis1 = GetWidget("Center/Stars/Star1 (1)");

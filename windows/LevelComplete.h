@@ -8,20 +8,21 @@
 #include "engine/anim/Animator.h"
 #include "engine/scene/Transform.h"
 #include "framework/windows/BaseWindow.h"
+#include "match/flow/IResultWindows.h"
 
 namespace Velk::Utilites {
 class DataMgr;
 class MatchMgr;
 class EventMgr;
-class LocationMgr;
+class ILocationMgr;
 }  // namespace Velk::Utilites
 class TweenSeqComponent;
 
-class LevelComplete : public BaseWindow {
+class LevelComplete : public BaseWindow, public ILevelCompleteWindow {
  public:
   Velk::Utilites::DataMgr* dataMgr = nullptr;
   Velk::Utilites::MatchMgr* matchMgr = nullptr;
-  Velk::Utilites::LocationMgr* locMgr = nullptr;
+  Velk::Utilites::ILocationMgr* locMgr = nullptr;
   Velk::Utilites::EventMgr* eventMgr = nullptr;
 
   engine::Ref<engine::Transform> starDis1, starDis2, starDis3;
@@ -36,7 +37,8 @@ class LevelComplete : public BaseWindow {
   uint32_t star_seq_id = 0;
 
   // Called right after the window is requested, before it initialises.
-  void SetResults(int32_t star, int32_t star_coins, int32_t game_coins, int32_t level_coins, int32_t play_level_num);
+  void SetResults(int32_t star, int32_t star_coins, int32_t game_coins, int32_t level_coins,
+                  int32_t play_level_num) override;
 
   void InitUIComponents() override;
   void Init(bool fistTime) override;

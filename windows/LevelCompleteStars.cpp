@@ -12,13 +12,17 @@
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
 #include "framework/log/CDebug.h"
-#include "framework/stubs/StubManagers.h"
+#include "match/flow/ILocationMgr.h"
 #include "framework/tween/TweenMgr.h"
 #include "framework/tween/TweenMgrExtension.h"
 #include "framework/windows/WindowMgr.h"
 #include "match/MatchMgr.h"
 #include "match/records/MatchRecords.h"
 #include "windows/ResultFlights.h"
+#include "framework/load/LoadMgr.h"
+#include "framework/localization/LocalizationMgr.h"
+#include "framework/sound/SoundMgr.h"
+#include "data/tables/LocationTables.h"
 
 using namespace Velk::Utilites;
 using engine::Vector3;
@@ -41,7 +45,7 @@ void LevelCompleteStars::Init(bool fistTime) {
   if (!fistTime) return;
   dataMgr = WorldModelLocator::GetModelInstance<DataMgr>();
   matchMgr = WorldModelLocator::GetModelInstance<MatchMgr>();
-  locMgr = WorldModelLocator::GetModelInstance<LocationMgr>();
+  locMgr = WorldModelLocator::GetModelInterface<ILocationMgr>();
   eventMgr = WorldModelLocator::GetModelInstance<EventMgr>();
   if (_world) {
     star_to_mp = &_world->GetFilter<StarToMainPanelComponent>();

@@ -9,19 +9,20 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/Transform.h"
 #include "framework/windows/BaseHoleWindow.h"
+#include "match/flow/IResultWindows.h"
 
 namespace Velk::Utilites {
 class DataMgr;
 class MatchMgr;
 class EventMgr;
-class LocationMgr;
+class ILocationMgr;
 }  // namespace Velk::Utilites
 
-class LevelCompleteStars : public BaseHoleWindow {
+class LevelCompleteStars : public BaseHoleWindow, public ILevelCompleteStarsWindow {
  public:
   Velk::Utilites::DataMgr* dataMgr = nullptr;
   Velk::Utilites::MatchMgr* matchMgr = nullptr;
-  Velk::Utilites::LocationMgr* locMgr = nullptr;
+  Velk::Utilites::ILocationMgr* locMgr = nullptr;
   Velk::Utilites::EventMgr* eventMgr = nullptr;
 
   int32_t play_level_num = 0;
@@ -35,7 +36,7 @@ class LevelCompleteStars : public BaseHoleWindow {
   engine::ecs::Filter* bank_to_mp = nullptr;
 
   // `star`: the stars of this win that went into the star chest.
-  void SetResults(int32_t star, int32_t play_level_num);
+  void SetResults(int32_t star, int32_t play_level_num) override;
   void WaitClose();
 
   bool BeforeCloseCheck() override { return ready_to_close; }

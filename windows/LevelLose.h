@@ -7,6 +7,7 @@
 
 #include "engine/anim/Animator.h"
 #include "framework/windows/BaseWindow.h"
+#include "match/flow/IResultWindows.h"
 
 namespace Velk::Utilites {
 class DataMgr;
@@ -15,7 +16,7 @@ class EventMgr;
 }  // namespace Velk::Utilites
 struct GameComponent;
 
-class LevelLose : public BaseWindow {
+class LevelLose : public BaseWindow, public ILevelLoseWindow {
  public:
   Velk::Utilites::DataMgr* dataMgr = nullptr;
   Velk::Utilites::MatchMgr* matchMgr = nullptr;
@@ -26,7 +27,7 @@ class LevelLose : public BaseWindow {
   bool isclose = false;
 
   // Called right after the window is requested; the loss is already booked and saved.
-  void SetResults(int32_t star_coins, int32_t game_coins, int32_t level_coins, int32_t play_level_num);
+  void SetResults(int32_t star_coins, int32_t game_coins, int32_t level_coins, int32_t play_level_num) override;
   void OnBtnReplay();
   void OnBtnQuit();
   // The replay price in coins: the first reduction while the match has not been replayed, the

@@ -23,8 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/util/Json.h"
 #include "framework/jobs/JobItem.h"
-
-enum class LocalFileResult : int32_t { none = 0, success = 1, notexists = 2, corrupt = 3 };
+#include "framework/load/LocalTextFileJob.h"
 
 // What a finished save reports: to its callback and, boxed, as the data of LocalSaveComplete
 // (sent on the event bus whenever an EventMgr exists, also after a failure).
@@ -232,23 +231,4 @@ class LocalLoadFileJobItem : public Velk::Utilites::ThreadJob::JobItem {
     }
     return true;
   }
-};
-
-class LocalLoadTextFileJobItem : public Velk::Utilites::ThreadJob::JobItem {
- public:
-  using Result = LocalFileResult;
-
-  std::string path;
-  uint64_t maxBytes = 16u << 20;    // a larger file is refused before it is read
-  std::optional<std::string> data;  // none when the file was missing or unreadable
-  Result fileresult = Result::none;
-  float startTime = 0;
-  bool success = false;
-  std::string error;
-  // The asset loader's completion (path, text or none).
-  std::function<void(const std::string& path, const std::optional<std::string>& text)> callback;
-
-  void Init() override { startTime = LocalFileJobsDetail::RealtimeNow(); }
-  void DoWork() override;
-  void OnFinished() override;
 };

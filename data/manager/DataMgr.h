@@ -26,32 +26,26 @@
 #include "engine/ecs/Ecs.h"
 #include "engine/util/Format.h"
 #include "framework/core/BaseMgr.h"
+#include "framework/core/IPlayerData.h"
 #include "framework/events/EventMsgType.h"
 #include "framework/log/CDebug.h"
 #include "framework/utils/GlobalUtilites.h"
 
-class GameFieldInfo;
 struct GameWrapData;
 
 // Markers of the contest reward checks (nothing reads them in this build).
 struct ContestChestRewardComponent {};
 struct ContestGroupmentRewardComponent {};
 
-// Tells the item labels that the count of `itemtype` changed (read and removed by the window system).
-struct UIDataRefreshComponent {
-  Velk::Utilites::PlayerItemType itemtype = Velk::Utilites::PlayerItemType::none;
-};
-
 namespace Velk::Utilites {
 
 class EventMgr;
 class LocalizationMgr;
 
-class DataMgr : public BaseMgr {
+class DataMgr : public BaseMgr, public IPlayerData {
  public:
   static constexpr uint32_t kCounterWrap = 0xFFFFFFF6u;
   static constexpr int32_t kChallengeDuration = 223200;  // 62 hours
-  static constexpr int32_t kMaxHappy = 5;
 
   explicit DataMgr(engine::ecs::World* world);
   void GetBroadCastMgr() override;
@@ -125,8 +119,8 @@ class DataMgr : public BaseMgr {
   static std::string GetLevelLocalPath(LocType location, const std::string& level);
 
   // ---- settings ------------------------------------------------------------------------------------
-  void SetSoundEnable(bool enable);
-  void SetMusicEnable(bool enable);
+  void SetSoundEnable(bool enable) override;
+  void SetMusicEnable(bool enable) override;
   bool IsSoundEnable() const { return settings.soundEnable(); }
   bool IsMusicEnable() const { return settings.musicEnable(); }
   void SetEnergySaving(bool v) { ChangeSettings([v](SettingsData& s) { s.set_energySaving(v); }); }
@@ -134,7 +128,7 @@ class DataMgr : public BaseMgr {
   void SetLocalNotificationEnable(bool v) { ChangeSettings([v](SettingsData& s) { s.set_localNotifEnable(v); }); }
   bool IsLocalNotificationEnable() const { return settings.localNotifEnable(); }
   void SetSelectedLang(const std::string& lang);
-  const std::string& GetSelectedLang() const { return settings.selectedLang(); }
+  const std::string& GetSelectedLang() const override { return settings.selectedLang(); }
   void SetAvalOrientation(int32_t v) {
     ChangeSettings([v](SettingsData& s) { s.set_orientation(static_cast<OrientationType>(v)); });
   }
@@ -156,7 +150,7 @@ class DataMgr : public BaseMgr {
 
   // ---- items, lives, boosters ------------------------------------------------------------------------
   PlayerItemInfo& GetPlayerItemInfo(PlayerItemType type);
-  int32_t GetPlayerItemCount(PlayerItemType type);
+  int32_t GetPlayerItemCount(PlayerItemType type) override;
   void SetPlayerItemCount(PlayerItemType type, int32_t count);
   void AddPlayerItem(PlayerItemType type, int32_t count, bool isstat = false, bool ispurchased = false,
                      bool senduirefresh = true);
@@ -432,7 +426,7 @@ class DataMgr : public BaseMgr {
   // ---- bank ------------------------------------------------------------------------------------------
   void SetBankIndex(int32_t index) { GetPlayerGeneralInfo().set_bankindex(index); }
   int32_t GetBankIndex() { return GetPlayerGeneralInfo().bankindex(); }
-  bool IsBankStart() { return GetBankIndex() >= 0; }
+  bool IsBankStart() override { return GetBankIndex() >= 0; }
   const CSVBankData* GetCSVBankInfo();
   int32_t GetBankMaxCount();
   int32_t GetBankPermitCount();
@@ -525,6 +519,7 @@ class DataMgr : public BaseMgr {
   bool IsFistTeamJoined() { return GetPlayerGeneralInfo().fistteamjoined(); }
   void SetSex(int32_t v) { GetPlayerGeneralInfo().set_sex(static_cast<SexType>(v)); }
   static int32_t GetSex() { return 2; }
+  int32_t GetPlayerSex() const override { return GetSex(); }
   void SetChatStarted() { GetPlayerGeneralInfo().set_ischatstarted(true); }
   bool IsChatStarted() { return GetPlayerGeneralInfo().ischatstarted(); }
   void SetFBLogined() { GetPlayerGeneralInfo().set_is_fb_login(true); }
@@ -582,10 +577,10 @@ class DataMgr : public BaseMgr {
   void SaveStatistic() {}
 
   // ---- replays, editor level saves ---------------------------------------------------------------------
-  // What a replay needs of the match: the field model, the editor state, and the switch to replay,
-  // which takes the loaded record so that its taps are played.
+  // What a replay needs of the match: the build of the field model from a level, the editor state, and
+  // the switch to replay, which takes the loaded record so that its taps are played.
   struct ReplayHost {
-    GameFieldInfo* field = nullptr;
+    std::function<void(std::shared_ptr<GameWrapData> level)> createField;
     int32_t editorState = 0;
     std::function<void(const std::string& level, std::shared_ptr<const WrapUserAction> act)> startReplay;
   };
@@ -672,7 +667,7 @@ class DataMgr : public BaseMgr {
   std::shared_ptr<WrapData> GetCurrentWrapData() const;
   void SaveData();
   void SaveLocalData(std::shared_ptr<WrapData> body);
-  void SaveSettings();
+  void SaveSettings() override;
   // The last load found a player (settings) file that exists but did not load: why, else "". The failed
   // files are kept aside by the next save before it writes a fresh file.
   const std::string& LocalDataLoadFailure() const { return localDataLoadFailure; }
@@ -717,6 +712,7 @@ class DataMgr : public BaseMgr {
   }
   std::vector<std::function<void(SettingsData&)>> pendingSettings;
   bool pendingSettingsSave = false;
+  int64_t bank_clamp_logged = -1;  // (bank index, table size) of the last logged clamp
   int32_t CreateTestPlayerPackId(int32_t row);
   const CSVOffer* CurrentOffer();
   template <class Row, class Info>

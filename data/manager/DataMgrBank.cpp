@@ -25,7 +25,16 @@ const CSVBankData* DataMgr::GetCSVBankInfo() {
   const auto& rows = GetCSVTable<CSVBankData>();
   const int32_t bi = GetBankIndex();
   if (bi < 0 || rows.empty()) return nullptr;
-  return &rows[std::min(static_cast<size_t>(bi), rows.size() - 1)];
+  if (static_cast<size_t>(bi) < rows.size()) return &rows[bi];
+  // An index past the table still gets a bank (the last row); the bank getters run every frame the
+  // main panel shows, so the fault is logged once per index and table size.
+  const int64_t clamp_key = (int64_t(bi) << 32) | static_cast<uint32_t>(rows.size());
+  if (bank_clamp_logged != clamp_key) {
+    bank_clamp_logged = clamp_key;
+    engine::Log::Error(engine::Format("bank problem: bank index={0} is past the bank table of {1} rows, the last row is used",
+                                      bi, rows.size()));
+  }
+  return &rows.back();
 }
 
 int32_t DataMgr::GetBankMaxCount() {

@@ -9,9 +9,12 @@
 #include "framework/core/WorldMgr.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
-#include "framework/stubs/StubManagers.h"
 #include "framework/localization/LocalizationMgr.h"
 #include "framework/sound/SoundMgr.h"
+#include "framework/load/LoadMgr.h"
+#include "framework/tween/TweenMgr.h"
+#include "framework/windows/WindowMgr.h"
+#include "data/tables/LocationTables.h"
 
 namespace Velk::Utilites {
 

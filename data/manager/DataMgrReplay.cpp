@@ -1,7 +1,7 @@
 // DataMgr: replay slots, editor level saves, the cloud copy of the progress and the server markers.
 #include "data/manager/DataMgr.h"
 #include "engine/device/Application.h"
-#include "field/GameFieldInfo.h"
+#include "data/records/LevelData.h"
 
 namespace Velk::Utilites {
 
@@ -63,8 +63,8 @@ void DataMgr::OnLoadUserActData(std::shared_ptr<WrapUserAction> data, bool succe
     const ReplayHost host = replayHost ? replayHost() : ReplayHost{};
     CDebug::Log(LogColor::green,
                 engine::Format("Replay: LoadUserActData: callback load level GameEditorState={0}", host.editorState));
-    if (!body || !host.field || host.editorState != kEditorStateLoadReplay) return;
-    host.field->CreateField(body, FieldMode::play);
+    if (!body || !host.createField || host.editorState != kEditorStateLoadReplay) return;
+    host.createField(body);
     if (host.startReplay) host.startReplay(level, act);
   });
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/backend/ServerData.h"
+#include "data/records/RewardRecords.h"
 #include "data/records/SettingsData.h"
 #include "data/records/WrapData.h"
 #include "data/records/WrapUserAction.h"
@@ -44,6 +45,13 @@ struct SaveServerChasheComponent {
   bool encrypt = false;
 };
 
+// A statistics file. Not handled by the data system; nothing creates one.
+struct SaveStatComponent {
+  std::shared_ptr<WrapLocalStat> data;
+  uint32_t iteration = 0;
+  bool compress = false;
+};
+
 struct SaveUserActComponent {
   std::shared_ptr<WrapUserAction> data;
   uint32_t iteration = 0;  // slot 1..5
@@ -69,6 +77,18 @@ struct LoadServerCasheComponent {
 struct LoadUserActComponent {
   int32_t iteration = 0;  // slot
   DataLoadCallback<WrapUserAction> callback;
+};
+
+// Requests the data system does not handle; nothing creates them.
+struct LoadLevelComponent {
+  DataLoadCallback<BaseData> callback;
+};
+struct LoadLocalStatComponent {
+  int32_t iteration = 0;
+  DataLoadCallback<WrapLocalStat> callback;
+};
+struct LoadServerDataComponent {
+  DataLoadCallback<Velk::Utilites::WrapServerData> callback;
 };
 
 struct LoadingCSVTableComponent {

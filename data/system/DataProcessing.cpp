@@ -14,7 +14,11 @@
 #include "framework/events/EventMgr.h"
 #include "framework/load/LoadMgr.h"
 #include "framework/log/CDebug.h"
-#include "framework/stubs/StubManagers.h"
+#include "framework/localization/LocalizationMgr.h"
+#include "framework/sound/SoundMgr.h"
+#include "framework/tween/TweenMgr.h"
+#include "framework/windows/WindowMgr.h"
+#include "data/tables/LocationTables.h"
 
 namespace Velk::Utilites {
 
@@ -77,7 +81,9 @@ void DataProcessing::Init(engine::ecs::World& world) {
   dataMgr = WorldModelLocator::GetModelInstance<DataMgr>();
   eventMgr = WorldModelLocator::GetModelInstance<EventMgr>();
   loadMgr = WorldModelLocator::GetModelInstance<LoadMgr>();
-  locMgr = WorldModelLocator::GetModelInstance<LocationMgr>();
+  // The location manager sits above this layer: kept, never called.
+  locMgr = WorldModelLocator::GetDeclaredInstance<LocationMgr>();
+  if (!locMgr) engine::Log::Error("WorldModel Manager:LocationMgr not init");
   if (eventMgr) {
     settingsReceiver = eventMgr->AddReceiver(nullptr, EventMsgType::LoadingSettingsComplete,
                                              [this](engine::GameObject*, const std::any&) {

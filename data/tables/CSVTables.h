@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/csv/CSVCell.h"
-#include "data/records/DataEnums.h"
-#include "field/records/FieldEnums.h"
+#include "framework/core/DataEnums.h"
+#include "framework/core/FieldEnums.h"
 
 using Velk::Utilites::AchievType;
 using Velk::Utilites::ConstType;

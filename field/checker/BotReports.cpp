@@ -10,11 +10,10 @@
 #include "field/checker/LevelCheckHelper.h"
 #include "framework/utils/FileUtility.h"
 #include "framework/utils/GlobalUtilites.h"
-#include "match/MatchMgr.h"
+#include "field/CardRules.h"
 
 using Velk::Utilites::FileUtility;
 using Velk::Utilites::GlobalUtilites;
-using Velk::Utilites::MatchMgr;
 
 namespace {
 
@@ -338,7 +337,7 @@ void AddRecord(Total& t, const LevelCheckHelper::BotActLevelInfo& r) {
   t.lose_coins += r.lose_coins;
   t.row_coins += r.row_coins;
   if (wins == 0) {
-    const int32_t num = MatchMgr::GetLevelIndexByName(r.levelname);
+    const int32_t num = CardRules::GetLevelIndexByName(r.levelname);
     if (std::find(t.no_win_levels.begin(), t.no_win_levels.end(), num) == t.no_win_levels.end())
       t.no_win_levels.push_back(num);
   }

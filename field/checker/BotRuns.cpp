@@ -8,10 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/util/Format.h"
 #include "field/checker/LevelCheckHelper.h"
-#include "match/MatchMgr.h"
+#include "field/CardRules.h"
 
 using Velk::Utilites::ConstType;
-using Velk::Utilites::MatchMgr;
 
 struct LevelCheckHelper::GameOutcome {
   BotResult result = BotResult::none;  // none: stopped before the game ended
@@ -97,7 +96,7 @@ const std::vector<CSVChallengeSet>* LevelCheckHelper::GetSetInfo(int32_t set_id)
 
 std::optional<std::vector<GameFieldInfo::StreakCard>> LevelCheckHelper::GetGameStreak(int32_t streak_id) const {
   for (const CSVStreak& row : streak_info)
-    if (row.id == streak_id) return MatchMgr::GetStreackInfo(row);
+    if (row.id == streak_id) return CardRules::GetStreackInfo(row);
   return std::nullopt;
 }
 
@@ -324,7 +323,7 @@ void LevelCheckHelper::StartBotChallengeThread(bool is_wild_enable, const Handle
       if (!set || set->empty()) continue;
       for (const CSVChallengeSet& srow : *set) {
         if (is_thread_stopped) break;
-        const std::string name = MatchMgr::GetLevelName(srow.level);
+        const std::string name = CardRules::GetLevelName(srow.level);
         const auto streak = GetGameStreak(srow.streak);
         if (!streak) continue;
         auto level = std::make_shared<GameWrapData>();
@@ -385,7 +384,7 @@ void LevelCheckHelper::StartBotChallengeCoinsThread(bool is_wild_enable, const H
         if (!set || set->empty()) continue;
         for (const CSVChallengeSet& srow : *set) {
           if (is_thread_stopped) break;
-          const std::string name = MatchMgr::GetLevelName(srow.level);
+          const std::string name = CardRules::GetLevelName(srow.level);
           const auto streak = GetGameStreak(srow.streak);
           if (!streak) continue;
           const int32_t n = GetRowLevelCount(*set, srow.row);
@@ -587,7 +586,7 @@ void LevelCheckHelper::StartBotMainCoinsThread(const MainCoinsSettings& settings
     int32_t lost_spent = 0;
     for (int32_t t = 0; t < settings.max_tries && !rec.won && !is_thread_stopped; ++t) {
       // A replay after a loss is on sale: the first step's percent, then the second's.
-      const int32_t price = t == 0 ? cost : MatchMgr::SalePrice(cost, t == 1 ? sale1 : sale2);
+      const int32_t price = t == 0 ? cost : CardRules::SalePrice(cost, t == 1 ? sale1 : sale2);
       int32_t try_spent = 0;
       if (price > 0 && !items.Take(items.free)) {
         if (purse < price) rec.short_tries += 1;

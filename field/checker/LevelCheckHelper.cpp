@@ -15,14 +15,13 @@
 #include "engine/util/Format.h"
 #include "framework/log/CDebug.h"
 #include "framework/utils/FileUtility.h"
-#include "match/MatchMgr.h"
+#include "field/CardRules.h"
 
 namespace fs = std::filesystem;
 using Velk::Utilites::CDebug;
 using Velk::Utilites::FileUtility;
 using Velk::Utilites::LogLevel;
 using Velk::Utilites::LocType;
-using Velk::Utilites::MatchMgr;
 
 namespace {
 
@@ -136,7 +135,7 @@ void LevelCheckHelper::GetLevelsInfo() {
     if (ext == ".json") {
       LevelInfo info;
       info.levelname = file.stem().string();
-      info.level_num = MatchMgr::GetLevelIndexByName(info.levelname);
+      info.level_num = CardRules::GetLevelIndexByName(info.levelname);
       levelsarr.push_back(info);
     } else if (ext != ".meta" && ext != ".md") {  // notes on the levels sit beside them
       AddError(engine::Format("file not json path={0}, file={1}, ext={2}", path_to_levels, file.string(), ext));
@@ -265,7 +264,7 @@ void LevelCheckHelper::GetPriceTables() {
 std::vector<CSVTreasuresLevel> LevelCheckHelper::GetTreasuresLevels() {
   std::vector<CSVTreasuresLevel> rows;
   for (const LevelInfo& info : levelsarr) {
-    const int32_t num = MatchMgr::GetLevelIndexByName(info.levelname);
+    const int32_t num = CardRules::GetLevelIndexByName(info.levelname);
     if (num <= 0) continue;
     GameWrapData data;
     if (!LoadData(info.levelname, data)) {

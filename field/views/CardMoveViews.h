@@ -142,11 +142,22 @@ class ShowFieldMoveView : public MoveView {  // level-start deal of a field card
 
 class ShowDeckMoveView : public MoveView {  // level-start deal of a deck card
  public:
+  float tmmove = 0.0f, curtmmove = 0.0f;
+  float tmscale = 0.0f, curtmscale = 0.0f;  // no reader
+  float tmwait = 0.0f, curtmwait = 0.0f;
   engine::Vector2 from, to;
+  float max_y = 0.0f;  // no reader
+  float gravity = 0.0f, speed = 0.0f;  // the arc of the flight, set when the deal first touches it
   CardType card_type = CardType::none;
-  float tmwait = 0.0f, curtmwait = 0.0f, tmmove = 0.0f, curtmmove = 0.0f;
   bool is_sound = false;
-  float max_y = 0.0f;
+
+  // A flight of `move` seconds under `g` that leaves and meets the straight line at its ends.
+  void SetMove(float move, float g) {
+    tmmove = move;
+    curtmmove = 0.0f;
+    gravity = g;
+    speed = move * g * 0.5f;
+  }
 };
 
 class Plus5AddMoveCardView : public MoveView {

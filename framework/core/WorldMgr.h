@@ -38,11 +38,15 @@ class WorldMgr : public Singleton<WorldMgr> {
   Velk::Utilites::DataMgr* dataMgr = nullptr;
 
   void Update() override;
-  // Every pause and resume cancels the local notifications; a pause schedules the reminders anew.
+  // Every pause and resume cancels the local notifications; a pause schedules the reminders anew
+  // (game/WorldList.cpp).
   void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
   int ExecutionOrder() const override { return -1000; }
 
  private:
+  // The world's list of managers and systems, and the pause's reminders, name the layers above this
+  // one: both are defined in game/WorldList.cpp.
   void CreateWorld();
+  static std::unique_ptr<engine::ecs::World>& WorldHolder();
 };

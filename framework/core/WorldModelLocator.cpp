@@ -5,6 +5,11 @@ std::unordered_map<std::type_index, std::unique_ptr<BaseMgr>>& WorldModelLocator
   return instances;
 }
 
+std::unordered_map<std::type_index, void*>& WorldModelLocator::Declared() {
+  static std::unordered_map<std::type_index, void*> declared;
+  return declared;
+}
+
 WorldModelLocator::TraceHook& WorldModelLocator::Hook() {
   static TraceHook hook;
   return hook;
@@ -15,5 +20,6 @@ void WorldModelLocator::Cleanup() {
   // Move out first: a manager's destructor must not find a half-emptied registry.
   auto taken = std::move(Instances());
   Instances().clear();
+  Declared().clear();
   taken.clear();
 }

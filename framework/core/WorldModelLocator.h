@@ -33,6 +33,32 @@ class WorldModelLocator {
     return mgr;
   }
 
+  // The registered manager that implements the interface I, or null: how a layer reaches a manager of
+  // a layer above its own. The registry holds about a dozen managers, so this is a short scan.
+  template <class I>
+  static I* GetInterface() {
+    for (auto& [type, mgr] : Instances())
+      if (auto* found = dynamic_cast<I*>(mgr.get())) return found;
+    return nullptr;
+  }
+
+  // As GetInterface; logs "WorldModel Manager:{0} not init" with the interface's name when none does.
+  template <class I>
+  static I* GetModelInterface() {
+    I* found = GetInterface<I>();
+    if (!found) engine::Log::Error("WorldModel Manager:" + ShortTypeName<I>() + " not init");
+    return found;
+  }
+
+  // The registered manager of type T where T is only declared (a layer below T's keeps the pointer but
+  // never calls it), or null.
+  template <class T>
+  static T* GetDeclaredInstance() {
+    auto& m = Declared();
+    auto it = m.find(std::type_index(typeid(T*)));
+    return it == m.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
   // Get-or-create. A new manager is registered before its GetBroadCastMgr, so peers asking for it
   // during its own set-up find it. Without a world nothing is created.
   template <class T>
@@ -44,6 +70,7 @@ class WorldModelLocator {
     auto owned = std::make_unique<T>(world);
     T* mgr = owned.get();
     Instances()[std::type_index(typeid(T))] = std::move(owned);
+    Declared()[std::type_index(typeid(T*))] = mgr;
     Trace("create", ShortTypeName<T>());
     mgr->GetBroadCastMgr();
     mgr->AfterInit();
@@ -61,6 +88,8 @@ class WorldModelLocator {
  private:
   static std::unordered_map<std::type_index, std::unique_ptr<BaseMgr>>& Instances();
   static TraceHook& Hook();
+  // Each manager under its pointer type, for GetDeclaredInstance.
+  static std::unordered_map<std::type_index, void*>& Declared();
   static void Trace(std::string_view step, const std::string& name) {
     if (Hook()) Hook()(step, name);
   }

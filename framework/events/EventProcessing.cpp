@@ -3,7 +3,7 @@
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventComponents.h"
 #include "framework/events/EventMgr.h"
-#include "framework/stubs/GameEditorPosComponent.h"
+#include "framework/windows/GameEditorPosComponent.h"
 
 namespace Velk::Utilites {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/local/LocalFileJobs.h"
+#include "framework/load/LocalTextFileJob.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
 #include "engine/res/AssetBundle.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "data/manager/DataMgr.h"
+#include "framework/core/IPlayerData.h"
 #include "engine/core/Log.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/localization/LocalizationUtility.h"
@@ -20,7 +20,7 @@ void LocalizationMgr::LoadDictionary(const std::string& code) {
 }
 
 std::string LocalizationMgr::GetSettingsLanguage() {
-  DataMgr* data = WorldModelLocator::GetModelInstance<DataMgr>();
+  IPlayerData* data = WorldModelLocator::GetModelInterface<IPlayerData>();
   return data ? data->GetSelectedLang() : std::string();
 }
 

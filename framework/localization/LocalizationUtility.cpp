@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/csv/CSVUtillity.h"
+#include "framework/utils/CSVUtillity.h"
 #include "engine/core/Log.h"
 
 namespace Velk::Utilites {

@@ -70,7 +70,7 @@ class GlobalUtilites {
   static const std::string& emailDev();
   static const std::string& emailSupport();
 
-  // Local notifications (framework/startup/LocalNotifications.cpp). On the desktop they are
+  // Local notifications (game/startup/LocalNotifications.cpp). On the desktop they are
   // recorded, never shown.
   static inline engine::NotificationChannel channel;
   // The intent text of the notification that opened the program; set only by GetStartNotification.

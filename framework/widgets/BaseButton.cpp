@@ -1,6 +1,6 @@
 #include "framework/widgets/BaseButton.h"
 
-#include "data/manager/DataMgr.h"
+#include "framework/core/IPlayerData.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "framework/core/WorldModelLocator.h"
@@ -40,7 +40,7 @@ void BaseButton::CheckSoundState() {
 }
 
 void BaseButton::SaveSettings() {
-  if (auto* data = WorldModelLocator::GetModelInstance<DataMgr>()) data->SaveSettings();
+  if (auto* data = WorldModelLocator::GetModelInterface<IPlayerData>()) data->SaveSettings();
 }
 
 void BaseButton::OnClick() {
@@ -56,7 +56,7 @@ void BaseButton::OnClick() {
       break;
     case ClickActionType::soundpause:
     case ClickActionType::musicpause: {
-      auto* data = WorldModelLocator::GetModelInstance<DataMgr>();
+      auto* data = WorldModelLocator::GetModelInterface<IPlayerData>();
       if (sound == nullptr || data == nullptr) break;
       if (clickActionType == ClickActionType::soundpause) {
         const bool on = !sound->IsSoundEnable();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/manager/DataMgr.h"
+#include "framework/core/IPlayerData.h"
 #include "engine/device/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/util/Format.h"
@@ -20,7 +20,7 @@ void BasePlayerItemText::Init() {
     _refresh = &world->GetFilter<::UIDataRefreshComponent>();
     _infinity = &world->GetFilter<::UIDataInfinityComponent>();
   }
-  dataMgr = WorldModelLocator::GetModelInstance<DataMgr>();
+  dataMgr = WorldModelLocator::GetModelInterface<IPlayerData>();
   eventMgr = WorldModelLocator::GetModelInstance<EventMgr>();
   infinityset = false;
   init = true;

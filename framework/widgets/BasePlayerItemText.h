@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/records/DataEnums.h"
+#include "framework/core/DataEnums.h"
 #include "engine/ecs/Ecs.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/Text.h"
@@ -19,7 +19,7 @@ struct UIDataInfinityComponent;
 
 namespace Velk::Utilites {
 
-class DataMgr;
+class IPlayerData;
 class EventMgr;
 
 #define ITEM_TEXT_VIEW_TYPE_VALUES(X) X(none, 0) X(timer, 1)
@@ -40,7 +40,7 @@ class BasePlayerItemText : public engine::Behaviour, public IPlayerItemLabel {
   bool isCounter = false;
   engine::ecs::Filter* _refresh = nullptr;
   engine::ecs::Filter* _infinity = nullptr;
-  DataMgr* dataMgr = nullptr;
+  IPlayerData* dataMgr = nullptr;
   EventMgr* eventMgr = nullptr;
   engine::Ref<engine::Text> text;
   bool infinityset = false;

@@ -1,6 +1,5 @@
 #include "framework/widgets/ForUIHelper.h"
 
-#include "data/manager/DataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/device/Time.h"
 #include "engine/math/Mathf.h"
@@ -9,16 +8,22 @@
 #include "engine/util/Format.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/log/CDebug.h"
-#include "framework/stubs/StubManagers.h"
+#include "framework/core/IPlayerData.h"
+#include "framework/events/EventMgr.h"
+#include "framework/load/LoadMgr.h"
+#include "framework/localization/LocalizationMgr.h"
+#include "framework/sound/SoundMgr.h"
+#include "framework/tween/TweenMgr.h"
+#include "framework/windows/WindowMgr.h"
 
-bool ForUIHelper::IsM() const { return Velk::Utilites::DataMgr::GetSex() == 1; }
+bool ForUIHelper::IsM() const { return dataMgr && dataMgr->GetPlayerSex() == 1; }
 const std::string& ForUIHelper::GetPath() const { return IsM() ? pathM : pathW; }
 engine::Vector3 ForUIHelper::GetScale() const { return IsM() ? scaleM : scaleW; }
 int32_t ForUIHelper::GetDepth() const { return IsM() ? addDepthM : addDepthW; }
 
 void ForUIHelper::Start() {
-  locMgr = WorldModelLocator::GetInstance<Velk::Utilites::LocationMgr>();
-  dataMgr = WorldModelLocator::GetInstance<Velk::Utilites::DataMgr>();
+  locMgr = WorldModelLocator::GetDeclaredInstance<Velk::Utilites::LocationMgr>();
+  dataMgr = WorldModelLocator::GetInterface<Velk::Utilites::IPlayerData>();
   engine::Transform* forUI = locationForUI ? locationForUI() : nullptr;
   if (forUI == nullptr) {
     Velk::Utilites::CDebug::Log("ForUIHelper: no live location");

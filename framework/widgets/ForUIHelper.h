@@ -15,7 +15,7 @@
 
 namespace Velk::Utilites {
 class LocationMgr;
-class DataMgr;
+class IPlayerData;
 }  // namespace Velk::Utilites
 
 class ForUIHelper : public engine::Behaviour {
@@ -30,7 +30,7 @@ class ForUIHelper : public engine::Behaviour {
   engine::Vector3 scaleM{1.0f, 1.0f, 1.0f};
   engine::Vector3 scaleW{1.0f, 1.0f, 1.0f};
   Velk::Utilites::LocationMgr* locMgr = nullptr;
-  Velk::Utilites::DataMgr* dataMgr = nullptr;
+  Velk::Utilites::IPlayerData* dataMgr = nullptr;
   engine::Ref<engine::Transform> objecttr;
   std::vector<engine::Ref<engine::SpriteRenderer>> sprarr;
   float curAlpha = 1.0f;

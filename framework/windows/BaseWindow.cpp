@@ -1,14 +1,16 @@
 #include "framework/windows/BaseWindow.h"
 
-#include "data/manager/DataMgr.h"
+#include "framework/core/IPlayerData.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/load/LoadMgr.h"
-#include "framework/stubs/StubManagers.h"
+#include "framework/sound/SoundMgr.h"
 #include "framework/tween/TweenMgr.h"
 #include "framework/tween/TweenMgrExtension.h"
 #include "framework/windows/WindowMgr.h"
+#include "framework/events/EventMgr.h"
+#include "framework/localization/LocalizationMgr.h"
 
 using namespace Velk::Utilites;
 
@@ -91,8 +93,9 @@ void BaseWindow::CheckMPInit() {
     const bool stars = WindowClasses::NameOf(self) == "LevelCompleteStars";
     if (mainPanelCls) wndMgr->SetWndInteractable(mainPanelCls->type, true);
     if (stars) {
-      // The piggy bank's button joins when the data manager knows a bank start (not built yet).
-      wndMgr->BlockMainPanel(TopOnStart::top_on_start, true, false);
+      // The piggy bank's button slides in with the chest when a bank is assigned.
+      IPlayerData* data = WorldModelLocator::GetModelInterface<IPlayerData>();
+      wndMgr->BlockMainPanel(TopOnStart::top_on_start, true, data && data->IsBankStart());
     } else {
       wndMgr->BlockMainPanel(TopOnStart::top_on_end, false, false);
     }
@@ -216,7 +219,7 @@ void BaseWindow::ApplySafeArea(engine::Rect rect) {
   if (auto* rt = dynamic_cast<engine::RectTransform*>(&transform())) WindowMgr::ApplySafeArea(*rt, rect);
 }
 
-void BaseWindow::OnJournal(const std::string&) { (void)WorldModelLocator::GetModelInstance<DataMgr>(); }
+void BaseWindow::OnJournal(const std::string&) { (void)WorldModelLocator::GetModelInterface<IPlayerData>(); }
 
 engine::Routine BaseWindow::OnJournalCor(std::string key) {
   co_await engine::WaitSeconds(0.3f);

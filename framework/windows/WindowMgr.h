@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "data/records/DataEnums.h"
+#include "framework/core/DataEnums.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/render/SpriteAtlas.h"

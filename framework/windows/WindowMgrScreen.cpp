@@ -1,7 +1,7 @@
 // WindowMgr: sprite caches, sprite names and keys, coordinate conversions and the safe area.
 #include <string>
 
-#include "data/manager/DataMgr.h"
+#include "framework/core/IPlayerData.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/util/Format.h"
@@ -106,7 +106,7 @@ std::string WindowMgr::GetUILangSpriteName(const std::string& lang) {
 std::string WindowMgr::GetSmileSpriteName(int32_t count) {
   if (count == 0) return "Em000";
   if (count >= 1 && count <= 70) return engine::Format("Em{0:D3}", (count - 1) / 7 + 1);
-  const int32_t max = DataMgr::GetMaxHappy();
+  const int32_t max = IPlayerData::kMaxHappy;
   if (count >= 71 && count < max) return "Em011";
   if (count == max) return "Em012";
   return "";

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "data/records/DataEnums.h"
+#include "framework/core/DataEnums.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
@@ -15,7 +15,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/util/Enum.h"
-#include "field/records/FieldEnums.h"
+#include "framework/core/FieldEnums.h"
 
 #define TOP_ON_START_VALUES(X) X(none, 0) X(top_on_start, 1) X(top_on_end, 2)
 ENGINE_ENUM(TopOnStart, int32_t, TOP_ON_START_VALUES);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "data/manager/DataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/device/Time.h"
 #include "engine/math/Mathf.h"
@@ -16,11 +15,14 @@
 #include "framework/events/EventMgr.h"
 #include "framework/load/LoadMgr.h"
 #include "framework/log/CDebug.h"
-#include "framework/stubs/GameEditorPosComponent.h"
-#include "framework/stubs/StubManagers.h"
+#include "framework/windows/GameEditorPosComponent.h"
 #include "framework/windows/BaseWindow.h"
+#include "framework/core/IPlayerData.h"
+#include "framework/tween/TweenMgr.h"
+#include "framework/windows/IWndMatch.h"
 #include "framework/windows/WindowMgr.h"
-#include "match/MatchMgr.h"
+#include "framework/localization/LocalizationMgr.h"
+#include "framework/sound/SoundMgr.h"
 
 namespace Velk::Utilites {
 
@@ -33,7 +35,7 @@ void WndProcessing::Init(engine::ecs::World& world) {
   loadMgr = WorldModelLocator::GetModelInstance<LoadMgr>();
   eventMgr = WorldModelLocator::GetModelInstance<EventMgr>();
   wndMgr = WorldModelLocator::GetModelInstance<WindowMgr>();
-  matchMgr = WorldModelLocator::GetModelInstance<MatchMgr>();
+  matchMgr = WorldModelLocator::GetModelInterface<IWndMatch>();
   tweenMgr = WorldModelLocator::GetModelInstance<TweenMgr>();
   _acts = &world.GetFilter<WndActComponent>();
   _wnds = &world.GetFilter<WndComponent>();
@@ -79,7 +81,7 @@ void WndProcessing::OnStartLoading(engine::GameObject* sender) {
     wndMgr->coinsAnimAtlas = dynamic_cast<engine::SpriteAtlas*>(loadMgr->GetResourse("Windows/Atlas/AtlasCoinsAnim"));
     wndMgr->PrepareSpritesCompress();
     wndMgr->locAtlas = dynamic_cast<engine::SpriteAtlas*>(loadMgr->GetResourse("Windows/Atlas/AtlasLocIcons"));
-    if (auto* match = WorldModelLocator::GetModelInstance<MatchMgr>()) {
+    if (auto* match = WorldModelLocator::GetModelInterface<IWndMatch>()) {
       match->SetGameAtlas(dynamic_cast<engine::SpriteAtlas*>(loadMgr->GetResourse("Field/AtlasField")));
       match->PrepareCardSprite();
     }
@@ -391,8 +393,8 @@ void WndProcessing::StepConsoleShift() {
     if (!_world->Has<GameEditorPosComponent>(f.GetEntity(i))) continue;
     GameEditorPosComponent& p = f.Get<GameEditorPosComponent>(i);
     if (p.is_game_console_pos) continue;
-    // Without tip moves the console follows the editor (which has no record of its own here yet).
-    const bool editorOpen = false;
+    // Without tip moves the console follows the editor: out while it is open, back when it closes.
+    const bool editorOpen = matchMgr && matchMgr->IsEditor();
     const float sign = p.is_show_tips ? -1.0f : p.is_hide_tips ? 1.0f : (editorOpen ? 1.0f : -1.0f);
     BaseWindow* console = consoleCls ? wndMgr->GetWindowObj(consoleCls->type) : nullptr;
     if (!console || console->transform().childCount() == 0) continue;

@@ -17,7 +17,7 @@ namespace Velk::Utilites {
 class LoadMgr;
 class EventMgr;
 class WindowMgr;
-class MatchMgr;
+class IWndMatch;
 class TweenMgr;
 
 class WndProcessing : public engine::ecs::IInitSystem,
@@ -79,7 +79,7 @@ class WndProcessing : public engine::ecs::IInitSystem,
   LoadMgr* loadMgr = nullptr;
   EventMgr* eventMgr = nullptr;
   WindowMgr* wndMgr = nullptr;
-  MatchMgr* matchMgr = nullptr;
+  IWndMatch* matchMgr = nullptr;
   TweenMgr* tweenMgr = nullptr;
   uint32_t sceneInitR = 0;
   uint32_t localizationR = 0;

@@ -10,8 +10,17 @@
 #include "field/GameFieldInfo.h"
 #include "field/views/ConsoleViews.h"
 #include "framework/core/WorldModelLocator.h"
-#include "framework/stubs/StubManagers.h"
 #include "match/MatchMgr.h"
+#include "framework/events/EventMgr.h"
+#include "framework/load/LoadMgr.h"
+#include "framework/localization/LocalizationMgr.h"
+#include "framework/sound/SoundMgr.h"
+#include "framework/tween/TweenMgr.h"
+#include "framework/windows/WindowMgr.h"
+#include "data/manager/DataMgr.h"
+#include "data/tables/LocationTables.h"
+#include "match/flow/ILocationMgr.h"
+#include "match/records/MatchRecords.h"
 
 namespace Velk::Utilites {
 

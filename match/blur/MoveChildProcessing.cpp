@@ -7,11 +7,20 @@
 #include "field/views/CardViews.h"
 #include "framework/core/WorldMgr.h"
 #include "framework/core/WorldModelLocator.h"
-#include "framework/stubs/StubManagers.h"
 #include "match/MatchMgr.h"
 #include "match/blur/BlurLevelChildProcessing.h"
 #include "match/game/GameProcessing.h"
 #include "match/views/ViewChildProcessing.h"
+#include "framework/events/EventMgr.h"
+#include "framework/load/LoadMgr.h"
+#include "framework/localization/LocalizationMgr.h"
+#include "framework/sound/SoundMgr.h"
+#include "framework/tween/TweenMgr.h"
+#include "framework/windows/WindowMgr.h"
+#include "data/manager/DataMgr.h"
+#include "data/tables/LocationTables.h"
+#include "match/flow/ILocationMgr.h"
+#include "match/records/MatchRecords.h"
 
 using namespace Velk::Utilites;
 

@@ -565,9 +565,11 @@ void GameConsole::RunComboImage() {
 
 // ---------------------------------------------------------------- boosters
 
+bool GameConsole::IsMatchConsole() const { return matchMgr && game && matchMgr->GetGameStart() == game; }
+
 int32_t GameConsole::GetBoosterCost(PlayerItemType booster) {
   // The match's own prices (a challenge level has its set's); the ledger only without a match.
-  if (matchMgr && game && matchMgr->GetGameStart() == game) return matchMgr->GetBoosterCost(booster);
+  if (IsMatchConsole()) return matchMgr->GetBoosterCost(booster);
   return dataMgr ? ::GetBoosterCost(*dataMgr, booster, ledger) : 0;
 }
 
@@ -695,6 +697,7 @@ bool GameConsole::UseBooster(PlayerItemType booster) {
     CDebug::Log("use booster: " + name + " - player_coins:" + std::to_string(coins) + " cost:" + std::to_string(price) + " ");
     dataMgr->RemovePlayerItem(PlayerItemType::coins, price, true);
     ledger.coins_spent += price;
+    if (matchMgr) matchMgr->AddGameCoinsSpent(price);
     bought = true;
   } else {
     CDebug::Log("use booster: " + name + " - booster_count: " + std::to_string(dataMgr->GetPlayerItemCount(booster)));
@@ -703,17 +706,48 @@ bool GameConsole::UseBooster(PlayerItemType booster) {
   // Kept as the game has always done it: a plus-five lowers the level's coin budget by its price
   // even when it was free or owned.
   if (booster == PlayerItemType::plus5) fieldinfo->AddLevelUseCoins(price);
+  // The match keeps the counts (used, bought, from the inventory) its prices and statistics read; the
+  // console's own ledger prices a console shown without a match.
   ledger.AddBoosterUse(booster, bought);
-  if (game) {
-    game->used_undo = ledger.used_undo;
-    game->used_plus5 = ledger.used_plus5;
-    game->used_wild = ledger.used_wild;
-    game->used_undo_bought = ledger.bought_undo;
-    game->used_plus5_bought = ledger.bought_plus5;
-    game->used_wild_bought = ledger.bought_wild;
-    if (bought) game->coins_spent += price;
-  }
+  if (matchMgr) matchMgr->AddBoosterUse(booster, bought);
   return true;
+}
+
+void GameConsole::OnStore() {
+  if (matchMgr) matchMgr->IsBisyGame();
+}
+
+int32_t GameConsole::BoughtCount(PlayerItemType booster) const {
+  const bool m = IsMatchConsole();
+  switch (booster) {
+    case PlayerItemType::wild:
+      return m ? game->used_wild_bought : ledger.bought_wild;
+    case PlayerItemType::plus5:
+      return m ? game->used_plus5_bought : ledger.bought_plus5;
+    case PlayerItemType::undo:
+      return m ? game->used_undo_bought : ledger.bought_undo;
+    default:
+      return 0;
+  }
+}
+
+std::string GameConsole::GetCountStr(int32_t count) { return count > 4 ? "4+" : std::to_string(count); }
+
+std::string GameConsole::StoreLabel(PlayerItemType booster, const char* wild, const char* plus5, const char* undo) {
+  const char* key = booster == PlayerItemType::wild    ? wild
+                    : booster == PlayerItemType::plus5 ? plus5
+                    : booster == PlayerItemType::undo  ? undo
+                                                       : nullptr;
+  if (!key) return "other";
+  return engine::Format(key, GetCountStr(BoughtCount(booster) + 1));
+}
+
+std::string GameConsole::GetStorOpenDetailed(PlayerItemType booster) {
+  return StoreLabel(booster, "Level_WildCard_{0}", "Level_Extra_5_Cards_{0}", "Level_Undo_{0}");
+}
+
+std::string GameConsole::GetStorOpenChallenge(PlayerItemType booster) {
+  return StoreLabel(booster, "Challenge_WildCard_{0}", "Challenge_Extra_5_Cards_{0}", "Challenge_Undo_{0}");
 }
 
 bool GameConsole::BoosterGate(PlayerItemType type) {

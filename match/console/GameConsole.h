@@ -190,7 +190,15 @@ class GameConsole : public BaseConsole, public IViewConsole {
   void OnBooster1Click();  // undo
   void OnBooster2Click();  // five extra cards
   void OnBooster3Click();  // wild card
-  void OnStore() {}
+  // The store button's handler (the button itself is deactivated): the store opens nowhere.
+  void OnStore();
+  // Store labels of a booster with the number of it bought in this match plus one ("Level_Undo_2"),
+  // "other" for an item that is no booster. No caller.
+  std::string GetStorOpenDetailed(Velk::Utilites::PlayerItemType booster);
+  std::string GetStorOpenChallenge(Velk::Utilites::PlayerItemType booster);
+  // The number up to 4, "4+" above.
+  static std::string GetCountStr(int32_t count);
+  void SendStoreAnalytic(Velk::Utilites::PlayerItemType /*booster*/) {}
   void ShowTipsBtnAct(float tmmove, TipsGCBtnType tips_btn) override;
   void ShowWildBooster() override { ShowBooster(Velk::Utilites::PlayerItemType::wild); }
   bool IsOptionsOpen() override { return is_options; }
@@ -226,6 +234,10 @@ class GameConsole : public BaseConsole, public IViewConsole {
   engine::Vector3 GetWildWordPosition() override;
   engine::Vector2 GetPointPos(int32_t combo_count, int32_t point_count) const;
   static engine::Vector2 GetChestPos() { return {-357.3f, -100.0f}; }
+  // Canvas positions of the three stars (no caller).
+  static engine::Vector2 GetStar1Pos() { return {-57.0f, -29.5f}; }
+  static engine::Vector2 GetStar2Pos() { return {-17.6f, -29.5f}; }
+  static engine::Vector2 GetStar3Pos() { return {409.8f, -29.5f}; }
 
  private:
   void BindButton(const std::string& path, void (GameConsole::*handler)());
@@ -234,6 +246,9 @@ class GameConsole : public BaseConsole, public IViewConsole {
   void ShowScoreStar(engine::Image* image, bool lit);
   void PlaySound(Velk::Utilites::SoundName name);
   bool BoosterGate(Velk::Utilites::PlayerItemType type);
+  bool IsMatchConsole() const;  // bound to the running match
+  int32_t BoughtCount(Velk::Utilites::PlayerItemType booster) const;
+  std::string StoreLabel(Velk::Utilites::PlayerItemType booster, const char* wild, const char* plus5, const char* undo);
   bool IsBusy();
   int32_t StarCoins(int32_t stars) const;  // coins of that many stars
 };

@@ -44,12 +44,7 @@ BaseWindow* CreateHideWindowByName(WindowMgr& wnd, std::string_view name, WndTyp
 }  // namespace Velk::Utilites
 
 void Velk::Utilites::RegisterMatchWindows() {
-  WindowClassOf<LevelComplete>();
-  WindowClassOf<LevelCompleteStars>();
   WindowClassOf<Treasures>();
-  WindowClassOf<LevelLose>();
-  WindowClassOf<LevelQuit>();
-  WindowClassOf<Jackpot>();
   WindowClassOf<ChalLose>();
   WindowClassOf<ChalStart>();
   WindowClassOf<ChalComplete>();
@@ -93,8 +88,10 @@ void ChalComplete::OnFlowClose() {
   if (MatchMgr* m = Match()) m->SetExitChalState(static_cast<int32_t>(ExitGameState::starthidegameback));
 }
 
-void ChalLose::SetResults(int32_t f, int32_t r, int32_t rw, bool cd, bool sd) {
+void ChalLose::SetResults(int32_t f, int32_t r, int32_t rw, bool cd, bool sd,
+                          const std::vector<GameFieldInfo::StreakCard>& streak) {
   full = f, replay = r, reward = rw, cards_done = cd, streak_done = sd;
+  streak_arr = streak;
 }
 void ChalLose::OnFlowClose() {
   if (MatchMgr* m = Match()) m->ExitChalGame(ExitGameResult::lose);

@@ -3,14 +3,11 @@
 // button), and the lookup of windows other parts build (main panel, console, lobby, editor console).
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "field/GameFieldInfo.h"
 #include "framework/windows/BaseWindow.h"
 #include "framework/windows/WindowClasses.h"
-#include "windows/Jackpot.h"
-#include "windows/LevelLose.h"
-#include "windows/LevelQuit.h"
-#include "windows/LevelComplete.h"
-#include "windows/LevelCompleteStars.h"
 
 namespace Velk::Utilites {
 class WindowMgr;
@@ -23,7 +20,8 @@ void CloseWindowByName(WindowMgr& wnd, std::string_view name);
 void SetWndInteractableByName(WindowMgr& wnd, std::string_view name, bool interactable);
 BaseWindow* CreateWindowByName(WindowMgr& wnd, std::string_view name, WndType type);
 BaseWindow* CreateHideWindowByName(WindowMgr& wnd, std::string_view name, WndType type);
-// Enters the flow's own window classes in the window registry.
+// Enters the flow's own window classes in the window registry (the game's windows above the match
+// are entered by RegisterGameWindows, game/GameWindows.h).
 void RegisterMatchWindows();
 }  // namespace Velk::Utilites
 
@@ -43,9 +41,11 @@ class Treasures : public MatchFlowWindow {};
 // The lose window of a challenge level; its close leaves the level.
 class ChalLose : public MatchFlowWindow {
  public:
-  void SetResults(int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done);
+  void SetResults(int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done,
+                  const std::vector<GameFieldInfo::StreakCard>& streak_arr);
   int32_t full = 0, replay = 0, reward = 0;
   bool cards_done = false, streak_done = false;
+  std::vector<GameFieldInfo::StreakCard> streak_arr;  // the level's streak goal
 
  protected:
   void OnFlowClose() override;

@@ -10,10 +10,19 @@
 #include "field/views/CardMoveViews.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/log/CDebug.h"
-#include "framework/stubs/StubManagers.h"
 #include "framework/windows/WndParkedTypes.h"
 #include "match/MatchMgr.h"
 #include "match/views/ViewChildProcessing.h"
+#include "framework/events/EventMgr.h"
+#include "framework/load/LoadMgr.h"
+#include "framework/localization/LocalizationMgr.h"
+#include "framework/sound/SoundMgr.h"
+#include "framework/tween/TweenMgr.h"
+#include "framework/windows/WindowMgr.h"
+#include "data/manager/DataMgr.h"
+#include "data/tables/LocationTables.h"
+#include "match/flow/ILocationMgr.h"
+#include "match/records/MatchRecords.h"
 
 using namespace Velk::Utilites;
 
@@ -39,7 +48,6 @@ void FieldIntro::InitField(GameFieldInfo* field, engine::SpriteRenderer* front) 
   curShowWait = 0.0f;
   ispreparemove = false;
   is_sound_start = false;
-  flights.clear();
 }
 
 void FieldIntro::Play(int32_t sound) {
@@ -129,21 +137,18 @@ void FieldIntro::RunDeckDeal(float dt, ViewChildProcessing* view) {
       engine::Transform* tr = card ? view->GetInitTr(card) : nullptr;
       if (!tr) {
         engine::Log::Error(kMissing);
-        flights.erase(rec);
         fieldinfo->RemoveView(rec);
         continue;
       }
       rec->init = true;
       Place(tr, rec->from);
       rec->curtmmove = 0.0f;
-      DeckFlight& f = flights[rec];
-      f.gravity = start_gravity;
-      f.speed = rec->tmmove * f.gravity * 0.5f;
+      rec->gravity = start_gravity;
+      rec->speed = rec->tmmove * rec->gravity * 0.5f;
       // Drawn above every other card while in flight.
       view->SetObjDepth(card, rec->depth + 150);
       view->SetObjUp(card, false);
     }
-    const DeckFlight f = flights[rec];
     BaseCardView* card = view->GetCardView(rec->card_type, rec->card_id);
     engine::Transform* tr = card ? view->GetTr(card) : nullptr;
     rec->curtmwait += dt;
@@ -151,7 +156,7 @@ void FieldIntro::RunDeckDeal(float dt, ViewChildProcessing* view) {
     const float c = rec->curtmmove;
     if (c < rec->tmmove) {
       engine::Vector2 p = engine::Vector2::Lerp(rec->from, rec->to, c / rec->tmmove);
-      p.y += c * f.speed - c * c * f.gravity * 0.5f;
+      p.y += c * rec->speed - c * c * rec->gravity * 0.5f;
       Place(tr, p);
       if (!rec->is_sound) {
         rec->is_sound = true;
@@ -166,7 +171,6 @@ void FieldIntro::RunDeckDeal(float dt, ViewChildProcessing* view) {
     } else {
       engine::Log::Error(kMissing);
     }
-    flights.erase(rec);
     fieldinfo->RemoveView(rec);
   }
   if (table.Count() == 0) fieldinfo->MoveInitHandCardToHand();
@@ -275,17 +279,33 @@ void HideFieldProcessing::Step(float dt) {
   auto& h = _hideFilter->Get<HideGameFiled>(0);
   if (!h.init) {
     for (auto& c : children) c->InitField();
+    IMatchLocation* loc = matchMgr ? matchMgr->GetMapLocation() : nullptr;
+    front_sr = loc ? loc->GetGameFrontSR() : nullptr;
+    int32_t result = static_cast<int32_t>(ExitGameResult::win);
+    if (!_exitFilter->IsEmpty()) {
+      CDebug::Log("found _exitFilter");
+      result = static_cast<int32_t>(_exitFilter->Get<ExitGameComponent>(0).showlevelcomplete);
+    }
     // Every exit result skips the fade.
-    if (!_exitFilter->IsEmpty()) CDebug::Log("found _exitFilter");
-    tmShow = 0.0f;
+    if (result >= static_cast<int32_t>(ExitGameResult::pause) && result <= static_cast<int32_t>(ExitGameResult::lose))
+      tmShow = 0.0f;
     curShow = 0.0f;
+    color = engine::Color::white;
     complete_hide = false;
     h.init = true;
     return;
   }
   for (auto& c : children) c->Run(dt);
   if (complete_hide) return;
+  engine::SpriteRenderer* sr = front_sr.get();
+  if (curShow < 0.0001f && tmShow > 0.001f && sr) {
+    sr->sortingOrder = 190;
+    sr->gameObject().SetActive(true);
+    sr->color = color;
+  }
   curShow += dt;
+  color.a = tmShow > 0.0f ? engine::Mathf::Lerp(0.0f, 1.0f, curShow / tmShow) : 1.0f;
+  if (sr) sr->color = color;
   if (curShow > tmShow) {
     if (GameFieldInfo* f = matchMgr ? matchMgr->GetFieldInfo() : nullptr) f->ClearViewTable<CardView>();
     complete_hide = true;

@@ -2,7 +2,6 @@
 // The field intro (deal) and outro systems. Each holds one child, the view playback's intro or
 // outro child; the deal itself is stepped here on that child's card objects.
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/ecs/Ecs.h"
@@ -50,15 +49,10 @@ class FieldIntro {
   Velk::Utilites::SoundMgr* soundMgr = nullptr;
 
  private:
-  struct DeckFlight {
-    float gravity = 0.0f;
-    float speed = 0.0f;
-  };
   void RunFieldDeal(float dt, ViewChildProcessing* view);
   void RunDeckDeal(float dt, ViewChildProcessing* view);
   void Play(int32_t sound);
   GameFieldInfo* fieldinfo = nullptr;
-  std::unordered_map<const ShowDeckMoveView*, DeckFlight> flights;
 };
 
 class ShowFieldProcessing : public engine::ecs::IInitSystem, public engine::ecs::IRunSystem,
@@ -98,7 +92,9 @@ class HideFieldProcessing : public engine::ecs::IInitSystem, public engine::ecs:
   // The outro's fade (every exit result sets it to 0) and its end.
   float tmShow = 0.3f;
   float curShow = 0.0f;
+  engine::Color color = engine::Color::white;
   bool complete_hide = false;
+  engine::Ref<engine::SpriteRenderer> front_sr;
 
  private:
   engine::ecs::World* _world = nullptr;

@@ -10,8 +10,8 @@
 #include "framework/core/WorldModelLocator.h"
 #include "framework/fx/ObjectPoolHelper.h"
 #include "framework/log/CDebug.h"
-#include "framework/stubs/GameEditorPosComponent.h"
-#include "framework/stubs/StubManagers.h"
+#include "framework/windows/GameEditorPosComponent.h"
+#include "match/flow/ILocationMgr.h"
 #include "framework/tween/Easing.h"
 #include "framework/windows/WndParkedTypes.h"
 #include "match/MatchMgr.h"
@@ -21,10 +21,20 @@
 #include "match/game/FieldShowHide.h"
 #include "match/levelend/LevelEndWorld.h"
 #include "match/views/ViewChildProcessing.h"
+#include "match/flow/IResultWindows.h"
 #include "match/flow/MatchWindows.h"
 #include "match/records/MatchRecordsUnused.h"
 #include "match/touch/TouchChildProcessing.h"
 #include "match/touch/TouchComponents.h"
+#include "framework/events/EventMgr.h"
+#include "framework/load/LoadMgr.h"
+#include "framework/localization/LocalizationMgr.h"
+#include "framework/sound/SoundMgr.h"
+#include "framework/tween/TweenMgr.h"
+#include "framework/windows/WindowMgr.h"
+#include "data/manager/DataMgr.h"
+#include "data/tables/LocationTables.h"
+#include "match/records/MatchRecords.h"
 
 using namespace Velk::Utilites;
 
@@ -41,7 +51,7 @@ void GameProcessing::Init(engine::ecs::World& world) {
   matchMgr = WorldModelLocator::InitModelInstance<MatchMgr>(_world);
   dataMgr = WorldModelLocator::InitModelInstance<DataMgr>(_world);
   soundMgr = WorldModelLocator::InitModelInstance<SoundMgr>(_world);
-  locMgr = WorldModelLocator::InitModelInstance<LocationMgr>(_world);
+  locMgr = WorldModelLocator::GetInterface<ILocationMgr>();
   tweenMgr = WorldModelLocator::InitModelInstance<TweenMgr>(_world);
   _startFilter = &_world->GetFilter<GameComponent>();
   _exitFilter = &_world->GetFilter<ExitGameComponent>();
@@ -124,13 +134,14 @@ void GameProcessing::BindLevelEnd() {
     host->moveHandCardDown = [view] { view->MoveHandCardDown(); };
     host->openLevelLose = [wnd](int32_t star_coins, int32_t game_coins, int32_t level_coins, int32_t level) {
       if (!wnd) return;
-      if (auto* w = dynamic_cast<LevelLose*>(CreateWindowByName(*wnd, "LevelLose", WndType::window)))
+      if (auto* w = dynamic_cast<ILevelLoseWindow*>(CreateWindowByName(*wnd, "LevelLose", WndType::window)))
         w->SetResults(star_coins, game_coins, level_coins, level);
     };
-    host->openChalLose = [wnd](int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done) {
+    host->openChalLose = [wnd](int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done,
+                               const std::vector<GameFieldInfo::StreakCard>& streak_arr) {
       if (!wnd) return;
       if (auto* w = dynamic_cast<ChalLose*>(CreateWindowByName(*wnd, "ChalLose", WndType::window)))
-        w->SetResults(full, replay, reward, cards_done, streak_done);
+        w->SetResults(full, replay, reward, cards_done, streak_done, streak_arr);
     };
   }
 }
@@ -451,7 +462,7 @@ void GameProcessing::RunExitGame(ExitGameComponent& ex, float) {
           const int32_t star_coins = matchMgr->GetStarCoinsCount(gs->fieldinfo->GetUserStarCount());
           const int32_t reward = dataMgr ? dataMgr->GetCostRewardLevel(gs->play_level_num) : 0;
           if (wndMgr)
-            if (auto* w = dynamic_cast<LevelComplete*>(CreateWindowByName(*wndMgr, "LevelComplete", WndType::dialog)))
+            if (auto* w = dynamic_cast<ILevelCompleteWindow*>(CreateWindowByName(*wndMgr, "LevelComplete", WndType::dialog)))
               w->SetResults(gs->level_complete_star, star_coins, gs->fieldinfo->GetUserCoinsCount(), reward,
                             gs->play_level_num);
         }
@@ -516,7 +527,7 @@ void GameProcessing::RunExitGame(ExitGameComponent& ex, float) {
           if (gs->chest_star > 0 || node >= 0 || (dataMgr->IsBankStart() && !dataMgr->IsBankDisable())) {
             if (wndMgr) {
               wndMgr->BlockMainPanel(TopOnStart::top_on_start, true, dataMgr->IsBankStart());
-              if (auto* w = dynamic_cast<LevelCompleteStars*>(
+              if (auto* w = dynamic_cast<ILevelCompleteStarsWindow*>(
                       CreateWindowByName(*wndMgr, "LevelCompleteStars", WndType::dialog)))
                 w->SetResults(gs->chest_star, gs->play_level_num);
             }

@@ -22,7 +22,7 @@ class WindowMgr;
 class MatchMgr;
 class DataMgr;
 class SoundMgr;
-class LocationMgr;
+class ILocationMgr;
 class TweenMgr;
 }  // namespace Velk::Utilites
 
@@ -74,7 +74,7 @@ class GameProcessing : public engine::ecs::IInitSystem, public engine::ecs::IRun
   Velk::Utilites::MatchMgr* matchMgr = nullptr;
   Velk::Utilites::DataMgr* dataMgr = nullptr;
   Velk::Utilites::SoundMgr* soundMgr = nullptr;
-  Velk::Utilites::LocationMgr* locMgr = nullptr;
+  Velk::Utilites::ILocationMgr* locMgr = nullptr;
   Velk::Utilites::TweenMgr* tweenMgr = nullptr;
   engine::ecs::Filter* _startFilter = nullptr;
   engine::ecs::Filter* _exitFilter = nullptr;

@@ -85,6 +85,7 @@ void LevelEndSequence::RunGameComplete(GameFieldInfo& f, LevelEndMatch& match, f
         else
           SetLevelWin(f, match);
         data_.SaveData();
+        data_.StartGetTop();
         host_.Send(EventMsgType::MimicSwitch, std::any(MimicSwitchType::joy));
         v->state = GameCompleteState::starttooltips0;
         v->tmwait = v->curtmwait = 0.0f;
@@ -256,7 +257,7 @@ void LevelEndSequence::SetChalLevelLose(GameFieldInfo& f, LevelEndMatch& match) 
   data_.AddChallengeLevelLose(match.ch_set_id, match.ch_row_num, match.ch_row_lv_index);
   data_.AddPlayerItem(PlayerItemType::coins, reward, true, false, true);
   data_.SaveData();
-  host_.OpenChalLose(full, replay, reward, cards_done, streak_done);
+  host_.OpenChalLose(full, replay, reward, cards_done, streak_done, f.GetStreakArr());
 }
 
 }  // namespace Velk::Utilites

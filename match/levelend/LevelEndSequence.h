@@ -51,7 +51,8 @@ class LevelEndHost {
   virtual void ExitChalGame(bool /*win*/) {}
   virtual void PrepareLastGameData() {}
   virtual void OpenLevelLose(int32_t /*star_coins*/, int32_t /*game_coins*/, int32_t /*level_coins*/, int32_t /*level*/) {}
-  virtual void OpenChalLose(int32_t /*full*/, int32_t /*replay*/, int32_t /*reward*/, bool /*cards_done*/, bool /*streak_done*/) {}
+  virtual void OpenChalLose(int32_t /*full*/, int32_t /*replay*/, int32_t /*reward*/, bool /*cards_done*/, bool /*streak_done*/,
+                            const std::vector<GameFieldInfo::StreakCard>& /*streak_arr*/) {}
   // Challenge mode: the row reward and prices of the live challenge location (0 without one).
   virtual int32_t ChalRowReward(int32_t /*set*/, int32_t /*row*/) { return 0; }
   virtual int32_t ChalLevelCost(int32_t /*set*/, int32_t /*row*/, int32_t /*replay*/) { return 0; }

@@ -78,8 +78,9 @@ void WorldLevelEndHost::PrepareLastGameData() {
 void WorldLevelEndHost::OpenLevelLose(int32_t star_coins, int32_t game_coins, int32_t level_coins, int32_t level) {
   if (openLevelLose) openLevelLose(star_coins, game_coins, level_coins, level);
 }
-void WorldLevelEndHost::OpenChalLose(int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done) {
-  if (openChalLose) openChalLose(full, replay, reward, cards_done, streak_done);
+void WorldLevelEndHost::OpenChalLose(int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done,
+                                     const std::vector<GameFieldInfo::StreakCard>& streak_arr) {
+  if (openChalLose) openChalLose(full, replay, reward, cards_done, streak_done, streak_arr);
 }
 
 int32_t WorldLevelEndHost::ChalLevelCost(int32_t set, int32_t row, int32_t replay) {

@@ -23,7 +23,9 @@ class WorldLevelEndHost : public LevelEndHost {
   std::function<void(bool win)> exitGame, exitChalGame;
   std::function<void()> prepareLastGameData, moveHandCardDown;
   std::function<void(int32_t star_coins, int32_t game_coins, int32_t level_coins, int32_t level)> openLevelLose;
-  std::function<void(int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done)> openChalLose;
+  std::function<void(int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done,
+                     const std::vector<GameFieldInfo::StreakCard>& streak_arr)>
+      openChalLose;
   std::function<void(bool show)> showTooltip;
   std::function<void(const MoveToScoreView&)> showSavedCard;
   std::function<int32_t(int32_t set, int32_t row, int32_t replay)> chalLevelCost;
@@ -40,7 +42,8 @@ class WorldLevelEndHost : public LevelEndHost {
   void ExitChalGame(bool win) override;
   void PrepareLastGameData() override;
   void OpenLevelLose(int32_t star_coins, int32_t game_coins, int32_t level_coins, int32_t level) override;
-  void OpenChalLose(int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done) override;
+  void OpenChalLose(int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done,
+                    const std::vector<GameFieldInfo::StreakCard>& streak_arr) override;
   int32_t ChalLevelCost(int32_t set, int32_t row, int32_t replay) override;
 
  private:

@@ -10,7 +10,7 @@
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
 #include "framework/log/CDebug.h"
-#include "framework/stubs/StubTrace.h"
+#include "framework/core/StubTrace.h"
 #include "framework/windows/WindowMgr.h"
 #include "match/console/GameConsole.h"
 #include "match/records/MatchRecords.h"
@@ -306,6 +306,20 @@ bool TouchChildProcessing::IsMaxDistance(Vector2 start, Vector2 last) {
 }
 
 int32_t TouchChildProcessing::GetEditSelectCard() { return IsEditField() ? host_->Editor()->select_card_id : -1; }
+
+float TouchChildProcessing::GetEditDescreteness() {
+  EditorTouchState* ed = host_->Editor();
+  return ed ? ed->descreteness : 0.0f;
+}
+
+bool TouchChildProcessing::IsHoverCellIsSelected(Vector2 screen) {
+  GameFieldInfo* f = host_->Field();
+  if (!f) return false;
+  const Vector2 p = GetFiledPos(screen, 0.0f);
+  for (const Cell* c : f->GetCards(p.x, p.y))
+    if (f->IsSelectedCard(c)) return true;
+  return false;
+}
 
 void TouchChildProcessing::ClearSelectCard() {
   if (EditorTouchState* ed = host_->Editor()) ed->select_card_id = -1;  // no card (ids start at 0)

@@ -112,7 +112,11 @@ class TouchChildProcessing : public IEcsChildRunSystem {
   engine::Vector2 GetFiledPos(engine::Vector2 screen, float step);
   bool IsMaxDistance(engine::Vector2 start, engine::Vector2 last);
   int32_t GetEditSelectCard();
+  // The editor's grid step; 0 without an editor.
+  float GetEditDescreteness();
   void ClearSelectCard();
+  // Whether a card under the screen point is in the editor's selection.
+  bool IsHoverCellIsSelected(engine::Vector2 screen);
   // Creates the upload holder "Screenshot" and refuses the upload: this build has no upload service.
   void UploadScreenshot(const std::string& name);
 

@@ -29,7 +29,7 @@
 #include "match/records/MatchRecords.h"
 #include "match/views/ViewChildProcessing.h"
 #include "match/views/ViewEffects.h"
-#include "windows/Jackpot.h"
+#include "match/flow/IResultWindows.h"
 
 using engine::Transform;
 using engine::Vector2;
@@ -108,7 +108,7 @@ bool GameConsoleEffectPoints::ShowJackpotWnd(int32_t coins) {
   const WindowClassInfo* cls = WindowClasses::Find("Jackpot");
   if (!wnd || !cls) return false;
   BaseWindow* w = wnd->GetOrCreateWindow(*cls, Velk::Utilites::WndType::tips, 0, "");
-  if (auto* jackpot = dynamic_cast<Jackpot*>(w)) jackpot->user_coins = coins;
+  if (auto* jackpot = dynamic_cast<IJackpotWindow*>(w)) jackpot->SetUserCoins(coins);
   return w != nullptr;
 }
 

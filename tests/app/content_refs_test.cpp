@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -33,7 +34,7 @@
 #include "framework/localization/LocalizationMgr.h"
 #include "framework/localization/LocalizationUtility.h"
 #include "framework/sound/SoundName.h"
-#include "framework/startup/StartupTypes.h"
+#include "game/startup/StartupTypes.h"
 #include "framework/tween/TweenTypes.h"
 #include "framework/windows/WindowMgr.h"
 
@@ -280,6 +281,32 @@ TEST_F(ContentRefsTest, AtlasesLoadCleanly) {
   EXPECT_TRUE(cap.Errors().empty()) << cap.Errors().front();
 }
 
+// Every atlas inside a bundle loads without an error, its sprites on their pages, pages at most 2048 square.
+TEST_F(ContentRefsTest, BundleAtlasesLoadCleanly) {
+  engine::LogCapture cap;
+  int atlases = 0;
+  for (const auto& e : fs::recursive_directory_iterator(kResources / "Bundles")) {
+    const std::string file = e.path().string();
+    if (!e.is_regular_file() || !file.ends_with(".atlas.json")) continue;
+    ++atlases;
+    auto atlas = engine::SpriteAtlas::LoadFile(file, e.path().filename().string());
+    ASSERT_NE(atlas, nullptr) << file;
+    EXPECT_GT(atlas->spriteCount(), 0) << file;
+    for (int32_t p = 0; p < atlas->pageCount(); ++p) {
+      EXPECT_LE(atlas->GetPage(p)->width(), 2048) << file;
+      EXPECT_LE(atlas->GetPage(p)->height(), 2048) << file;
+    }
+    for (auto* sprite : atlas->GetSprites()) {
+      const auto r = sprite->rect;
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= sprite->texture->width() &&
+                  r.y + r.height <= sprite->texture->height())
+          << file << "#" << sprite->name << " lies outside its page";
+    }
+  }
+  EXPECT_GE(atlases, 9 * 5) << "the nine maps' atlases";
+  EXPECT_TRUE(cap.Errors().empty()) << cap.Errors().front();
+}
+
 TEST_F(ContentRefsTest, WindowNameTablesResolveInTheInterfaceAtlases) {
   std::set<std::string> ui, compress, coins, loc;
   for (const auto& e : engine::EnumEntries<PlayerItemType>()) {
@@ -369,8 +396,18 @@ TEST_F(ContentRefsTest, ContentFilesReferenceExistingAssetsAndSprites) {
     const std::string name = e.path().filename().string();
     if (!e.is_regular_file() || e.path().extension() != ".json" || name.ends_with(".atlas.json")) continue;
     const std::string rel = fs::relative(e.path(), kResources).string();
-    // Inside a bundle, references name the bundle's own assets first; the bundle tests cover those.
-    if (rel.find(".assetbundle/") != std::string::npos) continue;
+    // Inside a bundle, references name the bundle's own assets first (by manifest name), then the store.
+    std::map<std::string, std::string> bundleAssets;  // manifest name -> file
+    if (const size_t b = rel.find(".assetbundle/"); b != std::string::npos) {
+      if (name == "bundle.json") continue;
+      const fs::path folder = kResources / rel.substr(0, b + 12);
+      const auto manifest = nlohmann::json::parse(ReadAll(folder / "bundle.json"), nullptr, false);
+      if (!manifest.is_object() || !manifest.contains("assets")) {
+        ADD_FAILURE() << rel << ": its bundle has no readable manifest";
+        continue;
+      }
+      for (const auto& a : manifest["assets"]) bundleAssets[a.value("name", "")] = (folder / a.value("file", "")).string();
+    }
     nlohmann::json doc;
     try {
       doc = nlohmann::json::parse(ReadAll(e.path()));
@@ -387,7 +424,17 @@ TEST_F(ContentRefsTest, ContentFilesReferenceExistingAssetsAndSprites) {
       } else if (j.is_string()) {
         const std::string s = j.get<std::string>();
         const size_t hash = s.find('#');
-        if (hash != std::string::npos && hash > 0 && s.find('/') < hash) {
+        if (hash != std::string::npos && hash > 0 && bundleAssets.count(s.substr(0, hash))) {
+          ++checked;
+          static std::map<std::string, std::unique_ptr<engine::SpriteAtlas>> loaded;
+          const std::string file = bundleAssets[s.substr(0, hash)];
+          auto& atlas = loaded[file];
+          if (!atlas) atlas = engine::SpriteAtlas::LoadFile(file, s.substr(0, hash));
+          EXPECT_TRUE(atlas && atlas->GetSprite(s.substr(hash + 1))) << rel << ": \"" << s << "\" does not resolve in its bundle";
+        } else if (!bundleAssets.empty() && key == "controller") {
+          ++checked;
+          EXPECT_TRUE(bundleAssets.count(s) || engine::Resources::Exists(s)) << rel << ": controller \"" << s << "\" does not resolve";
+        } else if (hash != std::string::npos && hash > 0 && s.find('/') < hash) {
           ++checked;
           const std::string atlas = s.substr(0, hash), sprite = s.substr(hash + 1);
           auto* a = engine::Resources::Load<engine::SpriteAtlas>(atlas);

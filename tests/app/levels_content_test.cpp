@@ -121,7 +121,13 @@ TEST(LevelsContent, LocationTablesNameTextsInEveryLanguage) {
   for (int l = 1; l <= 9; ++l) {
     const std::string name = std::string("Loc0") + std::to_string(l);
     std::set<std::string> labels;
-    for (const CSVLocStructure& r : Table<CSVLocStructure>(name + "/Structure.csv")) {
+    const auto rows = Table<CSVLocStructure>(name + "/Structure.csv");
+    // Row 0 is no entity; row 1 is the walking character, whose name is the fallback one.
+    ASSERT_GE(rows.size(), 2u) << name;
+    EXPECT_TRUE(rows[0].pathtoview.empty()) << name;
+    EXPECT_TRUE(rows[1].en_name_key.empty()) << name << ": the character";
+    for (size_t i = 2; i < rows.size(); ++i) {
+      const CSVLocStructure& r = rows[i];
       ++entities;
       expect_text(r.en_name_key, name + "/Structure " + r.pathtoview);
       expect_text(r.en_task_key, name + "/Structure " + r.pathtoview);

@@ -3,7 +3,7 @@
 #include "app/Options.h"
 #include "engine/device/Application.h"
 #include "engine/res/Resources.h"
-#include "match/flow/MatchRoad.h"
+#include "game/stubs/MatchRoad.h"
 
 TEST(GameOptionsTest, ParsesFlagsAndRejectsBadOnes) {
   struct Case {

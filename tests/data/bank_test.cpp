@@ -51,9 +51,18 @@ TEST_F(BankTest, NewPlayerHasNoBank) {
 
 TEST_F(BankTest, FillActivateAndPayOut) {
   data->AddCSVTable<CSVBankData>({BankRow(100, 500, 600, 300), BankRow(200, 1000, 600, 300), BankRow(300, 2000, 600, 300)});
-  data->SetBankIndex(5);  // past the end: the last row
-  ASSERT_TRUE(data->GetCSVBankInfo());
-  EXPECT_EQ(data->GetBankMaxCount(), 2000);
+  {
+    // An index past the end uses the last row and logs the fault once, however often it is read.
+    engine::LogCapture cap;
+    data->SetBankIndex(5);
+    ASSERT_TRUE(data->GetCSVBankInfo());
+    EXPECT_EQ(data->GetBankMaxCount(), 2000);
+    EXPECT_EQ(data->GetBankPermitCount(), 300);
+    EXPECT_EQ(cap.Count("bank index=5 is past the bank table of 3 rows"), 1);
+    data->SetBankIndex(2);  // the last row itself is no fault
+    EXPECT_EQ(data->GetBankMaxCount(), 2000);
+    EXPECT_EQ(cap.Errors().size(), 1u);
+  }
   data->SetBankIndex(0);
   struct Step {
     int32_t add;

@@ -81,7 +81,8 @@ TEST_F(ReplayTest, ReplayBuildsItsFieldOnlyInTheLoadReplayState) {
   std::shared_ptr<const WrapUserAction> got;
   int32_t state = 0;
   data->replayHost = [&] {
-    return DataMgr::ReplayHost{&field, state, [&](const std::string& level, std::shared_ptr<const WrapUserAction> act) {
+    auto build = [&field](std::shared_ptr<GameWrapData> level) { field.CreateField(level, FieldMode::play); };
+    return DataMgr::ReplayHost{build, state, [&](const std::string& level, std::shared_ptr<const WrapUserAction> act) {
                                  started = level;
                                  got = std::move(act);
                                }};

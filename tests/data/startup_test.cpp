@@ -6,7 +6,7 @@
 #include "data/local/LocalFileJobs.h"
 #include "data/local/LocalSaveData.h"
 #include "engine/core/Log.h"
-#include "framework/stubs/StubManagers.h"
+#include "game/stubs/StubManagers.h"
 #include "tests/data/world_fixture.h"
 
 using namespace datatest;

@@ -12,7 +12,7 @@
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
 #include "framework/events/EventProcessing.h"
-#include "framework/stubs/GameEditorPosComponent.h"
+#include "framework/windows/GameEditorPosComponent.h"
 
 using namespace Velk::Utilites;
 using Journal = std::vector<std::string>;

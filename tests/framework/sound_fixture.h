@@ -9,7 +9,7 @@
 #include "engine/device/Application.h"
 #include "framework/sound/SoundMgr.h"
 #include "framework/sound/SoundProcessing.h"
-#include "framework/startup/StartupTypes.h"
+#include "game/startup/StartupTypes.h"
 
 namespace soundtest {
 

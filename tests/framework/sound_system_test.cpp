@@ -148,8 +148,10 @@ TEST_F(SoundTest, TheTwentySixthEffectGoesToMedium) {
 // Ambient areas: full within the inner radius, a zoomed falloff to the outer one, stopped beyond.
 TEST_F(SoundTest, AreaVolumeFollowsTheListener) {
   const std::string res = CopyResources();
+  // The shipped forest loop; a copy of a music loop stands in where the content has none.
   fs::create_directories(fs::path(res) / "Audio/Loop");
-  fs::copy_file(fs::path(res) / "Audio/Music/Loc01_loc.ogg", fs::path(res) / "Audio/Loop/Forest.ogg");
+  if (!fs::exists(fs::path(res) / "Audio/Loop/Forest.ogg"))
+    fs::copy_file(fs::path(res) / "Audio/Music/Loc01_loc.ogg", fs::path(res) / "Audio/Loop/Forest.ogg");
   StartSound(res);
   engine::GameObject* go = engine::GameObject::Create("Area");
   auto* area = go->AddComponent<SoundArea>();

@@ -25,7 +25,7 @@
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
 #include "framework/log/CDebug.h"
-#include "framework/stubs/StubManagers.h"
+#include "game/stubs/StubManagers.h"
 #include "framework/windows/BaseConsole.h"
 #include "framework/windows/BaseHoleWindow.h"
 #include "framework/windows/BaseWindow.h"

@@ -6,9 +6,11 @@
 #include "engine/render/Camera.h"
 #include "engine/res/Resources.h"
 #include "engine/render/Sprite.h"
+#include "data/manager/DataMgr.h"
 #include "match/MatchMgr.h"
+#include "match/records/MatchRecords.h"
 #include "engine/scene/ClassRegistry.h"
-#include "framework/stubs/GameEditorPosComponent.h"
+#include "framework/windows/GameEditorPosComponent.h"
 #include "framework/windows/WindowClasses.h"
 #include "framework/window_fixture.h"
 
@@ -603,6 +605,40 @@ TEST_F(WndSystemTest, TheEditorShiftsTheGameConsoleOnceItExists) {
   EXPECT_FLOAT_EQ(body->anchoredPosition.x, 100.0f);  // -1 x -100
   Frame(2);
   EXPECT_FLOAT_EQ(body->anchoredPosition.x, 100.0f);  // once
+}
+
+TEST_F(WndSystemTest, WithoutTipFlagsTheConsoleMovesOutWhileTheEditorIsOpenAndBackWhenItCloses) {
+  GameConsole* gc = wnd->CreateWindow<GameConsole>(WndType::console, std::string("TestConsole"));
+  Frame(3);
+  auto* body = dynamic_cast<engine::RectTransform*>(gc->transform().GetChild(0));
+  ASSERT_NE(body, nullptr);
+  const float start = body->anchoredPosition.x;
+  auto shift = [&] {
+    GameEditorPosComponent& pos = *world->Add<GameEditorPosComponent>(world->NewEntity());
+    pos.editor_delta_game_console_x = -100.0f;
+    Frame(2);
+    EXPECT_TRUE(pos.is_game_console_pos);
+  };
+  const engine::ecs::Entity editor = world->NewEntity();
+  world->Add<GameEditorComponent>(editor);
+  shift();
+  EXPECT_FLOAT_EQ(body->anchoredPosition.x, start - 100.0f);  // +1 x -100: out
+  world->Del<GameEditorComponent>(editor);
+  shift();
+  EXPECT_FLOAT_EQ(body->anchoredPosition.x, start);  // -1 x -100: back
+}
+
+TEST_F(WndSystemTest, TheStarsWindowSlidesTheBankInWhenABankIsAssigned) {
+  wnd->CreateWindow<MainPanel>(WndType::console, std::string("TestConsole"));
+  Frame(2);
+  auto* data = WorldModelLocator::GetModelInstance<DataMgr>();
+  ASSERT_NE(data, nullptr);
+  data->SetBankIndex(0);
+  ASSERT_TRUE(data->IsBankStart());
+  gCalls.clear();
+  wnd->CreateWindow<LevelCompleteStars>(WndType::dialog, std::string("TestHole"));
+  Frame(2);
+  EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "MainPanel.Block(bank=1,chest=1)"), 1);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include "framework/events/EventMgr.h"
 #include "framework/events/EventProcessing.h"
 #include "framework/log/CDebug.h"
-#include "framework/stubs/StubManagers.h"
-#include "framework/stubs/StubSystems.h"
+#include "game/stubs/StubManagers.h"
+#include "game/stubs/StubSystems.h"
 
 using namespace Velk::Utilites;
 using Names = std::vector<std::string>;

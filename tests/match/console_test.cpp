@@ -499,4 +499,50 @@ TEST_F(ConsoleTest, AChallengeLevelChargesItsSetsPrices) {
   match->challengeLocation = nullptr;
 }
 
+// With a match the console's uses land in the match's counters: bought with coins (and the coins
+// spent), or taken from the inventory; the next price follows the match's count.
+TEST_F(ConsoleTest, BoosterUsesCountInTheMatchByHowTheyWerePaid) {
+  auto* match = WorldModelLocator::InitModelInstance<MatchMgr>(world);
+  GameComponent* gs = world->Add<GameComponent>(world->NewEntity());
+  gs->fieldinfo = std::shared_ptr<GameFieldInfo>(field.get(), [](GameFieldInfo*) {});
+  world->ProcessDelayedUpdates();
+  ASSERT_EQ(match->GetGameStart(), gs);
+  console->matchMgr = match;
+  console->game = gs;
+  data->SetPlayerItemCount(PlayerItemType::coins, 1000);
+  data->SetPlayerItemCount(PlayerItemType::wild, 1);
+  data->SetPlayerItemCount(PlayerItemType::plus5, 1);
+
+  Click("Bottom/Container/ButtonWild");  // owned
+  Settle();
+  Click("Bottom/Container/ButtonAdd5Cards");  // owned
+  Settle();
+  field->OnCardTap(2);
+  Settle();
+  Click("Bottom/Container/ButtonUndo");  // bought at the first price
+  EXPECT_EQ(Coins(), 900);
+  EXPECT_EQ(gs->used_wild, 1);
+  EXPECT_EQ(gs->used_wild_inv, 1);
+  EXPECT_EQ(gs->used_wild_bought, 0);
+  EXPECT_EQ(gs->used_plus5, 1);
+  EXPECT_EQ(gs->used_plus5_inv, 1);
+  EXPECT_EQ(gs->used_undo, 1);
+  EXPECT_EQ(gs->used_undo_bought, 1);
+  EXPECT_EQ(gs->used_undo_inv, 0);
+  EXPECT_EQ(gs->coins_spent, 100);
+  EXPECT_EQ(console->GetBoosterCost(PlayerItemType::undo), data->GetCostUndo_2());
+  // The store labels count the bought uses plus one.
+  EXPECT_EQ(console->GetStorOpenDetailed(PlayerItemType::undo), "Level_Undo_2");
+  EXPECT_EQ(console->GetStorOpenDetailed(PlayerItemType::wild), "Level_WildCard_1");
+  EXPECT_EQ(console->GetStorOpenChallenge(PlayerItemType::plus5), "Challenge_Extra_5_Cards_1");
+  gs->used_plus5_bought = 3;
+  EXPECT_EQ(console->GetStorOpenChallenge(PlayerItemType::plus5), "Challenge_Extra_5_Cards_4");
+  gs->used_plus5_bought = 4;
+  EXPECT_EQ(console->GetStorOpenChallenge(PlayerItemType::plus5), "Challenge_Extra_5_Cards_4+");
+  EXPECT_EQ(console->GetStorOpenDetailed(PlayerItemType::coins), "other");
+  EXPECT_EQ(console->GetStorOpenChallenge(PlayerItemType::free), "other");
+  console->game = nullptr;
+  console->matchMgr = nullptr;
+}
+
 }  // namespace

@@ -42,6 +42,15 @@ class RecordingHost : public LevelEndHost {
     lose_coins = coins;
     lose_level = level;
   }
+  void OpenChalLose(int32_t, int32_t, int32_t reward, bool, bool streak_done,
+                    const std::vector<GameFieldInfo::StreakCard>& streak) override {
+    calls.push_back("chal-lose");
+    lose_coins = reward;
+    chal_lose_streak_done = streak_done;
+    chal_lose_streak = streak;
+  }
+  bool chal_lose_streak_done = true;
+  std::vector<GameFieldInfo::StreakCard> chal_lose_streak;
   int32_t ChalRowReward(int32_t, int32_t) override { return row_reward; }
   void CreateChalRowComplete(int32_t, int32_t, int32_t) override { calls.push_back("row-complete"); }
   void CreateChalSetComplete(int32_t, int32_t) override { calls.push_back("set-complete"); }
@@ -263,6 +272,25 @@ TEST_F(LevelEndTest, AChallengeRowCompletionPaysItsRewardInCoins) {
   EXPECT_TRUE(host.Saw("row-complete"));
   EXPECT_FALSE(host.Saw("set-complete"));
   EXPECT_EQ(data->GetPlayerItemCount(PlayerItemType::coins), f->GetUserCoinsCount() + 250);
+}
+
+TEST_F(LevelEndTest, AChallengeLossHandsTheStreakGoalToTheLoseWindow) {
+  auto cfg = fieldtest::TestConfig();
+  cfg.streak_arr = {{ST::heart, CT::c_9}, {ST::spades, CT::c_10}};
+  Level l;
+  l.Hand(1, CT::c_2).Field(2, CT::c_9, ST::heart, 0.0f).Deck(20, {CT::c_k});
+  auto f = fieldtest::Play(l, cfg);
+  data->SetPlayerItemCount(PlayerItemType::coins, 0);
+  data->AddChallengeLevelStart(1, 0, 0);
+  LevelEndMatch m;
+  m.ch_set_id = 1;
+  seq->SetChalLevelLose(*f, m);
+  ASSERT_TRUE(host.Saw("chal-lose"));
+  EXPECT_FALSE(host.chal_lose_streak_done);
+  ASSERT_EQ(host.chal_lose_streak.size(), 2u);
+  EXPECT_EQ(host.chal_lose_streak[1].suit, ST::spades);
+  EXPECT_EQ(host.chal_lose_streak[1].card, CT::c_10);
+  EXPECT_EQ(data->GetPlayerItemCount(PlayerItemType::coins), host.lose_coins);
 }
 
 TEST_F(LevelEndTest, TheEditorHoldsTheRecord) {

@@ -36,7 +36,7 @@
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
 #include "framework/log/CDebug.h"
-#include "framework/stubs/StubManagers.h"
+#include "game/stubs/StubManagers.h"
 #include "framework/windows/BaseConsole.h"
 #include "framework/windows/WindowMgr.h"
 #include "match/MatchMgr.h"

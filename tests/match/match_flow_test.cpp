@@ -2,8 +2,15 @@
 // out again, through the real managers and systems on the null backend.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "framework/sound/SoundComponents.h"
+#include "framework/sound/SoundMgr.h"
 #include "match/flow/MatchWindows.h"
+#include "match/views/ViewChildProcessing.h"
+#include "windows/LevelComplete.h"
 #include "tests/match/match_fixture.h"
 
 namespace matchtest {
@@ -183,6 +190,192 @@ TEST_F(NormalMatchTest, TheDealPlacesFieldCardsOnTheirTimes) {
   EXPECT_EQ(f->GetViewTable<ShowDeckMoveView>().Count(), 0);
 }
 
+// Degrees equal up to whole turns (a transform reads its rotation back within 0..360).
+::testing::AssertionResult SameAngle(float a, float b) {
+  float d = std::fmod(a - b, 360.0f);
+  if (d < 0.0f) d += 360.0f;
+  if (d < 0.01f || d > 359.99f) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << a << " is not " << b << " (mod 360)";
+}
+
+class DealTest : public NormalMatchTest {
+ protected:
+  // Runs the start until the frame in which the deal's records were made and first played.
+  void StartDeal() {
+    ShowGameComponent* s = match->ShowGame();
+    s->checklife = false;
+    ASSERT_TRUE(Until([&] { return match->GetFieldInfo() &&
+                                   match->GetFieldInfo()->GetViewTable<ShowFieldMoveView>().Count() > 0; }));
+    f = match->GetFieldInfo();
+    ASSERT_FALSE(intro->children.empty());
+    view = dynamic_cast<ViewChildProcessing*>(intro->children[0].get());
+    ASSERT_NE(view, nullptr);
+  }
+  BaseCardView* Card(int32_t id) { return view->GetCardView(id); }
+  engine::Transform* Tr(int32_t id) { return Card(id) ? view->GetTr(Card(id)) : nullptr; }
+  engine::Vector2 Pos(int32_t id) {
+    engine::Vector3 p = Tr(id)->localPosition();
+    return {p.x, p.y};
+  }
+  float Angle(int32_t id) { return Tr(id)->localEulerAngles().z; }
+
+  GameFieldInfo* f = nullptr;
+  ViewChildProcessing* view = nullptr;
+};
+
+// Level 1: field cards 1..3 at x -300, -150, 0 (y 200) turned 0, 10 and 20 degrees; hand card 4;
+// deck cards 5 and 6.
+TEST_F(DealTest, FieldCardsSpinInFromBelowAndDeckCardsArcAboveTheOthers) {
+  StartDeal();
+  constexpr float dt = kDt;
+  auto& fields = f->GetViewTable<ShowFieldMoveView>();
+  ASSERT_EQ(fields.Count(), 3);
+  const ShowFieldMoveView first = *fields.arr[0];
+  const ShowFieldMoveView second = *fields.arr[1];
+  ASSERT_EQ(first.card_id, 1);
+  ASSERT_EQ(second.card_id, 2);
+  EXPECT_NEAR(first.to.x, -300.0f, 1e-4f);
+  EXPECT_NEAR(first.to.y, 200.0f, 1e-4f);
+  EXPECT_NEAR(first.from.x, 0.0f, 1e-4f);
+  EXPECT_LT(first.from.y, first.to.y);  // from below the field
+
+  // The first card moved one frame: 1/15 of its 0.25 s, turned from -480 degrees towards 0.
+  const float t1 = dt / 0.25f;
+  engine::Vector2 p = Pos(1);
+  EXPECT_NEAR(p.x, first.from.x + (first.to.x - first.from.x) * t1, 0.01f);
+  EXPECT_NEAR(p.y, first.from.y + (first.to.y - first.from.y) * t1, 0.01f);
+  EXPECT_TRUE(SameAngle(Angle(1), -480.0f + 480.0f * t1));
+  // The second waits 0.06 s at the start point.
+  EXPECT_NEAR(Pos(2).x, second.from.x, 0.01f);
+  EXPECT_NEAR(Pos(2).y, second.from.y, 0.01f);
+
+  // Six frames later the first card is 7/15 of the way, 7/15 of its spin done.
+  Frame(6);
+  const float t7 = 7.0f * dt / 0.25f;
+  p = Pos(1);
+  EXPECT_NEAR(p.x, first.from.x + (first.to.x - first.from.x) * t7, 0.01f);
+  EXPECT_NEAR(p.y, first.from.y + (first.to.y - first.from.y) * t7, 0.01f);
+  EXPECT_TRUE(SameAngle(Angle(1), -480.0f + 480.0f * t7));
+
+  // The deck's records: the hand card (4) is the last and flies first; in flight every deck card
+  // lies 150 above its place in depth.
+  auto& deck = f->GetViewTable<ShowDeckMoveView>();
+  ASSERT_EQ(deck.Count(), 3);
+  ShowDeckMoveView* hand = deck.arr[2].get();
+  ASSERT_EQ(hand->card_id, 4);
+  const ShowDeckMoveView h = *hand;
+  EXPECT_FLOAT_EQ(h.gravity, 60000.0f);
+  EXPECT_FLOAT_EQ(h.speed, 0.25f * 60000.0f * 0.5f);
+  for (int i = 0; i < deck.Count(); ++i)
+    EXPECT_EQ(Card(deck.arr[i]->card_id)->GetDepth(), deck.arr[i]->depth + 150) << deck.arr[i]->card_id;
+
+  // The field cards land on their places and angles.
+  ASSERT_TRUE(Until([&] { return fields.Count() == 0; }));
+  const float xs[] = {-300.0f, -150.0f, 0.0f};
+  for (int id = 1; id <= 3; ++id) {
+    EXPECT_NEAR(Pos(id).x, xs[id - 1], 0.01f) << id;
+    EXPECT_NEAR(Pos(id).y, 200.0f, 0.01f) << id;
+    EXPECT_TRUE(SameAngle(Angle(id), 10.0f * static_cast<float>(id - 1))) << id;
+  }
+
+  // The hand card's arc: after six moving frames (0.1 s of 0.25) it is 0.4 of the way along the line
+  // and 0.1 x 7500 - 0.1^2 x 30000 = 450 above it.
+  ASSERT_TRUE(Until([&] { return hand->curtmmove > 6.5f * dt; }));
+  ASSERT_EQ(deck.Count(), 3);
+  p = Pos(4);
+  EXPECT_NEAR(p.x, h.from.x + (h.to.x - h.from.x) * 0.4f, 0.05f);
+  EXPECT_NEAR(p.y, h.from.y + (h.to.y - h.from.y) * 0.4f + 450.0f, 0.05f);
+  EXPECT_EQ(Card(4)->GetDepth(), h.depth + 150);
+
+  // Landed: on its deck place, at five times its depth; the last deck card is still in the air.
+  ASSERT_TRUE(Until([&] { return deck.Count() < 3; }));
+  EXPECT_NEAR(Pos(4).x, h.to.x, 0.01f);
+  EXPECT_NEAR(Pos(4).y, h.to.y, 0.01f);
+  EXPECT_EQ(Card(4)->GetDepth(), h.depth * 5);
+  ASSERT_EQ(deck.Count(), 2);
+  EXPECT_EQ(Card(deck.arr[0]->card_id)->GetDepth(), deck.arr[0]->depth + 150);
+  ASSERT_TRUE(Until([&] { return !match->IsGameShowInProgress(); }));
+}
+
+// Clears the match's location hook when the test's location goes, however the test ends.
+struct LocationHook {
+  MatchMgr* match;
+  ~LocationHook() { match->mapLocation = nullptr; }
+};
+
+class FrontLocation : public IMatchLocation {
+ public:
+  FrontLocation() {
+    go = engine::GameObject::Create("GameFront");
+    sr = go->AddComponent<engine::SpriteRenderer>();
+    go->SetActive(false);
+  }
+  engine::SpriteRenderer* GetGameFrontSR() override { return sr.get(); }
+  engine::GameObject* go = nullptr;
+  engine::Ref<engine::SpriteRenderer> sr;
+};
+
+TEST_F(NormalMatchTest, TheIntroFadesTheFrontSpriteOutAndTheOutroLeavesItHidden) {
+  FrontLocation front;
+  LocationHook hook{match};
+  match->mapLocation = [&front]() -> IMatchLocation* { return &front; };
+  HideFieldProcessing* outro = nullptr;
+  for (int i = 0; i < WorldMgr::Instance()->GetSystems()->Count(); ++i)
+    if (auto* h = dynamic_cast<HideFieldProcessing*>(WorldMgr::Instance()->GetSystems()->GetSystem(i))) outro = h;
+  ASSERT_NE(outro, nullptr);
+  ShowGameComponent* s = match->ShowGame();
+  s->checklife = false;
+  ASSERT_TRUE(Until([&] { return world->GetFilter<ShowGameComponent>().Get<ShowGameComponent>(0).state ==
+                                 ShowGameState::showfield; }));
+  // Untouched through the 0.2 s wait.
+  Frame(11);
+  EXPECT_FALSE(front.go->activeSelf());
+  // Then shown over the field and faded out over 0.2 s.
+  Frame(2);
+  EXPECT_TRUE(front.go->activeSelf());
+  EXPECT_EQ(front.sr->sortingOrder, 190);
+  const float a1 = front.sr->color.a;
+  EXPECT_LT(a1, 1.0f);
+  EXPECT_GT(a1, 0.8f);
+  Frame(5);
+  EXPECT_TRUE(front.go->activeSelf());
+  EXPECT_LT(front.sr->color.a, a1);
+  EXPECT_GT(front.sr->color.a, 0.3f);
+  Frame(9);  // 0.2 s and a frame after the fade began
+  EXPECT_FALSE(front.go->activeSelf());
+  EXPECT_NEAR(front.sr->color.a, 0.0f, 1e-5f);
+  ASSERT_TRUE(RunUntilPlaying());
+
+  // Every exit result skips the outro's fade: the front sprite stays hidden.
+  match->ExitGame(ExitGameResult::pause);
+  ASSERT_TRUE(Until([&] { return !world->GetFilter<HideGameFiled>().IsEmpty(); }, 600));
+  EXPECT_EQ(outro->front_sr.get(), front.sr.get());
+  EXPECT_EQ(outro->tmShow, 0.0f);
+  EXPECT_FALSE(front.go->activeSelf());
+  Frame(3);
+  EXPECT_FALSE(front.go->activeSelf());
+}
+
+// Should the outro's marker outlive its first frame, its step runs: with no fade time it clears the
+// card objects at once and still leaves the front sprite hidden.
+TEST_F(NormalMatchTest, TheOutroStepClearsTheCardsWithoutShowingTheFrontSprite) {
+  FrontLocation front;
+  LocationHook hook{match};
+  match->mapLocation = [&front]() -> IMatchLocation* { return &front; };
+  ShowGameComponent* s = match->ShowGame();
+  s->checklife = false;
+  ASSERT_TRUE(RunUntilPlaying());
+  GameFieldInfo* f = match->GetFieldInfo();
+  ASSERT_GT(f->GetViewTable<CardView>().Count(), 0);
+  match->StartHideField();
+  Frame();  // bound
+  EXPECT_GT(f->GetViewTable<CardView>().Count(), 0);
+  Frame();  // stepped
+  EXPECT_EQ(f->GetViewTable<CardView>().Count(), 0);
+  EXPECT_FALSE(front.go->activeSelf());
+  EXPECT_FLOAT_EQ(front.sr->color.a, 1.0f);
+}
+
 // ---- challenge ----------------------------------------------------------------------------------
 
 class FakeChallenge : public IChallengeLocation {
@@ -238,6 +431,33 @@ TEST_F(ChallengeMatchTest, ThePlayedChallengeIsPaidAndExitsBackToTheLobby) {
   match->ExitChalGame(ExitGameResult::lose);
   ASSERT_TRUE(Until([&] { return !match->IsGame(); }));
   EXPECT_EQ(Squash(states), (std::vector<int>{105, 106, 107, -1}));
+}
+
+// The match pauses the location's ambient loops while it runs; leaving a challenge level resumes them.
+TEST_F(ChallengeMatchTest, LeavingTheLevelResumesTheSoundAreas) {
+  engine::LogCapture cap;  // the loop's file is not shipped: its load fails, the area stays
+  auto* sound = WorldModelLocator::GetModelInstance<SoundMgr>();
+  ASSERT_NE(sound, nullptr);
+  engine::GameObject* go = engine::GameObject::Create("Area");
+  auto* area = go->AddComponent<SoundArea>();
+  area->soundName = "test_area";
+  ASSERT_NE(sound->CreateSoundArea(area), nullptr);
+  auto paused = [&]() -> int {  // -1: no pause fade on the area
+    auto& f = world->GetFilter<SoundAreaComponent>();
+    if (f.IsEmpty()) return -1;
+    const AreaPauseComponent* p = world->TryGet<AreaPauseComponent>(f.GetEntity(0));
+    return p ? (p->pause ? 1 : 0) : -1;
+  };
+  EXPECT_EQ(paused(), -1);
+  data->SetPlayerItemCount(PlayerItemType::coins, 1000);
+  Start();
+  Frame();
+  match->SetShowChalState(static_cast<int32_t>(ShowGameState::hidegamepanel));
+  ASSERT_TRUE(Until([&] { return match->IsGame() && world->GetFilter<ShowChalGameComponent>().IsEmpty(); }));
+  EXPECT_EQ(paused(), 1);
+  match->ExitChalGame(ExitGameResult::lose);
+  ASSERT_TRUE(Until([&] { return !match->IsGame(); }));
+  EXPECT_EQ(paused(), 0);
 }
 
 TEST_F(ChallengeMatchTest, AShortPurseIsRefusedBeforeThePriceIsTaken) {

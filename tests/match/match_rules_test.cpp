@@ -146,5 +146,17 @@ TEST_F(MatchMgrTest, EditorNeedsItsConsoleAndTheBotTogglesOnce) {
   EXPECT_FALSE(match->IsBot());
 }
 
+TEST_F(MatchMgrTest, AnEditorStateChangeClearsTheSelectionToNoCard) {
+  match->PrepareGame(0, 0);
+  auto* ed = world->Add<GameEditorComponent>(world->NewEntity());
+  world->ProcessDelayedUpdates();
+  ed->select_card_id = 3;
+  ASSERT_EQ(match->SetEditorState(GameEditorState::edit, true), ed);
+  // 0 is a real card id: no selection is -1.
+  EXPECT_EQ(ed->select_card_id, -1);
+  EXPECT_TRUE(ed->is_horizonal_play);
+  EXPECT_EQ(match->GetEditorState(), GameEditorState::edit);
+}
+
 }  // namespace
 }  // namespace matchtest

@@ -241,4 +241,18 @@ TEST_F(TouchTest, EditingSelectsInsteadOfPlayingAndCardZeroIsACard) {
   EXPECT_EQ(HandTop(), 0);
 }
 
+TEST_F(TouchTest, TheEditorsGridStepAndTheSelectionUnderAPoint) {
+  EXPECT_EQ(touch.GetEditDescreteness(), 0.0f);  // no editor
+  EXPECT_FALSE(touch.IsHoverCellIsSelected({0, 0}));
+  host->editor = std::make_unique<EditorTouchState>();
+  host->editor->editing = true;
+  host->editor->descreteness = 5.0f;
+  EXPECT_EQ(touch.GetEditDescreteness(), 5.0f);
+  Gesture({-400, 300}, {});  // selects the nine
+  ASSERT_TRUE(field->IsSelectedCard(4));
+  EXPECT_TRUE(touch.IsHoverCellIsSelected({-400, 300}));
+  EXPECT_FALSE(touch.IsHoverCellIsSelected({0, 0}));    // card A, not selected
+  EXPECT_FALSE(touch.IsHoverCellIsSelected({0, 600}));  // no card
+}
+
 }  // namespace

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.h"
-#include "framework/stubs/StubSystems.h"
-#include "match/flow/MatchRoad.h"
+#include "game/stubs/StubSystems.h"
+#include "game/stubs/MatchRoad.h"
 #include "match/views/ViewEffects.h"
 #include "tests/match/match_fixture.h"
 #include "windows/Jackpot.h"

@@ -6,9 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "framework/widgets/BaseButton.h"
-#include "framework/stubs/StubSystems.h"
-#include "match/flow/MatchRoad.h"
+#include "game/stubs/StubSystems.h"
+#include "game/stubs/MatchRoad.h"
 #include "match/flow/MatchWindows.h"
+#include "windows/LevelLose.h"
+#include "windows/LevelQuit.h"
 #include "tests/match/match_fixture.h"
 
 namespace matchtest {

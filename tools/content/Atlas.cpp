@@ -80,6 +80,10 @@ bool AtlasBuilder::Write(const std::string& resourcesDir) const {
         }
       }
       if (next.size() == left.size()) {
+        if (pageSize < kMaxPage) {  // a sprite wider or taller than this page size: try a larger one
+          fitsOne = false;
+          break;
+        }
         std::fprintf(stderr, "%s: a sprite is larger than a page\n", path_.c_str());
         return false;
       }

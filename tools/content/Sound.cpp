@@ -1,4 +1,4 @@
-// Synthesised sound effects and music loops, written as mono 44.1 kHz Ogg Vorbis (quality 4) with a
+// Synthesised sound effects, music loops and the map's ambient loops, written as mono 44.1 kHz Ogg Vorbis (quality 4) with a
 // serial number derived from the file name, so the same sources give the same bytes.
 // Usage: make_content_sound RESOURCES_DIR
 #include <vorbis/vorbisenc.h>
@@ -246,6 +246,209 @@ Buf Music(double bpm, int root, const std::vector<std::vector<int>>& chords, int
   return out;
 }
 
+// ------------------------------------------------------------------------------ ambient area loops
+// Every layer of a loop is periodic over the loop's length: filters run over the buffer twice so their
+// state at the start is the state at the end, modulations make whole cycles, and events wrap around.
+// So the last sample leads into the first as any two neighbours do, and the loop has no click.
+
+constexpr double kLoopSeconds = 20;
+
+// Noise through a circular one-pole low-pass (cutoff in Hz), with an optional high-pass above `lowCut`.
+Buf LoopNoise(size_t n, double cutoff, double lowCut, uint32_t seed) {
+  Buf white(n);
+  Rng rng{seed * 747796405u + 2891336453u};
+  for (auto& v : white) v = rng.Next();
+  const float a = static_cast<float>(1 - std::exp(-2 * M_PI * cutoff / kRate));
+  const float h = static_cast<float>(1 - std::exp(-2 * M_PI * lowCut / kRate));
+  Buf out(n);
+  float lp = 0, lp2 = 0, hp = 0;
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t i = 0; i < n; ++i) {
+      lp += a * (white[i] - lp);
+      lp2 += a * (lp - lp2);
+      hp += h * (lp2 - hp);
+      out[i] = lowCut > 0 ? lp2 - hp : lp2;
+    }
+  float peak = 0;
+  for (float v : out) peak = std::max(peak, std::abs(v));
+  if (peak > 0)
+    for (auto& v : out) v /= peak;
+  return out;
+}
+
+// Multiplies by 1 - depth/2 + depth/2 * sin, in whole `cycles` over the buffer (two summed rates).
+void LoopSwell(Buf& b, int cycles, int cycles2, double depth, double phase) {
+  const double n = static_cast<double>(b.size());
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double t = i / n;
+    const double m = 0.6 * std::sin(2 * M_PI * cycles * t + phase) + 0.4 * std::sin(2 * M_PI * cycles2 * t + 2 * phase);
+    b[i] *= static_cast<float>(1 - depth * 0.5 + depth * 0.5 * m);
+  }
+}
+
+// A bird call: a few quick up-and-down whistles.
+Buf Chirp(double f, int notes, uint32_t seed) {
+  Rng rng{seed};
+  const double note = 0.07 + 0.03 * (rng.Next() + 1);
+  Buf out(Len(note * notes * 1.4));
+  for (int k = 0; k < notes; ++k) {
+    const double base = f * (1 + 0.12 * rng.Next());
+    Buf c(Len(note));
+    double ph = 0;
+    for (size_t i = 0; i < c.size(); ++i) {
+      const double t = static_cast<double>(i) / c.size();
+      ph += 2 * M_PI * base * (1 + 0.35 * std::sin(M_PI * t) + 0.05 * std::sin(2 * M_PI * 30 * t)) / kRate;
+      c[i] = static_cast<float>(std::sin(ph) * std::sin(M_PI * t));
+    }
+    Mix(out, c, k * note * 1.4);
+  }
+  return out;
+}
+
+// A crackle: a tiny burst of bright noise.
+Buf Crack(uint32_t seed, double len = 0.012) {
+  Buf b = Noise(len, 0.9, len * 0.3, seed);
+  return b;
+}
+
+// A drip: a short rising sine blip.
+Buf Drip(double f, uint32_t seed) {
+  (void)seed;
+  Buf b(Len(0.12));
+  double ph = 0;
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    ph += 2 * M_PI * f * (1 + 2.5 * t) / kRate;
+    b[i] = static_cast<float>(std::sin(ph) * std::exp(-t / 0.025));
+  }
+  return b;
+}
+
+// A gull: a falling, wavering cry.
+Buf Gull(double f) {
+  Buf b(Len(0.45));
+  double ph = 0;
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double fr = f * (1.25 - 0.5 * t / 0.45) * (1 + 0.03 * std::sin(2 * M_PI * 18 * t));
+    ph += 2 * M_PI * fr / kRate;
+    const double env = std::min(1.0, t / 0.03) * std::exp(-t / 0.25);
+    b[i] = static_cast<float>((std::sin(ph) + 0.3 * std::sin(2 * ph) + 0.15 * std::sin(3 * ph)) * env);
+  }
+  return b;
+}
+
+// A buzz (bees, insects): a detuned pulse at `f`, amplitude pulsing at `rate` Hz, whole cycles.
+Buf LoopBuzz(size_t n, double f, double rate, double vibrato) {
+  Buf b(n);
+  const double len = static_cast<double>(n) / kRate;
+  const double fr = std::round(f * len) / len, rr = std::round(rate * len) / len, vr = std::round(0.7 * len) / len;
+  for (size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double ph = 2 * M_PI * fr * t + vibrato * std::sin(2 * M_PI * vr * t) * fr / std::max(1.0, f) * 4;
+    const double v = std::sin(ph) + 0.5 * std::sin(2 * ph + 0.3) + 0.3 * std::sin(3 * ph + 0.7);
+    b[i] = static_cast<float>(v * (0.6 + 0.4 * std::sin(2 * M_PI * rr * t)));
+  }
+  return b;
+}
+
+// Scatters `count` copies of what `make(k)` returns over the loop, wrapping at the end.
+void Scatter(Buf& out, int count, float gain, uint32_t seed, const std::function<Buf(int)>& make) {
+  Rng rng{seed};
+  const double len = static_cast<double>(out.size()) / kRate;
+  for (int k = 0; k < count; ++k) {
+    const double at = (k + 0.5 + 0.45 * rng.Next()) * len / count;
+    Mix(out, make(k), at, gain * (0.6f + 0.4f * std::abs(rng.Next())), true);
+  }
+}
+
+Buf Ambient(const std::string& kind) {
+  const size_t n = Len(kLoopSeconds);
+  Buf out(n, 0.0f);
+  auto bed = [&](double cutoff, double lowCut, float gain, int cycles, int cycles2, double depth, uint32_t seed) {
+    Buf b = LoopNoise(n, cutoff, lowCut, seed);
+    LoopSwell(b, cycles, cycles2, depth, seed * 0.37);
+    Mix(out, b, 0, gain);
+  };
+  auto birds = [&](int count, double f, uint32_t seed) {
+    Scatter(out, count, 0.35f, seed, [&](int k) { return Chirp(f * (1 + 0.25 * (k % 3)), 2 + k % 4, seed + k); });
+  };
+  if (kind == "Forest") {
+    bed(900, 80, 0.5f, 3, 7, 0.6, 1);
+    birds(6, 2600, 2);
+  } else if (kind == "Birds") {
+    bed(1400, 200, 0.2f, 2, 5, 0.5, 3);
+    birds(16, 3000, 4);
+  } else if (kind == "Stream" || kind == "Fountain") {
+    bed(2400, 300, 0.55f, 5, 11, 0.3, 5);
+    Scatter(out, kind == "Stream" ? 40 : 25, 0.25f, 6, [](int k) { return Drip(900 + 90 * (k % 7), k); });
+  } else if (kind == "Waterfall") {
+    bed(5000, 150, 0.8f, 2, 3, 0.15, 7);
+    bed(400, 40, 0.5f, 3, 5, 0.2, 8);
+  } else if (kind == "DesertWind" || kind == "SnowWind") {
+    bed(kind == "SnowWind" ? 700 : 450, 60, 0.8f, 2, 5, 0.8, 9);
+    Buf whistle = LoopNoise(n, kind == "SnowWind" ? 1800 : 1200, kind == "SnowWind" ? 1300 : 800, 10);
+    LoopSwell(whistle, 3, 4, 1.0, 1.3);
+    Mix(out, whistle, 0, 0.3f);
+  } else if (kind == "Fire" || kind == "FireCrackle" || kind == "Hearth") {
+    bed(300, 40, 0.6f, 4, 9, 0.4, 11);
+    Scatter(out, kind == "FireCrackle" ? 120 : 70, 0.5f, 12, [](int k) { return Crack(100 + k, 0.006 + 0.002 * (k % 4)); });
+  } else if (kind == "Waves" || kind == "Harbour") {
+    bed(800, 50, 0.9f, 4, 8, 0.9, 13);
+    bed(3000, 600, 0.25f, 4, 8, 1.0, 14);
+    if (kind == "Harbour") {
+      Scatter(out, 4, 0.3f, 15, [](int k) { return Sweep(180 + 20 * k, 140 + 15 * k, 0.5, 0.3); });
+      Mix(out, Bell(Midi(76), 1.5, 0.6), 9.0, 0.25f, true);
+    }
+  } else if (kind == "Gulls") {
+    bed(800, 50, 0.45f, 3, 7, 0.8, 16);
+    Scatter(out, 7, 0.4f, 17, [](int k) { return Gull(1100 + 80 * (k % 3)); });
+  } else if (kind == "Market" || kind == "Village" || kind == "Courtyard") {
+    // A murmur of voices: band-limited noise with a quick, irregular swell, and the odd clink or bell.
+    Buf m = LoopNoise(n, 700, 180, 18);
+    LoopSwell(m, 60, 97, 0.7, 0.5);
+    Mix(out, m, 0, 0.55f);
+    bed(1200, 200, 0.2f, 3, 5, 0.3, 19);
+    if (kind == "Village") birds(6, 2800, 20);
+    Scatter(out, kind == "Market" ? 10 : 4, 0.22f, 21, [](int k) { return Bell(Midi(84 + (k % 3) * 3), 0.4, 0.12); });
+  } else if (kind == "Cave" || kind == "Pickaxe") {
+    bed(160, 25, 0.7f, 2, 3, 0.3, 22);
+    Scatter(out, 14, 0.3f, 23, [](int k) {
+      Buf d = Drip(1500 + 150 * (k % 5), k);
+      Buf e(Len(0.5));
+      Mix(e, d, 0);
+      Mix(e, d, 0.18, 0.35f);
+      Mix(e, d, 0.36, 0.12f);
+      return e;
+    });
+    if (kind == "Pickaxe")
+      Scatter(out, 16, 0.35f, 24, [](int k) {
+        Buf t = Tap(900 + 40 * (k % 3), 0.08, 300 + k);
+        Mix(t, Bell(2400, 0.1, 0.03), 0, 0.4f);
+        return t;
+      });
+  } else if (kind == "Jungle" || kind == "Insects") {
+    bed(1800, 300, 0.35f, 4, 9, 0.5, 25);
+    Buf buzz = LoopBuzz(n, 4200, 38, 1);
+    LoopSwell(buzz, 6, 11, 1.0, 0.2);
+    Mix(out, buzz, 0, kind == "Insects" ? 0.18f : 0.08f);
+    birds(kind == "Jungle" ? 10 : 3, 2200, 26);
+  } else if (kind == "Lava") {
+    bed(120, 20, 0.9f, 3, 5, 0.4, 27);
+    Scatter(out, 18, 0.4f, 28, [](int k) { return Drip(140 + 20 * (k % 4), k); });
+  } else if (kind == "Bees") {
+    bed(1200, 200, 0.15f, 2, 5, 0.3, 29);
+    Buf b = LoopBuzz(n, 215, 5, 6);
+    LoopSwell(b, 5, 8, 1.0, 0.7);
+    Mix(out, b, 0, 0.25f);
+    Buf b2 = LoopBuzz(n, 240, 7, 5);
+    LoopSwell(b2, 3, 7, 1.0, 2.1);
+    Mix(out, b2, 0, 0.18f);
+  }
+  Normalize(out, 0.4f);  // quiet beds under the music, about -8 dBFS peak
+  return out;
+}
+
 struct Job {
   std::string path;
   std::function<Buf()> make;
@@ -380,6 +583,12 @@ int main(int argc, char** argv) {
   }
   jobs.push_back({"Audio/Music/Loc01_loc", [] { return Music(90, 60, {{0, 4, 7}, {7, 11, 14}, {9, 12, 16}, {5, 9, 12}}, 12, 5); }, true});
   jobs.push_back({"Audio/Music/Loc01_gp", [] { return Music(96, 55, {{0, 4, 7}, {5, 9, 12}, {9, 12, 16}, {7, 11, 14}}, 14, 9); }, true});
+
+  // Ambient loops of the map's sound areas ("Audio/Loop/{0}.ogg").
+  for (const char* kind : {"Forest", "Birds", "Stream", "Fountain", "Waterfall", "DesertWind", "SnowWind", "Fire",
+                           "FireCrackle", "Hearth", "Waves", "Harbour", "Gulls", "Market", "Village", "Courtyard",
+                           "Cave", "Pickaxe", "Jungle", "Insects", "Lava", "Bees"})
+    jobs.push_back({std::string("Audio/Loop/") + kind, [kind] { return Ambient(kind); }, true});
 
   bool ok = true;
   for (auto& j : jobs) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/content/MapPlan.h"
 #include "tools/levelgen/Plan.h"
 
 namespace levelgen {
@@ -151,33 +152,26 @@ std::vector<std::string> WriteTables(const std::string& tables, const std::vecto
         "3,1,2,86400,259200,offer_title_3,5000,3,5,3,5,40,4.99,5000,4.99,offer_3a,offer_3a,offer_3a,15000,8,12,8,"
         "12,60,9.99,15000,9.99,offer_3b,offer_3b,offer_3b,USD\n");
 
-  // Locations: map entities (one per level group) and the levels with their coin value. The label is
-  // the designer's name of the entity; its name and task texts are "{key}_name" and "{key}_task" in
-  // Localization/Localization.
-  static constexpr const char* kEntityLabels[kLocations][8] = {
-      {"campfire", "woodcutter_hut", "old_well", "berry_garden", "forest_bridge", "lookout_tree"},
-      {"oasis", "nomad_tent", "sand_well", "camel_stable", "market_stall", "sun_temple"},
-      {"mountain_lodge", "ice_bridge", "sled_shed", "snow_fort", "warm_spring", "signal_fire"},
-      {"fishing_pier", "beach_hut", "lighthouse", "coral_garden", "boat_shed", "shell_market", "palm_grove"},
-      {"quarry", "miner_cabin", "stone_bridge", "old_mine", "forge", "rock_garden", "watchtower"},
-      {"tree_house", "rope_bridge", "waterfall_pool", "jungle_shrine", "fruit_stand", "vine_gate", "parrot_perch"},
-      {"lava_bridge", "ash_camp", "fire_temple", "obsidian_mine", "steam_vent", "smithy", "crater_path", "ember_tower"},
-      {"windmill", "bakery", "village_well", "flower_garden", "barn", "town_square", "bee_garden", "clock_tower"},
-      {"castle_gate", "drawbridge", "great_hall", "castle_garden", "library", "royal_stables", "wizard_tower",
-       "throne_room"},
-  };
+  // Locations: map entities and the levels with their coin value. Row i is map entity i: row 0 stays
+  // empty (entity 0 is "none"), row 1 is the walking character, then the buildings of the map plan, each
+  // at its object under the map back's "Entity" (tools/content/MapPlan.h, the same list the map bundles
+  // are drawn from). A building's label is the designer's name; its name and task texts are
+  // "locNN_eMM_name" and "locNN_eMM_task" in Localization/Localization.
   for (int l = 0; l < kLocations; ++l) {
     const std::string loc = "Loc" + Two(l + 1);
     std::string s =
         "pathtoview,tablename,en_name_key,en_task_key,delockey,createui,issurprice,sex,label,win_pos,lose1_pos,"
         "lose2_pos,lose3_pos,persselect_xysos\n";
-    const int entities = 6 + l / 3;
-    for (int e = 1; e <= entities; ++e) {
+    s += ",,,,,false,false,0,,,,,,\n";
+    s += std::string("Entity/") + mapplan::kPersObject + ",,,,,false,false,1,pers,\"0, -60\",\"-80, -40\",\"80, -40\","
+         "\"0, 40\",\"0, 0, 1\"\n";
+    const auto& labels = mapplan::EntityLabels()[static_cast<size_t>(l)];
+    for (size_t b = 0; b < labels.size(); ++b) {
+      const int e = static_cast<int>(b) + 1;
       const std::string key = "loc" + Two(l + 1) + "_e" + Two(e);
-      s += "Map/" + loc + "/Entity" + Two(e) + ",," + key + "_name," + key + "_task,," + (e == 1 ? "false" : "true") +
-           "," + (e % 4 == 0 ? "true" : "false") + "," + std::to_string(e % 2) + "," + kEntityLabels[l][e - 1] + "," +
-           "\"0, -60\",\"-80, -40\"," +
-           "\"80, -40\",\"0, 40\",\"0, 0, 1\"\n";
+      s += "Entity/" + mapplan::ObjectName(labels[b]) + ",," + key + "_name," + key + "_task,,true," +
+           (e % 4 == 0 ? "true" : "false") + "," + std::to_string(e % 2) + "," + labels[b] + "," +
+           "\"0, -60\",\"-80, -40\",\"80, -40\",\"0, 40\",\"0, 0, 1\"\n";
     }
     w.Put(loc + "/Structure.csv", s);
     std::string lv = "id,cost\n";
