@@ -13,7 +13,8 @@ if(CARDGAME_SANITIZE OR CARDGAME_TSAN)
 endif()
 
 # Files that define the same file-local names as a neighbour compile on their own (location_tables_test:
-# a neighbour's WriteFile that makes no folders would be called instead of the fixture's).
+# a neighbour's WriteFile that makes no folders would be called instead of the fixture's;
+# map_content_test: stb_vorbis leaves one-letter macros behind).
 function(cardgame_unity_exclusions)
   set(files
     engine/device/Random.cpp
@@ -29,6 +30,7 @@ function(cardgame_unity_exclusions)
     match/views/ViewEffects.cpp
     tests/app/levels_content_test.cpp
     tests/app/levels_play_test.cpp
+    tests/app/map_content_test.cpp
     tests/app/startup_e2e_test.cpp
     tests/data/location_tables_test.cpp
     tests/engine/json_test.cpp
