@@ -17,6 +17,7 @@ endif()
 # map_content_test: stb_vorbis leaves one-letter macros behind).
 function(cardgame_unity_exclusions)
   set(files
+    editor/EditConsole.cpp
     engine/device/Random.cpp
     engine/device/Notifications.cpp
     engine/device/Screen.cpp
