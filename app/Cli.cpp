@@ -20,11 +20,15 @@ bool ParseInt(const std::string& s, int& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
-// A project folder (with To_Resources/) or a content folder laid out as resources/ (Levels/, Tables/).
+// A project folder (with To_Resources/), a content folder laid out as resources/ (Levels/, Tables/), or
+// a folder that holds the level files themselves, as designers keep them.
 LevelCheckHelper::Paths PathsFor(const std::string& dir) {
   std::error_code ec;
   if (std::filesystem::is_directory(dir + "/To_Resources", ec)) return LevelCheckHelper::ProjectPaths(dir);
-  return LevelCheckHelper::ContentPaths(dir);
+  if (std::filesystem::is_directory(dir + "/Levels", ec)) return LevelCheckHelper::ContentPaths(dir);
+  LevelCheckHelper::Paths paths = LevelCheckHelper::ContentPaths(dir);
+  paths.levels = dir;
+  return paths;
 }
 
 // Keeps the engine log off the terminal while a tool prints its own lines.
@@ -57,12 +61,19 @@ int CheckLevels(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   if (dir.empty()) dir = engine::Application::resourcesPath();
 
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    err << "game: --check-levels: no folder [" << dir << "]\n";
+    return 2;
+  }
   QuietLog quiet(!verbose);
   LevelCheckHelper checker(PathsFor(dir));
-  std::error_code ec;
-  if (!std::filesystem::is_directory(checker.path_to_levels, ec)) {
-    out << "no level folder [" << checker.path_to_levels << "]\n";
-    return 1;
+  // Nothing to check is a wrong folder, not a clean one: exit 1 stays "levels have errors".
+  if (checker.levelsarr.empty()) {
+    err << "game: --check-levels: no level files (.json) in [" << checker.path_to_levels
+        << "]; give a folder of level files, a content folder with Levels/ or a project folder with "
+           "To_Resources/Levels\n";
+    return 2;
   }
   checker.CheckAllLevels();
 
@@ -203,12 +214,14 @@ int BotRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
     finished = true;
   });
   auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  // The rate is of games played; the time left follows the planned count, in which the coins run also
+  // books the games a won level is spared (the main run plans levels).
   auto progress = [&] {
     const int cur = checker.GetBotCurrentCount(), total = checker.GetBotTotalCount();
-    const double t = seconds(), rate = t > 0 ? cur / t : 0.0;
-    err << "\r" << cur << "/" << total << " games  " << std::fixed << std::setprecision(1) << rate << " levels/s  "
-        << Clock(rate > 0 ? (total - cur) / rate : 0.0) << " left  " << checker.GetBotCurFile() << "      "
-        << std::flush;
+    const double t = seconds(), rate = t > 0 ? checker.GetBotPlayedCount() / t : 0.0, pace = t > 0 ? cur / t : 0.0;
+    err << "\r" << cur << "/" << total << (a.main ? " levels  " : " games  ") << std::fixed << std::setprecision(1)
+        << rate << " games/s  " << Clock(pace > 0 ? (total - cur) / pace : 0.0) << " left  " << checker.GetBotCurFile()
+        << "      " << std::flush;
   };
   // The worker publishes its progress in atomics; the terminal line is refreshed four times a second.
   while (!finished) {
@@ -233,11 +246,7 @@ int BotRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
     written = checker.SaveBotChallengeCoinsResultToCSV(elapsed, 0) &&
               checker.SaveBotChallengeCoinsByLevelResultToCSV(elapsed, 0);
 
-  int games = checker.GetBotCurrentCount();
-  if (a.main) {
-    games = 0;
-    for (const LevelCheckHelper::MainCoinsLevel& l : checker.GetMainCoinsInfo()) games += l.tries;
-  }
+  const int games = checker.GetBotPlayedCount();
   const size_t levels = a.main ? checker.GetMainCoinsInfo().size() : checker.GetBotActInfo().size();
   out << "bot run " << a.kind << (a.main ? " --main" : "") << ": " << levels << " levels, " << games << " games in "
       << std::fixed << std::setprecision(2) << elapsed << " s (" << std::setprecision(1)
@@ -259,9 +268,10 @@ int RunCliTool(const GameOptions& opt, std::ostream& out, std::ostream& err) {
 
 std::string CliUsage() {
   return "designer tools (take the rest of the command line):\n"
-         "  --check-levels [DIR]   check every level of DIR (a project folder with To_Resources/, or a\n"
-         "                         content folder with Levels/; default the resources folder); one line per\n"
-         "                         level and a summary; exit 1 when any level has an error\n"
+         "  --check-levels [DIR]   check every level of DIR: a folder of level files (gl_0001.json ...), a\n"
+         "                         content folder with Levels/ or a project folder with To_Resources/Levels\n"
+         "                         (default the resources folder); one line per level and a summary;\n"
+         "                         exit 1 when any level has an error, 2 when DIR holds no level\n"
          "  --bot-run levels|challenge|coins [--project DIR] [--out DIR] [--games N] [--seed N]\n"
          "          [--level N]... [--challenge N]... [--cycles N] [--player-level N] [--backup N] [--wild]\n"
          "                         play the levels with the bot and write the CSV reports into --out\n"

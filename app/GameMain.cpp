@@ -88,7 +88,7 @@ int GameMain(const std::vector<std::string>& args) {
                  "game: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n"
                  "Run headless instead:  ./play --headless --frames 120\n"
                  "or under a virtual display:  xvfb-run -a ./play\n"
-                 "or render one frame to a file:  ./play --screenshot shot.png\n");
+                 "or draw a level offscreen to a file:  ./play --offscreen --frames 600 --screenshot shot.png\n");
     return 1;
   }
   return RunWindowed(opt);

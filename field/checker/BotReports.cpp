@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/util/Format.h"
@@ -182,11 +183,41 @@ std::string LevelCheckHelper::JoinLines(double duration, const char* header, con
   return text;
 }
 
-// A write that fails is logged as a failure; the caller's run goes on.
-bool LevelCheckHelper::WriteReport(const std::string& path, const std::vector<std::string>& lines, int32_t rows) {
+namespace {
+
+// An intermediate copy is replaced a few levels later and the final report follows it, so it is not
+// flushed to the disk: a flush per copy cost as much as the run itself. Written beside and renamed, so
+// a reader never sees half a copy.
+std::string SaveCopy(const std::string& path, const std::string& text) {
+  const std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+      std::error_code ec;
+      std::filesystem::remove(tmp, ec);
+      return "write file path: [" + path + "] failed";
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    return "write file path: [" + path + "], error: [" + ec.message() + "]";
+  }
+  return "";
+}
+
+}  // namespace
+
+// A write that fails is logged as a failure; the caller's run goes on. Final reports are made durable;
+// intermediate copies (`copy`) are not.
+bool LevelCheckHelper::WriteReport(const std::string& path, const std::vector<std::string>& lines, int32_t rows,
+                                   bool copy) {
   const std::string dir = std::filesystem::path(path).parent_path().string();
   if (!dir.empty()) FileUtility::CreatePath(dir);
-  const std::string error = FileUtility::SaveStrToFile(path, lines.front());
+  const std::string error = copy ? SaveCopy(path, lines.front()) : FileUtility::SaveStrToFile(path, lines.front());
   if (!error.empty()) {
     engine::Log::Error(engine::Format("can't save bot result to [{0}] error={1}", path, error));
     return false;
@@ -237,7 +268,7 @@ bool LevelCheckHelper::SaveBotResultToCsv(double duration, int32_t copy) {
     return row.Text();
   });
   const std::string path = copy <= 0 ? GetBotReportPath() : GetBotBackUpReportPath(copy);
-  return WriteReport(path, {JoinLines(duration, kLevelHeader, rows)}, written);
+  return WriteReport(path, {JoinLines(duration, kLevelHeader, rows)}, written, copy > 0);
 }
 
 bool LevelCheckHelper::SaveBotChallengeResultToCSV(double duration, int32_t copy) {
@@ -260,7 +291,7 @@ bool LevelCheckHelper::SaveBotChallengeResultToCSV(double duration, int32_t copy
     return row.Text();
   });
   const std::string path = copy <= 0 ? GetBotChallengeReportPath() : GetBotBackUpChallengeReportPath(copy);
-  return WriteReport(path, {JoinLines(duration, kChallengeHeader, rows)}, written);
+  return WriteReport(path, {JoinLines(duration, kChallengeHeader, rows)}, written, copy > 0);
 }
 
 // ---- Coins totals ----

@@ -182,6 +182,7 @@ void LevelCheckHelper::BeginRun(int32_t total) {
   is_thread_stopped = false;
   total_count = total;
   current_count = 0;
+  played_count = 0;
   last_save_backup = 0;
   std::lock_guard<std::mutex> lock(lockobj);
   bot_act_info.clear();
@@ -217,6 +218,7 @@ LevelCheckHelper::GameOutcome LevelCheckHelper::PlayGame(GameFieldInfo& field, c
       // A game that never ends would hold the run forever: it counts as given up.
       engine::Log::Error(engine::Format("bot game stopped after {0} moves, level [{1}]", step, GetBotCurFile()));
       out.result = BotResult::tap_count_error;
+      played_count += 1;
       return out;
     }
     field.OnUpdate(0.02f);
@@ -226,10 +228,12 @@ LevelCheckHelper::GameOutcome LevelCheckHelper::PlayGame(GameFieldInfo& field, c
         if (max_packs >= 0 && out.packs >= max_packs) {
           // The player gives the try up rather than buy one pack more.
           out.result = BotResult::game_lose;
+          played_count += 1;
           return out;
         }
         if (on_buy && !on_buy(r, out.packs)) {
           out.result = BotResult::game_lose;
+          played_count += 1;
           return out;
         }
         ++out.packs;
@@ -237,6 +241,7 @@ LevelCheckHelper::GameOutcome LevelCheckHelper::PlayGame(GameFieldInfo& field, c
       case BotResult::card_bomb_wild_click:
         if (on_buy && !on_buy(r, out.bomb_wild)) {
           out.result = BotResult::game_lose;  // no wild card: the bomb goes off
+          played_count += 1;
           return out;
         }
         ++out.bomb_wild;
@@ -248,6 +253,7 @@ LevelCheckHelper::GameOutcome LevelCheckHelper::PlayGame(GameFieldInfo& field, c
       case BotResult::game_complete:
       case BotResult::game_lose:
         out.result = r;
+        played_count += 1;
         return out;
       default: break;
     }

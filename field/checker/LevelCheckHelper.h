@@ -191,6 +191,8 @@ class LevelCheckHelper {
   std::string GetBotCurFile();
   int32_t GetBotTotalCount() const { return total_count; }
   int32_t GetBotCurrentCount() const { return current_count; }
+  // Games actually played; the coins run's current count also counts the games a won level is spared.
+  int32_t GetBotPlayedCount() const { return played_count; }
   void StopThread() { is_thread_stopped = true; }
 
   // ---- Bot runs ----
@@ -288,6 +290,7 @@ class LevelCheckHelper {
   int32_t bot_result_count = 50;
   std::atomic<int32_t> total_count{0};
   std::atomic<int32_t> current_count{0};
+  std::atomic<int32_t> played_count{0};
   std::string bot_act_level;
   int32_t max_bot_move_count = 200;
   int32_t level_report_backup_count = 3;
@@ -317,7 +320,8 @@ class LevelCheckHelper {
   void FinishRun(const Handler& on_complete);
   static void RecordStandard(BotActLevelInfo& rec, const GameFieldInfo& f, int32_t wild);
   void RecordGiveUp(BotActLevelInfo& rec, const GameFieldInfo& f);
-  bool WriteReport(const std::string& path, const std::vector<std::string>& lines, int32_t rows);
+  bool WriteReport(const std::string& path, const std::vector<std::string>& lines, int32_t rows,
+                   bool copy = false);
   std::string JoinLines(double duration, const char* header, const std::vector<std::string>& rows) const;
   void AddLevelError(const std::string& text, int32_t index);
 };

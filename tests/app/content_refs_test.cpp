@@ -460,12 +460,18 @@ TEST_F(ContentRefsTest, AnimatedPathsExistInTheirTemplates) {
     std::ifstream in(p);
     return in ? nlohmann::json::parse(ReadAll(p), nullptr, false) : nlohmann::json();
   };
+  // A bundle's objects name the bundle's own controllers and clips first, then the content's.
+  auto readAsset = [&](const fs::path& dir, const std::string& logical, const char* ext) {
+    const nlohmann::json own = readJson(dir / (logical + ext));
+    return own.is_object() ? own : readJson(kResources / (logical + ext));
+  };
   // The clips a controller or an Animation plays: embedded ones, else clip files by logical path.
-  auto clipsOf = [&](const nlohmann::json& comp, std::vector<nlohmann::json>& out, std::string& error) {
+  auto clipsOf = [&](const fs::path& dir, const nlohmann::json& comp, std::vector<nlohmann::json>& out,
+                     std::string& error) {
     std::vector<std::string> files;
     if (comp.value("type", "") == "Animator") {
       const std::string ctrl = comp.value("controller", "");
-      const nlohmann::json c = readJson(kResources / (ctrl + ".controller.json"));
+      const nlohmann::json c = readAsset(dir, ctrl, ".controller.json");
       if (!c.is_object()) {
         error = "controller \"" + ctrl + "\" does not load";
         return;
@@ -482,7 +488,7 @@ TEST_F(ContentRefsTest, AnimatedPathsExistInTheirTemplates) {
         if (clip.is_string()) files.push_back(clip.get<std::string>());
     }
     for (const std::string& f : files) {
-      const nlohmann::json clip = readJson(kResources / (f + ".clip.json"));
+      const nlohmann::json clip = readAsset(dir, f, ".clip.json");
       if (clip.is_object())
         out.push_back(clip);
       else
@@ -509,7 +515,7 @@ TEST_F(ContentRefsTest, AnimatedPathsExistInTheirTemplates) {
         if (type != "Animator" && type != "Animation") continue;
         std::vector<nlohmann::json> clips;
         std::string error;
-        clipsOf(comp, clips, error);
+        clipsOf(e.path().parent_path(), comp, clips, error);
         EXPECT_TRUE(error.empty()) << rel << ": " << where << ": " << error;
         for (const auto& clip : clips)
           for (const auto& curve : clip.value("curves", nlohmann::json::array())) {

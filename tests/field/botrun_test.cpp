@@ -237,6 +237,10 @@ TEST(BotRuns, CoinsRunMatchesItsGoldenReports) {
   // A won level counts the games it is spared, so the run always ends at its planned total.
   EXPECT_EQ(c.GetBotTotalCount(), 2 * 2 * 6);
   EXPECT_EQ(c.GetBotCurrentCount(), c.GetBotTotalCount());
+  size_t played = 0;
+  for (const auto& rec : c.GetBotActInfo()) played += rec->act_result_deck.size();
+  EXPECT_EQ(c.GetBotPlayedCount(), static_cast<int32_t>(played));
+  EXPECT_LT(c.GetBotPlayedCount(), c.GetBotTotalCount());
   ASSERT_TRUE(c.SaveBotChallengeCoinsResultToCSV(0.0, 0));
   ASSERT_TRUE(c.SaveBotChallengeCoinsByLevelResultToCSV(0.0, 0));
   ExpectGolden(out / "bot_challenge_coins.csv", "bot_challenge_coins.csv");

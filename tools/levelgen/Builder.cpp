@@ -88,6 +88,26 @@ struct Picker {
   XorShift128& random;
   std::vector<bool> used;
   std::vector<std::vector<bool>> under;  // under[a][b]: b lies, directly or not, under a
+  std::vector<int> rabbits, carrots;     // placed so far
+
+  // Marks as taken, for one pick, every free card above or below one of `cards`; answers what to free again.
+  std::vector<int> Block(const std::vector<int>& cards) {
+    std::vector<int> blocked;
+    for (size_t b = 0; b < used.size(); ++b) {
+      if (used[b]) continue;
+      for (int c : cards)
+        if (under[static_cast<size_t>(c)][b] || under[b][static_cast<size_t>(c)]) {
+          used[b] = true;
+          blocked.push_back(static_cast<int>(b));
+          break;
+        }
+    }
+    return blocked;
+  }
+  void Unblock(const std::vector<int>& blocked, int keep) {
+    for (int b : blocked)
+      if (b != keep) used[static_cast<size_t>(b)] = false;
+  }
 
   // A free rank card, face up or covered as asked (either when none is left of that kind).
   int Pick(int want_up, bool strict = false) {
@@ -144,20 +164,25 @@ std::vector<int> Apply(Mechanic m, int count, int difficulty, bool show, Picker&
         return out;  // one bomb a level
       }
       case Mechanic::rabbit: {
-        // Both start under other cards (the field stalls when one lies open from the start), and
-        // neither lies under the other: whichever shows first waits, face up, for its partner.
+        // Both start under other cards (the field stalls when one lies open from the start). A rabbit
+        // pairs with the nearest open carrot, whichever that is, and a waiting one stays on the field:
+        // so no carrot may lie above or below any rabbit. Otherwise the carrot under a waiting rabbit
+        // can be the only one left, a dead end the player meets as often as the order of play allows.
+        std::vector<int> blocked = pk.Block(pk.rabbits);
         const int c = pk.Pick(0, true);
+        pk.Unblock(blocked, c);
         if (c < 0) return out;
-        std::vector<bool> saved = pk.used;
-        for (size_t b = 0; b < pk.used.size(); ++b)
-          if (pk.under[static_cast<size_t>(c)][b] || pk.under[b][static_cast<size_t>(c)]) pk.used[b] = true;
+        std::vector<int> carrots = pk.carrots;
+        carrots.push_back(c);
+        blocked = pk.Block(carrots);
         const int r = pk.Pick(0, true);
-        for (size_t b = 0; b < saved.size(); ++b)
-          if (!saved[b] && static_cast<int>(b) != r && static_cast<int>(b) != c) pk.used[b] = false;
+        pk.Unblock(blocked, r);
         if (r < 0) {
           pk.used[static_cast<size_t>(c)] = false;
           return out;
         }
+        pk.rabbits.push_back(r);
+        pk.carrots.push_back(c);
         cell(r).c = static_cast<int32_t>(CardType::rabbit);
         cell(c).c = static_cast<int32_t>(CardType::carrot);
         out.push_back(r);
@@ -361,7 +386,7 @@ BuiltLevel BuildLevel(const LevelSpec& spec, GameFieldInfo& field, int tune_game
     }
   }
 
-  Picker pk{d, up, random, std::vector<bool>(static_cast<size_t>(field_cards), false), {}};
+  Picker pk{d, up, random, std::vector<bool>(static_cast<size_t>(field_cards), false), {}, {}, {}};
   {
     // What covers what, closed over chains of covering cards.
     const size_t n = static_cast<size_t>(field_cards);

@@ -16,6 +16,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/local/LocalSaveData.h"
@@ -182,9 +183,13 @@ bool LoadLevel(const std::string& levels, const std::string& name, GameWrapData&
 }
 
 struct Measured {
-  int games = 0, wins = 0, deck = 0, deck_med = 0;
+  int games = 0, wins = 0, deck = 0, deck_med = 0, giveups = 0;
   double Rate() const { return games ? static_cast<double>(wins) / games : 0.0; }
+  double GiveUpRate() const { return games ? static_cast<double>(giveups) / games : 0.0; }
 };
+
+// A level where the bot gives up this often (a field no card changes) is a dead end to look at.
+constexpr double kGiveUpLimit = 0.05;
 
 int Report(const std::string& content, const std::string& bot, const std::string& out_path) {
   const std::string levels = content + "/Levels";
@@ -198,6 +203,7 @@ int Report(const std::string& content, const std::string& bot, const std::string
     int med = 0;
     ParseInt(row[5], med);
     m.deck_med = med;
+    ParseInt(row[2], m.giveups);
     std::stringstream list(row[17]);
     for (std::string v; std::getline(list, v, ',');) {
       int used = 0;
@@ -324,6 +330,24 @@ int Report(const std::string& content, const std::string& bot, const std::string
   }
   md << "\nLowest normal level: " << lowest_name << " at " << std::lround(lowest * 100) << "%; levels below 15%: "
      << below << ".\n";
+
+  // Give-ups: the bot drew more than 100 deck cards in a field that none of them changed.
+  {
+    std::vector<std::pair<std::string, Measured>> stuck;
+    for (const auto& [name, m] : measured)
+      if (m.GiveUpRate() > kGiveUpLimit) stuck.emplace_back(name, m);
+    md << "\n## Give-ups\n\nLevels where the bot gave up (more than 100 deck cards drawn while no field card "
+          "could be\ntaken) in more than " << std::lround(kGiveUpLimit * 100) << " % of its games: ";
+    if (stuck.empty()) {
+      md << "none.\n";
+    } else {
+      md << stuck.size() << ".\n\n| level | give-ups | games |\n|---|---|---|\n";
+      for (const auto& [name, m] : stuck) {
+        md << "| " << name << " | " << m.giveups << " | " << m.games << " |\n";
+        std::cerr << "levelgen: the bot gives up " << name << " in " << m.giveups << " of " << m.games << " games\n";
+      }
+    }
+  }
 
   auto group = [&](const char* title, int first, int count) {
     md << "\n## " << title << "\n\n| level | deck | bot win |\n|---|---|---|\n";
