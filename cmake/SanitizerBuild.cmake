@@ -29,6 +29,20 @@ function(cardgame_unity_exclusions)
     match/views/ViewCardMoves.cpp
     match/views/ViewChildProcessing.cpp
     match/views/ViewEffects.cpp
+    meta/camera/CameraScrollProcessing.cpp
+    meta/location/BaseLocation.cpp
+    meta/location/LocationMgr.cpp
+    meta/location/LocationProcessing.cpp
+    meta/map/MainLocation.cpp
+    meta/map/MainLocationPoints.cpp
+    meta/map/MainLocationStory.cpp
+    meta/map/RootPath.cpp
+    meta/story/LocNodeGraph.cpp
+    meta/windows/LocationWindows.cpp
+    tests/app/map_e2e_test.cpp
+    tests/meta/location_test.cpp
+    tests/meta/map_road_test.cpp
+    tests/meta/map_units_test.cpp
     tests/app/levels_content_test.cpp
     tests/app/levels_play_test.cpp
     tests/app/map_content_test.cpp
