@@ -1,16 +1,13 @@
-// The map's steady frames, headless through the whole game world: the map idle, the camera on a
-// scripted move up and down the map (as a scroll), and the character walking between two level points.
-// CPU time per frame and heap allocations per frame (every operator new of this program counted).
+// The map's steady frames, headless through the whole game world: the map idle and the camera on a
+// scripted move up and down the map (as a scroll). CPU time per frame and heap allocations per frame
+// (every operator new of this program counted).
 #include <benchmark/benchmark.h>
 
-// The counting operators pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "bench/AllocCounter.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <thread>
 
@@ -28,26 +25,6 @@
 #include "meta/location/LocationMgr.h"
 #include "meta/location/LocationProcessing.h"
 #include "meta/map/MainLocation.h"
-
-namespace {
-std::atomic<int64_t> g_allocs{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -103,7 +80,7 @@ MainLocation* Map() {
 }
 
 void Count(benchmark::State& state, int64_t frames, int64_t before) {
-  const int64_t allocs = g_allocs.load() - before;
+  const int64_t allocs = benchalloc::Count() - before;
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
 }
 
@@ -111,7 +88,7 @@ void BM_MapIdle(benchmark::State& state) {
   if (!StartOnce() || !Map()) return state.SkipWithError("the map did not show");
   engine::NullBackend::Run(30);
   int64_t frames = 0;
-  const int64_t before = g_allocs.load();
+  const int64_t before = benchalloc::Count();
   for (auto _ : state) frames += engine::NullBackend::Run(1);
   Count(state, frames, before);
 }
@@ -129,7 +106,7 @@ void BM_MapScrolling(benchmark::State& state) {
   loc->MoveCameraToPoint(pb.x, pb.y, 0.0f, -1, 0.0f, 1.0f);
   engine::NullBackend::Run(70);
   int64_t frames = 0, moves = 0;
-  const int64_t before = g_allocs.load();
+  const int64_t before = benchalloc::Count();
   for (auto _ : state) {
     if (!loc->IsToPointScroll()) {
       state.PauseTiming();
