@@ -11,6 +11,7 @@
 #include "framework/windows/WindowMgr.h"
 #include "meta/location/LocationMgr.h"
 #include "meta/map/MainLocation.h"
+#include "meta/story/LocNodeGraph.h"
 #include "windows/ResultFlights.h"
 
 using namespace Velk::Utilites;
@@ -25,6 +26,8 @@ void RegisterLocationWindows() {
   WindowClassOf<DailyBonus>();
   WindowClassOf<ChalBegin>();
   WindowClassOf<CustomTips>();
+  WindowClassOf<Baloon>();
+  WindowClassOf<StageComplete>();
 }
 
 // ---- main panel ---------------------------------------------------------------------------------
@@ -63,10 +66,21 @@ void MainPanel::LandFlights() {
 }
 
 void CustomTips::OnFlowClose() {
+  if (nodeId > 0)
+    if (auto* loc = WorldModelLocator::GetModelInstance<LocationMgr>()) loc->SetCompleteTaskNodeQueue(nodeId);
   auto* data = WorldModelLocator::GetModelInstance<DataMgr>();
   if (!data || tipsId < 0) return;
   data->SetCustomTipsActive(tipsId);
   data->SaveData();
+}
+
+void Baloon::SetNode(BaloonNode* n) {
+  node = n;
+  nodeId = n ? n->id : 0;
+}
+
+void Baloon::OnFlowClose() {
+  if (auto* loc = WorldModelLocator::GetModelInstance<LocationMgr>()) loc->SetBaloonComplete(nodeId);
 }
 
 // ---- location change cover ----------------------------------------------------------------------

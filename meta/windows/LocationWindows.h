@@ -2,6 +2,11 @@
 // The map's windows in their least form: the main panel (the map's console with its play button),
 // the location change cover with its timed steps, and the windows the map opens by default.
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector2.h"
+#include "framework/windows/WindowMgr.h"
 
 #include "match/flow/MatchWindows.h"
 
@@ -55,15 +60,49 @@ class PlayerProgress : public MatchFlowWindow {};
 class Gift : public MatchFlowWindow {};
 class DailyBonus : public MatchFlowWindow {};
 class ChalBegin : public MatchFlowWindow {};
+// What a tutorial tip points at and says; a story node's tip carries its node id.
+struct CustomTipsData {
+  int32_t id = -1;
+  std::string wndName;
+  std::vector<std::string> canvasObjPath, arrowObjPath, btnObjPath;
+  bool nextTaskActivate = false;
+  WndElAnchor anchor{};
+  int32_t target = 0;
+  engine::Vector2 bodyPos, arrowPos;
+  float arrowAngle = 0.0f;
+  std::string lockey;
+  bool isrequired = false;
+  bool darkBack = false;
+};
+
 // A built-in tutorial tip (template "Tips").
 class CustomTips : public MatchFlowWindow {
  public:
   int32_t tipsId = -1;
+  // A story node's tip: its text and target, and the node whose queue entries its close completes.
+  CustomTipsData data;
+  int32_t nodeId = -1;
 
  protected:
   // A built-in tip is shown once: it counts as active from its close on.
   void OnFlowClose() override;
 };
+
+class BaloonNode;
+// The story dialogue in its least form: it holds the node whose steps it shows; its close completes
+// that node's waiting queue entry.
+class Baloon : public MatchFlowWindow {
+ public:
+  void SetNode(BaloonNode* node);
+  BaloonNode* node = nullptr;
+  int32_t nodeId = 0;
+
+ protected:
+  void OnFlowClose() override;
+};
+
+// The end of a location's story.
+class StageComplete : public MatchFlowWindow {};
 
 // Enters the map's window classes in the window registry.
 void RegisterLocationWindows();
