@@ -1,6 +1,6 @@
 #pragma once
-// The map's windows in their least form: the main panel (the map's console with its play button),
-// the location change cover with its timed steps, and the windows the map opens by default.
+// The map's windows in their least form (the main panel has its own file): the location change
+// cover with its timed steps, the windows the map opens by default, the story dialogue.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,24 +9,12 @@
 #include "framework/windows/WindowMgr.h"
 
 #include "match/flow/MatchWindows.h"
+#include "meta/windows/MainPanel.h"
 
 namespace Velk::Utilites {
 class LocationMgr;
 class EventMgr;
 }
-
-// The map's console: the play button starts the next level from the map; it lands the result
-// windows' star and bank flights (their copies go) so the stars window can close.
-class MainPanel : public MatchFlowWindow {
- public:
-  void InitUIComponents() override;
-  void OnUpdate() override;
-  void OnPlayFist();
-  int32_t plays = 0;  // play presses taken
-
- private:
-  void LandFlights();
-};
 
 // The cover of a switch to the next map location: after its opening time it has the location unloaded,
 // and it closes once the new location is ready.
@@ -56,6 +44,12 @@ class ChangeScreenToChallenge : public ChangeScreen {
 };
 
 class ConfirmQuit : public MatchFlowWindow {};
+class Options : public MatchFlowWindow {};
+class Stock : public MatchFlowWindow {};
+class ChestStarOpen : public MatchFlowWindow {};
+class ChestStarClose : public MatchFlowWindow {};
+class ChestFunOpen : public MatchFlowWindow {};
+class ChestFunClose : public MatchFlowWindow {};
 class PlayerProgress : public MatchFlowWindow {};
 class Gift : public MatchFlowWindow {};
 class DailyBonus : public MatchFlowWindow {};

@@ -182,7 +182,7 @@ TEST_F(StoryTest, TipsCompletesInItsFrameAndTheNextNodeRunsNext) {
   LevelTriggerNode* t = Trigger(5, LevelTriggerType::complete);
   auto* tip = Add<TipsNode>("TipsNode");
   tip->wndName = "MainPanel";
-  tip->widgetPath = "Bottom/Play";
+  tip->widgetPath = "Bottom/Container/ButtonPlay";
   tip->lockey = "tips_play";
   auto* task = Add<TaskNodeLevel>("TaskNodeLevel");
   Link(t, tip), Link(t, task);  // a tip leads nowhere: the next node is its sibling
@@ -194,7 +194,7 @@ TEST_F(StoryTest, TipsCompletesInItsFrameAndTheNextNodeRunsNext) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->nodeId, tip->id);
   EXPECT_EQ(w->data.wndName, "MainPanel");
-  EXPECT_EQ(w->data.arrowObjPath, std::vector<std::string>{"Bottom/Play"});
+  EXPECT_EQ(w->data.arrowObjPath, std::vector<std::string>{"Bottom/Container/ButtonPlay"});
   EXPECT_TRUE(w->data.darkBack);
   EXPECT_FALSE(Reached(task));
   Frame();
@@ -272,6 +272,7 @@ TEST_F(StoryTest, StartChainEndsInTheLevelStart) {
   auto* perm = Add<PermissionNode>("PermissionNode");
   perm->permission = PermissionType::offer1;
   Link(t, perm);
+  data->SetPlayerItemCount(PlayerItemType::coins, data->GetCostLevel());
   Map()->OnPlayNext();
   EXPECT_EQ(Queue(), 1);
   EXPECT_TRUE(world->GetFilter<ShowGameComponent>().IsEmpty()) << "the level waits for the chain";
