@@ -61,6 +61,22 @@ int Arity(const std::string& op) {
 
 engine::ecs::World* World() { return WorldMgr::IsInit() ? WorldMgr::GetWorld() : nullptr; }
 
+// The windows shown or asked for, by class, for a failure's message.
+std::string WindowsUp() {
+  engine::ecs::World* w = World();
+  if (!w) return "";
+  std::string out;
+  auto& wnds = w->GetFilter<WndComponent>();
+  for (int i = 0; i < wnds.Count(); ++i) {
+    const WndComponent& c = wnds.Get<WndComponent>(i);
+    out += WindowClasses::NameOf(c.stype) + "(" + std::string(engine::EnumToString(c.wndtype)) + "," +
+           std::string(engine::EnumToString(c.acttype)) + ") ";
+  }
+  auto& acts = w->GetFilter<WndActComponent>();
+  for (int i = 0; i < acts.Count(); ++i) out += "asked:" + WindowClasses::NameOf(acts.Get<WndActComponent>(i).stype) + " ";
+  return out;
+}
+
 // The map is shown and idle: no level runs or starts, no window is up or asked for, the camera rests.
 bool IsMapIdle() {
   engine::ecs::World* w = World();
@@ -293,7 +309,7 @@ bool InputScript::PlayBeat(engine::SdlBackend& backend, bool giveUp, bool& done)
                   std::to_string(f->GetViewTable<BaloonTipsView>().Count()) + ", act wait " +
                   std::to_string(f->GetViewTable<TipsActWaitView>().Count()) + ", no-click wait " +
                   std::to_string(f->GetViewTable<TipsNoClickWaitView>().Count()) + ", five cards flying " +
-                  std::to_string(f->GetViewTable<Plus5AddMoveCardView>().Count()) + ")");
+                  std::to_string(f->GetViewTable<Plus5AddMoveCardView>().Count()) + ", windows up: " + WindowsUp() + ")");
     std::printf("game: play-level clicks card %d at (%.0f, %.0f) (%d left on the field)\n", hint->card_id, hint->x,
                 hint->y, f->GetFieldCardCount());
     ++run_.clicks;

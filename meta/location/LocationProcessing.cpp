@@ -60,7 +60,11 @@ void LocationStart::Step() {
 void LocationStart::OnLocationReady() {
   if (shown || !created) return;
   shown = true;
-  if (BaseLocation* loc = locMgr_ ? locMgr_->GetCurrentLocObj() : nullptr) loc->ShowPanel();
+  // A first level already opening over the map keeps the field clear: the exit shows the panel.
+  auto* match = WorldModelLocator::GetModelInstance<MatchMgr>();
+  const bool levelOpening = match && (match->IsGameStarted() || !world_->GetFilter<ShowGameComponent>().IsEmpty());
+  if (BaseLocation* loc = locMgr_ ? locMgr_->GetCurrentLocObj() : nullptr)
+    if (!levelOpening) loc->ShowPanel();
   if (eventMgr_) eventMgr_->AddSender(nullptr, EventMsgType::StartCameraScroll);
   shownTime_ = engine::Time::realtimeSinceStartup();
   CDebug::LogFormat(LogColor::cyan, "[Loading] map shown: time={0}", shownTime_);

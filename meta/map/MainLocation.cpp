@@ -77,6 +77,13 @@ void MainLocation::SetParam(uint32_t id, engine::ecs::World* world) {
   startCamMove = waitunlock = false;
   persEntity = 1;
   locType = dataMgr ? dataMgr->GetPlayerLoc() : LocType::none;
+  if (locType == LocType::none && dataMgr) {
+    // A player file that names no location (an early save) would leave the map loading for ever: the
+    // player is on the first location.
+    engine::Log::Error("map: the player's file names no location: the first location opens");
+    locType = LocType::Loc01;
+    dataMgr->SetPlayerPlayLoc(locType);
+  }
   if (locMgr && locType != LocType::none) {
     locMgr->StartLoadCSVStructure(locType);
     locMgr->StartLoadCSVLevels(locType);
@@ -425,7 +432,9 @@ bool MainLocation::ActivateCustomTips() {
 }
 
 void MainLocation::OnStartInteractive() {
-  if (!matchMgr || !locMgr || !wndMgr) return;
+  // The window system reports a free screen also while the map still loads: nothing opens before the
+  // map is built (its first levels start with it, and then no default window may come first).
+  if (!matchMgr || !locMgr || !wndMgr || !init) return;
   if (matchMgr->IsGameStarted() || !_world->GetFilter<ShowGameComponent>().IsEmpty()) return;
   if (!isfist_start_wnd_show) {
     if (ShowDefaultWindows()) return;

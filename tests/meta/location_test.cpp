@@ -275,6 +275,15 @@ TEST_F(MapTest, TheFirstLevelsOpenAsSoonAsTheMapIsShown) {
   ASSERT_TRUE(OpenMap());
   ASSERT_TRUE(Until([&] { return match->GetGameStart() && !match->IsGameShowInProgress(); }));
   EXPECT_EQ(match->GetGameStart()->play_level_num, 1);
+  Frame(30);
+  auto& acts = world->GetFilter<WndActComponent>();
+  for (int i = 0; i < acts.Count(); ++i)
+    ADD_FAILURE() << "window request left: " << WindowClasses::NameOf(acts.Get<WndActComponent>(i).stype);
+  auto& wnds = world->GetFilter<WndComponent>();
+  for (int i = 0; i < wnds.Count(); ++i)
+    if (WindowMgr::IsWindow(wnds.Get<WndComponent>(i).wndtype) && WindowMgr::IsWndActive(wnds.Get<WndComponent>(i).acttype))
+      ADD_FAILURE() << "window up over the level: " << WindowClasses::NameOf(wnds.Get<WndComponent>(i).stype);
+  EXPECT_FALSE(wnd->IsActiveWindow()) << "the field takes the player's taps";
 }
 
 TEST_F(MapTest, ThePlayButtonStartsTheNextLevelFromTheMap) {
