@@ -16,6 +16,7 @@
 #include "data/local/LocalSaveData.h"
 #include "data/records/WrapData.h"
 #include "engine/device/Application.h"
+#include "engine/device/SystemClock.h"
 #include "field/records/LevelData.h"
 #include "match/MatchMgr.h"
 #include "tests/app/GameRun.h"
@@ -59,6 +60,8 @@ class MapEndToEndTest : public testplayer::GameRunTest {
     auto player = std::make_shared<WrapData>();
     player->pg.emplace_back();
     player->pg[0].set_level_index(levelIndex);
+    // A player who started today: no daily bonus is due.
+    player->pg[0].set_appstarttime(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()));
     LocalSaveFileJobItem save;
     save.path = data + "/player.data";
     save.data = player;

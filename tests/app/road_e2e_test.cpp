@@ -20,6 +20,7 @@
 #include "data/local/LocalSaveData.h"
 #include "data/records/WrapData.h"
 #include "engine/device/Application.h"
+#include "engine/device/SystemClock.h"
 #include "field/records/LevelData.h"
 #include "match/MatchMgr.h"
 #include "tests/app/GameRun.h"
@@ -146,6 +147,7 @@ TEST_F(RoadEndToEndTest, AStuckPlayerOfTheFourthLevelEndsTheGameAndTheLossIsBook
   auto player = std::make_shared<WrapData>();
   player->pg.emplace_back();
   player->pg[0].set_level_index(3);
+  player->pg[0].set_appstarttime(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()));  // no daily bonus due
   player->ct.emplace_back();
   player->ct[0].set_tipsid(12);
   player->ct[0].set_active(true);
