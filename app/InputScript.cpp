@@ -22,7 +22,6 @@
 #include "field/GameFieldInfo.h"
 #include "framework/core/WorldMgr.h"
 #include "framework/core/WorldModelLocator.h"
-#include "game/startup/StartupLoading.h"
 #include "meta/location/LocationMgr.h"
 #include "meta/location/LocationProcessing.h"
 #include "meta/map/MainLocation.h"
