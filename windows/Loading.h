@@ -5,6 +5,7 @@
 // up, records the application start, shows the location's console and closes: its close hands the
 // screen to the map camera (StartCameraScroll). A milestone that never comes stops the start after
 // kTimeLimit seconds of the milestones' clock with one error and the error panel.
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <string>
