@@ -128,10 +128,6 @@ void LockScreen::OnClose() {
     done();
     return;
   }
-  if (auto* t = tweenMgr->CGAlpha(cg, cg->alpha, 0.0f, tmShow)) {
-    t->gocallback = &gameObject();
-    t->callback = done;
-  } else {
-    done();
-  }
+  tweenMgr->CGAlpha(cg, cg->alpha, 0.0f, tmShow);
+  tweenMgr->Wait(tmShow, &gameObject(), done);
 }

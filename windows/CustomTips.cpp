@@ -440,13 +440,8 @@ void CustomTips::OnShow() {
     return;
   }
   if (bodycg) tweenMgr->CGAlpha(bodycg.get(), 0.0f, 1.0f, tmShow);
-  auto* t = arrowcg ? tweenMgr->CGAlpha(arrowcg.get(), 0.0f, 1.0f, tmShow) : nullptr;
-  if (t) {
-    t->gocallback = &gameObject();
-    t->callback = shown;
-  } else {
-    tweenMgr->Wait(tmShow, &gameObject(), shown);
-  }
+  if (arrowcg) tweenMgr->CGAlpha(arrowcg.get(), 0.0f, 1.0f, tmShow);
+  tweenMgr->Wait(tmShow, &gameObject(), shown);
 }
 
 void CustomTips::OnClose() {

@@ -296,12 +296,8 @@ void Loading::OnClose() {
     finish();
     return;
   }
-  if (auto* t = tweenMgr->CGAlpha(cg, 1.0f, 0.0f, 0.3f)) {
-    t->gocallback = &gameObject();
-    t->callback = finish;
-  } else {
-    finish();
-  }
+  tweenMgr->CGAlpha(cg, 1.0f, 0.0f, 0.3f);
+  tweenMgr->Wait(0.3f, &gameObject(), finish);
 }
 
 void Loading::OnDestroy() {
