@@ -98,19 +98,21 @@ void Loading::Init(bool fistTime) {
     eventMgr->AddSender(go, EventMsgType::LoadingSceneComplete);
     eventMgr->AddReceiver(go, EventMsgType::SplashSceneDestroy,
                           [](engine::GameObject*, const std::any&) { CDebug::Log("Loading: SplashSceneDestroy"); });
+    // Each milestone counts once: a repeated message must not overfill the bar.
     eventMgr->AddReceiver(go, EventMsgType::TableCSVReady, [this](engine::GameObject*, const std::any&) {
+      if (Milestone(EventMsgType::TableCSVReady) >= 0.0f) return;
       CDebug::Log("Loading: TableCSVReady");
       SetMilestone(EventMsgType::TableCSVReady);
       lastval += kShareTables;
       OnCSVTablesLoaded();
     });
     eventMgr->AddReceiver(go, EventMsgType::LoadLocalData, [this](engine::GameObject*, const std::any&) {
+      if (Milestone(EventMsgType::LoadLocalData) >= 0.0f) return;
       CDebug::Log("Loading: LoadLocalData");
       SetMilestone(EventMsgType::LoadLocalData);
       lastval += kShareLocal;
     });
     eventMgr->AddReceiver(go, EventMsgType::LocationReady, [this](engine::GameObject*, const std::any&) {
-      // The first location's report only: a later one (a test's second location) is not a milestone.
       if (Milestone(EventMsgType::LocationReady) >= 0.0f) return;
       CDebug::Log("Loading: LocationReady");
       SetMilestone(EventMsgType::LocationReady);
