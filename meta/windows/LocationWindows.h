@@ -1,9 +1,16 @@
 #pragma once
-// The map's windows in their least form: the main panel (the map's console with its play button),
-// the location change cover with its timed steps, and the windows the map opens by default.
+// The map's windows in their least form (the main panel has its own file): the location change
+// cover with its timed steps, the windows the map opens by default.
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector2.h"
+#include "framework/windows/WindowMgr.h"
 
 #include "match/flow/MatchWindows.h"
+#include "meta/windows/Baloon.h"
+#include "meta/windows/MainPanel.h"
 #include "windows/ChangeScreen.h"
 #include "windows/CustomTips.h"
 
@@ -11,19 +18,6 @@ namespace Velk::Utilites {
 class LocationMgr;
 class EventMgr;
 }
-
-// The map's console: the play button starts the next level from the map; it lands the result
-// windows' star and bank flights (their copies go) so the stars window can close.
-class MainPanel : public MatchFlowWindow {
- public:
-  void InitUIComponents() override;
-  void OnUpdate() override;
-  void OnPlayFist();
-  int32_t plays = 0;  // play presses taken
-
- private:
-  void LandFlights();
-};
 
 // The same cover as ChangeScreen (template "ChangeScreen") on the way into the challenge location.
 class ChangeScreenToChallenge : public ChangeScreen {
@@ -34,10 +28,18 @@ class ChangeScreenToChallenge : public ChangeScreen {
 };
 
 class ConfirmQuit : public MatchFlowWindow {};
+class Options : public MatchFlowWindow {};
+class Stock : public MatchFlowWindow {};
+class ChestStarOpen : public MatchFlowWindow {};
+class ChestStarClose : public MatchFlowWindow {};
+class ChestFunOpen : public MatchFlowWindow {};
+class ChestFunClose : public MatchFlowWindow {};
 class PlayerProgress : public MatchFlowWindow {};
 class Gift : public MatchFlowWindow {};
 class DailyBonus : public MatchFlowWindow {};
 class ChalBegin : public MatchFlowWindow {};
+// The end of a location's story.
+class StageComplete : public MatchFlowWindow {};
 
 // Enters the map's window classes in the window registry.
 void RegisterLocationWindows();

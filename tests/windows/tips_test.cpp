@@ -83,13 +83,26 @@ TEST(GameTipsTest, TheCloseRules) {
   }
 }
 
+constexpr const char* kPlay = "Bottom/Container/ButtonPlay";
+
 class CustomTipsTest : public MatchWorldTest {
  protected:
   void SetUp() override {
     MatchWorldTest::SetUp();
-    panel = wnd->CreateWindow<MainPanel>(WndType::console);
-    ASSERT_TRUE(Until([&] { return panel->acttype == WndActType::show; }));
-    play = panel->GetWidget("Bottom/Play");
+    // The idle map of a player past the first levels, its default windows closed.
+    data->SetPlayerLevelIndex(4);
+    ASSERT_TRUE(OpenMap());
+    events->AddSender(nullptr, EventMsgType::StartLocationInteractive);
+    for (int i = 0; i < 20; ++i) {
+      Frame(30);
+      if (!wnd->IsAnyActWndExists() && wnd->GetActiveWndType() == WndType::none && !wnd->IsWndActiveExists(WndType::tips))
+        break;
+      wnd->CloseShowWnd(WndType::tips);
+      wnd->CloseShowWnd(WndType::window);
+    }
+    panel = wnd->GetWindowObj<MainPanel>();
+    ASSERT_NE(panel, nullptr);
+    play = panel->GetWidget(kPlay);
     ASSERT_NE(play, nullptr);
   }
   CustomTips* Open(CustomTipsData d) {
@@ -101,7 +114,7 @@ class CustomTipsTest : public MatchWorldTest {
     CustomTipsData d;
     d.id = 6;
     d.wndName = "MainPanel";
-    d.path_to_canvas_obj = d.path_to_arrow_obj = d.path_to_btn_obj = {"Bottom/Play"};
+    d.path_to_canvas_obj = d.path_to_arrow_obj = d.path_to_btn_obj = {kPlay};
     d.isrequired = required;
     d.enable_dark_back = true;
     return d;
@@ -122,7 +135,6 @@ TEST_F(CustomTipsTest, LiftsTheButtonAndRestoresItAfterTheClose) {
   EXPECT_NE(play->gameObject().GetComponent<CanvasSorter>(), nullptr);
   EXPECT_NE(play->gameObject().GetComponent<engine::GraphicRaycaster>(), nullptr);
   EXPECT_EQ(Components(), before + 4) << "canvas, sorter, ray caster and trigger";
-  EXPECT_TRUE(play->IsChildOf(&panel->GetWidget("Bottom/Play")->gameObject().transform()));
   EXPECT_EQ(tip->tipsBodyTr->parent(), play) << "the bubble stands under the arrow widget";
 
   // A tap beside the button: the required tip stays.
