@@ -65,6 +65,7 @@ void ChangeScreen::OnLocationReady(engine::GameObject*, const std::any&) {
   // The old location's own report, before it was handed over, is not the new one's.
   if (!unloadRequested || timedOut) return;
   CDebug::Log("ChangeScreen get location ready");
+  ++readyTaken;
   canClose = true;
   OnReady();
   CloseWindow();

@@ -32,6 +32,7 @@ class ChangeScreen : public BaseWindow {
   Velk::Utilites::EventMgr* eventMgr = nullptr;
   bool unloadRequested = false;  // the opening has ended and the old location was handed over
   bool timedOut = false;
+  int32_t readyTaken = 0;  // LocationReady reports acted on
 
   void Init(bool fistTime) override;
   void OnShow() override;

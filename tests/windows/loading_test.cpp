@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
+#include "engine/ui/Button.h"
 #include "framework/core/StartupReady.h"
 #include "framework/sound/SoundMgr.h"
 #include "meta/location/LocationProcessing.h"
@@ -83,10 +84,12 @@ TEST_F(LoadingTest, MilestonesInAnyOrderEndInOneHandOver) {
 }
 
 TEST_F(LoadingTest, APlayerAtLevelIndexTwoGetsNoPanelAndNoMusic) {
+  WriteLevel(3, RowLevel(3, 2));
   OnPlayerFile([this] { data->SetPlayerLevelIndex(2); });
   ASSERT_NE(OpenLoading(), nullptr);
   events->AddSender(nullptr, EventMsgType::TableCSVReady);
   ASSERT_TRUE(Until([] { return StartupReady::Time() >= 0.0f; }, 900));
+  EXPECT_TRUE(match->IsGameStarted() || !world->GetFilter<ShowGameComponent>().IsEmpty()) << "the map started level 3";
   Frame(30);
   EXPECT_FALSE(wnd->IsWndExists<MainPanel>() && wnd->GetWindowObj<MainPanel>()->acttype == WndActType::show);
   EXPECT_EQ(WorldModelLocator::GetModelInstance<SoundMgr>()->GetPlayMusicName(SoundName::loc01), nullptr);
@@ -166,13 +169,12 @@ TEST_F(ChangeScreenTest, UnloadsOnlyAfterItsOpeningAndIgnoresALateReady) {
     t += kDt;
   }
   EXPECT_NEAR(t, 0.6f, 2 * kDt);
-  engine::LogCapture cap;
   ASSERT_TRUE(Until([&] { return cover->canClose; }, 600));
-  EXPECT_EQ(cap.Count("ChangeScreen get location ready"), 1);
+  EXPECT_EQ(cover->readyTaken, 1);
   EXPECT_GT(loc->GetCurrentLocId(), first);
   events->AddSender(nullptr, EventMsgType::LocationReady);  // while it closes
   Frame(3);
-  EXPECT_EQ(cap.Count("ChangeScreen get location ready"), 1);
+  EXPECT_EQ(cover->readyTaken, 1);
   EXPECT_TRUE(Until([&] { return !wnd->IsWndExists<ChangeScreen>(); }, 60));
 }
 
