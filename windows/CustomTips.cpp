@@ -320,8 +320,10 @@ engine::GameObject* CustomTips::ButtonHit(engine::GraphicRaycaster* raycaster, c
 
 void CustomTips::PressButton(engine::GameObject* go, const engine::PointerEventData* e) {
   if (!go) return;
-  // The button already took this very click itself: pressing it again would act twice.
-  if (e && e->pointerPress.get() == go) return;
+  // A lifted button may have taken this very click itself already, refused while the tip was queued
+  // (the chest buttons are): the tip has removed its queue entry and presses it again. The buttons
+  // that pass-on tips lift open windows, which are made once however often they are asked for.
+  (void)e;
   CDebug::LogFormat("Tips: send onclick for {0}", go->name);
   if (auto* b = go->GetComponent<engine::Button>()) b->Press();
   if (auto* bb = go->GetComponent<BaseButton>()) bb->Invoke("OnClick", {});

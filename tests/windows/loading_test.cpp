@@ -159,7 +159,10 @@ TEST_F(ChangeScreenTest, UnloadsOnlyAfterItsOpeningAndIgnoresALateReady) {
   ASSERT_TRUE(OpenMap());
   const uint32_t first = loc->GetCurrentLocId();
   ASSERT_NE(loc->StartNextLocation(LocType::Loc01, false), nullptr);
-  ASSERT_TRUE(Until([&] { return wnd->GetWindowObj<ChangeScreen>() && wnd->GetWindowObj<ChangeScreen>()->acttype == WndActType::show; }, 10));
+  int frames = 0;
+  while (!(wnd->GetWindowObj<ChangeScreen>() && wnd->GetWindowObj<ChangeScreen>()->acttype == WndActType::show) && frames < 10)
+    Frame(), ++frames;
+  EXPECT_LE(frames, 2) << "shown within two frames of its request";
   auto* cover = wnd->GetWindowObj<ChangeScreen>();
   float t = 0.0f;
   while (!cover->unloadRequested && t < 2.0f) {

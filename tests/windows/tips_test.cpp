@@ -5,6 +5,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/ScrollRect.h"
+#include "field/GameFieldInfo.h"
 #include "framework/widgets/UILocalization.h"
 #include "meta/windows/LocationWindows.h"
 #include "tests/match/match_fixture.h"
@@ -209,6 +211,57 @@ TEST_F(CustomTipsTest, Tips1_7And9EndARunningCoinFlightAtItsFinalCount) {
     tip->CloseWindow();
     ASSERT_TRUE(Until([&] { return !wnd->IsWndExists<CustomTips>(); }));
   }
+}
+
+// Tips 2 and 3 close only by dragging: a tap leaves them; a drag begun on their button reaches the
+// scroll view above it and, at its end, closes the tip.
+TEST_F(CustomTipsTest, ADragTipClosesAtTheEndOfADragBegunOnItsButton) {
+  auto* scroll = play->parent()->gameObject().AddComponent<engine::ScrollRect>();
+  scroll->content = dynamic_cast<engine::RectTransform*>(play);
+  CustomTipsData d = OnPlay(true);
+  d.id = 2;
+  CustomTips* tip = Open(d);
+  ASSERT_TRUE(Until([&] { return tip->canClose; }));
+  engine::Canvas::ForceUpdateCanvases();
+  engine::PointerEventData e(nullptr);
+  const engine::Vector3 at = play->position();
+  e.position = e.pressPosition = {at.x, at.y};
+  EXPECT_FALSE(tip->OnClickClose(tip->mainRaycaster.get(), e, true));
+  Frame(5);
+  ASSERT_TRUE(wnd->IsWndExists<CustomTips>()) << "no tap closes it";
+  tip->OnBeginDragTips(tip->mainRaycaster.get(), e);
+  EXPECT_TRUE(scroll->isDragging()) << "the begin reached the scroll view";
+  e.delta = {30.0f, 0.0f};
+  tip->OnDragTips(tip->mainRaycaster.get(), e);
+  EXPECT_TRUE(wnd->IsWndExists<CustomTips>()) << "not while the finger moves";
+  tip->OnEndDragTips(tip->mainRaycaster.get(), e);
+  EXPECT_FALSE(scroll->isDragging());
+  EXPECT_TRUE(Until([&] { return !wnd->IsWndExists<CustomTips>(); }, 30));
+}
+
+// A step no tap closes (it waits for card taps) goes once the field's tutorial has moved past it.
+class GameTipsWindowTest : public MatchWorldTest {};
+
+TEST_F(GameTipsWindowTest, AStepNoTapClosesGoesOnceTheTutorialMovedPastIt) {
+  ASSERT_TRUE(OpenMap());  // the first level opens with the map
+  ASSERT_TRUE(Until([&] { return match->GetGameStart() && !match->IsGameShowInProgress() && world->GetFilter<ShowGameComponent>().IsEmpty(); }));
+  GameFieldInfo* field = match->GetFieldInfo();
+  ASSERT_NE(field, nullptr);
+  GameTipsWrapData step;
+  step.lk = "tips003";
+  step.rc = 1;
+  step.cls.push_back({});
+  ASSERT_FALSE(GameTips::TapCloses(step));
+  field->user_tips_index = 0;
+  auto* w = wnd->CreateWindow<GameTips>(WndType::tips, std::string("GameTips"));
+  w->SetTipsData(0, step, 0.0f, 0.0f);
+  ASSERT_TRUE(Until([&] { return w->canClose; }, 120));
+  engine::PointerEventData e(nullptr);
+  w->OnTap(e);
+  Frame(20);
+  ASSERT_TRUE(wnd->IsWndExists<GameTips>()) << "the tap does not close it";
+  field->user_tips_index = 1;
+  EXPECT_TRUE(Until([&] { return !wnd->IsWndExists<GameTips>(); }, 30));
 }
 
 }  // namespace
