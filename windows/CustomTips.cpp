@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -306,8 +307,7 @@ bool CustomTips::IsButton(const engine::GameObject* go) const {
 
 engine::GameObject* CustomTips::ButtonHit(engine::GraphicRaycaster* raycaster, const engine::PointerEventData& e) {
   results.clear();
-  if (!raycaster) return nullptr;
-  raycaster->Raycast(e, results);
+  if (raycaster) raycaster->Raycast(e, results);
   for (size_t i = 0; i < results.size(); ++i) {
     engine::GameObject* go = results[i].gameObject.get();
     CDebug::LogFormat("Tips: send onclick found index={0}, Widget={1}", static_cast<int32_t>(i), go ? go->name : "");
@@ -315,6 +315,12 @@ engine::GameObject* CustomTips::ButtonHit(engine::GraphicRaycaster* raycaster, c
     for (const BtnInfo& b : btn_info_arr)
       if (b.go && (b.go.get() == go || go->transform().IsChildOf(&b.go->transform()))) return b.go.get();
   }
+  // A lifted button draws in a canvas of its own, which the root's ray caster does not see: the
+  // pointer over its rectangle counts as a hit.
+  if (wndMgr)
+    for (const BtnInfo& b : btn_info_arr)
+      if (auto* rt = b.go ? dynamic_cast<engine::RectTransform*>(&b.go->transform()) : nullptr)
+        if (b.go->activeInHierarchy() && wndMgr->IsScreenPosInsideRectTransform(*rt, e.position)) return b.go.get();
   return nullptr;
 }
 

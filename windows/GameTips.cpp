@@ -177,14 +177,9 @@ void GameTips::OnShow() {
   }
   if (arrowTr)
     if (auto* s = tweenMgr->Scale(arrowTr.get(), {0.8f, 0.8f, 1.0f}, {1.0f, 1.0f, 1.0f}, tmShow)) s->ease = Easing::Ease::EaseOutBack;
-  auto* b = tipsBodyTr ? tweenMgr->Scale(tipsBodyTr.get(), {0.8f, 0.8f, 1.0f}, {1.0f, 1.0f, 1.0f}, tmShow) : nullptr;
-  if (b) {
-    b->ease = Easing::Ease::EaseOutBack;
-    b->gocallback = &gameObject();
-    b->callback = shown;
-  } else {
-    tweenMgr->Wait(tmShow, &gameObject(), shown);
-  }
+  if (tipsBodyTr)
+    if (auto* b = tweenMgr->Scale(tipsBodyTr.get(), {0.8f, 0.8f, 1.0f}, {1.0f, 1.0f, 1.0f}, tmShow)) b->ease = Easing::Ease::EaseOutBack;
+  tweenMgr->Wait(tmShow, &gameObject(), shown);
 }
 
 void GameTips::OnTap(engine::PointerEventData&) {

@@ -1,7 +1,7 @@
 // Start-up through the loading window as a player meets it: from an empty data folder the bar fills
 // and the map appears; a missing map bundle stops the start with the error panel and, headless, a
 // non-zero exit; a kill while loading loses nothing; the full star chest's tip lifts the chest button,
-// whose click opens the chest, and the file keeps the tip's flag.
+// whose click opens the chest, and the file keeps the tip's flag; a location change runs under its cover.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -90,12 +90,13 @@ class LoadingEndToEndTest : public testplayer::GameRunTest {
     const int rc = RunWindowed(ParseGameOptions({"--offscreen", "--data-dir", data, "--resources", res.string(),
                                                  "--input-script", script}));
     out = ::testing::internal::GetCapturedStdout();
+    std::ofstream(dir / "out.txt") << out;  // kept with the folder when the test fails
     return rc;
   }
   // Where a run also leaves its screenshots for people to look at (CARDGAME_SHOTS); none by default.
-  static std::string Shot(const std::string& name) {
+  static std::string Shot(const std::string& name, const char* wait = "0.5") {
     const char* d = std::getenv("CARDGAME_SHOTS");
-    return d && *d ? "wait 0.5\nscreenshot " + std::string(d) + "/" + name + "\n" : std::string();
+    return d && *d ? std::string("wait ") + wait + "\nscreenshot " + std::string(d) + "/" + name + "\n" : std::string();
   }
   static bool Offscreen() {
     if (SDL_VideoInit("offscreen") != 0) return false;
@@ -119,7 +120,7 @@ TEST_F(LoadingEndToEndTest, AnEmptyDataFolderFillsTheBarAndShowsTheMap) {
 // The map's bundle gone: the location never reports ready. The error names the milestone, the location
 // and the file; headless, nobody can press Quit, so the run ends by itself with a non-zero status.
 TEST_F(LoadingEndToEndTest, AMissingMapBundleStopsTheStartWithTheErrorPanel) {
-  fs::remove(res / "Bundles/Android/Loc01J.assetbundle");
+  fs::remove_all(res / "Bundles/Android/Loc01J.assetbundle");
   Loading::clock = [] { return engine::Time::realtimeSinceStartup() * 10.0f; };  // 30 s in 3 s of frames
   engine::LogCapture cap;
   std::string out;
@@ -186,29 +187,18 @@ TEST_F(LoadingEndToEndTest, AFullStarChestBringsItsTipWhoseButtonOpensTheChest) 
 
 }  // namespace
 
+
 namespace {
 
-// A story tip over the main panel (a graph of the test's own: level 4 complete opens it) completes on
-// a tap: the tip's close saves the story tip's flag (id -1).
-TEST_F(LoadingEndToEndTest, AStoryTipCompletesOnATap) {
+// A location change runs under its cover (the map is unloaded and made again) and ends on the map.
+TEST_F(LoadingEndToEndTest, ALocationChangeRunsUnderItsCoverAndEndsOnTheMap) {
   if (!Offscreen()) GTEST_SKIP() << "SDL has no offscreen video driver";
-  std::ofstream(res / "LocTask/Loc01.graph.json", std::ios::trunc) << R"({ "format": "nodegraph/1", "class": "LocNodeGraph", "lastIndexId": 2,
-  "nodes": [
-    { "id": 1, "class": "LevelTriggerNode", "position": [0, 0],
-      "fields": { "level_number": 4, "type": "complete", "scroll_lock": false } },
-    { "id": 2, "class": "TipsNode", "position": [260, 0],
-      "fields": { "lockey": "tips1", "wndName": "MainPanel", "widgetPath": "Bottom/Container/ButtonPlay",
-                  "bodyPos": [0, 447], "arrowPos": [0, 207], "arrowAngle": 0, "isrequired": false } } ],
-  "connections": [ { "from": 1, "fromPort": "output", "to": 2, "toPort": "input" } ] })";
   WritePlayer(4, 3000);
   std::string out;
-  const int rc = Script("wait-ready\nwait-window CustomTips\n" + Shot("story_tip.png") + "click 60 200\nwait-no-window CustomTips\nwait 1\nquit\n", out);
+  const int rc = Script("wait-ready\nwait-map\nnext-location\nwait-window ChangeScreen\n" +
+                            Shot("change_screen.png", "0.2") + "wait-no-window ChangeScreen\nwait-map\nquit\n",
+                        out);
   ASSERT_EQ(rc, 0) << out.substr(out.size() > 3000 ? out.size() - 3000 : 0);
-  WrapData w = testplayer::LoadPlayer(res.string(), data);
-  bool complete = false;
-  for (const auto& t : w.ct)
-    if (t.tipsid() == -1) complete = t.complete();
-  EXPECT_TRUE(complete);
 }
 
 }  // namespace

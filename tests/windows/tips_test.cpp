@@ -213,6 +213,21 @@ TEST_F(CustomTipsTest, Tips1_7And9EndARunningCoinFlightAtItsFinalCount) {
   }
 }
 
+// A story tip's close marks the story tip (-1) complete; a built-in tip's close leaves that flag.
+TEST_F(CustomTipsTest, AStoryTipsCloseMarksTheStoryTipComplete) {
+  CustomTipsData d = OnPlay(false);
+  d.id = -1;
+  auto* tip = wnd->CreateWindow<CustomTips>(WndType::tips, std::string("Tips"));
+  tip->SetTipsData(d, 7);
+  ASSERT_TRUE(Until([&] { return tip->canClose; }));
+  EXPECT_EQ(tip->node_id, 7);
+  engine::PointerEventData e(nullptr);
+  tip->OnClickClose(tip->mainRaycaster.get(), e, true);  // a tap beside: not required, it closes
+  ASSERT_TRUE(Until([&] { return !wnd->IsWndExists<CustomTips>(); }));
+  EXPECT_TRUE(data->IsCustomTipsComplete(-1));
+  EXPECT_FALSE(data->IsCustomTipsComplete(6));
+}
+
 // Tips 2 and 3 close only by dragging: a tap leaves them; a drag begun on their button reaches the
 // scroll view above it and, at its end, closes the tip.
 TEST_F(CustomTipsTest, ADragTipClosesAtTheEndOfADragBegunOnItsButton) {
