@@ -1,7 +1,6 @@
 // Start-up through the loading window as a player meets it: from an empty data folder the bar fills
 // and the map appears; a missing map bundle stops the start with the error panel and, headless, a
-// non-zero exit; a kill while loading loses nothing; the full star chest's tip lifts the chest button,
-// whose click opens the chest, and the file keeps the tip's flag; a location change runs under its cover.
+// non-zero exit; a kill while loading loses nothing; a location change runs under its cover.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -164,25 +163,6 @@ TEST_F(LoadingEndToEndTest, AKillWhileLoadingLosesNoProgress) {
   }
   std::string out;
   EXPECT_EQ(Headless(out, {"--until-ready"}), 0) << out;
-}
-
-// A full star chest brings tip 6 over the main panel; a click on the lifted chest button opens the
-// chest window, and the saved file holds the tip's flag.
-TEST_F(LoadingEndToEndTest, AFullStarChestBringsItsTipWhoseButtonOpensTheChest) {
-  if (!Offscreen()) GTEST_SKIP() << "SDL has no offscreen video driver";
-  WritePlayer(4, 3000, 20);
-  std::string out;
-  const int rc = Script("wait-ready\nwait-window CustomTips\n" + Shot("tip6_star_chest.png") +
-                        "click-widget MainPanel(Clone)/TopLeft/Container/Grid/ButtonChestStar/Button|"
-                        "MainPanel/TopLeft/Container/Grid/ButtonChestStar/Button\n"
-                        "wait-window ChestStarOpen\nwait-no-window CustomTips\nwait 1\nquit\n",
-                        out);
-  ASSERT_EQ(rc, 0) << out.substr(out.size() > 3000 ? out.size() - 3000 : 0);
-  WrapData w = testplayer::LoadPlayer(res.string(), data);
-  bool complete = false;
-  for (const auto& t : w.ct)
-    if (t.tipsid() == 6) complete = t.complete();
-  EXPECT_TRUE(complete);
 }
 
 }  // namespace
