@@ -22,7 +22,6 @@
 #include "field/GameFieldInfo.h"
 #include "framework/core/WorldMgr.h"
 #include "framework/core/WorldModelLocator.h"
-#include "game/startup/StartupLoading.h"
 #include "meta/location/LocationMgr.h"
 #include "meta/location/LocationProcessing.h"
 #include "meta/map/MainLocation.h"
@@ -49,7 +48,7 @@ bool ToInt(const std::string& s, int32_t& out) {
 // Commands and their argument counts.
 int Arity(const std::string& op) {
   if (op == "wait-ready" || op == "wait-map" || op == "wait-playing" || op == "quit" || op == "play-to-end" || op == "play-level" ||
-      op == "give-up" || op == "leave-result" || op == "replay")
+      op == "give-up" || op == "leave-result" || op == "replay" || op == "next-location")
     return 0;
   if (op == "wait-window" || op == "wait-no-window" || op == "wait-level" || op == "wait" || op == "click-card" || op == "play-moves" ||
       op == "expect-cards" ||
@@ -710,6 +709,10 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
     } else if (c.op == "screenshot") {
       if (!backend.SaveScreenshot(c.args[0])) return Failed("cannot write " + c.args[0]);
       std::printf("game: wrote %s\n", c.args[0].c_str());
+    } else if (c.op == "next-location") {
+      LocationMgr* loc = WorldModelLocator::GetModelInstance<LocationMgr>();
+      DataMgr* d = WorldModelLocator::GetModelInstance<DataMgr>();
+      if (!loc || !d || !loc->StartNextLocation(d->GetPlayerLoc(), false)) return Failed("next-location refused");
     } else if (c.op == "quit") {
       engine::Application::Quit();
     }

@@ -39,6 +39,7 @@
 //                              SDL key name such as "Return" or "A")
 //   expect-cards N             fails unless N cards are left on the field
 //   screenshot FILE            write the last drawn frame as PNG
+//   next-location              switch to the player's location anew behind the change cover
 //   quit                       ask the game to quit
 // '#' starts a comment. Every wait gives up after 60 s (of game time and of real time); a failed
 // step ends the run.

@@ -17,7 +17,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSystem.h"
 #include "framework/core/WorldMgr.h"
-#include "game/startup/StartupLoading.h"
+#include "framework/core/StartupReady.h"
 #include "game/startup/StartupTypes.h"
 #include "meta/location/LocationProcessing.h"
 
@@ -50,8 +50,7 @@ int WithExitStatus(int rc) {
 void FreeContent() {
   engine::SceneSystem::Reset();  // the world's systems are disposed with the application singleton
   WorldMgr::Shutdown();
-  StartupLoading::quitWhenReady = false;
-  StartupLoading::ResetReady();
+  StartupReady::Reset();
   Velk::Utilites::LocationStart::quitWhenShown = false;
   Velk::Utilites::LocationStart::Reset();
   engine::Application::ResetQuit();

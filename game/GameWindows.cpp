@@ -4,11 +4,14 @@
 #include "framework/windows/WindowClasses.h"
 #include "match/console/GameConsole.h"
 #include "match/flow/MatchWindows.h"
+#include "windows/ChangeScreen.h"
+#include "windows/GameTips.h"
 #include "windows/Jackpot.h"
 #include "windows/LevelComplete.h"
 #include "windows/LevelCompleteStars.h"
 #include "windows/LevelLose.h"
 #include "windows/LevelQuit.h"
+#include "windows/Tips.h"
 
 void RegisterGameWindows() {
   Velk::Utilites::RegisterMatchWindows();
@@ -18,6 +21,9 @@ void RegisterGameWindows() {
   WindowClassOf<LevelLose>();
   WindowClassOf<LevelQuit>();
   WindowClassOf<Jackpot>();
+  WindowClassOf<Tips>();
+  WindowClassOf<GameTips>();
+  WindowClassOf<LockScreen>();
   // The editor console: the match manager enters editor mode only with it.
   WindowClassOf<EditConsole>();
 }

@@ -7,7 +7,6 @@
 #include "framework/events/EventProcessing.h"
 #include "framework/log/CDebug.h"
 #include "game/GameWindows.h"
-#include "game/startup/StartupLoading.h"
 #include "game/startup/LocalNotifications.h"
 #include "game/stubs/StubManagers.h"
 #include "game/stubs/StubSystems.h"
@@ -40,8 +39,6 @@ void WorldMgr::CreateWorld() {
   auto hideField = std::make_unique<HideFieldProcessing>();
   hideField->Add(std::make_unique<HideFieldChildProcessing>());
 
-  // The map opens once the main scene's start-up steps are done.
-  LocationStart::isStartupDone = [] { return StartupLoading::ReadyTime() >= 0.0f; };
   _systems = std::make_unique<engine::ecs::Systems>(*_world);
   _systems->Add<LocationProcessing>();
   _systems->Add<CameraScrollProcessing>();

@@ -167,6 +167,10 @@ Entity LoadMgr::GetLoadComponent(const std::string& path, LoadType loadtype, Loa
   return NoEntity;
 }
 
+void LoadMgr::NoteFailed(const std::string& path) {
+  if (std::find(failedPaths.begin(), failedPaths.end(), path) == failedPaths.end()) failedPaths.push_back(path);
+}
+
 void LoadMgr::RemoveEntry(Entity e) {
   if (LoadComponent* entry = _world->TryGet<LoadComponent>(e)) {
     entry->obj.reset();
@@ -189,6 +193,7 @@ void LoadMgr::SetObjForActComponent(LoadComponent& entry, LoadActComponent& act)
   if (bundle) assets = bundle->LoadAllAssets(act.bundle_type);
   if (assets.empty()) {
     engine::Log::Error(engine::Format("can't unpack bundle [{0}]", act.path));
+    NoteFailed(act.path);
     act.obj.reset();
     return;
   }

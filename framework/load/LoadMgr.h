@@ -25,6 +25,10 @@ class LoadMgr : public BaseMgr {
  public:
   explicit LoadMgr(engine::ecs::World* world);
 
+  // Paths whose load failed, in order, each once: a start that stalls names them.
+  std::vector<std::string> failedPaths;
+  void NoteFailed(const std::string& path);
+
   LoadActComponent& PrepareDefLoadActComponent(LoadType loadtype, const std::string& name, ObjectType objtype);
   LoadActComponent& PrepareDefLoadActComponent(LoadType loadtype, const std::string& name, ObjectType objtype,
                                                engine::ecs::Entity entity);

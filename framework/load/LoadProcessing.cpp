@@ -82,6 +82,7 @@ void LoadProcessing::PollEntries() {
       if (!entry->obj)
         engine::Log::Error(engine::Format("LoadProcessing: can't load type loadtype={0}, path={1}",
                                           engine::EnumToString(entry->loadtype), entry->path));
+      if (!entry->obj) loadMgr->NoteFailed(entry->path);
     } else if ((entry->loadtype == LoadType::StreamingAssets || entry->loadtype == LoadType::DataPathWWW) &&
                (!entry->www || entry->www->isDone())) {
       Decode(*entry);
@@ -122,6 +123,7 @@ void LoadProcessing::Decode(LoadComponent& entry) {
       }
     } else {
       engine::Log::Error(engine::Format("error [{0}] on download path [{1}]", entry.error, entry.www->url()));
+      loadMgr->NoteFailed(entry.path);
     }
   }
   entry.www.reset();

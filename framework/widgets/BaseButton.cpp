@@ -1,5 +1,7 @@
 #include "framework/widgets/BaseButton.h"
 
+#include "engine/scene/Messages.h"
+
 #include "framework/core/IPlayerData.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -41,6 +43,11 @@ void BaseButton::CheckSoundState() {
 
 void BaseButton::SaveSettings() {
   if (auto* data = WorldModelLocator::GetModelInterface<IPlayerData>()) data->SaveSettings();
+}
+
+bool BaseButton::Invoke(std::string_view op, const engine::MsgArg& arg) {
+  static const engine::OpTable<BaseButton> ops{{"OnClick", &BaseButton::OnClick}};
+  return ops.Call(*this, op, arg) || engine::Behaviour::Invoke(op, arg);
 }
 
 void BaseButton::OnClick() {

@@ -42,6 +42,8 @@ class BaseButton : public engine::Behaviour, public IWindowButton {
   void OnEnable() override;
   void CheckSoundState();
   void OnClick();
+  // "OnClick" by name (a tutorial tip passes a tap on this way).
+  bool Invoke(std::string_view op, const engine::MsgArg& arg) override;
   void SetClicked() { clicked = true; }
   void SetEnabled(bool on) { btn_enabled = on; }
   void SetCallback(std::function<void()> action) { callback = std::move(action); }

@@ -7,7 +7,6 @@
 #include "framework/sound/SoundComponents.h"
 #include "game/startup/Main.h"
 #include "game/startup/Splash.h"
-#include "game/startup/StartupLoading.h"
 #include "framework/windows/WindowClasses.h"
 #include "game/GameWindows.h"
 #include "windows/Loading.h"
@@ -18,7 +17,6 @@ void RegisterStartupTypes() {
   engine::RegisterAudioTypes();
   engine::ClassRegistry<engine::Component>::Register<Main>("Main");
   engine::ClassRegistry<engine::Component>::Register<Splash>("Splash");
-  engine::ClassRegistry<engine::Component>::Register<StartupLoading>("StartupLoading");
   RegisterGameWindows();
   WindowClassOf<Loading>();  // the window system opens it by name at LoadingSceneInit
   engine::ClassRegistry<engine::Component>::Register<Velk::Utilites::SoundArea>("SoundArea");

@@ -46,9 +46,12 @@ void LocationStart::Destroy() {
 
 void LocationStart::Step() {
   OpenEditorWhenPlaying();
-  if (created || !locMgr_ || !dataMgr_) return;
-  const bool startupDone = isStartupDone ? isStartupDone() : true;
-  if (!startupDone || !dataMgr_->IsDataReady()) return;
+  if (!created && !shown && shownTime_ >= 0.0f) {
+    shown = true;
+    AfterShown();
+  }
+  if (created || shown || !locMgr_ || !dataMgr_) return;
+  if (!isStartupDone || !isStartupDone() || !dataMgr_->IsDataReady()) return;
   created = true;
   // A location left complete with the next stage ready moves the player on before the map is made.
   if (dataMgr_->IsPlayerLocComplete() && locMgr_->IsNextStageReady()) {
@@ -72,7 +75,12 @@ void LocationStart::OnLocationReady() {
   if (eventMgr_) eventMgr_->AddSender(nullptr, EventMsgType::StartCameraScroll);
   shownTime_ = engine::Time::realtimeSinceStartup();
   CDebug::LogFormat(LogColor::cyan, "[Loading] map shown: time={0}", shownTime_);
+  AfterShown();
+}
+
+void LocationStart::AfterShown() {
   if (quitWhenShown) engine::Application::Quit();
+  auto* match = WorldModelLocator::GetModelInstance<MatchMgr>();
   if (openEditor && trialLevel == 0 && match) trialLevel = match->GetLevelNum();
   if (trialLevel > 0) StartTrial();
   else trialPending_ = false;

@@ -1,8 +1,8 @@
 #pragma once
 // The first system of every frame: drives each location through its states, steps the two switch
 // sequences with their timers, runs the after-play check and relays the window system's interactive
-// events to the location. Until the loading window opens the first location itself, the entry that
-// does it (create the map, show its console on LocationReady, start the map camera) runs here too.
+// events to the location. The loading window opens the first location; a world made without it (tests,
+// tools) may open the map directly through LocationStart.
 #include <cstdint>
 #include <functional>
 
@@ -17,17 +17,24 @@ class WindowMgr;
 class EventMgr;
 class MatchMgr;
 
-// Start-up's entry into the map: once start-up is done, the first location is made; when it reports
-// LocationReady its console is shown and the map camera takes input ("map shown").
+// What follows the map's first show: the trial level or the editor a designer's start asked for, and
+// the quit of a timed run. The loading window marks the show (MarkShown). A world made without the
+// loading window sets isStartupDone: once it answers true and the player's data is ready, the first
+// location is made here and its LocationReady shows it.
 class LocationStart {
  public:
-  // Whether start-up is done; set by the program's start-up. Unset: once the player's data is ready.
+  // The direct entry of a world without the loading window; unset, the loading window opens the map.
   static inline std::function<bool()> isStartupDone;
+  // The loading window has shown the map at `t` (real time since start-up).
+  static void MarkShown(float t) { shownTime_ = t; }
   // Set by timed runs: quit once the map is shown.
   static inline bool quitWhenShown = false;
   // Real time since start-up at which the map was shown; negative until then.
   static float ShownTime() { return shownTime_; }
-  static void Reset() { shownTime_ = -1.0f; }
+  static void Reset() {
+    shownTime_ = -1.0f;
+    isStartupDone = nullptr;
+  }
   // A level dealt from the map once it is shown, as a trial that books nothing (0: none); the program
   // sets it from its --level option before the world exists. The next start takes it.
   static void RequestFirstLevel(int32_t level) { requestedLevel_ = level > 0 ? level : 0; }
@@ -49,6 +56,7 @@ class LocationStart {
 
  private:
   void OnLocationReady();
+  void AfterShown();
   void StartTrial();
   void OpenEditorWhenPlaying();
   bool trialStarted_ = false;

@@ -394,7 +394,8 @@ bool MainLocation::ShowDefaultWindows() {
   for (int32_t tip : {6, 8}) {
     const bool full = tip == 6 ? dataMgr->IsStarChestFull() : dataMgr->IsLevelChestFull();
     if (!wndMgr->IsWaitPlayMainPanelBtn() && full && !dataMgr->IsCustomTipsActive(tip)) {
-      if (auto* w = wndMgr->CreateWindow<CustomTips>(WndType::tips, std::string("Tips"))) w->tipsId = tip;
+      if (auto* w = wndMgr->CreateWindow<CustomTips>(WndType::tips, std::string("Tips")))
+        if (auto d = CustomTipsData::GetTipsData(tip)) w->SetTipsData(*d);
       return true;
     }
   }
@@ -427,7 +428,8 @@ bool MainLocation::ActivateCustomTips() {
   if (!wndMgr) return false;
   const int32_t id = wndMgr->GetCustomTipsId();
   if (id <= 0) return false;
-  if (auto* w = wndMgr->CreateWindow<CustomTips>(WndType::tips, std::string("Tips"))) w->tipsId = id;
+  if (auto* w = wndMgr->CreateWindow<CustomTips>(WndType::tips, std::string("Tips")))
+    if (auto d = CustomTipsData::GetTipsData(id)) w->SetTipsData(*d);
   return true;
 }
 

@@ -120,18 +120,18 @@ CustomTipsData MainLocation::TipsNodeToCustom(const TipsNode& node) {
   CustomTipsData d;
   d.id = -1;
   d.wndName = node.wndName;
-  d.canvasObjPath = {node.widgetPath};
-  d.arrowObjPath = {node.widgetPath};
-  d.btnObjPath = {node.widgetPath};
-  d.nextTaskActivate = false;
+  d.path_to_canvas_obj = {node.widgetPath};
+  d.path_to_arrow_obj = {node.widgetPath};
+  d.path_to_btn_obj = {node.widgetPath};
+  d.isnext_task_activate = false;
   d.anchor = node.anchor;
-  d.target = static_cast<int32_t>(node.target);
+  d.target = node.target;
   d.bodyPos = node.bodyPos;
   d.arrowPos = node.arrowPos;
   d.arrowAngle = node.arrowAngle;
   d.lockey = node.lockey;
   d.isrequired = node.isrequired;
-  d.darkBack = true;
+  d.enable_dark_back = true;
   return d;
 }
 
@@ -196,8 +196,7 @@ void MainLocation::RunTaskEntry(engine::ecs::Entity entry) {
           engine::Log::Error(engine::Format("story: tips node {0} points into the unknown window \"{1}\": not shown",
                                             t->id, t->wndName));
         } else if (auto* w = wndMgr->CreateWindow<CustomTips>(WndType::tips, std::string("Tips"))) {
-          w->data = TipsNodeToCustom(*t);
-          w->nodeId = t->id;
+          w->SetTipsData(TipsNodeToCustom(*t), t->id);
         } else {
           CDebug::Log("tips problem: create tips 10");
         }

@@ -40,63 +40,15 @@ void RegisterLocationWindows() {
   WindowClassOf<StageComplete>();
 }
 
-void CustomTips::OnFlowClose() {
-  if (nodeId > 0)
-    if (auto* loc = WorldModelLocator::GetModelInstance<LocationMgr>()) loc->SetCompleteTaskNodeQueue(nodeId);
-  auto* data = WorldModelLocator::GetModelInstance<DataMgr>();
-  if (!data || tipsId < 0) return;
-  data->SetCustomTipsActive(tipsId);
-  data->SaveData();
-}
-
 // ---- location change cover ----------------------------------------------------------------------
 
-void ChangeScreen::SetParam(uint32_t id, engine::ecs::World* world) {
-  MatchFlowWindow::SetParam(id, world);
-  locMgr_ = WorldModelLocator::GetModelInstance<LocationMgr>();
-  events_ = WorldModelLocator::GetModelInstance<EventMgr>();
-  if (events_)
-    readyR_ = events_->AddReceiver(nullptr, EventMsgType::LocationReady, [this](engine::GameObject*, const std::any&) {
-                         if (unloaded && !ready) {
-                           ready = true;
-                           OnReady();
-                         }
-                       })->id;
-}
-
-void ChangeScreen::OnUpdate() {
-  if (unloaded) return;
-  tmcur += engine::Time::deltaTime();
-  if (tmcur < kOpenTime) return;
-  unloaded = true;
-  OnOpened();
-}
-
-void ChangeScreen::OnOpened() {
-  if (!locMgr_) return;
-  locMgr_->UnloadLocationToNext(locMgr_->GetCurrentLocId());
-  locMgr_->SetNextLocState(StartNextLocState::unloadcurloc, 0.0f);
-}
-
-void ChangeScreen::OnReady() {
-  if (locMgr_) locMgr_->SetNextLocState(StartNextLocState::closechangescreen, 0.0f);
-  CloseWindow();
-}
-
-void ChangeScreen::OnClose() {
-  if (events_ && readyR_) events_->RemoveReceiver(readyR_);
-  readyR_ = 0;
-  MatchFlowWindow::OnClose();
-}
-
 void ChangeScreenToChallenge::OnOpened() {
-  if (!locMgr_) return;
+  if (!locMgr) return;
   if (wndMgr) wndMgr->HideWindow<MainPanel>();
-  locMgr_->UnloadLocationToChallenge(locMgr_->GetCurrentLocId());
-  locMgr_->SetChallengeLocState(StartNextLocState::unloadcurloc, 0.0f);
+  locMgr->UnloadLocationToChallenge(locMgr->GetCurrentLocId());
+  locMgr->SetChallengeLocState(StartNextLocState::unloadcurloc, 0.0f);
 }
 
 void ChangeScreenToChallenge::OnReady() {
-  if (locMgr_) locMgr_->SetChallengeLocState(StartNextLocState::closechangescreen, 0.6f);
-  CloseWindow();
+  if (locMgr) locMgr->SetChallengeLocState(StartNextLocState::closechangescreen, 0.6f);
 }

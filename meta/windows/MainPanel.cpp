@@ -351,7 +351,8 @@ void MainPanel::OnFreeCoins() {
     return;
   }
   if (!wndMgr->IsWndActiveExists(WndType::tips) && !wndMgr->IsWndExists<CustomTips>())
-    if (auto* w = wndMgr->CreateWindow<CustomTips>(WndType::tips, std::string("Tips"))) w->tipsId = 14;
+    if (auto* w = wndMgr->CreateWindow<CustomTips>(WndType::tips, std::string("Tips")))
+      if (auto d = CustomTipsData::GetTipsData(14)) w->SetTipsData(*d);
 }
 
 bool MainPanel::IsPlayHeldByTip() { return wndMgr && wndMgr->IsWaitTipsExists("MainPanel"); }
@@ -615,7 +616,8 @@ void MainPanel::OnCoinsMainPanel() {
   if (tip >= 0 && wndMgr) {
     CDebug::Log("tips problem: create tips 10");
     dataMgr->SetCustomTipsActive(tip);
-    if (auto* w = wndMgr->CreateWindow<CustomTips>(WndType::tips, std::string("Tips"))) w->tipsId = tip;
+    if (auto* w = wndMgr->CreateWindow<CustomTips>(WndType::tips, std::string("Tips")))
+      if (auto d = CustomTipsData::GetTipsData(tip)) w->SetTipsData(*d);
   }
   coins_pool.clear();
   removeAll();

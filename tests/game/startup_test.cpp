@@ -29,7 +29,8 @@
 #include "game/startup/LocalNotifications.h"
 #include "game/startup/Main.h"
 #include "game/startup/Splash.h"
-#include "game/startup/StartupLoading.h"
+#include "framework/core/StartupReady.h"
+#include "meta/location/LocationProcessing.h"
 #include "game/startup/StartupTypes.h"
 #include "framework/utils/GlobalUtilites.h"
 
@@ -132,7 +133,8 @@ class StartupTest : public ::testing::Test {
   static void Teardown() {
     engine::SceneSystem::Reset();
     WorldMgr::Shutdown();
-    StartupLoading::ResetReady();
+    StartupReady::Reset();
+    Velk::Utilites::LocationStart::Reset();
     engine::Resources::Reset();
     engine::EngineSystems::Uninstall();
     engine::Engine::Instance().Reset();
@@ -154,7 +156,7 @@ class StartupTest : public ::testing::Test {
         nullptr, EventMsgType::SplashSceneDestroy,
         [this](engine::GameObject* from, const std::any&) { senders.push_back(from ? from->name : "(none)"); });
   }
-  bool Ready() const { return StartupLoading::ReadyTime() >= 0.0f; }
+  bool Ready() const { return StartupReady::Time() >= 0.0f; }
 
   fs::path dir;
   int frames = 0;

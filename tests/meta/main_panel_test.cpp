@@ -104,7 +104,7 @@ TEST_F(PanelTest, FreeCoinsPayOutWhenReadyAndShowTheTipBefore) {
   Frame(2);
   auto* first = wnd->GetWindowObj<CustomTips>();
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->tipsId, 10) << "the first free coins explain themselves at the flight's end";
+  EXPECT_EQ(first->GetTipsId(), 10) << "the first free coins explain themselves at the flight's end";
   for (int i = 0; i < 10 && wnd->GetWindowObj<CustomTips>(); ++i) {
     wnd->CloseShowWnd(WndType::tips);
     Frame(30);
@@ -115,7 +115,7 @@ TEST_F(PanelTest, FreeCoinsPayOutWhenReadyAndShowTheTipBefore) {
   Frame(2);
   auto* tip = wnd->GetWindowObj<CustomTips>();
   ASSERT_NE(tip, nullptr);
-  EXPECT_EQ(tip->tipsId, 14);
+  EXPECT_EQ(tip->GetTipsId(), 14);
 }
 
 TEST_F(PanelTest, LabelsFollowTheData) {

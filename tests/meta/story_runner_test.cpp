@@ -195,10 +195,11 @@ TEST_F(StoryTest, TipsCompletesInItsFrameAndTheNextNodeRunsNext) {
   EXPECT_EQ(Queue(), 1);
   auto* w = wnd->GetWindowObj<CustomTips>();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->nodeId, tip->id);
-  EXPECT_EQ(w->data.wndName, "MainPanel");
-  EXPECT_EQ(w->data.arrowObjPath, std::vector<std::string>{"Bottom/Container/ButtonPlay"});
-  EXPECT_TRUE(w->data.darkBack);
+  EXPECT_EQ(w->node_id, tip->id);
+  EXPECT_EQ(w->GetTipsId(), -1);
+  EXPECT_EQ(w->tipsData.wndName, "MainPanel");
+  EXPECT_EQ(w->tipsData.path_to_arrow_obj, std::vector<std::string>{"Bottom/Container/ButtonPlay"});
+  EXPECT_TRUE(w->tipsData.enable_dark_back);
   EXPECT_FALSE(Reached(task));
   Frame();
   EXPECT_TRUE(Reached(task));

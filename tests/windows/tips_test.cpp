@@ -1,0 +1,283 @@
+// The tutorial tips: the built-in table, the in-game step's close rules, and a tip over a live window
+// (lifting and restoring its widget, a required tip's taps, the self-close, the coin flight's end).
+#include <gtest/gtest.h>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/ScrollRect.h"
+#include "field/GameFieldInfo.h"
+#include "framework/widgets/UILocalization.h"
+#include "meta/windows/LocationWindows.h"
+#include "tests/match/match_fixture.h"
+#include "windows/CustomTips.h"
+#include "windows/GameTips.h"
+
+namespace matchtest {
+namespace {
+
+TEST(CustomTipsDataTest, TheBuiltInTable) {
+  for (int32_t id : {11, 12, 15, 17}) {
+    auto d = CustomTipsData::GetTipsData(id);
+    ASSERT_TRUE(d.has_value()) << id;
+    EXPECT_EQ(d->id, 0) << id;
+    EXPECT_TRUE(d->wndName.empty() && d->path_to_btn_obj.empty() && d->enable_arrow) << id;
+  }
+  for (int32_t id : {0, 13, 18, -1}) EXPECT_FALSE(CustomTipsData::GetTipsData(id).has_value()) << id;
+  struct Row {
+    int32_t id;
+    const char* wnd;
+    const char* key;
+    bool required, fromRaycaster, arrow;
+    float waitClose;
+  };
+  const Row rows[] = {{1, "MainPanel", "tips1", true, false, true, 0.0f},
+                      {5, "LevelStart", "tips24", true, false, true, 0.0f},
+                      {6, "MainPanel", "tips26", true, true, true, 0.0f},
+                      {7, "MainPanel", "tips27", false, false, true, 0.0f},
+                      {8, "MainPanel", "tips28", true, true, true, 0.0f},
+                      {14, "MainPanel", "tips021", false, false, false, 3.0f},
+                      {16, "ChalLobby", "tips022", false, false, true, 0.0f}};
+  for (const Row& r : rows) {
+    auto d = CustomTipsData::GetTipsData(r.id);
+    ASSERT_TRUE(d.has_value()) << r.id;
+    EXPECT_EQ(d->id, r.id);
+    EXPECT_EQ(d->wndName, r.wnd) << r.id;
+    EXPECT_EQ(d->lockey, r.key) << r.id;
+    EXPECT_EQ(d->isrequired, r.required) << r.id;
+    EXPECT_EQ(d->click_from_raycaster, r.fromRaycaster) << r.id;
+    EXPECT_EQ(d->enable_arrow, r.arrow) << r.id;
+    EXPECT_FLOAT_EQ(d->tm_wait_close, r.waitClose) << r.id;
+  }
+  auto t6 = *CustomTipsData::GetTipsData(6);
+  EXPECT_EQ(t6.path_to_btn_obj, std::vector<std::string>{"TopLeft/Container/Grid/ButtonChestStar/Button"});
+  EXPECT_FLOAT_EQ(t6.arrowAngle, 180.0f);
+  EXPECT_EQ(t6.bodyPos, (engine::Vector2{332, -498}));
+  EXPECT_FLOAT_EQ(CustomTipsData::GetTipsData(5)->tm_show, 0.5f);
+  EXPECT_TRUE(CustomTipsData::GetTipsData(16)->path_to_canvas_obj.empty()) << "the lobby fills it";
+}
+
+// Over (gcb, rc, cards, pa): a tap closes unless the step waits for card taps or a booster button.
+TEST(GameTipsTest, TheCloseRules) {
+  struct Case {
+    TipsGCBtnType gcb;
+    int32_t rc;
+    bool cards;
+    int32_t pa;
+    bool closes;
+  };
+  const Case cases[] = {
+      {TipsGCBtnType::none, 0, false, 0, true},     {TipsGCBtnType::none, 0, true, 1, true},
+      {TipsGCBtnType::none, 1, true, 0, false},     {TipsGCBtnType::none, 1, false, 1, false},
+      {TipsGCBtnType::none, 1, false, 0, true},     {TipsGCBtnType::booster1, 0, false, 0, false},
+      {TipsGCBtnType::booster2, 1, true, 0, false}, {TipsGCBtnType::booster3, 0, false, 1, false},
+      {TipsGCBtnType::combo_1, 1, true, 0, true},   {TipsGCBtnType::streak, 1, false, 1, true},
+      {TipsGCBtnType::none, 2, true, 0, true},  // only 1 counts as set
+  };
+  for (const Case& c : cases) {
+    GameTipsWrapData step;
+    step.gcb = static_cast<int32_t>(c.gcb);
+    step.rc = c.rc;
+    step.pa = c.pa;
+    if (c.cards) step.cls.push_back({});
+    EXPECT_EQ(GameTips::TapCloses(step), c.closes)
+        << engine::EnumToString(c.gcb) << " rc=" << c.rc << " cards=" << c.cards << " pa=" << c.pa;
+  }
+}
+
+constexpr const char* kPlay = "Bottom/Container/ButtonPlay";
+
+class CustomTipsTest : public MatchWorldTest {
+ protected:
+  void SetUp() override {
+    MatchWorldTest::SetUp();
+    // The idle map of a player past the first levels, its default windows closed.
+    data->SetPlayerLevelIndex(4);
+    ASSERT_TRUE(OpenMap());
+    events->AddSender(nullptr, EventMsgType::StartLocationInteractive);
+    for (int i = 0; i < 20; ++i) {
+      Frame(30);
+      if (!wnd->IsAnyActWndExists() && wnd->GetActiveWndType() == WndType::none && !wnd->IsWndActiveExists(WndType::tips))
+        break;
+      wnd->CloseShowWnd(WndType::tips);
+      wnd->CloseShowWnd(WndType::window);
+    }
+    panel = wnd->GetWindowObj<MainPanel>();
+    ASSERT_NE(panel, nullptr);
+    play = panel->GetWidget(kPlay);
+    ASSERT_NE(play, nullptr);
+  }
+  CustomTips* Open(CustomTipsData d) {
+    auto* t = wnd->CreateWindow<CustomTips>(WndType::tips, std::string("Tips"));
+    t->SetTipsData(std::move(d));
+    return t;
+  }
+  static CustomTipsData OnPlay(bool required) {
+    CustomTipsData d;
+    d.id = 6;
+    d.wndName = "MainPanel";
+    d.path_to_canvas_obj = d.path_to_arrow_obj = d.path_to_btn_obj = {kPlay};
+    d.isrequired = required;
+    d.enable_dark_back = true;
+    return d;
+  }
+  size_t Components() const { return play->gameObject().GetComponents<engine::Component>().size(); }
+  MainPanel* panel = nullptr;
+  engine::Transform* play = nullptr;
+};
+
+TEST_F(CustomTipsTest, LiftsTheButtonAndRestoresItAfterTheClose) {
+  const size_t before = Components();
+  CustomTips* tip = Open(OnPlay(true));
+  ASSERT_TRUE(Until([&] { return tip->canClose; }));
+  auto* canvas = play->gameObject().GetComponent<engine::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_TRUE(canvas->overrideSorting);
+  EXPECT_EQ(canvas->sortingOrder, 410);
+  EXPECT_NE(play->gameObject().GetComponent<CanvasSorter>(), nullptr);
+  EXPECT_NE(play->gameObject().GetComponent<engine::GraphicRaycaster>(), nullptr);
+  EXPECT_EQ(Components(), before + 4) << "canvas, sorter, ray caster and trigger";
+  EXPECT_EQ(tip->tipsBodyTr->parent(), play) << "the bubble stands under the arrow widget";
+
+  // A tap beside the button: the required tip stays.
+  engine::PointerEventData beside(nullptr);
+  beside.position = {-500.0f, -500.0f};
+  EXPECT_FALSE(tip->OnClickClose(tip->mainRaycaster.get(), beside, true));
+  Frame(5);
+  ASSERT_TRUE(wnd->IsWndExists<CustomTips>());
+  tip->CloseWindow();
+  ASSERT_TRUE(Until([&] { return !wnd->IsWndExists<CustomTips>(); }));
+  Frame(2);
+  EXPECT_EQ(Components(), before) << "all it added goes";
+  EXPECT_EQ(play->gameObject().GetComponent<engine::Canvas>(), nullptr);
+  EXPECT_TRUE(data->IsCustomTipsComplete(6));
+}
+
+TEST_F(CustomTipsTest, AWidgetWithItsOwnCanvasGetsItsOrderBack) {
+  auto* own = play->gameObject().AddComponent<engine::Canvas>();
+  own->sortingOrder = 7;
+  CustomTips* tip = Open(OnPlay(false));
+  ASSERT_TRUE(Until([&] { return tip->canClose; }));
+  EXPECT_EQ(own->sortingOrder, 410);
+  tip->CloseWindow();
+  ASSERT_TRUE(Until([&] { return !wnd->IsWndExists<CustomTips>(); }));
+  ASSERT_EQ(play->gameObject().GetComponent<engine::Canvas>(), own);
+  EXPECT_EQ(own->sortingOrder, 7);
+  EXPECT_FALSE(own->overrideSorting);
+}
+
+TEST_F(CustomTipsTest, ARequiredTipWithoutItsButtonsClosesOnAnyTap) {
+  CustomTipsData d = OnPlay(true);
+  d.path_to_btn_obj = {"Bottom/Nothing"};
+  CustomTips* tip = Open(d);
+  ASSERT_TRUE(Until([&] { return tip->canClose; }));
+  engine::PointerEventData e(nullptr);
+  EXPECT_FALSE(tip->OnClickClose(tip->mainRaycaster.get(), e, true));
+  EXPECT_TRUE(Until([&] { return !wnd->IsWndExists<CustomTips>(); }));
+}
+
+TEST_F(CustomTipsTest, TapsDuringTheShowFadeAreIgnored) {
+  CustomTips* tip = Open(OnPlay(false));
+  ASSERT_TRUE(Until([&] { return tip->acttype == WndActType::show; }));
+  ASSERT_FALSE(tip->canClose);
+  engine::PointerEventData e(nullptr);
+  tip->OnClickClose(tip->mainRaycaster.get(), e, true);
+  Frame();
+  EXPECT_TRUE(wnd->IsWndExists<CustomTips>());
+}
+
+TEST_F(CustomTipsTest, Tip14ClosesItselfAfterThreeSeconds) {
+  CustomTips* tip = Open(*CustomTipsData::GetTipsData(14));
+  ASSERT_TRUE(Until([&] { return tip->canClose; }));
+  Frame(static_cast<int>(2.8f / kDt));
+  EXPECT_TRUE(wnd->IsWndExists<CustomTips>());
+  EXPECT_TRUE(Until([&] { return !wnd->IsWndExists<CustomTips>(); }, 40));
+}
+
+TEST_F(CustomTipsTest, Tips1_7And9EndARunningCoinFlightAtItsFinalCount) {
+  for (int32_t id : {1, 7, 9, 10}) {
+    auto e = world->NewEntity();
+    auto& c = *world->Add<CoinsMainPanelComponent>(e);
+    c = CoinsMainPanelComponent{};
+    c.tmcountmove = 1.5f;
+    world->ProcessDelayedUpdates();
+    CustomTips* tip = Open(*CustomTipsData::GetTipsData(id));
+    ASSERT_TRUE(Until([&] { return tip->canClose; }));
+    // The panel lets a finished flight go.
+    auto* flight = world->TryGet<CoinsMainPanelComponent>(e);
+    const bool ended = !flight || (flight->complete && flight->curtmmove == 1.5f);
+    EXPECT_EQ(ended, id != 10) << id;
+    if (flight) world->DelEntity(e);
+    tip->CloseWindow();
+    ASSERT_TRUE(Until([&] { return !wnd->IsWndExists<CustomTips>(); }));
+  }
+}
+
+// A story tip's close marks the story tip (-1) complete; a built-in tip's close leaves that flag.
+TEST_F(CustomTipsTest, AStoryTipsCloseMarksTheStoryTipComplete) {
+  CustomTipsData d = OnPlay(false);
+  d.id = -1;
+  auto* tip = wnd->CreateWindow<CustomTips>(WndType::tips, std::string("Tips"));
+  tip->SetTipsData(d, 7);
+  ASSERT_TRUE(Until([&] { return tip->canClose; }));
+  EXPECT_EQ(tip->node_id, 7);
+  engine::PointerEventData e(nullptr);
+  tip->OnClickClose(tip->mainRaycaster.get(), e, true);  // a tap beside: not required, it closes
+  ASSERT_TRUE(Until([&] { return !wnd->IsWndExists<CustomTips>(); }));
+  EXPECT_TRUE(data->IsCustomTipsComplete(-1));
+  EXPECT_FALSE(data->IsCustomTipsComplete(6));
+}
+
+// Tips 2 and 3 close only by dragging: a tap leaves them; a drag begun on their button reaches the
+// scroll view above it and, at its end, closes the tip.
+TEST_F(CustomTipsTest, ADragTipClosesAtTheEndOfADragBegunOnItsButton) {
+  auto* scroll = play->parent()->gameObject().AddComponent<engine::ScrollRect>();
+  scroll->content = dynamic_cast<engine::RectTransform*>(play);
+  CustomTipsData d = OnPlay(true);
+  d.id = 2;
+  CustomTips* tip = Open(d);
+  ASSERT_TRUE(Until([&] { return tip->canClose; }));
+  engine::Canvas::ForceUpdateCanvases();
+  engine::PointerEventData e(nullptr);
+  const engine::Vector3 at = play->position();
+  e.position = e.pressPosition = {at.x, at.y};
+  EXPECT_FALSE(tip->OnClickClose(tip->mainRaycaster.get(), e, true));
+  Frame(5);
+  ASSERT_TRUE(wnd->IsWndExists<CustomTips>()) << "no tap closes it";
+  tip->OnBeginDragTips(tip->mainRaycaster.get(), e);
+  EXPECT_TRUE(scroll->isDragging()) << "the begin reached the scroll view";
+  e.delta = {30.0f, 0.0f};
+  tip->OnDragTips(tip->mainRaycaster.get(), e);
+  EXPECT_TRUE(wnd->IsWndExists<CustomTips>()) << "not while the finger moves";
+  tip->OnEndDragTips(tip->mainRaycaster.get(), e);
+  EXPECT_FALSE(scroll->isDragging());
+  EXPECT_TRUE(Until([&] { return !wnd->IsWndExists<CustomTips>(); }, 30));
+}
+
+// A step no tap closes (it waits for card taps) goes once the field's tutorial has moved past it.
+class GameTipsWindowTest : public MatchWorldTest {};
+
+TEST_F(GameTipsWindowTest, AStepNoTapClosesGoesOnceTheTutorialMovedPastIt) {
+  ASSERT_TRUE(OpenMap());  // the first level opens with the map
+  ASSERT_TRUE(Until([&] { return match->GetGameStart() && !match->IsGameShowInProgress() && world->GetFilter<ShowGameComponent>().IsEmpty(); }));
+  GameFieldInfo* field = match->GetFieldInfo();
+  ASSERT_NE(field, nullptr);
+  GameTipsWrapData step;
+  step.lk = "tips003";
+  step.rc = 1;
+  step.cls.push_back({});
+  ASSERT_FALSE(GameTips::TapCloses(step));
+  field->user_tips_index = 0;
+  auto* w = wnd->CreateWindow<GameTips>(WndType::tips, std::string("GameTips"));
+  w->SetTipsData(0, step, 0.0f, 0.0f);
+  ASSERT_TRUE(Until([&] { return w->canClose; }, 120));
+  engine::PointerEventData e(nullptr);
+  w->OnTap(e);
+  Frame(20);
+  ASSERT_TRUE(wnd->IsWndExists<GameTips>()) << "the tap does not close it";
+  field->user_tips_index = 1;
+  EXPECT_TRUE(Until([&] { return !wnd->IsWndExists<GameTips>(); }, 30));
+}
+
+}  // namespace
+}  // namespace matchtest
