@@ -9,6 +9,7 @@
 #include "windows/LevelCompleteStars.h"
 #include "windows/LevelLose.h"
 #include "windows/LevelQuit.h"
+#include "windows/Treasures.h"
 
 void RegisterGameWindows() {
   Velk::Utilites::RegisterMatchWindows();
@@ -18,6 +19,7 @@ void RegisterGameWindows() {
   WindowClassOf<LevelLose>();
   WindowClassOf<LevelQuit>();
   WindowClassOf<Jackpot>();
+  WindowClassOf<Treasures>();
   // The editor console: the match manager enters editor mode only with it.
   WindowClassOf<EditConsole>();
 }

@@ -10,6 +10,11 @@
 
 #include "match/flow/MatchWindows.h"
 #include "meta/windows/MainPanel.h"
+#include "windows/ChestFunOpen.h"
+#include "windows/DailyBonus.h"
+#include "windows/Gift.h"
+#include "windows/StageComplete.h"
+#include "windows/Treasures.h"
 
 namespace Velk::Utilites {
 class LocationMgr;
@@ -46,13 +51,7 @@ class ChangeScreenToChallenge : public ChangeScreen {
 class ConfirmQuit : public MatchFlowWindow {};
 class Options : public MatchFlowWindow {};
 class Stock : public MatchFlowWindow {};
-class ChestStarOpen : public MatchFlowWindow {};
-class ChestStarClose : public MatchFlowWindow {};
-class ChestFunOpen : public MatchFlowWindow {};
-class ChestFunClose : public MatchFlowWindow {};
 class PlayerProgress : public MatchFlowWindow {};
-class Gift : public MatchFlowWindow {};
-class DailyBonus : public MatchFlowWindow {};
 class ChalBegin : public MatchFlowWindow {};
 // What a tutorial tip points at and says; a story node's tip carries its node id.
 struct CustomTipsData {
@@ -94,9 +93,6 @@ class Baloon : public MatchFlowWindow {
  protected:
   void OnFlowClose() override;
 };
-
-// The end of a location's story.
-class StageComplete : public MatchFlowWindow {};
 
 // Enters the map's window classes in the window registry.
 void RegisterLocationWindows();
