@@ -1,6 +1,7 @@
 #include "windows/ChestStarOpen.h"
 
 #include <string>
+#include <vector>
 
 #include "data/manager/DataMgr.h"
 #include "engine/core/Log.h"
@@ -126,7 +127,12 @@ engine::Routine ChestOpenWindow::OpenChestCor() {
   co_await engine::WaitSeconds{WaitBeforeItems()};
   const std::array<int32_t, 3> amounts = ShownAmounts();
   engine::GameObject* items[] = {item1_go.get(), item2_go.get(), item3_go.get()};
-  for (size_t k = 0; k < 3; ++k) {
+  // A row may carry fewer than three rewards: an empty slot stays hidden and takes no time.
+  std::vector<size_t> slots;
+  for (size_t k = 0; k < 3; ++k)
+    if (rewards_[k].bonus != PlayerItemType::none) slots.push_back(k);
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const size_t k = slots[i];
     if (engine::Animator* a = chest_anim.get()) a->SetTrigger("Pook");
     Show(items[k], true);
     if (soundMgr) soundMgr->PlaySound(SoundName::purpl);
@@ -135,7 +141,7 @@ engine::Routine ChestOpenWindow::OpenChestCor() {
       TweenMgrExtension::SetDelay(tweenMgr->NumMove(count, "+{0}", 0, amounts[k], 0.25f), 0.95f);
     else
       SetText(count, engine::Format("+{0}", amounts[k]));
-    if (k < 2) co_await engine::WaitSeconds{1.5f};
+    if (i + 1 < slots.size()) co_await engine::WaitSeconds{1.5f};
   }
   co_await engine::WaitSeconds{0.01f};
   if (engine::GameObject* claim = close_btn_go.get()) {
