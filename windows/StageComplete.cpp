@@ -49,8 +49,9 @@ void StageComplete::Stage1Init() {
   engine::SpriteAtlas* atlas = wndMgr ? wndMgr->GetLocAtlas() : nullptr;
   if (atlas) SetSprite(CompAt<engine::Image>(*this, "State1/Stat/IconStage"), atlas->GetSprite(WindowMgr::GetLocSpriteName(loc)));
   const std::string name = LocalizationUtility::Get(WindowMgr::GetLocalizLocKey(loc));
+  // Undoubled after formatting, so a doubled mark in the location's name shows single too.
   SetText(CompAt<engine::Text>(*this, "State1/Stat/Text1"),
-          engine::Format(UndoubleQuotes(LocalizationUtility::Get("stageCompl_t1")), name));
+          UndoubleQuotes(engine::Format(LocalizationUtility::Get("stageCompl_t1"), name)));
   const int32_t stars = dataMgr ? dataMgr->GetPlayerItemCount(PlayerItemType::star) : 0;
   SetText(CompAt<engine::Text>(*this, "State1/Stat2/ScoreContainer/TextScore"), engine::Format("{0}", stars));
   Show(GoAt(*this, "State1/Stat2/Text2"), false);

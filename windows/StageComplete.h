@@ -37,7 +37,7 @@ class StageComplete : public BaseWindow {
 
   void Stage1Init();
   void SetTopText();
-  // The location text: each doubled quotation mark of the table's text becomes a single one.
+  // Each doubled quotation mark of a table's text becomes a single one.
   static std::string UndoubleQuotes(std::string text);
 
  private:
