@@ -48,6 +48,19 @@ void ChestOpenWindow::Init(bool fistTime) {
 
 void ChestOpenWindow::InitRewardItems() {
   engine::GameObject* items[] = {item1_go.get(), item2_go.get(), item3_go.get()};
+  // A row of fewer than three rewards is centred, at the template's spacing.
+  auto* r1 = items[0] ? dynamic_cast<engine::RectTransform*>(&items[0]->transform()) : nullptr;
+  auto* r2 = items[1] ? dynamic_cast<engine::RectTransform*>(&items[1]->transform()) : nullptr;
+  const float step = r1 && r2 ? r2->anchoredPosition.x - r1->anchoredPosition.x : 0.0f;
+  int32_t count = 0;
+  for (const Reward& r : rewards_) count += r.bonus != PlayerItemType::none ? 1 : 0;
+  int32_t at = 0;
+  for (size_t k = 0; k < 3; ++k) {
+    if (rewards_[k].bonus == PlayerItemType::none) continue;
+    if (auto* rt = items[k] ? dynamic_cast<engine::RectTransform*>(&items[k]->transform()) : nullptr)
+      rt->anchoredPosition.x = (static_cast<float>(at) - static_cast<float>(count - 1) * 0.5f) * step;
+    ++at;
+  }
   for (size_t k = 0; k < 3; ++k) {
     engine::Transform* it = items[k] ? &items[k]->transform() : nullptr;
     const PlayerItemType bonus = rewards_[k].bonus;
