@@ -1381,7 +1381,7 @@ void BuildRewardIcons(AtlasBuilder& a) {
   }
   a.Add("UI_Score_74", 74, 74, [](cairo_t* cr) { ScoreIcon(cr, 74); });
   a.Add("UI_Star_74", 74, 74, [](cairo_t* cr) { StarIcon(cr, 72, true); });
-  a.Add("UI_Check", 96, 96, [](cairo_t* cr) { CheckBadge(cr, 96); });
+  a.Add("UI_RewardCheck", 96, 96, [](cairo_t* cr) { CheckBadge(cr, 96); });
   a.Add("UI_RewardBack", 124, 172, [](cairo_t* cr) { RewardCardBack(cr, 124, 172); });
   auto& face = a.Add("UI_RewardFace", 96, 96, [](cairo_t* cr) { RewardCardFace(cr, 96, 96); });
   face.border[0] = face.border[1] = face.border[2] = face.border[3] = 30;
