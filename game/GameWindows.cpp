@@ -12,6 +12,7 @@
 #include "windows/LevelLose.h"
 #include "windows/LevelQuit.h"
 #include "windows/Tips.h"
+#include "windows/Treasures.h"
 
 void RegisterGameWindows() {
   Velk::Utilites::RegisterMatchWindows();
@@ -24,6 +25,7 @@ void RegisterGameWindows() {
   WindowClassOf<Tips>();
   WindowClassOf<GameTips>();
   WindowClassOf<LockScreen>();
+  WindowClassOf<Treasures>();
   // The editor console: the match manager enters editor mode only with it.
   WindowClassOf<EditConsole>();
 }

@@ -12,7 +12,12 @@
 #include "meta/windows/Baloon.h"
 #include "meta/windows/MainPanel.h"
 #include "windows/ChangeScreen.h"
+#include "windows/ChestFunOpen.h"
 #include "windows/CustomTips.h"
+#include "windows/DailyBonus.h"
+#include "windows/Gift.h"
+#include "windows/StageComplete.h"
+#include "windows/Treasures.h"
 
 namespace Velk::Utilites {
 class LocationMgr;
@@ -30,16 +35,8 @@ class ChangeScreenToChallenge : public ChangeScreen {
 class ConfirmQuit : public MatchFlowWindow {};
 class Options : public MatchFlowWindow {};
 class Stock : public MatchFlowWindow {};
-class ChestStarOpen : public MatchFlowWindow {};
-class ChestStarClose : public MatchFlowWindow {};
-class ChestFunOpen : public MatchFlowWindow {};
-class ChestFunClose : public MatchFlowWindow {};
 class PlayerProgress : public MatchFlowWindow {};
-class Gift : public MatchFlowWindow {};
-class DailyBonus : public MatchFlowWindow {};
 class ChalBegin : public MatchFlowWindow {};
-// The end of a location's story.
-class StageComplete : public MatchFlowWindow {};
 
 // Enters the map's window classes in the window registry.
 void RegisterLocationWindows();
