@@ -4,11 +4,18 @@
 #include "framework/windows/WindowClasses.h"
 #include "match/console/GameConsole.h"
 #include "match/flow/MatchWindows.h"
+#include "windows/ConfirmQuit.h"
+#include "windows/GameStatistic.h"
 #include "windows/Jackpot.h"
+#include "windows/LegacyWindows.h"
 #include "windows/LevelComplete.h"
 #include "windows/LevelCompleteStars.h"
 #include "windows/LevelLose.h"
 #include "windows/LevelQuit.h"
+#include "windows/Options.h"
+#include "windows/PlayerProgress.h"
+#include "windows/Stock.h"
+#include "windows/TeamListItems.h"
 
 void RegisterGameWindows() {
   Velk::Utilites::RegisterMatchWindows();
@@ -18,6 +25,18 @@ void RegisterGameWindows() {
   WindowClassOf<LevelLose>();
   WindowClassOf<LevelQuit>();
   WindowClassOf<Jackpot>();
+  WindowClassOf<Options>();
+  WindowClassOf<ConfirmQuit>();
+  WindowClassOf<PlayerProgress>();
+  WindowClassOf<Stock>();
+  WindowClassOf<GameStatistic>();
+  WindowClassOf<PlayerTeamFake>();
+  WindowClassOf<LevelCompleteOld>();
+  WindowClassOf<StageCompleteOld>();
+  WindowClassOf<RateUsOld>();
+  WindowClassOf<BankOld>();
+  WindowClassOf<Offer1_Old>();
+  RegisterWindowRowTypes();
   // The editor console: the match manager enters editor mode only with it.
   WindowClassOf<EditConsole>();
 }

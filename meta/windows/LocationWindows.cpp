@@ -19,8 +19,6 @@ void RegisterLocationWindows() {
   WindowClassOf<MainPanel>();
   WindowClassOf<ChangeScreen>();
   WindowClassOf<ChangeScreenToChallenge>();
-  WindowClassOf<ConfirmQuit>();
-  WindowClassOf<PlayerProgress>();
   WindowClassOf<Gift>();
   WindowClassOf<DailyBonus>();
   WindowClassOf<ChalBegin>();

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "match/flow/MatchWindows.h"
+#include "windows/ConfirmQuit.h"
+#include "windows/PlayerProgress.h"
 
 namespace Velk::Utilites {
 class LocationMgr;
@@ -50,8 +52,6 @@ class ChangeScreenToChallenge : public ChangeScreen {
   void OnReady() override;
 };
 
-class ConfirmQuit : public MatchFlowWindow {};
-class PlayerProgress : public MatchFlowWindow {};
 class Gift : public MatchFlowWindow {};
 class DailyBonus : public MatchFlowWindow {};
 class ChalBegin : public MatchFlowWindow {};
