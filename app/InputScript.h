@@ -37,6 +37,8 @@
 //   key back|escape|NAME       press and release a key (back and escape: the device's back key; else an
 //                              SDL key name such as "Return" or "A")
 //   expect-cards N             fails unless N cards are left on the field
+//   open-window NAME           request the window of that class as a window (Options, Stock,
+//                              GameStatistic, LevelCompleteOld, ...), as its opener in the game would
 //   screenshot FILE            write the last drawn frame as PNG
 //   quit                       ask the game to quit
 // '#' starts a comment. Every wait gives up after 60 s (of game time and of real time); a failed

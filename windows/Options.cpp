@@ -220,6 +220,7 @@ void Options::InitLanguageGrid() {
   langdic.clear();
   for (const auto& [code, name] : langs) {
     engine::GameObject* copy = engine::Instantiate(row->gameObject(), grid, false);
+    copy->name = "Lang_" + code;  // one name per row, so a script can press it
     engine::Transform* t = &copy->transform();
     if (engine::Image* icon = wndw::ImageOf(t, "Icon"))
       icon->sprite = wndMgr ? wndMgr->GetSpriteCompressCashe(WindowMgr::GetUILangSpriteName(code)) : nullptr;

@@ -31,7 +31,8 @@ void StockResListItem::SetItemData(engine::Sprite* sprt, const std::string& strC
   if (engine::Text* x = textDesc.get()) x->text = strDescr;
 }
 
-void AchivListItem::SetItemData(LocType loctype, const std::string& spritename, const std::string& lockey) {
+void AchivListItem::SetItemData(LocType loctype, const std::string& spritename, const std::string& lockey,
+                                const std::string* name) {
   if (!init) {
     engine::Transform* t = &transform();
     wndMgr = WorldModelLocator::GetModelInstance<WindowMgr>();
@@ -48,7 +49,7 @@ void AchivListItem::SetItemData(LocType loctype, const std::string& spritename, 
     engine::SpriteAtlas* atlas = wndMgr ? wndMgr->GetLocAtlas() : nullptr;
     i->sprite = atlas ? atlas->GetSprite(spritename) : nullptr;
   }
-  if (engine::Text* x = text.get()) x->text = LocalizationUtility::Get(lockey);
+  if (engine::Text* x = text.get()) x->text = name ? *name : LocalizationUtility::Get(lockey);
   if (!dataMgr) return;
   const LocType cur = dataMgr->GetPlayerLoc();
   if (static_cast<int32_t>(loctype) > static_cast<int32_t>(cur))
@@ -113,9 +114,15 @@ void Stock::Init(bool fistTime) {
   btnAchievementGOEn = wndw::Go(b, "Buttons/ButtonAch/Enable");
   btnAchievementGODis = wndw::Go(b, "Buttons/ButtonAch/Disable");
   resarr = GetResourceArr();
+  resrows.clear();
+  for (PlayerItemType type : resarr)
+    resrows.push_back({wndMgr ? wndMgr->GetSpriteCashe(WindowMgr::GetUIPlayerItemSpriteName(type)) : nullptr,
+                       std::to_string(dataMgr ? dataMgr->GetPlayerItemCount(type) : 0),
+                       LocalizationUtility::Get(WindowMgr::GetLocalizPlayerItemKey(type))});
   InitList("Body/Res/Scroll View", 116, static_cast<int32_t>(resarr.size()), true);
   wndw::Show(b, "Body/Res/TextEmpty", resarr.empty());
   achivarr = GetAchivArr();
+  for (AchivInfo& a : achivarr) a.locName = LocalizationUtility::Get(a.locKey);
   InitList("Body/Achievements/Scroll View", 313, 9, false);
   SelectTab();
 }
@@ -191,14 +198,11 @@ void Stock::InitBoosterTab() {
 }
 
 void Stock::OnInitializeResItem(engine::GameObject* item, int32_t, int32_t index) {
-  if (!item || index < 0 || index >= static_cast<int32_t>(resarr.size())) return;
+  if (!item || index < 0 || index >= static_cast<int32_t>(resrows.size())) return;
   auto* row = item->GetComponent<StockResListItem>();
   if (!row) return;
-  const PlayerItemType type = resarr[static_cast<size_t>(index)];
-  // The count is shown as "{0}": a whole number needs no format pass.
-  row->SetItemData(wndMgr ? wndMgr->GetSpriteCashe(WindowMgr::GetUIPlayerItemSpriteName(type)) : nullptr,
-                   std::to_string(dataMgr ? dataMgr->GetPlayerItemCount(type) : 0),
-                   LocalizationUtility::Get(WindowMgr::GetLocalizPlayerItemKey(type)));
+  const ResRow& r = resrows[static_cast<size_t>(index)];
+  row->SetItemData(r.sprite, r.count, r.name);
 }
 
 void Stock::OnInitializeAchivItem(engine::GameObject* item, int32_t, int32_t index) {
@@ -206,5 +210,5 @@ void Stock::OnInitializeAchivItem(engine::GameObject* item, int32_t, int32_t ind
   auto* row = item->GetComponent<AchivListItem>();
   if (!row) return;
   const AchivInfo& a = achivarr[static_cast<size_t>(index)];
-  row->SetItemData(a.loctype, a.sprName, a.locKey);
+  row->SetItemData(a.loctype, a.sprName, a.locKey, &a.locName);
 }

@@ -33,7 +33,9 @@ class AchivListItem : public WrapScrollItem {
   engine::Ref<engine::Text> text;
   bool init = false;
   Velk::Utilites::LocType selloctype = Velk::Utilites::LocType::none;
-  void SetItemData(Velk::Utilites::LocType loctype, const std::string& spritename, const std::string& lockey);
+  // `name`, when given, is the key already localised (a list fills its rows without new strings).
+  void SetItemData(Velk::Utilites::LocType loctype, const std::string& spritename, const std::string& lockey,
+                   const std::string* name = nullptr);
   void SetLockStat();
   void SetCheckStat();
   void SetHereStat();
@@ -50,6 +52,7 @@ class Stock : public BaseWindow {
   struct AchivInfo {
     std::string sprName, locKey;
     Velk::Utilites::LocType loctype = Velk::Utilites::LocType::none;
+    std::string locName;  // locKey localised when the window opened
   };
 
   Velk::Utilites::DataMgr* dataMgr = nullptr;
@@ -60,6 +63,12 @@ class Stock : public BaseWindow {
   bool boosterGridInit = false, resourcesGridInit = false, achievementsGridInit = false;
   std::vector<Velk::Utilites::PlayerItemType> resarr;
   std::vector<AchivInfo> achivarr;
+  // What each resource row shows, made once: filling a row while it scrolls makes nothing new.
+  struct ResRow {
+    engine::Sprite* sprite = nullptr;
+    std::string count, name;
+  };
+  std::vector<ResRow> resrows;
   int32_t boosterGridBuilds = 0;  // times the booster grid was built (once per window)
 
   void Init(bool fistTime) override;
