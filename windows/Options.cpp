@@ -134,7 +134,10 @@ void Options::GetLocalizLabels() {
 }
 
 void Options::GetVersion() {
-  if (engine::Text* t = textVersion.get()) t->text = engine::Format("v {0}", engine::Application::version());
+  const std::string v = engine::Format("v {0}", engine::Application::version());
+  if (engine::Text* t = textVersion.get()) t->text = v;
+  // "OptionsP" stays hidden: the panel that shows carries the version too.
+  wndw::SetText(bodytr.get(), "PremiumOptionsP/TextVersion", v);
 }
 
 void Options::ShowStateIcon(engine::GameObject* a, engine::GameObject* b, bool on) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/manager/DataMgr.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Messages.h"
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
@@ -70,8 +71,17 @@ void PlayerProgress::OnCloudSelect() {
   canClose = true;
   if (matchMgr && matchMgr->IsGameStarted()) matchMgr->ExitGame(ExitGameResult::pause);
   if (dataMgr) {
+    // The copy may be refused (an older format): the player's own progress comes back then, not the
+    // cleared defaults.
+    const auto own = dataMgr->GetCurrentWrapData();
     dataMgr->ClearPlayerData();
-    dataMgr->SetComparedToCurrentData();
+    if (!dataMgr->SetComparedToCurrentData()) {
+      engine::Log::Error("PlayerProgress: the cloud progress was refused; the progress on this device stays");
+      if (own) dataMgr->SetCurrentWrapData(*own);
+      dataMgr->ClearCompareCmp();
+      CloseWindow();
+      return;
+    }
     dataMgr->SaveData();
     if (locMgr) locMgr->StartNextLocation(dataMgr->GetPlayerLoc(), false);
   }

@@ -81,6 +81,21 @@ TEST_F(QuitProgressTest, TheProgressChoiceRefusesTheBackKeyAndCountsBothColumnsF
   EXPECT_TRUE(Until([&] { return !wnd->IsWndExists<PlayerProgress>() && chest == 1; }));
 }
 
+TEST_F(QuitProgressTest, ARefusedCloudCopyLeavesTheDevicesProgress) {
+  QuietMap(6);
+  data->SetPlayerItemCount(PlayerItemType::coins, 150);
+  data->from_server_data = std::make_shared<WrapData>(*data->GetCurrentWrapData());
+  data->from_server_data->v = WrapData::kVersion - 1;  // a format the data manager will not take
+  data->need_compare_data = true;
+  PlayerProgress* p = Open<PlayerProgress>();
+  ASSERT_NE(p, nullptr);
+  Press(p, "SelectProgress/Cloud/Button");
+  EXPECT_EQ(data->GetPlayerItemCount(PlayerItemType::coins), 150) << "not the cleared defaults";
+  EXPECT_EQ(data->GetPlayerLevelIndex(), 5);
+  EXPECT_FALSE(data->need_compare_data);
+  EXPECT_TRUE(Until([&] { return !wnd->IsWndExists<PlayerProgress>(); }));
+}
+
 TEST_F(QuitProgressTest, KeepingTheLocalProgressDropsTheCopy) {
   QuietMap(6);
   data->from_server_data = std::make_shared<WrapData>(*data->GetCurrentWrapData());
