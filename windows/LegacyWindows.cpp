@@ -157,7 +157,7 @@ void LevelCompleteOld::ShowReward() {
   engine::Transform* grid = res->Find("Grid");
   engine::Transform* first = grid && grid->childCount() > 0 ? grid->GetChild(0) : nullptr;
   if (!first) return;
-  if (wndMgr) wndw::SetSprite(first, "Icon", wndMgr->GetSpriteCashe(WindowMgr::GetUIPlayerItemSpriteName(resreward)));
+  wndw::SetSprite(first, "Icon", wndMgr ? wndMgr->GetSpriteCashe(WindowMgr::GetUIPlayerItemSpriteName(resreward)) : nullptr);
   wndw::SetText(first, "Text", std::to_string(rescount));
 }
 

@@ -225,8 +225,7 @@ void Options::InitLanguageGrid() {
     engine::GameObject* copy = engine::Instantiate(row->gameObject(), grid, false);
     copy->name = "Lang_" + code;  // one name per row, so a script can press it
     engine::Transform* t = &copy->transform();
-    if (engine::Image* icon = wndw::ImageOf(t, "Icon"))
-      icon->sprite = wndMgr ? wndMgr->GetSpriteCompressCashe(WindowMgr::GetUILangSpriteName(code)) : nullptr;
+    wndw::SetSprite(t, "Icon", wndMgr ? wndMgr->GetSpriteCompressCashe(WindowMgr::GetUILangSpriteName(code)) : nullptr);
     wndw::SetText(t, "Text", name);
     langdic[code] = wndw::Go(t, "Check");
     if (auto* btn = copy->GetComponent<engine::Button>()) {

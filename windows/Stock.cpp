@@ -26,7 +26,7 @@ void StockResListItem::SetItemData(engine::Sprite* sprt, const std::string& strC
     textDesc = wndw::TextOf(t, "TextDescr");
     init = true;
   }
-  if (engine::Image* i = img.get()) i->sprite = sprt;
+  wndw::SetIcon(img.get(), sprt);
   if (engine::Text* x = textCount.get()) x->text = strCount;
   if (engine::Text* x = textDesc.get()) x->text = strDescr;
 }
@@ -45,10 +45,8 @@ void AchivListItem::SetItemData(LocType loctype, const std::string& spritename, 
     init = true;
   }
   selloctype = loctype;
-  if (engine::Image* i = img.get()) {
-    engine::SpriteAtlas* atlas = wndMgr ? wndMgr->GetLocAtlas() : nullptr;
-    i->sprite = atlas ? atlas->GetSprite(spritename) : nullptr;
-  }
+  engine::SpriteAtlas* atlas = wndMgr ? wndMgr->GetLocAtlas() : nullptr;
+  wndw::SetIcon(img.get(), atlas ? atlas->GetSprite(spritename) : nullptr);
   if (engine::Text* x = text.get()) x->text = name ? *name : LocalizationUtility::Get(lockey);
   if (!dataMgr) return;
   const LocType cur = dataMgr->GetPlayerLoc();
@@ -187,7 +185,7 @@ void Stock::InitBoosterTab() {
     const bool locked = dataMgr && dataMgr->IsLockPlayerItem(type);
     wndw::Show(t, "Lock", locked);
     wndw::Show(t, "Icon", !locked);
-    if (!locked && wndMgr) wndw::SetSprite(t, "Icon", wndMgr->GetSpriteCashe(WindowMgr::GetUIPlayerItemSpriteName(type)));
+    if (!locked) wndw::SetSprite(t, "Icon", wndMgr ? wndMgr->GetSpriteCashe(WindowMgr::GetUIPlayerItemSpriteName(type)) : nullptr);
     wndw::SetText(t, "Text", std::to_string(dataMgr ? dataMgr->GetPlayerItemCount(type) : 0));
     wndw::SetText(t, "TextDescr", LocalizationUtility::Get(WindowMgr::GetLocalizPlayerItemKey(type)));
     copy->SetActive(true);

@@ -30,9 +30,13 @@ inline engine::Image* ImageOf(engine::Transform* root, const std::string& path) 
   engine::GameObject* g = Go(root, path);
   return g ? g->GetComponent<engine::Image>() : nullptr;
 }
-inline void SetSprite(engine::Transform* root, const std::string& path, engine::Sprite* s) {
-  if (engine::Image* i = ImageOf(root, path)) i->sprite = s;
+// An icon without its sprite draws nothing rather than a white box.
+inline void SetIcon(engine::Image* i, engine::Sprite* s) {
+  if (!i) return;
+  i->sprite = s;
+  i->SetEnabled(s != nullptr);
 }
+inline void SetSprite(engine::Transform* root, const std::string& path, engine::Sprite* s) { SetIcon(ImageOf(root, path), s); }
 // Destroys every child but the first (the row template), from the last down.
 inline void ClearGrid(engine::Transform* grid) {
   if (!grid) return;
