@@ -124,7 +124,8 @@ bool IsWindowShown(const std::string& name) {
   const WndClass cls = FindWndClass(name);
   if (cls == NoWndClass || !wnd->IsWndActive(cls)) return false;
   BaseWindow* w = wnd->GetWindowObj(cls);
-  return w && w->canClose;
+  // Ready for input: closable, or (a window that holds the player until a choice) interactive.
+  return w && (w->canClose || w->interactiveState == InteractiveState::start);
 }
 
 // A shown scene object with a rectangle to click on; with "A|B" the first of the paths that is shown.

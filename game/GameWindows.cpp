@@ -16,6 +16,7 @@
 #include "windows/PlayerProgress.h"
 #include "windows/Stock.h"
 #include "windows/TeamListItems.h"
+#include "windows/Treasures.h"
 
 void RegisterGameWindows() {
   Velk::Utilites::RegisterMatchWindows();
@@ -37,6 +38,7 @@ void RegisterGameWindows() {
   WindowClassOf<BankOld>();
   WindowClassOf<Offer1_Old>();
   RegisterWindowRowTypes();
+  WindowClassOf<Treasures>();
   // The editor console: the match manager enters editor mode only with it.
   WindowClassOf<EditConsole>();
 }

@@ -27,6 +27,7 @@
 #include "match/flow/MatchWindows.h"
 #include "meta/location/LocationMgr.h"
 #include "meta/map/MainLocation.h"
+#include "windows/Treasures.h"
 #include "windows/WindowWidgets.h"
 
 using namespace Velk::Utilites;

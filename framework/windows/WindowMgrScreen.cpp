@@ -51,6 +51,42 @@ std::string WindowMgr::GetLocalizLocKey(LocType loc) {
   return s;
 }
 
+namespace {
+// Items drawn once for both tables: the reward slots use "<Name>_XL", the store and inventory "<Name>_74".
+const char* ItemIconBase(PlayerItemType item) {
+  switch (item) {
+    case PlayerItemType::rocket: return "Rocket";
+    case PlayerItemType::bomb: return "Bomb";
+    case PlayerItemType::lightning: return "Lightning";
+    case PlayerItemType::booster1: return "Booster1";
+    case PlayerItemType::booster2: return "Booster2";
+    case PlayerItemType::booster3: return "Booster3";
+    case PlayerItemType::booster4: return "Booster4";
+    case PlayerItemType::happy: return "Happy";
+    case PlayerItemType::food: return "Food";
+    case PlayerItemType::wood: return "Wood";
+    case PlayerItemType::honey: return "Honey";
+    case PlayerItemType::stone: return "Stone";
+    case PlayerItemType::bamboo: return "Bamboo";
+    case PlayerItemType::leaves: return "Leaves";
+    case PlayerItemType::bark: return "Bark";
+    case PlayerItemType::carrot: return "Carrot";
+    case PlayerItemType::fish: return "Fish";
+    case PlayerItemType::obsidian: return "Obsidian";
+    case PlayerItemType::board: return "Board";
+    case PlayerItemType::rope: return "Rope";
+    case PlayerItemType::fur: return "Fur";
+    case PlayerItemType::cabbage: return "Cabbage";
+    case PlayerItemType::cranberry: return "Cranberry";
+    case PlayerItemType::oil: return "Oil";
+    case PlayerItemType::treesap: return "Treesap";
+    case PlayerItemType::cloth: return "Cloth";
+    default: return nullptr;
+  }
+}
+}  // namespace
+
+// Every item a window can show has an icon, so that no reward slot is left empty.
 std::string WindowMgr::GetUIPlayerItemSpriteName(PlayerItemType item) {
   switch (item) {
     case PlayerItemType::coins: return "Coins_XL";
@@ -60,19 +96,25 @@ std::string WindowMgr::GetUIPlayerItemSpriteName(PlayerItemType item) {
     case PlayerItemType::undo: return "Undo_XL";
     case PlayerItemType::free: return "Free_XL";
     case PlayerItemType::plus5: return "Plus5_XL";
-    default: return "";
+    default: break;
   }
+  const char* base = ItemIconBase(item);
+  return base ? std::string(base) + "_XL" : std::string();
 }
 
 std::string WindowMgr::GetUIPlayerItemSpriteName_Store(PlayerItemType item) {
   switch (item) {
     case PlayerItemType::coins: return "UI_Coins_74";
+    case PlayerItemType::score: return "UI_Score_74";
+    case PlayerItemType::star: return "UI_Star_74";
     case PlayerItemType::wild: return "Wild_74";
     case PlayerItemType::undo: return "Undo_74";
     case PlayerItemType::free: return "Free_74";
     case PlayerItemType::plus5: return "Plus5_74";
-    default: return "";
+    default: break;
   }
+  const char* base = ItemIconBase(item);
+  return base ? std::string(base) + "_74" : std::string();
 }
 
 std::string WindowMgr::GetStreakSpriteName(SuitType suit, CardType card) {

@@ -44,7 +44,6 @@ BaseWindow* CreateHideWindowByName(WindowMgr& wnd, std::string_view name, WndTyp
 }  // namespace Velk::Utilites
 
 void Velk::Utilites::RegisterMatchWindows() {
-  WindowClassOf<Treasures>();
   WindowClassOf<ChalLose>();
   WindowClassOf<ChalStart>();
   WindowClassOf<ChalComplete>();

@@ -37,7 +37,6 @@ class MatchFlowWindow : public BaseWindow {
   virtual void OnFlowClose() {}
 };
 
-class Treasures : public MatchFlowWindow {};
 // The lose window of a challenge level; its close leaves the level.
 class ChalLose : public MatchFlowWindow {
  public:

@@ -1,6 +1,8 @@
 // WindowMgr's requests, queries, parked records, names and screen helpers.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/render/SpriteAtlas.h"
 #include "framework/windows/WindowClasses.h"
 #include "framework/window_fixture.h"
@@ -132,8 +134,19 @@ TEST_F(WindowMgrTest, SpriteNamesAndKeys) {
   EXPECT_EQ(WindowMgr::GetLocSpriteName(static_cast<LocType>(12)), "12");
   EXPECT_EQ(WindowMgr::GetLocalizLocKey(LocType::Loc09), "loc09");
   EXPECT_EQ(WindowMgr::GetUIPlayerItemSpriteName(PlayerItemType::star), "UI_Star1");
-  EXPECT_EQ(WindowMgr::GetUIPlayerItemSpriteName(PlayerItemType::happy), "");
+  EXPECT_EQ(WindowMgr::GetUIPlayerItemSpriteName(PlayerItemType::happy), "Happy_XL");
   EXPECT_EQ(WindowMgr::GetUIPlayerItemSpriteName_Store(PlayerItemType::coins), "UI_Coins_74");
+  EXPECT_EQ(WindowMgr::GetUIPlayerItemSpriteName_Store(PlayerItemType::booster2), "Booster2_74");
+  EXPECT_EQ(WindowMgr::GetUIPlayerItemSpriteName(PlayerItemType::none), "");
+  // Every item a reward can carry has an icon in both tables, no two items the same one.
+  std::set<std::string> xl, store;
+  for (const auto& e : engine::EnumEntries<PlayerItemType>()) {
+    if (e.value == PlayerItemType::none) continue;
+    EXPECT_TRUE(xl.insert(WindowMgr::GetUIPlayerItemSpriteName(e.value)).second) << e.name;
+    EXPECT_TRUE(store.insert(WindowMgr::GetUIPlayerItemSpriteName_Store(e.value)).second) << e.name;
+  }
+  EXPECT_EQ(xl.count(""), 0u);
+  EXPECT_EQ(store.count(""), 0u);
   EXPECT_EQ(WindowMgr::GetUILangSpriteName("SP"), "UI_Flag_SP");
   EXPECT_EQ(WindowMgr::GetUILangSpriteName("es"), "");
   auto badges = WindowMgr::GetUIBadgeSpriteNames();

@@ -918,6 +918,475 @@ void Chest(cairo_t* cr, double s, int n, const std::string& part) {
   }
 }
 
+
+// ------------------------------------------------------------------------------ reward item icons
+// Every item a reward window can show, at the two sizes the windows use (_XL in reward slots, _74 in
+// the store and inventory). Each is drawn in a unit square of side s.
+
+void Drop(cairo_t* cr, double cx, double top, double r) {
+  cairo_move_to(cr, cx, top);
+  cairo_curve_to(cr, cx + r * 0.35, top + r * 0.7, cx + r, top + r * 1.1, cx + r, top + r * 1.6);
+  cairo_arc(cr, cx, top + r * 1.6, r, 0, M_PI);
+  cairo_curve_to(cr, cx - r, top + r * 1.1, cx - r * 0.35, top + r * 0.7, cx, top);
+  cairo_close_path(cr);
+}
+
+void Shine(cairo_t* cr, double x, double y, double r) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, 1.0, 0.6);
+  Circle(cr, 0, 0, r);
+  cairo_restore(cr);
+  Set(cr, Hex(0xFFFFFF, 0.55));
+  cairo_fill(cr);
+}
+
+void LeafShape(cairo_t* cr, double x, double y, double len, double wid, double angle) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, angle);
+  cairo_move_to(cr, 0, 0);
+  cairo_curve_to(cr, len * 0.3, -wid, len * 0.75, -wid, len, 0);
+  cairo_curve_to(cr, len * 0.75, wid, len * 0.3, wid, 0, 0);
+  cairo_close_path(cr);
+  cairo_restore(cr);
+}
+
+void RocketIcon(cairo_t* cr, double s) {
+  cairo_save(cr);
+  cairo_translate(cr, s / 2, s / 2);
+  cairo_rotate(cr, M_PI / 4);
+  cairo_move_to(cr, -s * 0.08, s * 0.3);  // flame
+  cairo_curve_to(cr, -s * 0.1, s * 0.42, 0, s * 0.5, 0, s * 0.5);
+  cairo_curve_to(cr, 0, s * 0.5, s * 0.1, s * 0.42, s * 0.08, s * 0.3);
+  cairo_close_path(cr);
+  FillV(cr, s * 0.3, s * 0.5, Hex(0xFFE066), Hex(0xFF7A1A));
+  for (int side = -1; side <= 1; side += 2) {  // fins
+    cairo_move_to(cr, side * s * 0.1, s * 0.05);
+    cairo_line_to(cr, side * s * 0.24, s * 0.3);
+    cairo_line_to(cr, side * s * 0.08, s * 0.26);
+    cairo_close_path(cr);
+    FillOutlined(cr, pal::kRed, Hex(0x7A1512), s * 0.025);
+  }
+  cairo_move_to(cr, 0, -s * 0.44);  // body
+  cairo_curve_to(cr, s * 0.16, -s * 0.3, s * 0.13, s * 0.1, s * 0.1, s * 0.3);
+  cairo_line_to(cr, -s * 0.1, s * 0.3);
+  cairo_curve_to(cr, -s * 0.13, s * 0.1, -s * 0.16, -s * 0.3, 0, -s * 0.44);
+  cairo_close_path(cr);
+  FillV(cr, -s * 0.44, s * 0.3, pal::kWhite, Hex(0xC9D3DC), true);
+  Stroke(cr, Hex(0x39434A), s * 0.03);
+  cairo_move_to(cr, 0, -s * 0.44);
+  cairo_curve_to(cr, s * 0.08, -s * 0.37, s * 0.12, -s * 0.3, s * 0.13, -s * 0.24);
+  cairo_line_to(cr, -s * 0.13, -s * 0.24);
+  cairo_curve_to(cr, -s * 0.12, -s * 0.3, -s * 0.08, -s * 0.37, 0, -s * 0.44);
+  cairo_close_path(cr);
+  Set(cr, pal::kRed);
+  cairo_fill(cr);
+  Circle(cr, 0, -s * 0.08, s * 0.065);
+  FillOutlined(cr, Hex(0x6EC6F0), Hex(0x39434A), s * 0.025);
+  cairo_restore(cr);
+}
+
+void LightningIcon(cairo_t* cr, double s) {
+  cairo_move_to(cr, s * 0.6, s * 0.06);
+  cairo_line_to(cr, s * 0.22, s * 0.56);
+  cairo_line_to(cr, s * 0.46, s * 0.56);
+  cairo_line_to(cr, s * 0.36, s * 0.94);
+  cairo_line_to(cr, s * 0.8, s * 0.4);
+  cairo_line_to(cr, s * 0.55, s * 0.4);
+  cairo_close_path(cr);
+  cairo_path_t* bolt = cairo_copy_path(cr);
+  Stroke(cr, Hex(0x8C5A0A), s * 0.09);
+  cairo_append_path(cr, bolt);
+  cairo_path_destroy(bolt);
+  FillV(cr, 0, s, Hex(0xFFF08A), Hex(0xF5A623));
+}
+
+void CloverIcon(cairo_t* cr, double s) {  // booster1: a lucky start
+  Badge(cr, s, Hex(0x5CCB63), pal::kGreenEdge);
+  for (int i = 0; i < 4; ++i) {
+    const double a = i * M_PI / 2 + M_PI / 4;
+    Circle(cr, s * 0.5 + std::cos(a) * s * 0.13, s * 0.46 + std::sin(a) * s * 0.13, s * 0.12);
+  }
+  Set(cr, Hex(0xE9FBE6));
+  cairo_fill(cr);
+  cairo_move_to(cr, s * 0.5, s * 0.5);
+  cairo_curve_to(cr, s * 0.52, s * 0.62, s * 0.58, s * 0.72, s * 0.64, s * 0.78);
+  Stroke(cr, Hex(0xE9FBE6), s * 0.05);
+}
+
+void HandIcon(cairo_t* cr, double s) {  // booster2: an extra hand of cards
+  Badge(cr, s, Hex(0x5A95E8), pal::kBlueEdge);
+  for (int i = -1; i <= 1; ++i) MiniCard(cr, s * 0.5 + i * s * 0.12, s * 0.52 + std::abs(i) * s * 0.03, s * 0.3, i * 0.35);
+  SuitPath(cr, 1, s * 0.5, s * 0.5, s * 0.14);
+  Set(cr, pal::kRed);
+  cairo_fill(cr);
+}
+
+void MelterIcon(cairo_t* cr, double s) {  // booster3: melts ice
+  Badge(cr, s, Hex(0x7FD3F0), Hex(0x2C86B5));
+  RoundRect(cr, s * 0.26, s * 0.42, s * 0.48, s * 0.36, s * 0.06);
+  FillOutlined(cr, Hex(0xDFF6FD), Hex(0x2C86B5), s * 0.03);
+  Drop(cr, s * 0.5, s * 0.12, s * 0.13);
+  FillV(cr, s * 0.12, s * 0.48, Hex(0xFFE066), Hex(0xFF5A1F), true);
+  Stroke(cr, Hex(0xA5321E), s * 0.025);
+}
+
+void CharmIcon(cairo_t* cr, double s) {  // booster4: a combo charm
+  Badge(cr, s, Hex(0xB07BE8), Hex(0x6A3BB0));
+  cairo_arc(cr, s * 0.5, s * 0.3, s * 0.12, M_PI, 2 * M_PI);
+  Stroke(cr, pal::kGold1, s * 0.05);
+  StarPath(cr, s * 0.5, s * 0.56, s * 0.24, s * 0.11, 5);
+  FillGold(cr, s * 0.3, s * 0.8);
+  Stroke(cr, Hex(0x8C5A0A), s * 0.03);
+}
+
+void AppleIcon(cairo_t* cr, double s) {  // food
+  cairo_move_to(cr, s * 0.5, s * 0.3);
+  cairo_curve_to(cr, s * 0.78, s * 0.14, s * 0.98, s * 0.42, s * 0.82, s * 0.7);
+  cairo_curve_to(cr, s * 0.72, s * 0.9, s * 0.58, s * 0.92, s * 0.5, s * 0.86);
+  cairo_curve_to(cr, s * 0.42, s * 0.92, s * 0.28, s * 0.9, s * 0.18, s * 0.7);
+  cairo_curve_to(cr, s * 0.02, s * 0.42, s * 0.22, s * 0.14, s * 0.5, s * 0.3);
+  cairo_close_path(cr);
+  FillV(cr, s * 0.2, s * 0.92, Hex(0xF0605A), Hex(0xA5221E), true);
+  Stroke(cr, Hex(0x6E1512), s * 0.035);
+  cairo_move_to(cr, s * 0.5, s * 0.32);
+  cairo_curve_to(cr, s * 0.5, s * 0.2, s * 0.54, s * 0.12, s * 0.58, s * 0.08);
+  Stroke(cr, Hex(0x6B4A1E), s * 0.05);
+  LeafShape(cr, s * 0.54, s * 0.2, s * 0.26, s * 0.09, -0.5);
+  FillOutlined(cr, Hex(0x5CCB63), pal::kGreenEdge, s * 0.02);
+  Shine(cr, s * 0.33, s * 0.45, s * 0.07);
+}
+
+void Log(cairo_t* cr, double x, double y, double w, double h) {
+  RoundRect(cr, x, y, w, h, h * 0.5);
+  FillV(cr, y, y + h, Hex(0xB5773F), Hex(0x6E4220), true);
+  Stroke(cr, Hex(0x3A2412), h * 0.08);
+  Circle(cr, x + w - h * 0.5, y + h * 0.5, h * 0.42);
+  FillOutlined(cr, Hex(0xF0C98A), Hex(0x8A5A2B), h * 0.06);
+  Circle(cr, x + w - h * 0.5, y + h * 0.5, h * 0.2);
+  Stroke(cr, Hex(0x8A5A2B), h * 0.05);
+}
+
+void WoodIcon(cairo_t* cr, double s) {
+  Log(cr, s * 0.08, s * 0.54, s * 0.6, s * 0.28);
+  Log(cr, s * 0.3, s * 0.54, s * 0.6, s * 0.28);
+  Log(cr, s * 0.18, s * 0.26, s * 0.62, s * 0.28);
+}
+
+void HoneyIcon(cairo_t* cr, double s) {
+  RoundRect(cr, s * 0.2, s * 0.3, s * 0.6, s * 0.6, s * 0.16);
+  FillV(cr, s * 0.3, s * 0.9, Hex(0xFFC83D), Hex(0xD9771E), true);
+  Stroke(cr, Hex(0x7A3F0C), s * 0.035);
+  RoundRect(cr, s * 0.24, s * 0.16, s * 0.52, s * 0.16, s * 0.05);
+  FillOutlined(cr, Hex(0xD0312D), Hex(0x6E1512), s * 0.03);
+  RoundRect(cr, s * 0.3, s * 0.5, s * 0.4, s * 0.2, s * 0.04);
+  FillOutlined(cr, Hex(0xFFF6E5), Hex(0x7A3F0C), s * 0.02);
+  Drop(cr, s * 0.66, s * 0.28, s * 0.06);
+  Set(cr, Hex(0xFFC83D));
+  cairo_fill(cr);
+  Shine(cr, s * 0.3, s * 0.4, s * 0.05);
+}
+
+void StoneIcon(cairo_t* cr, double s) {
+  cairo_move_to(cr, s * 0.16, s * 0.64);
+  cairo_line_to(cr, s * 0.26, s * 0.32);
+  cairo_line_to(cr, s * 0.52, s * 0.18);
+  cairo_line_to(cr, s * 0.8, s * 0.3);
+  cairo_line_to(cr, s * 0.9, s * 0.62);
+  cairo_line_to(cr, s * 0.7, s * 0.84);
+  cairo_line_to(cr, s * 0.32, s * 0.86);
+  cairo_close_path(cr);
+  FillV(cr, s * 0.18, s * 0.86, Hex(0xB8C0C8), Hex(0x6B747D), true);
+  Stroke(cr, Hex(0x39434A), s * 0.035);
+  cairo_move_to(cr, s * 0.26, s * 0.32);
+  cairo_line_to(cr, s * 0.48, s * 0.46);
+  cairo_line_to(cr, s * 0.8, s * 0.3);
+  cairo_move_to(cr, s * 0.48, s * 0.46);
+  cairo_line_to(cr, s * 0.5, s * 0.85);
+  Stroke(cr, Hex(0x39434A, 0.4), s * 0.025);
+}
+
+void BambooIcon(cairo_t* cr, double s) {
+  for (int i = 0; i < 3; ++i) {
+    const double x = s * (0.24 + i * 0.2), top = s * (0.12 + (i % 2) * 0.08);
+    RoundRect(cr, x, top, s * 0.14, s * 0.82 - top, s * 0.04);
+    FillV(cr, top, s * 0.94, Hex(0x9EDB6A), Hex(0x3F8A2C), true);
+    Stroke(cr, Hex(0x25561A), s * 0.025);
+    for (double y = top + s * 0.22; y < s * 0.85; y += s * 0.22) {
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x + s * 0.14, y);
+      Stroke(cr, Hex(0x25561A), s * 0.03);
+    }
+  }
+  LeafShape(cr, s * 0.6, s * 0.32, s * 0.3, s * 0.07, -0.4);
+  FillOutlined(cr, Hex(0x7CC957), Hex(0x25561A), s * 0.02);
+}
+
+void LeavesIcon(cairo_t* cr, double s) {
+  const double angles[] = {-2.35, -1.57, -0.79};
+  const uint32_t cols[] = {0x3F8A2C, 0x5CCB63, 0x9EDB6A};
+  for (int i = 0; i < 3; ++i) {
+    LeafShape(cr, s * 0.5, s * 0.84, s * 0.58, s * 0.15, angles[i]);
+    FillOutlined(cr, Hex(cols[i]), Hex(0x25561A), s * 0.025);
+    cairo_save(cr);
+    cairo_translate(cr, s * 0.5, s * 0.84);
+    cairo_rotate(cr, angles[i]);
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, s * 0.55, 0);
+    cairo_restore(cr);
+    Stroke(cr, Hex(0x25561A, 0.6), s * 0.02);
+  }
+}
+
+void BarkIcon(cairo_t* cr, double s) {
+  cairo_move_to(cr, s * 0.2, s * 0.12);
+  cairo_curve_to(cr, s * 0.5, s * 0.04, s * 0.7, s * 0.1, s * 0.82, s * 0.14);
+  cairo_curve_to(cr, s * 0.72, s * 0.4, s * 0.76, s * 0.64, s * 0.84, s * 0.88);
+  cairo_curve_to(cr, s * 0.6, s * 0.94, s * 0.4, s * 0.94, s * 0.16, s * 0.86);
+  cairo_curve_to(cr, s * 0.26, s * 0.6, s * 0.28, s * 0.36, s * 0.2, s * 0.12);
+  cairo_close_path(cr);
+  FillV(cr, 0, s, Hex(0x9C6A3C), Hex(0x5A3518), true);
+  Stroke(cr, Hex(0x2B1A0C), s * 0.035);
+  for (int i = 0; i < 4; ++i) {
+    const double x = s * (0.32 + i * 0.12);
+    cairo_move_to(cr, x, s * 0.18);
+    cairo_curve_to(cr, x + s * 0.04, s * 0.4, x - s * 0.03, s * 0.6, x + s * 0.02, s * 0.86);
+  }
+  Stroke(cr, Hex(0x2B1A0C, 0.55), s * 0.025);
+}
+
+void FishIcon(cairo_t* cr, double s) {
+  cairo_move_to(cr, s * 0.72, s * 0.5);
+  cairo_line_to(cr, s * 0.94, s * 0.3);
+  cairo_line_to(cr, s * 0.9, s * 0.5);
+  cairo_line_to(cr, s * 0.94, s * 0.7);
+  cairo_close_path(cr);
+  FillOutlined(cr, Hex(0x3A7BD5), Hex(0x1D3F8F), s * 0.03);
+  cairo_save(cr);
+  cairo_translate(cr, s * 0.44, s * 0.5);
+  cairo_scale(cr, 1.0, 0.6);
+  Circle(cr, 0, 0, s * 0.34);
+  cairo_restore(cr);
+  FillV(cr, s * 0.3, s * 0.7, Hex(0x8CC8F5), Hex(0x2A5CA6), true);
+  Stroke(cr, Hex(0x1D3F8F), s * 0.035);
+  Circle(cr, s * 0.24, s * 0.46, s * 0.05);
+  FillOutlined(cr, pal::kWhite, Hex(0x1D3F8F), s * 0.02);
+  Circle(cr, s * 0.235, s * 0.46, s * 0.022);
+  Set(cr, Hex(0x1E1E24));
+  cairo_fill(cr);
+  cairo_move_to(cr, s * 0.4, s * 0.36);
+  cairo_curve_to(cr, s * 0.46, s * 0.46, s * 0.46, s * 0.54, s * 0.4, s * 0.64);
+  Stroke(cr, Hex(0x1D3F8F, 0.6), s * 0.025);
+}
+
+void ObsidianIcon(cairo_t* cr, double s) {
+  cairo_move_to(cr, s * 0.5, s * 0.06);
+  cairo_line_to(cr, s * 0.8, s * 0.34);
+  cairo_line_to(cr, s * 0.7, s * 0.9);
+  cairo_line_to(cr, s * 0.3, s * 0.9);
+  cairo_line_to(cr, s * 0.2, s * 0.34);
+  cairo_close_path(cr);
+  FillV(cr, 0, s, Hex(0x6A4C9C), Hex(0x1E1430), true);
+  Stroke(cr, Hex(0x0E0818), s * 0.035);
+  cairo_move_to(cr, s * 0.5, s * 0.06);
+  cairo_line_to(cr, s * 0.44, s * 0.42);
+  cairo_line_to(cr, s * 0.3, s * 0.9);
+  cairo_move_to(cr, s * 0.44, s * 0.42);
+  cairo_line_to(cr, s * 0.8, s * 0.34);
+  cairo_move_to(cr, s * 0.44, s * 0.42);
+  cairo_line_to(cr, s * 0.7, s * 0.9);
+  Stroke(cr, Hex(0xB89CE8, 0.5), s * 0.02);
+  cairo_move_to(cr, s * 0.5, s * 0.12);
+  cairo_line_to(cr, s * 0.44, s * 0.4);
+  cairo_line_to(cr, s * 0.26, s * 0.36);
+  cairo_close_path(cr);
+  Set(cr, Hex(0xFFFFFF, 0.3));
+  cairo_fill(cr);
+}
+
+void BoardIcon(cairo_t* cr, double s) {
+  for (int i = 0; i < 2; ++i) {
+    cairo_save(cr);
+    cairo_translate(cr, s * 0.5, s * (0.4 + i * 0.24));
+    cairo_rotate(cr, i ? 0.12 : -0.12);
+    RoundRect(cr, -s * 0.4, -s * 0.1, s * 0.8, s * 0.2, s * 0.03);
+    FillV(cr, -s * 0.1, s * 0.1, Hex(0xE8B878), Hex(0xB0783C), true);
+    Stroke(cr, Hex(0x5A3518), s * 0.03);
+    cairo_move_to(cr, -s * 0.3, -s * 0.02);
+    cairo_curve_to(cr, -s * 0.1, -s * 0.05, s * 0.1, s * 0.03, s * 0.3, 0);
+    Stroke(cr, Hex(0x5A3518, 0.35), s * 0.02);
+    for (int side = -1; side <= 1; side += 2) {
+      Circle(cr, side * s * 0.33, 0, s * 0.025);
+      Set(cr, Hex(0x55555F));
+      cairo_fill(cr);
+    }
+    cairo_restore(cr);
+  }
+}
+
+void RopeIcon(cairo_t* cr, double s) {
+  for (int i = 0; i < 4; ++i) {
+    Circle(cr, s * 0.5, s * 0.5, s * (0.38 - i * 0.09));
+    Stroke(cr, Hex(0x8A6A3A), s * 0.085);
+    Circle(cr, s * 0.5, s * 0.5, s * (0.38 - i * 0.09));
+    Stroke(cr, Hex(0xE0C08A), s * 0.05);
+  }
+  cairo_move_to(cr, s * 0.86, s * 0.5);
+  cairo_curve_to(cr, s * 0.9, s * 0.72, s * 0.8, s * 0.86, s * 0.7, s * 0.94);
+  Stroke(cr, Hex(0x8A6A3A), s * 0.085);
+  cairo_move_to(cr, s * 0.86, s * 0.5);
+  cairo_curve_to(cr, s * 0.9, s * 0.72, s * 0.8, s * 0.86, s * 0.7, s * 0.94);
+  Stroke(cr, Hex(0xE0C08A), s * 0.05);
+}
+
+void FurIcon(cairo_t* cr, double s) {
+  cairo_move_to(cr, s * 0.2, s * 0.26);
+  for (int i = 0; i <= 6; ++i) {  // a tufted pelt
+    const double x = s * (0.2 + i * 0.1);
+    cairo_line_to(cr, x, s * (i % 2 ? 0.18 : 0.26));
+  }
+  cairo_curve_to(cr, s * 0.92, s * 0.5, s * 0.86, s * 0.8, s * 0.78, s * 0.86);
+  for (int i = 0; i <= 6; ++i) cairo_line_to(cr, s * (0.78 - i * 0.095), s * (i % 2 ? 0.92 : 0.86));
+  cairo_curve_to(cr, s * 0.12, s * 0.7, s * 0.1, s * 0.44, s * 0.2, s * 0.26);
+  cairo_close_path(cr);
+  FillV(cr, 0, s, Hex(0xC69A6A), Hex(0x7A5230), true);
+  Stroke(cr, Hex(0x3A2412), s * 0.035);
+  for (int i = 0; i < 5; ++i) {
+    const double x = s * (0.3 + i * 0.1);
+    cairo_move_to(cr, x, s * 0.4);
+    cairo_line_to(cr, x + s * 0.04, s * 0.52);
+  }
+  Stroke(cr, Hex(0xF0DCC0, 0.7), s * 0.025);
+}
+
+void CabbageIcon(cairo_t* cr, double s) {
+  Circle(cr, s * 0.5, s * 0.54, s * 0.38);
+  FillV(cr, s * 0.16, s * 0.92, Hex(0xB8E68A), Hex(0x4E9A32), true);
+  Stroke(cr, Hex(0x2C5E1C), s * 0.035);
+  for (int side = -1; side <= 1; side += 2) {  // the outer leaves' edges
+    cairo_move_to(cr, s * 0.5, s * 0.2);
+    cairo_curve_to(cr, s * (0.5 + side * 0.1), s * 0.4, s * (0.5 + side * 0.12), s * 0.7, s * 0.5, s * 0.9);
+    Stroke(cr, Hex(0x2C5E1C, 0.7), s * 0.03);
+  }
+  cairo_move_to(cr, s * 0.5, s * 0.22);
+  cairo_line_to(cr, s * 0.5, s * 0.86);
+  Stroke(cr, Hex(0xE9FBE6, 0.8), s * 0.035);
+}
+
+void CranberryIcon(cairo_t* cr, double s) {
+  LeafShape(cr, s * 0.5, s * 0.3, s * 0.3, s * 0.08, -0.7);
+  FillOutlined(cr, Hex(0x5CCB63), pal::kGreenEdge, s * 0.02);
+  const double pos[][2] = {{0.36, 0.5}, {0.62, 0.48}, {0.48, 0.72}};
+  for (const auto& p : pos) {
+    Circle(cr, s * p[0], s * p[1], s * 0.17);
+    FillV(cr, s * (p[1] - 0.17), s * (p[1] + 0.17), Hex(0xF0505A), Hex(0x8C1024), true);
+    Stroke(cr, Hex(0x4E0814), s * 0.03);
+    Shine(cr, s * (p[0] - 0.06), s * (p[1] - 0.06), s * 0.045);
+  }
+}
+
+void OilIcon(cairo_t* cr, double s) {
+  RoundRect(cr, s * 0.22, s * 0.2, s * 0.56, s * 0.72, s * 0.08);
+  FillV(cr, s * 0.2, s * 0.92, Hex(0x4A5560), Hex(0x1E252C), true);
+  Stroke(cr, Hex(0x0E1216), s * 0.035);
+  for (double y : {0.38, 0.74}) {
+    cairo_rectangle(cr, s * 0.22, s * y, s * 0.56, s * 0.05);
+    Set(cr, Hex(0x8A96A2));
+    cairo_fill(cr);
+  }
+  Drop(cr, s * 0.5, s * 0.44, s * 0.1);
+  FillV(cr, s * 0.44, s * 0.74, Hex(0xFFD966), Hex(0xD9911E));
+  RoundRect(cr, s * 0.4, s * 0.12, s * 0.2, s * 0.1, s * 0.02);
+  Set(cr, Hex(0x8A96A2));
+  cairo_fill(cr);
+}
+
+void SapIcon(cairo_t* cr, double s) {
+  Drop(cr, s * 0.5, s * 0.08, s * 0.28);
+  FillV(cr, s * 0.08, s * 0.92, Hex(0xFFD27A), Hex(0xC9661A), true);
+  Stroke(cr, Hex(0x7A3F0C), s * 0.035);
+  Shine(cr, s * 0.4, s * 0.58, s * 0.08);
+  LeafShape(cr, s * 0.66, s * 0.26, s * 0.24, s * 0.07, -0.9);
+  FillOutlined(cr, Hex(0x5CCB63), pal::kGreenEdge, s * 0.02);
+}
+
+void ClothIcon(cairo_t* cr, double s) {
+  const uint32_t top[] = {0xE05A8A, 0x5A95E8, 0xF6C343};
+  for (int i = 2; i >= 0; --i) {
+    const double y = s * (0.22 + i * 0.2);
+    RoundRect(cr, s * 0.14, y, s * 0.72, s * 0.2, s * 0.05);
+    FillV(cr, y, y + s * 0.2, Mix(Hex(top[i]), pal::kWhite, 0.25), Hex(top[i]), true);
+    Stroke(cr, Mix(Hex(top[i]), Hex(0), 0.5), s * 0.03);
+    cairo_set_dash(cr, std::vector<double>{s * 0.04, s * 0.03}.data(), 2, 0);
+    cairo_move_to(cr, s * 0.2, y + s * 0.1);
+    cairo_line_to(cr, s * 0.8, y + s * 0.1);
+    Stroke(cr, Hex(0xFFFFFF, 0.7), s * 0.015);
+    cairo_set_dash(cr, nullptr, 0, 0);
+  }
+}
+
+void CheckBadge(cairo_t* cr, double s) {
+  Badge(cr, s, Hex(0x5CCB63), pal::kGreenEdge);
+  cairo_move_to(cr, s * 0.28, s * 0.52);
+  cairo_line_to(cr, s * 0.44, s * 0.68);
+  cairo_line_to(cr, s * 0.74, s * 0.34);
+  Stroke(cr, pal::kWhite, s * 0.11);
+}
+
+// The face-down card of the daily bonus and the face a reward shows on.
+void RewardCardBack(cairo_t* cr, double w, double h) {
+  RoundRect(cr, 3, 3, w - 6, h - 6, w * 0.1);
+  FillV(cr, 0, h, Hex(0x3A6FD0), pal::kBack, true);
+  Stroke(cr, pal::kWhite, 4);
+  RoundRect(cr, w * 0.12, h * 0.09, w * 0.76, h * 0.82, w * 0.06);
+  Stroke(cr, Hex(0xFFFFFF, 0.35), 2.5);
+  StarPath(cr, w / 2, h * 0.5, w * 0.3, w * 0.13);
+  FillGold(cr, h * 0.3, h * 0.7);
+  Stroke(cr, Hex(0x8C5A0A), 2.5);
+  TextPath(cr, "?", w / 2, h * 0.52, w * 0.26);
+  Set(cr, Hex(0x8C5A0A));
+  cairo_fill(cr);
+}
+
+void RewardCardFace(cairo_t* cr, double w, double h) {
+  RoundRect(cr, 3, 3, w - 6, h - 6, 18);
+  FillV(cr, 0, h, pal::kPanel, Hex(0xF6E2BC), true);
+  Stroke(cr, pal::kFrame, 5);
+  RoundRect(cr, 10, 10, w - 20, h - 20, 12);
+  Stroke(cr, Hex(0xE3B15B, 0.4), 2);
+}
+
+void BuildRewardIcons(AtlasBuilder& a) {
+  struct Icon { const char* name; std::function<void(cairo_t*, double)> draw; };
+  const Icon icons[] = {
+      {"Rocket", RocketIcon},       {"Bomb", Bomb},
+      {"Lightning", LightningIcon}, {"Booster1", CloverIcon},
+      {"Booster2", HandIcon},       {"Booster3", MelterIcon},
+      {"Booster4", CharmIcon},      {"Happy", [](cairo_t* cr, double s) { Smile(cr, s, 10); }},
+      {"Food", AppleIcon},          {"Wood", WoodIcon},
+      {"Honey", HoneyIcon},         {"Stone", StoneIcon},
+      {"Bamboo", BambooIcon},       {"Leaves", LeavesIcon},
+      {"Bark", BarkIcon},           {"Carrot", [](cairo_t* cr, double s) { cairo_save(cr); cairo_translate(cr, s * 0.08, s * 0.04); cairo_scale(cr, 0.84, 0.84); Carrot(cr, s); cairo_restore(cr); }},
+      {"Fish", FishIcon},           {"Obsidian", ObsidianIcon},
+      {"Board", BoardIcon},         {"Rope", RopeIcon},
+      {"Fur", FurIcon},             {"Cabbage", CabbageIcon},
+      {"Cranberry", CranberryIcon}, {"Oil", OilIcon},
+      {"Treesap", SapIcon},         {"Cloth", ClothIcon},
+  };
+  for (const auto& it : icons) {
+    auto draw = it.draw;
+    a.Add(std::string(it.name) + "_XL", 128, 128, [draw](cairo_t* cr) { draw(cr, 128); });
+    a.Add(std::string(it.name) + "_74", 74, 74, [draw](cairo_t* cr) { draw(cr, 74); });
+  }
+  a.Add("UI_Score_74", 74, 74, [](cairo_t* cr) { ScoreIcon(cr, 74); });
+  a.Add("UI_Star_74", 74, 74, [](cairo_t* cr) { StarIcon(cr, 72, true); });
+  a.Add("UI_Check", 96, 96, [](cairo_t* cr) { CheckBadge(cr, 96); });
+  a.Add("UI_RewardBack", 124, 172, [](cairo_t* cr) { RewardCardBack(cr, 124, 172); });
+  auto& face = a.Add("UI_RewardFace", 96, 96, [](cairo_t* cr) { RewardCardFace(cr, 96, 96); });
+  face.border[0] = face.border[1] = face.border[2] = face.border[3] = 30;
+}
+
 void BuildUi(AtlasBuilder& a) {
   // Item icons in two sizes from one source.
   struct Item { const char* xl; const char* small; void (*draw)(cairo_t*, double); };
@@ -1400,6 +1869,7 @@ int main(int argc, char** argv) {
     ok = field.Write(res) && ok;
     AtlasBuilder ui("Windows/Atlas/AtlasUI", 1);
     BuildUi(ui);
+    BuildRewardIcons(ui);
     ok = ui.Write(res) && ok;
     if (argc == 3) WritePreview(field, ui, argv[2]);
   }

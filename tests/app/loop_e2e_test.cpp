@@ -1,0 +1,203 @@
+// The windows between locations as a player meets them in the offscreen window: a new day's bonus
+// picked on the map, a full star chest opened from the main panel (the back key refused while it
+// opens), and a kill right after the chest's press. Each time the player file holds the reward once.
+// CARDGAME_LOOP_SHOTS=DIR keeps pictures of the open chest and the turned cards for the docs.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "app/Options.h"
+#include "app/Window.h"
+#include "data/local/Cipher.h"
+#include "data/local/LocalFileJobs.h"
+#include "data/records/WrapData.h"
+#include "engine/device/Application.h"
+#include "engine/device/SystemClock.h"
+#include "framework/utils/GlobalUtilites.h"
+#include "tests/app/GameRun.h"
+
+namespace fs = std::filesystem;
+using Velk::Utilites::PlayerItemType;
+
+namespace {
+
+class LoopEndToEndTest : public testplayer::GameRunTest {
+ protected:
+  LoopEndToEndTest() : GameRunTest("loop_e2e") {}
+  void SetUp() override {
+    GameRunTest::SetUp();
+    if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "SDL has no offscreen video driver: " << SDL_GetError();
+    SDL_VideoQuit();
+    res = dir / "res";
+    testplayer::CopyContentWithoutLevels(res);
+    data = (dir / "data").string();
+    fs::create_directories(data);
+  }
+  // A player past the first levels; `daysAgo` 0 means no daily bonus is due.
+  void WritePlayer(int32_t daysAgo, int32_t chestStars) {
+    Cipher::ResetForTests();
+    ASSERT_TRUE(Cipher::LoadSettings(res.string()));
+    auto player = std::make_shared<WrapData>();
+    player->pg.emplace_back();
+    player->pg[0].set_level_index(12);
+    player->pg[0].set_appstarttime(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()) - daysAgo * 86400);
+    if (daysAgo == 0) player->pg[0].set_dailybonusday(Velk::Utilites::GlobalUtilites::GetTotalDay());
+    PlayerItemInfo coins;
+    coins.set_playerType(PlayerItemType::coins);
+    coins.set_count(5000);
+    player->pi.push_back(coins);
+    player->psc.emplace_back();
+    player->psc[0].set_star_count(chestStars);
+    // The tutorial's tips are behind this player.
+    for (int32_t id = 0; id < 30; ++id) {
+      PlayerCustomTipsInfo tip;
+      tip.set_tipsid(id);
+      tip.set_active(true);
+      tip.set_complete(true);
+      player->ct.push_back(tip);
+    }
+    LocalSaveFileJobItem save;
+    save.path = data + "/player.data";
+    save.data = player;
+    save.encrypt = true;
+    save.Execute();
+    ASSERT_TRUE(save.success) << save.error;
+  }
+  int Run(const std::string& commands) {
+    const std::string script = (dir / "loop.txt").string();
+    std::ofstream(script) << commands;
+    engine::Application::SetPersistentDataPath(data);
+    engine::Application::SetResourcesPath(res.string());
+    engine::Application::SetHeadless(false);
+    const GameOptions opt =
+        ParseGameOptions({"--offscreen", "--data-dir", data, "--resources", res.string(), "--input-script", script});
+    EXPECT_EQ(ApplyFirstLevel(opt), "");
+    ::testing::internal::CaptureStdout();
+    const int rc = RunWindowed(opt);
+    out = ::testing::internal::GetCapturedStdout();
+    return rc;
+  }
+  static std::string Shot(const char* file) {
+    const char* dir = std::getenv("CARDGAME_LOOP_SHOTS");
+    return dir ? std::string("screenshot ") + dir + "/" + file + "\n" : "";
+  }
+  static std::map<PlayerItemType, int32_t> Items(const WrapData& w) {
+    std::map<PlayerItemType, int32_t> out;
+    for (const auto& item : w.pi) out[item.playerType()] += item.count();
+    return out;
+  }
+  WrapData Saved() { return testplayer::LoadPlayer(res.string(), data); }
+  // What the star chest's first row grants; coins are the costs table's amount, so only the others.
+  static void ExpectFirstStarChestRowOnce(const std::map<PlayerItemType, int32_t>& before,
+                                          const std::map<PlayerItemType, int32_t>& after) {
+    // Row 1 of the star chest: coins and one wild.
+    EXPECT_EQ(after.at(PlayerItemType::wild) - (before.count(PlayerItemType::wild) ? before.at(PlayerItemType::wild) : 0), 1);
+    EXPECT_GT(after.at(PlayerItemType::coins), before.at(PlayerItemType::coins));
+  }
+
+  static constexpr const char* kStarChestButton = "MainPanel(Clone)/TopLeft/Container/Grid/ButtonChestStar/Button|MainPanel/TopLeft/Container/Grid/ButtonChestStar/Button";
+  fs::path res;
+  std::string data, out;
+};
+
+TEST_F(LoopEndToEndTest, ANewDaysBonusIsPickedOnTheMapAndTheFileHoldsItOnce) {
+  WritePlayer(3, 0);
+  const auto before = Items(Saved());
+  ASSERT_EQ(Run("wait-ready\nwait-window DailyBonus\nwait 0.6\nkey back\nwait 0.3\n"
+                "click-widget DailyBonus(Clone)/Grid/Item\nwait 1.6\n" +
+                Shot("daily-bonus-turned.png") +
+                "click-widget DailyBonus(Clone)/ButtonClaim\nwait-no-window DailyBonus\nwait-map\nquit\n"),
+            0)
+      << out;
+  const WrapData saved = Saved();
+  ASSERT_FALSE(saved.pg.empty());
+  EXPECT_EQ(saved.pg[0].dailybonusday(), Velk::Utilites::GlobalUtilites::GetTotalDay());
+  // Exactly one row of the table was added: one of its item types grew, by one row's amount.
+  const auto after = Items(saved);
+  int grown = 0;
+  for (PlayerItemType type : {PlayerItemType::coins, PlayerItemType::undo, PlayerItemType::wild, PlayerItemType::plus5,
+                              PlayerItemType::free}) {
+    const int32_t was = before.count(type) ? before.at(type) : 0;
+    const int32_t count = after.count(type) ? after.at(type) : 0;
+    if (count == was) continue;
+    ++grown;
+    const int32_t added = count - was;
+    EXPECT_TRUE(added == 200 || added == 300 || added == 500 || added == 1 || added == 2) << added;
+  }
+  EXPECT_EQ(grown, 1);
+}
+
+TEST_F(LoopEndToEndTest, AFullStarChestOpensFromTheMainPanelAndTheBackKeyWaitsForTheOpening) {
+  WritePlayer(0, 15);
+  const auto before = Items(Saved());
+  ASSERT_EQ(Run(std::string("wait-ready\nwait-map\nwait 1\nclick-widget ") + kStarChestButton +
+                "\nwait-window ChestStarOpen\nwait 1\nclick-widget ChestStarOpen(Clone)/Center/ButOpen\nwait 1\n"
+                "key back\nwait 5\n" + Shot("chest-star-open.png") +
+                "click-widget ChestStarOpen(Clone)/Center/ButClaim\nwait-no-window ChestStarOpen\nquit\n"),
+            0)
+      << out;
+  const WrapData saved = Saved();
+  ASSERT_FALSE(saved.psc.empty());
+  EXPECT_EQ(saved.psc[0].star_count(), 0);
+  EXPECT_EQ(saved.psc[0].reward_index(), 1);
+  EXPECT_EQ(saved.psc[0].open_count(), 1);
+  ExpectFirstStarChestRowOnce(before, Items(saved));
+}
+
+TEST_F(LoopEndToEndTest, AKillRightAfterTheChestPressKeepsTheRewardAndTheNextStartGrantsNothingMore) {
+  WritePlayer(0, 15);
+  const auto before = Items(Saved());
+  const std::string commands = std::string("wait-ready\nwait-map\nwait 1\nclick-widget ") + kStarChestButton +
+                               "\nwait-window ChestStarOpen\nwait 1\nclick-widget ChestStarOpen(Clone)/Center/ButOpen\n"
+                               "wait 30\nquit\n";
+  std::ofstream(dir / "loop.txt") << commands;
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::testing::GTEST_FLAG(catch_exceptions) = false;
+    Run(commands);
+    std::_Exit(0);
+  }
+  // Killed as soon as the press is on disk, in the middle of the opening.
+  bool pressed = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!pressed && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Cipher::ResetForTests();
+    Cipher::LoadSettings(res.string());
+    LocalLoadFileJobItem<WrapData> load;
+    load.path = data + "/player.data";
+    load.Init();
+    load.DoWork();
+    pressed = load.success && load.data && !load.data->psc.empty() && load.data->psc[0].open_count() == 1;
+  }
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(pressed) << "the press never reached the file";
+  WrapData saved = Saved();
+  EXPECT_EQ(saved.psc[0].star_count(), 0);
+  ExpectFirstStarChestRowOnce(before, Items(saved));
+  const auto granted = Items(saved);
+
+  // The next start finds the chest empty and grants nothing again.
+  ASSERT_EQ(Run(std::string("wait-ready\nwait-map\nwait 1\nclick-widget ") + kStarChestButton +
+                "\nwait-window ChestStarClose\nkey back\nwait-no-window ChestStarClose\nquit\n"),
+            0)
+      << out;
+  saved = Saved();
+  EXPECT_EQ(saved.psc[0].open_count(), 1);
+  EXPECT_EQ(Items(saved).at(PlayerItemType::wild), granted.at(PlayerItemType::wild));
+}
+
+}  // namespace
