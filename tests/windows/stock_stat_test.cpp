@@ -85,7 +85,7 @@ TEST_F(StockStatTest, ALandRowShowsLockHereOrCheck) {
   EXPECT_EQ(marks(rows[1]), "Check");
 }
 
-TEST_F(StockStatTest, StatisticsSumAnEntitysLevelsAndKeepExtraGridChildren) {
+TEST_F(StockStatTest, StatisticsSumAnEntitysLevelsIntoOneRow) {
   QuietMap();
   const LocType l = data->GetPlayerLoc();
   auto& t = data->GetPlayerTotalStat(l);
