@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "match/console/PersCircle.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "field/views/TipsViews.h"
 #include "engine/scene/RectTransform.h"
@@ -53,7 +54,10 @@ void SetText(engine::Text* t, int32_t v) {
 
 }  // namespace
 
-void RegisterGameConsole() { WindowClassOf<GameConsole>(); }
+void RegisterGameConsole() {
+  WindowClassOf<GameConsole>();
+  RegisterPersCircle();
+}
 
 void BoosterLedger::AddBoosterUse(PlayerItemType type, bool bought) {
   switch (type) {
@@ -923,6 +927,14 @@ void GameConsole::OnCloseOptions() {
 
 void GameConsole::OnOptions() {
   if (!wndMgr) return;
+  // Over a dialogue or a result window that holds the top, the map's main panel opens the options and
+  // hides that window until they close.
+  if (const WindowClassInfo* mp = WindowClasses::Find("MainPanel"))
+    if (uint32_t top = wndMgr->GetHideTopWndForMp(mp->type))
+      if (auto* panel = dynamic_cast<IMainPanelBlock*>(wndMgr->GetWindowObj(mp->type))) {
+        panel->ShowOptionsForTop(top);
+        return;
+      }
   if (const WindowClassInfo* cls = WindowClasses::Find("Options"))
     wndMgr->GetOrCreateWindow(*cls, WndType::window, 0, "");
   else

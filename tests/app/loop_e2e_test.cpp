@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -20,9 +21,12 @@
 #include "app/Window.h"
 #include "data/local/Cipher.h"
 #include "data/local/LocalFileJobs.h"
+#include "data/local/LocalSaveData.h"
 #include "data/records/WrapData.h"
 #include "engine/device/Application.h"
 #include "engine/device/SystemClock.h"
+#include "field/records/LevelData.h"
+#include "match/MatchMgr.h"
 #include "framework/utils/GlobalUtilites.h"
 #include "tests/app/GameRun.h"
 
@@ -43,13 +47,37 @@ class LoopEndToEndTest : public testplayer::GameRunTest {
     data = (dir / "data").string();
     fs::create_directories(data);
   }
+  // A level of one 2 on the field and an ace in hand: one click wins it.
+  void WriteEasyLevel(const std::string& name) {
+    GameWrapData level;
+    CellData field;
+    field.id = 1, field.s = static_cast<int32_t>(SuitType::heart), field.c = static_cast<int32_t>(CardType::c_2);
+    field.pl = static_cast<int32_t>(StartCardPlace::field), field.y = 150.0f, field.d = 1;
+    CellData hand;
+    hand.id = 2, hand.s = static_cast<int32_t>(SuitType::spades), hand.c = static_cast<int32_t>(CardType::c_a);
+    hand.pl = static_cast<int32_t>(StartCardPlace::hand), hand.y = -600.0f, hand.d = 1;
+    level.carr = {field, hand};
+    std::string text, error;
+    ASSERT_TRUE(LocalSaveData::Wrap(level.ToJson(), 0, false, false, text, error)) << error;
+    std::ofstream(res / "Levels" / (name + ".json"), std::ios::binary) << text;
+  }
+  // Every treasure level of the table, easy (a treasure level's file is named by its level number).
+  void WriteTreasureLevels() {
+    std::ifstream table(res / "Tables" / "TreasuresLevel.csv");
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line))
+      if (const size_t a = line.find(','); a != std::string::npos)
+        WriteEasyLevel(Velk::Utilites::MatchMgr::GetLevelName(std::stoi(line.substr(0, a))));
+  }
   // A player past the first levels; `daysAgo` 0 means no daily bonus is due.
-  void WritePlayer(int32_t daysAgo, int32_t chestStars) {
+  void WritePlayer(int32_t daysAgo, int32_t chestStars, bool locationDone = false) {
     Cipher::ResetForTests();
     ASSERT_TRUE(Cipher::LoadSettings(res.string()));
     auto player = std::make_shared<WrapData>();
     player->pg.emplace_back();
     player->pg[0].set_level_index(12);
+    player->pg[0].set_playlocation(Velk::Utilites::LocType::Loc09);
     player->pg[0].set_appstarttime(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()) - daysAgo * 86400);
     if (daysAgo == 0) player->pg[0].set_dailybonusday(Velk::Utilites::GlobalUtilites::GetTotalDay());
     PlayerItemInfo coins;
@@ -58,6 +86,11 @@ class LoopEndToEndTest : public testplayer::GameRunTest {
     player->pi.push_back(coins);
     player->psc.emplace_back();
     player->psc[0].set_star_count(chestStars);
+    if (locationDone) {
+      // The location's story is over and the treasures series was reset with it.
+      player->pg[0].set_isloccomplete(true);
+      player->pg[0].set_trwincount(-1);
+    }
     // The tutorial's tips are behind this player.
     for (int32_t id = 0; id < 30; ++id) {
       PlayerCustomTipsInfo tip;
@@ -198,6 +231,36 @@ TEST_F(LoopEndToEndTest, AKillRightAfterTheChestPressKeepsTheRewardAndTheNextSta
   saved = Saved();
   EXPECT_EQ(saved.psc[0].open_count(), 1);
   EXPECT_EQ(Items(saved).at(PlayerItemType::wild), granted.at(PlayerItemType::wild));
+}
+
+// A completed location: the play button opens the treasures; a treasure level won by clicks comes back
+// to the series with its win played, and a loss after that win draws a new series.
+TEST_F(LoopEndToEndTest, ATreasureWinComesBackAnimatedAndALossAfterItDrawsANewSeries) {
+  WriteTreasureLevels();
+  WritePlayer(0, 0, true);
+  const std::string play = "click-widget MainPanel(Clone)/Bottom/Container/ButtonPlay|MainPanel/Bottom/Container/ButtonPlay\n";
+  ASSERT_EQ(Run("wait-ready\nwait-map\nwait 1\n" + play + "wait-window Treasures\nwait 1\n" + 
+                "click-widget Treasures(Clone)/ButtonPlay\nwait-playing\nplay-level\nleave-result\n"
+                "wait-window Treasures\nwait 2.5\n" + Shot("treasures-one-win.png") + "quit\n"),
+            0)
+      << out;
+  WrapData saved = Saved();
+  ASSERT_FALSE(saved.pg.empty());
+  EXPECT_EQ(saved.pg[0].trwincount(), 1);
+  EXPECT_EQ(saved.pg[0].trlosecount(), 0);
+  const int32_t series[] = {saved.pg[0].trlevel1index(), saved.pg[0].trlevel2index(), saved.pg[0].trlevel3index()};
+
+  ASSERT_EQ(Run("wait-ready\nwait-map\nwait 1\n" + play + "wait-window Treasures\nwait 1\n" +
+                "click-widget Treasures(Clone)/ButtonPlay\nwait-playing\ngive-up\nleave-result\n"
+                "wait-window Treasures\nwait 2.5\nquit\n"),
+            0)
+      << out;
+  saved = Saved();
+  EXPECT_EQ(saved.pg[0].trwincount(), 0);
+  EXPECT_EQ(saved.pg[0].trlosecount(), 0);
+  EXPECT_EQ(saved.pg[0].trlevel1star(), 0);
+  for (int32_t i : {saved.pg[0].trlevel1index(), saved.pg[0].trlevel2index(), saved.pg[0].trlevel3index()})
+    EXPECT_TRUE(std::find(std::begin(series), std::end(series), i) == std::end(series)) << "a new series: " << i;
 }
 
 }  // namespace
