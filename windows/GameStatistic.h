@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/records/RewardRecords.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Enum.h"
 #include "framework/widgets/WrapScroll.h"
 #include "framework/windows/BaseWindow.h"

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/util/Enum.h"
 #include "framework/core/DataEnums.h"
 #include "framework/widgets/WrapScroll.h"
