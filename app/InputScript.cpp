@@ -27,6 +27,7 @@
 #include "meta/map/MainLocation.h"
 #include "framework/windows/BaseWindow.h"
 #include "framework/widgets/BaseButton.h"
+#include "framework/windows/WindowClasses.h"
 #include "framework/windows/WindowMgr.h"
 #include "match/MatchMgr.h"
 #include "match/flow/MatchWindows.h"
@@ -52,7 +53,7 @@ int Arity(const std::string& op) {
     return 0;
   if (op == "wait-window" || op == "wait-no-window" || op == "wait-level" || op == "wait" || op == "click-card" || op == "play-moves" ||
       op == "expect-cards" ||
-      op == "click-widget" || op == "screenshot" || op == "click-point" || op == "key")
+      op == "click-widget" || op == "screenshot" || op == "click-point" || op == "key" || op == "open-window")
     return 1;
   if (op == "click") return 2;
   if (op == "drag") return 5;
@@ -707,6 +708,11 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
       if (!f) return Failed("expect-cards without a running field");
       if (f->GetFieldCardCount() != n)
         return Failed("expected " + std::to_string(n) + " field cards, found " + std::to_string(f->GetFieldCardCount()));
+    } else if (c.op == "open-window") {
+      WindowMgr* wnd = WorldModelLocator::GetModelInstance<WindowMgr>();
+      const WindowClassInfo* cls = WindowClasses::Find(c.args[0]);
+      if (!wnd || !cls) return Failed("open-window: no window class " + c.args[0]);
+      wnd->GetOrCreateWindow(*cls, WndType::window, 0, "");
     } else if (c.op == "screenshot") {
       if (!backend.SaveScreenshot(c.args[0])) return Failed("cannot write " + c.args[0]);
       std::printf("game: wrote %s\n", c.args[0].c_str());

@@ -38,6 +38,8 @@
 //   key back|escape|NAME       press and release a key (back and escape: the device's back key; else an
 //                              SDL key name such as "Return" or "A")
 //   expect-cards N             fails unless N cards are left on the field
+//   open-window NAME           request the window of that class as a window (Options, Stock,
+//                              GameStatistic, LevelCompleteOld, ...), as its opener in the game would
 //   screenshot FILE            write the last drawn frame as PNG
 //   next-location              switch to the player's location anew behind the change cover
 //   quit                       ask the game to quit

@@ -1,12 +1,15 @@
 // Recycling list figures: whole engine frames of a 1,000-item vertical list scrolled one screen per
 // frame (back and forth), 600 frames, with the heap allocations made after the first frame and the
 // cost of a frame; the same scene standing still (what the engine's frame costs by itself); and the
-// wrap pass alone (goal: no allocation from the list).
+// wrap pass alone (goal: no allocation from the list); the inventory's and the statistics' lists filled by
+// their windows.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <new>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/device/Screen.h"
@@ -19,9 +22,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "framework/widgets/WidgetTypes.h"
 #include "framework/widgets/WrapScroll.h"
+#include "windows/GameStatistic.h"
+#include "windows/Stock.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -149,5 +155,97 @@ void BM_WrapContentOneScreen(benchmark::State& state) {
   Reset();
 }
 BENCHMARK(BM_WrapContentOneScreen)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+// The inventory's resource rows and the statistics' level rows as their windows fill them: the row
+// behaviours with their labels and icon, filled from what the window made when it opened. Goal: the
+// wrap pass allocates nothing.
+namespace {
+
+engine::Text* Label(RectTransform* parent, const char* name) {
+  return Rect(parent, name, {100, 40})->gameObject().AddComponent<engine::Text>();
+}
+
+template <class Row>
+WrapScroll* MakeWindowList(int32_t count, int32_t size, std::function<void(GameObject*, int32_t, int32_t)> fill) {
+  engine::RegisterUiTypes();
+  RegisterWidgetTypes();
+  engine::Screen::SetSize(800, 600);
+  RectTransform* canvas = Rect(nullptr, "Canvas", {800, 600});
+  canvas->gameObject().AddComponent<engine::Canvas>();
+  RectTransform* list = Rect(canvas, "List", {580, 600});
+  list->gameObject().AddComponent<engine::Image>();
+  auto* s = list->gameObject().AddComponent<WrapScroll>();
+  RectTransform* content = Rect(list, "Content", {580, 600});
+  RectTransform* row = Rect(content, "Row", {580, static_cast<float>(size)});
+  row->gameObject().AddComponent<Row>();
+  for (const char* n : {"Text", "TextDescr", "TextWin", "TextLose"}) Label(row, n);
+  Rect(row, "Icon", {88, 88})->gameObject().AddComponent<engine::Image>();
+  s->content = content;
+  s->horizontal = false;
+  s->inertia = false;
+  s->movementType = engine::ScrollRect::MovementType::Clamped;
+  s->direction = ScrollDirection::Vertical;
+  s->itemCount = count;
+  s->itemSize = size;
+  s->onInitializeItem = std::move(fill);
+  s->Init(0);
+  return s;
+}
+
+void ScrollBackAndForth(benchmark::State& state, WrapScroll* s, int32_t count, int32_t size) {
+  const float end = static_cast<float>(count * size) - 600.0f;
+  float y = 0.0f, dir = 1.0f;
+  auto move = [&] {
+    y += dir * 150.0f;
+    if (y > end || y < 0.0f) {
+      dir = -dir;
+      y += 2.0f * dir * 150.0f;
+    }
+    s->content->anchoredPosition = {0.0f, y};
+    benchmark::DoNotOptimize(s->WrapContent(true));
+  };
+  // One full pass first: each label has then held its longest text.
+  for (int i = 0; i < 2 * count * size / 150 + 4; ++i) move();
+  const long before = g_allocations.load();
+  for (auto _ : state) move();
+  state.counters["allocs"] = static_cast<double>(g_allocations.load() - before);
+}
+
+void BM_StockResourcesScroll(benchmark::State& state) {
+  Reset();
+  GameObject* host = GameObject::Create("Stock");
+  auto* stock = host->AddComponent<Stock>();
+  const char* names[] = {"Food", "Wood", "Honey", "Stone", "Bamboo", "Leaves", "Bark", "Carrots", "Fish",
+                         "Obsidian", "Boards", "Rope", "Fur", "Cabbage", "Cranberries", "Oil", "Tree sap", "Cloth"};
+  for (int i = 0; i < 18; ++i) stock->resrows.push_back({nullptr, std::to_string(100 + i * 37), names[i]});
+  WrapScroll* s = MakeWindowList<StockResListItem>(18, 116, [stock](GameObject* g, int32_t gi, int32_t i) {
+    stock->OnInitializeResItem(g, gi, i);
+  });
+  ScrollBackAndForth(state, s, 18, 116);
+  Reset();
+}
+BENCHMARK(BM_StockResourcesScroll)->Unit(benchmark::kNanosecond);
+
+void BM_StatisticsLevelsScroll(benchmark::State& state) {
+  Reset();
+  GameObject* host = GameObject::Create("GameStatistic");
+  auto* stat = host->AddComponent<GameStatistic>();
+  for (int i = 0; i < 400; ++i) {
+    PlayerLevelStat r;
+    r.set_entity(i % 7);
+    r.set_levelname("gl_" + std::to_string(1000 + i));
+    r.set_wincount(i % 5);
+    r.set_losecount(i % 3);
+    stat->stattable.push_back(r);
+  }
+  WrapScroll* s = MakeWindowList<StatListItem>(400, 70, [stat](GameObject* g, int32_t gi, int32_t i) {
+    stat->OnInitializeLevelItem(g, gi, i);
+  });
+  ScrollBackAndForth(state, s, 400, 70);
+  Reset();
+}
+BENCHMARK(BM_StatisticsLevelsScroll)->Unit(benchmark::kNanosecond);
 
 }  // namespace

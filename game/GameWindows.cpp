@@ -6,12 +6,19 @@
 #include "match/flow/MatchWindows.h"
 #include "windows/ChangeScreen.h"
 #include "windows/GameTips.h"
+#include "windows/ConfirmQuit.h"
+#include "windows/GameStatistic.h"
 #include "windows/Jackpot.h"
+#include "windows/LegacyWindows.h"
 #include "windows/LevelComplete.h"
 #include "windows/LevelCompleteStars.h"
 #include "windows/LevelLose.h"
 #include "windows/LevelQuit.h"
 #include "windows/Tips.h"
+#include "windows/Options.h"
+#include "windows/PlayerProgress.h"
+#include "windows/Stock.h"
+#include "windows/TeamListItems.h"
 #include "windows/Treasures.h"
 
 void RegisterGameWindows() {
@@ -25,6 +32,18 @@ void RegisterGameWindows() {
   WindowClassOf<Tips>();
   WindowClassOf<GameTips>();
   WindowClassOf<LockScreen>();
+  WindowClassOf<Options>();
+  WindowClassOf<ConfirmQuit>();
+  WindowClassOf<PlayerProgress>();
+  WindowClassOf<Stock>();
+  WindowClassOf<GameStatistic>();
+  WindowClassOf<PlayerTeamFake>();
+  WindowClassOf<LevelCompleteOld>();
+  WindowClassOf<StageCompleteOld>();
+  WindowClassOf<RateUsOld>();
+  WindowClassOf<BankOld>();
+  WindowClassOf<Offer1_Old>();
+  RegisterWindowRowTypes();
   WindowClassOf<Treasures>();
   // The editor console: the match manager enters editor mode only with it.
   WindowClassOf<EditConsole>();

@@ -398,7 +398,7 @@ bool LocalSaveFileJobItem::PrepareTarget() {
 }
 
 void LocalSaveFileJobItem::OnFinished() {
-  LocalSaveResult result{path, success, error};
+  LocalSaveResult result{path, success, error, saveiter};
   if (auto* events = WorldModelLocator::GetInstance<Velk::Utilites::EventMgr>())
     events->AddSender(nullptr, Velk::Utilites::EventMsgType::LocalSaveComplete, std::any(result));
   SaveNotice::OnSaveFinished(result);

@@ -31,6 +31,7 @@ struct LocalSaveResult {
   std::string path;
   bool success = false;
   std::string error;  // empty on success
+  uint32_t iteration = 0;  // the save request's counter, so a waiter knows its own write
 };
 
 class LocalSaveFileJobItem : public Velk::Utilites::ThreadJob::JobItem {

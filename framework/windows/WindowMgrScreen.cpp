@@ -141,7 +141,7 @@ std::vector<std::string> WindowMgr::GetUIBadgeSpriteNames() {
 }
 
 std::string WindowMgr::GetUILangSpriteName(const std::string& lang) {
-  for (const char* l : {"EN", "RU", "DE", "FR", "SP", "CH"})
+  for (const char* l : {"EN", "RU", "DE", "FR", "SP", "CH", "JA", "KO", "PT-BR"})
     if (lang == l) return std::string("UI_Flag_") + l;
   return "";
 }

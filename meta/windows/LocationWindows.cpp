@@ -26,11 +26,11 @@ void RegisterLocationWindows() {
   WindowClassOf<ConfirmQuit>();
   WindowClassOf<Options>();
   WindowClassOf<Stock>();
+  WindowClassOf<PlayerProgress>();
   WindowClassOf<ChestStarOpen>();
   WindowClassOf<ChestStarClose>();
   WindowClassOf<ChestFunOpen>();
   WindowClassOf<ChestFunClose>();
-  WindowClassOf<PlayerProgress>();
   WindowClassOf<Gift>();
   WindowClassOf<DailyBonus>();
   WindowClassOf<ChalBegin>();

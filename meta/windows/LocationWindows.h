@@ -18,6 +18,10 @@
 #include "windows/Gift.h"
 #include "windows/StageComplete.h"
 #include "windows/Treasures.h"
+#include "windows/ConfirmQuit.h"
+#include "windows/Options.h"
+#include "windows/PlayerProgress.h"
+#include "windows/Stock.h"
 
 namespace Velk::Utilites {
 class LocationMgr;
@@ -32,10 +36,6 @@ class ChangeScreenToChallenge : public ChangeScreen {
   std::string NextLocationName() const override { return "ChallengeLocation"; }
 };
 
-class ConfirmQuit : public MatchFlowWindow {};
-class Options : public MatchFlowWindow {};
-class Stock : public MatchFlowWindow {};
-class PlayerProgress : public MatchFlowWindow {};
 class ChalBegin : public MatchFlowWindow {};
 
 // Enters the map's window classes in the window registry.
