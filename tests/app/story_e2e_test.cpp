@@ -118,15 +118,16 @@ const char* const kClickThrough =
     "wait 1.2\nclick-widget Baloon(Clone)/Back\n"
     "wait 1.2\nclick-widget Baloon(Clone)/Back\n";
 
+// A new player, as a new user meets the game: the first three levels start by themselves; after the
+// third the map opens the day's bonus, and once it is closed the opening chain runs.
 TEST_F(StoryEndToEndTest, TheThirdWinRunsTheOpeningChainAndTheFileHoldsItsEnd) {
-  WriteEasyLevel(3);
-  WriteEasyLevel(4);
-  WrapData p = Player(2, 5000);
-  WritePlayer(p);
-  ASSERT_EQ(Run("wait-ready\nwait-level 3\nplay-level\nleave-result\nwait-window Baloon\nwait 1.4\n" + Shot("story-dialogue.png") +
-                kClickThrough + "wait-no-window Baloon\nwait-map\nwait 1\n" + Shot("story-panel-map.png") + "quit\n"),
-            0)
-      << out;
+  for (int32_t n = 1; n <= 4; ++n) WriteEasyLevel(n);
+  std::string script = "wait-ready\n";
+  for (int n = 1; n <= 3; ++n) script += "wait-level " + std::to_string(n) + "\nplay-level\nleave-result\n";
+  script += "wait 2\nclick-widget DailyBonus(Clone)/Close|Gift(Clone)/Close\nwait-window Baloon\nwait 1.4\n" +
+            Shot("story-dialogue.png") + kClickThrough + "wait-no-window Baloon\nwait-map\nwait 1\n" +
+            Shot("story-panel-map.png") + "quit\n";
+  ASSERT_EQ(Run(script), 0) << out;
   const WrapData saved = testplayer::LoadPlayer(res.string(), data);
   ASSERT_FALSE(saved.pg.empty());
   EXPECT_EQ(saved.pg[0].level_index(), 3);
