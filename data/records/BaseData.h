@@ -66,25 +66,26 @@ class BaseDataT : public JsonRecord<T> {
   virtual T CreateCopy() const { return static_cast<const T&>(*this); }
 };
 
-// Flag and property helpers for records that keep private keys.
+// Flag and property helpers for records that keep private keys. The setter's argument has a name no
+// key uses: a key named like it would be shadowed and the setter would store nothing.
 #define RECORD_INT(prop, key) \
   int32_t prop() const { return key; } \
-  void set_##prop(int32_t v) { key = v; }
+  void set_##prop(int32_t value_) { key = value_; }
 #define RECORD_UINT(prop, key) \
   uint32_t prop() const { return key; } \
-  void set_##prop(uint32_t v) { key = v; }
+  void set_##prop(uint32_t value_) { key = value_; }
 #define RECORD_DOUBLE(prop, key) \
   double prop() const { return key; } \
-  void set_##prop(double v) { key = v; }
+  void set_##prop(double value_) { key = value_; }
 #define RECORD_TEXT(prop, key) \
   const std::string& prop() const { return key; } \
-  void set_##prop(const std::string& v) { key = v; }
+  void set_##prop(const std::string& value_) { key = value_; }
 #define RECORD_FLAG(prop, key) \
   bool prop() const { return GetBool(key); } \
-  void set_##prop(bool v) { key = GetInt(v); }
+  void set_##prop(bool value_) { key = GetInt(value_); }
 #define RECORD_ENUM(prop, key, E) \
   E prop() const { return static_cast<E>(key); } \
-  void set_##prop(E v) { key = static_cast<int32_t>(v); }
+  void set_##prop(E value_) { key = static_cast<int32_t>(value_); }
 
 // Each records header ends with the explicit instantiation declarations of its records' JSON code and
 // a .cpp beside it instantiates them, so the field-table code is compiled once per record instead of

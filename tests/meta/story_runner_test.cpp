@@ -349,6 +349,7 @@ TEST_P(MigrationTest, OlderSchemesMoveToThePlayersLevel) {
   ASSERT_TRUE(OpenMap());
   MainLocation* map = loc->GetCurrentLocObj<MainLocation>();
   ASSERT_NE(map, nullptr);
+  EXPECT_EQ(data->GetPlayerLocSchemeVersion(c.loc), map->scheme_version) << "stored, so the next start migrates nothing";
   EXPECT_EQ(data->GetPlayerLevelIndex(), c.index_after);
   for (int32_t id = 2; id <= 6; ++id) EXPECT_EQ(data->IsPlayerTaskActive(c.loc, id), c.chain_reached) << id;
   EXPECT_EQ(data->IsLevelTaskExists(c.loc, 10), c.chain_reached);
