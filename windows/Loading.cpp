@@ -304,6 +304,9 @@ void Loading::OnClose() {
 
 void Loading::OnDestroy() {
   if (eventMgr) eventMgr->RemoveReceiver(&gameObject());
+  // The field waits for the loading window's end: a window taken down before its fade ended must not
+  // leave that wait behind.
+  if (auto* wnd = WorldModelLocator::GetInstance<WindowMgr>()) wnd->ClearWaitLoading();
   if (auto* load = WorldModelLocator::GetInstance<LoadMgr>())
     load->CreateUnloadActComponent(LoadType::Resources, "Loading/Loading/Loading", ObjectType::Default);
   if (tweenMgr && WorldModelLocator::GetInstance<TweenMgr>())
