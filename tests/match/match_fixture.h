@@ -37,6 +37,7 @@
 #include "framework/core/WorldModelLocator.h"
 #include "framework/events/EventMgr.h"
 #include "framework/log/CDebug.h"
+#include "framework/utils/GlobalUtilites.h"
 #include "game/stubs/StubManagers.h"
 #include "framework/windows/BaseConsole.h"
 #include "framework/windows/WindowMgr.h"
@@ -143,6 +144,10 @@ class MatchWorldTest : public ::testing::Test {
     data->StartLoadSettings();
     data->StartLoadLocalData();
     ASSERT_TRUE(Until([&] { return data->IsDataReady() && data->IsLoadSettingsComplete(); }));
+    // As the loading window does when it hands over, and with today's bonus taken: no daily bonus
+    // window holds the map of a test that is not about it.
+    data->SetApplicationFistStartTime();
+    data->SetDailyBonusDay(GlobalUtilites::GetTotalDay());
     Frame(2);
     states.clear();
   }
