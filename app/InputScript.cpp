@@ -55,7 +55,7 @@ int Arity(const std::string& op) {
       op == "expect-cards" ||
       op == "click-widget" || op == "screenshot" || op == "click-point" || op == "key")
     return 1;
-  if (op == "click") return 2;
+  if (op == "click" || op == "right-click") return 2;
   if (op == "drag") return 5;
   return -1;
 }
@@ -425,10 +425,10 @@ bool InputScript::Fail(const std::string& what) {
   return false;
 }
 
-void InputScript::PushButton(bool down, int32_t x, int32_t y) {
+void InputScript::PushButton(bool down, int32_t x, int32_t y, bool right) {
   SDL_Event ev{};
   ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  ev.button.button = SDL_BUTTON_LEFT;
+  ev.button.button = right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
   ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
   ev.button.clicks = 1;
   ev.button.x = x;
@@ -454,7 +454,7 @@ void InputScript::PushKey(int32_t key, bool down) {
   SDL_PushEvent(&ev);
 }
 
-bool InputScript::ClickAt(engine::SdlBackend& backend, float px, float py) {
+bool InputScript::ClickAt(engine::SdlBackend& backend, float px, float py, bool right) {
   const engine::SdlEventState& s = backend.events();
   if (s.pixelScaleX <= 0.0f || s.pixelScaleY <= 0.0f) return Fail("no window to click in");
   // Engine pixels (origin lower-left) back to SDL window points (origin top-left).
@@ -465,9 +465,10 @@ bool InputScript::ClickAt(engine::SdlBackend& backend, float px, float py) {
   move.motion.x = x;
   move.motion.y = y;
   SDL_PushEvent(&move);
-  PushButton(true, x, y);
+  PushButton(true, x, y, right);
   // The release comes two frames later: the press is seen as a touch that began, then one that ended.
   releasePending_ = 2;
+  releaseRight_ = right;
   releaseX_ = x;
   releaseY_ = y;
   return true;
@@ -475,7 +476,7 @@ bool InputScript::ClickAt(engine::SdlBackend& backend, float px, float py) {
 
 InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
   if (status_ != Status::running) return status_;
-  if (releasePending_ > 0 && --releasePending_ == 0) PushButton(false, releaseX_, releaseY_);
+  if (releasePending_ > 0 && --releasePending_ == 0) PushButton(false, releaseX_, releaseY_, releaseRight_);
   if (releasePending_ > 0) return status_;
   if (keyUp_ != 0) {
     SDL_Event ev{};
@@ -641,12 +642,13 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
       ++pc_;
       waited_ = 0.0f;
       return status_;
-    } else if (c.op == "click") {
+    } else if (c.op == "click" || c.op == "right-click") {
       float x = 0.0f, y = 0.0f;
-      if (!ToFloat(c.args[0], x) || !ToFloat(c.args[1], y)) return Failed("click needs two numbers");
+      if (!ToFloat(c.args[0], x) || !ToFloat(c.args[1], y)) return Failed(c.op + " needs two numbers");
       const engine::SdlEventState& s = backend.events();
       // Window points to engine pixels; ClickAt turns them back.
-      if (!ClickAt(backend, x * s.pixelScaleX, static_cast<float>(s.heightPixels) - y * s.pixelScaleY)) return status_;
+      if (!ClickAt(backend, x * s.pixelScaleX, static_cast<float>(s.heightPixels) - y * s.pixelScaleY, c.op == "right-click"))
+        return status_;
       ++pc_;
       waited_ = 0.0f;
       return status_;

@@ -32,6 +32,7 @@
 //   key NAME                   press and release a key: back (the Android back key), escape, return,
 //                              backspace, F2 or any key name SDL knows; released in the next frame
 //   click X Y                  press and release at a window point (top-left origin)
+//   right-click X Y            the same with the right mouse button (the editor's card menu)
 //   click-point N              bring the map's level point N on screen and press and release on it
 //   drag X1 Y1 X2 Y2 SECONDS   press at a window point, move to the second one over that game time, release
 //   key back|escape|NAME       press and release a key (back and escape: the device's back key; else an
@@ -76,10 +77,10 @@ class InputScript {
   };
   bool Fail(const std::string& what);
   Status Failed(const std::string& what);
-  bool ClickAt(engine::SdlBackend& backend, float px, float py);  // engine pixels, origin lower-left
+  bool ClickAt(engine::SdlBackend& backend, float px, float py, bool right = false);  // engine pixels, origin lower-left
   bool ClickCard(engine::SdlBackend& backend, const Cell& cell);
   bool ClickObject(engine::SdlBackend& backend, engine::GameObject& go);
-  void PushButton(bool down, int32_t x, int32_t y);
+  void PushButton(bool down, int32_t x, int32_t y, bool right = false);
   void PushMotion(int32_t x, int32_t y, bool pressed);
   void PushKey(int32_t key, bool down);
   struct Drag {
@@ -103,6 +104,7 @@ class InputScript {
   int releasePending_ = 0;  // frames until the pending release
   int32_t keyUp_ = 0;       // the SDL key a `key` pressed, released at the next step
   int32_t releaseX_ = 0, releaseY_ = 0;
+  bool releaseRight_ = false;  // the pending release is the right button's
   std::string error_;
   Status status_ = Status::running;
   // The level play-level or give-up is on: coins when it started, coins spent in it, beats with nothing

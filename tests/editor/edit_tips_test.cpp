@@ -11,6 +11,7 @@
 #include "editor/EditTipsPanel.h"
 #include "editor/EditorMenu.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/util/Format.h"
 #include "framework/localization/LocalizationUtility.h"
@@ -264,6 +265,25 @@ TEST_F(TipsEditorTest, StartAddsTheSelectedCardsOnceAndTheMenuAddsToTheSelectedR
     row->OnAddCell(EditTipsPanel::AddCellInfo{3});
     CDebug::loglevel = LogLevel::level0;
     EXPECT_EQ(row->cellsInfoArr.size(), 2u);
+  }
+  // A right-click on a card of the edited field opens the menu at it.
+  {
+    GameComponent* gs = match->GetGameStart();
+    ASSERT_NE(gs, nullptr);
+    engine::Transform* root = gs->fieldtr.get();
+    ASSERT_NE(root, nullptr);
+    Cell* card = Field()->GetCard(2);
+    ASSERT_NE(card, nullptr);
+    auto* cam = engine::GameObject::Find("Camera2d")->GetComponent<engine::Camera>();
+    const engine::Vector3 p = cam->WorldToScreenPoint(root->position() + engine::Vector3(card->x, card->y, 0.0f));
+    engine::InputInjector::SecondaryPress({p.x, p.y});
+    Frame(2);
+    engine::InputInjector::SecondaryRelease();
+    Frame(2);
+    ASSERT_NE(wnd->GetEditorMenuComponent(), nullptr);
+    EXPECT_EQ(wnd->GetEditorMenuComponent()->id, 2);
+    EXPECT_EQ(engine::Input::touchCount(), 0);  // the right button is no tap
+    wnd->ClearEditorMenu();
   }
   // A click beside the menu closes it.
   wnd->CreateEditorMenu(4, {0.0f, 0.0f});
