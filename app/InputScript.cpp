@@ -51,7 +51,7 @@ int Arity(const std::string& op) {
   if (op == "wait-ready" || op == "wait-map" || op == "wait-playing" || op == "quit" || op == "play-to-end" || op == "play-level" ||
       op == "give-up" || op == "leave-result" || op == "replay")
     return 0;
-  if (op == "wait-window" || op == "wait-no-window" || op == "wait-level" || op == "wait" || op == "click-card" || op == "play-moves" ||
+  if (op == "wait-window" || op == "wait-no-window" || op == "wait-level" || op == "wait" || op == "wait-tip" || op == "click-card" || op == "right-click-card" || op == "play-moves" ||
       op == "expect-cards" ||
       op == "click-widget" || op == "screenshot" || op == "click-point" || op == "key")
     return 1;
@@ -211,7 +211,7 @@ Cell* HintCard(GameFieldInfo& f) {
 
 }  // namespace
 
-bool InputScript::ClickCard(engine::SdlBackend& backend, const Cell& cell) {
+bool InputScript::ClickCard(engine::SdlBackend& backend, const Cell& cell, bool right) {
   MatchMgr* m = WorldModelLocator::GetModelInstance<MatchMgr>();
   GameComponent* gs = m ? m->GetGameStart() : nullptr;
   engine::GameObject* camGo = engine::GameObject::Find("Camera2d");
@@ -219,7 +219,7 @@ bool InputScript::ClickCard(engine::SdlBackend& backend, const Cell& cell) {
   if (!gs || !gs->fieldtr || !cam) return Fail("no running field to click on");
   const engine::Vector3 world = gs->fieldtr->TransformPoint(engine::Vector3(cell.x, cell.y, 0.0f));
   const engine::Vector3 screen = cam->WorldToScreenPoint(world);
-  return ClickAt(backend, screen.x, screen.y);
+  return ClickAt(backend, screen.x, screen.y, right);
 }
 
 bool InputScript::ClickObject(engine::SdlBackend& backend, engine::GameObject& go) {
@@ -505,6 +505,16 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
       if (!ToInt(c.args[0], level)) return Failed("wait-level needs a level number");
       isWait = true;
       done = IsPlaying(level);
+    } else if (c.op == "wait-tip") {
+      int32_t step = 0;
+      if (!ToInt(c.args[0], step)) return Failed("wait-tip needs a step number");
+      isWait = true;
+      MatchMgr* m = WorldModelLocator::GetModelInstance<MatchMgr>();
+      GameFieldInfo* f = m ? m->GetFieldInfo() : nullptr;
+      const int32_t steps = f ? static_cast<int32_t>(f->originaltipsdata.size()) : 0;
+      // The step is the current one; a step that has a balloon shows it.
+      done = f && f->user_tips_index == step &&
+             (step >= steps || f->originaltipsdata[static_cast<size_t>(step)].lk.empty() || f->IsBaloonTipsExists());
     } else if (c.op == "wait-window") {
       isWait = true;
       done = IsWindowShown(c.args[0]);
@@ -521,14 +531,14 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
         waited_ += dt;
         return status_;
       }
-    } else if (c.op == "click-card") {
+    } else if (c.op == "click-card" || c.op == "right-click-card") {
       int32_t id = -1;
-      if (!ToInt(c.args[0], id)) return Failed("click-card needs a card id");
+      if (!ToInt(c.args[0], id)) return Failed(c.op + " needs a card id");
       MatchMgr* m = WorldModelLocator::GetModelInstance<MatchMgr>();
       GameComponent* gs = m ? m->GetGameStart() : nullptr;
       Cell* cell = gs && gs->fieldinfo ? gs->fieldinfo->GetCard(id) : nullptr;
       if (!cell) return Failed("no card " + c.args[0] + " on a running field");
-      if (!ClickCard(backend, *cell)) return status_;
+      if (!ClickCard(backend, *cell, c.op == "right-click-card")) return status_;
       ++pc_;
       waited_ = 0.0f;
       return status_;

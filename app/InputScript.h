@@ -10,7 +10,10 @@
 //   wait-no-window NAME        no window of that class is shown any more
 //   wait-level N               a level with that number is being played
 //   wait SECONDS               game time
+//   wait-tip N                 the level's tutorial step N is the current one (with its balloon shown);
+//                              N = the number of steps: the tutorial is over
 //   click-card ID              press and release on the field card with that id
+//   right-click-card ID        the same with the right mouse button
 //   play-to-end                click what a player would (a card that fits, else the deck) every
 //                              0.6 s until the level announces its end
 //   play-level                 play-to-end that never fails on a stuck field: with the deck empty it
@@ -78,7 +81,7 @@ class InputScript {
   bool Fail(const std::string& what);
   Status Failed(const std::string& what);
   bool ClickAt(engine::SdlBackend& backend, float px, float py, bool right = false);  // engine pixels, origin lower-left
-  bool ClickCard(engine::SdlBackend& backend, const Cell& cell);
+  bool ClickCard(engine::SdlBackend& backend, const Cell& cell, bool right = false);
   bool ClickObject(engine::SdlBackend& backend, engine::GameObject& go);
   void PushButton(bool down, int32_t x, int32_t y, bool right = false);
   void PushMotion(int32_t x, int32_t y, bool pressed);

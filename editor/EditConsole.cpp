@@ -410,6 +410,9 @@ void EditConsole::OnNew() {
   GetFieldInfo();
   if (!fieldinfo || !matchMgr) return;
   stopEditEvents = true;
+  // A new level has no tutorial: the steps of the level edited before would point at cards it lacks.
+  fieldinfo->originaltipsdata.clear();
+  fieldinfo->level_tips_data.reset();
   fieldinfo->CreateEmptyField();
   matchMgr->SetEditorState(GameEditorState::reset, false);
   RefreshFieldData();

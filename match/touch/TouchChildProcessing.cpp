@@ -503,6 +503,8 @@ void TouchChildProcessing::OnEditorMenu(Vector2 screen) {
   if (!c || !wnd) return;
   const Vector2 o = host_->FieldOrigin();
   wnd->CreateEditorMenu(c->card_id, {o.x + c->x, o.y + c->y});
+  // The field's camera is not the interface's: the menu stands where the card was clicked.
+  if (EditorMenuComponent* menu = wnd->GetEditorMenuComponent()) menu->pos = wnd->ScreenToUISpace(screen);
 }
 
 void TouchChildProcessing::OnEditor() {

@@ -330,6 +330,19 @@ TEST_F(TipsEditorTest, DraggedPreviewsFlowBackLessTheEditorShift) {
   EXPECT_EQ(row->GetWrapData().bpv.y, after.bpv.y);
 }
 
+// A new level starts without the steps of the level edited before.
+TEST_F(TipsEditorTest, ANewLevelHasNoSteps) {
+  GameTipsWrapData step = FullStep();
+  AddRow(&step);
+  ed->SetTipsDataToField();
+  ASSERT_FALSE(Field()->GetTipsArr().empty());
+  ed->OnNew();
+  EXPECT_TRUE(ed->tipspanelarr.empty());
+  EXPECT_TRUE(Field()->GetTipsArr().empty());
+  ed->SetTipsDataToField();
+  EXPECT_FALSE(Field()->GetData().tarr.has_value());
+}
+
 // Every shipped level with tutorial steps, loaded in the console and saved, keeps its steps.
 TEST_F(TipsEditorTest, ShippedStepsSurviveALoadAndASave) {
   const fs::path levels = fs::path(CARDGAME_SOURCE_DIR) / "resources" / "Levels";
