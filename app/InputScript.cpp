@@ -53,7 +53,7 @@ int Arity(const std::string& op) {
     return 0;
   if (op == "wait-window" || op == "wait-no-window" || op == "wait-level" || op == "wait" || op == "wait-tip" || op == "click-card" || op == "right-click-card" || op == "play-moves" ||
       op == "expect-cards" ||
-      op == "click-widget" || op == "screenshot" || op == "click-point" || op == "key")
+      op == "click-widget" || op == "hold" || op == "release" || op == "screenshot" || op == "click-point" || op == "key")
     return 1;
   if (op == "click" || op == "right-click") return 2;
   if (op == "drag") return 5;
@@ -61,7 +61,9 @@ int Arity(const std::string& op) {
 }
 
 // Commands whose one argument is the rest of the line (it may hold spaces).
-bool TakesRestOfLine(const std::string& op) { return op == "type" || op == "click-widget"; }
+bool TakesRestOfLine(const std::string& op) {
+  return op == "type" || op == "click-widget" || op == "hold" || op == "release";
+}
 
 // SDL's key for a script's key name: "back" is the Android back key, other names as SDL spells them
 // ("escape", "return", "backspace", "F2", "a").
@@ -649,6 +651,17 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
       ev.key.keysym.sym = k;
       SDL_PushEvent(&ev);
       keyUp_ = k;  // released in the next frame, as a real key press spans frames
+      ++pc_;
+      waited_ = 0.0f;
+      return status_;
+    } else if (c.op == "hold" || c.op == "release") {
+      const SDL_Keycode k = KeyOfName(c.args[0]);
+      if (k == SDLK_UNKNOWN) return Failed(c.op + ": no key named " + c.args[0]);
+      SDL_Event ev{};
+      ev.type = c.op == "hold" ? SDL_KEYDOWN : SDL_KEYUP;
+      ev.key.state = c.op == "hold" ? SDL_PRESSED : SDL_RELEASED;
+      ev.key.keysym.sym = k;
+      SDL_PushEvent(&ev);
       ++pc_;
       waited_ = 0.0f;
       return status_;

@@ -34,6 +34,8 @@
 //                              focused input field takes it)
 //   key NAME                   press and release a key: back (the Android back key), escape, return,
 //                              backspace, F2 or any key name SDL knows; released in the next frame
+//   hold NAME / release NAME   press a key and keep it down until it is released ("Left Shift": the
+//                              editor drags a previewed balloon with Shift and Ctrl held)
 //   click X Y                  press and release at a window point (top-left origin)
 //   right-click X Y            the same with the right mouse button (the editor's card menu)
 //   click-point N              bring the map's level point N on screen and press and release on it

@@ -14,6 +14,9 @@
 #include "framework/localization/LocalizationUtility.h"
 #include "framework/log/CDebug.h"
 #include "match/MatchMgr.h"
+#include "match/game/GameProcessing.h"
+#include "match/views/ViewChildProcessing.h"
+#include "framework/core/WorldMgr.h"
 
 using namespace Velk::Utilites;
 
@@ -268,10 +271,14 @@ void EditTipsPanel::ShowTips() {
 }
 
 float EditTipsPanel::EditorShiftX() {
-  // The editor shows a balloon shifted by this much; a dragged position is stored without it.
-  if (!wndMgr) return 0.0f;
-  constexpr float kEditorDeltaFieldX = -100.0f;
-  return wndMgr->WorldToUISpace({kEditorDeltaFieldX, 0.0f, 0.0f}).x;
+  // The view shows a previewed step shifted by the editor's field shift; a dragged position is stored
+  // without it, so the level puts the balloon where the designer left it.
+  engine::ecs::Systems* systems = WorldMgr::IsInit() && WorldMgr::Instance() ? WorldMgr::Instance()->GetSystems() : nullptr;
+  for (int i = 0; systems && i < systems->Count(); ++i)
+    if (auto* game = dynamic_cast<GameProcessing*>(systems->GetSystem(i)))
+      for (auto& c : game->children)
+        if (auto* v = dynamic_cast<ViewChildProcessing*>(c.get())) return v->editor_shift_x;
+  return 0.0f;
 }
 
 void EditTipsPanel::SetBaloonPos(float x, float y) {

@@ -103,7 +103,6 @@ class TipsEditorTest : public MatchWorldTest {
     ASSERT_NE(b, nullptr) << t->gameObject().name;
     b->onClick.Invoke();
   }
-  float EditorShift() { return wnd->WorldToUISpace({-100.0f, 0.0f, 0.0f}).x; }
 
   fs::path project;
   EditConsole* ed = nullptr;
@@ -295,7 +294,7 @@ TEST_F(TipsEditorTest, StartAddsTheSelectedCardsOnceAndTheMenuAddsToTheSelectedR
   EXPECT_FALSE(row->IsCellTipsExists(4));
 }
 
-TEST_F(TipsEditorTest, DraggedPreviewsFlowBackLessTheEditorShift) {
+TEST_F(TipsEditorTest, DraggedPreviewsFlowBackToTheShownStep) {
   GameTipsWrapData step = FullStep();
   step.pa = 0;
   EditTipsPanel* row = AddRow(&step);
@@ -314,16 +313,19 @@ TEST_F(TipsEditorTest, DraggedPreviewsFlowBackLessTheEditorShift) {
   EXPECT_EQ(on.a1pv.x, before.a1pv.x);
   EXPECT_EQ(on.a1pv.y, before.a1pv.y);
   row->preview_act_toggle->SetIsOn(false);
-  const float u = EditorShift();
+  // The view shows the step where the level puts it (the editor adds no shift of its own to the
+  // field's interface), so a drag that ends where it began stores the step's own place.
+  ed->SetTipsBaloonPos(step.bpv.x, step.bpv.y);
+  EXPECT_EQ(row->GetWrapData().bpv.x, step.bpv.x);
+  EXPECT_EQ(row->GetWrapData().bpv.y, step.bpv.y);
   ed->SetTipsArrowPos(0, 50.0f, 60.0f);
   ed->SetTipsBaloonPos(120.0f, -200.0f);
   const GameTipsWrapData after = row->GetWrapData();
-  EXPECT_NEAR(after.a1pv.x, 50.0f - u, 0.01f);
+  EXPECT_NEAR(after.a1pv.x, 50.0f, 0.01f);
   EXPECT_NEAR(after.a1pv.y, 60.0f, 0.01f);
-  EXPECT_NEAR(after.bpv.x, 120.0f - u, 0.01f);
+  EXPECT_NEAR(after.bpv.x, 120.0f, 0.01f);
   EXPECT_NEAR(after.bpv.y, -200.0f, 0.01f);
   EXPECT_EQ(after.bph.x, before.bph.x);  // the landscape balloon is not the one shown
-  EXPECT_NE(u, 0.0f);
   // Without a previewed row nothing is recorded.
   ed->show_tips_index = 5;
   ed->SetTipsBaloonPos(1.0f, 1.0f);
