@@ -45,7 +45,17 @@ void MainPanel::OnPlayFist() {
   map->OnPlayNext();
 }
 
-void MainPanel::OnUpdate() { LandFlights(); }
+void MainPanel::OnUpdate() {
+  LandFlights();
+  // A level's start makes the panel non-interactable; it takes clicks again once the map is the
+  // player's again (no match, no scripted camera move, no after-play check).
+  if (canInteractable) return;
+  auto* loc = WorldModelLocator::GetModelInstance<LocationMgr>();
+  auto* match = WorldModelLocator::GetModelInstance<MatchMgr>();
+  if (!loc || !match || match->IsGameStarted() || !_world->GetFilter<ShowGameComponent>().IsEmpty()) return;
+  if (loc->IsToPointScroll() || loc->IsCheckAftrePlay()) return;
+  SetInteractable(true);
+}
 
 void MainPanel::LandFlights() {
   auto& stars = _world->GetFilter<StarToMainPanelComponent>();
