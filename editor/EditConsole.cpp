@@ -19,8 +19,6 @@
 #include "field/checker/LevelCheckHelper.h"
 #include "framework/utils/GlobalUtilites.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/util/Format.h"
 #include "engine/util/Strings.h"
@@ -68,16 +66,6 @@ void EditConsole::Init(bool fistTime) {
   eventMgr = WorldModelLocator::GetModelInstance<EventMgr>();
   locMgr = matchMgr ? matchMgr->locMgr : nullptr;
   FindControls();
-  // A previewed tutorial step dims the screen and takes its touches; the console stays above it, so
-  // the designer goes on editing while the step shows.
-  if (engine::Transform* right = GetWidget("Right")) {
-    engine::GameObject& go = right->gameObject();
-    auto* cv = go.GetComponent<engine::Canvas>();
-    if (!cv) cv = go.AddComponent<engine::Canvas>();
-    if (!go.GetComponent<engine::GraphicRaycaster>()) go.AddComponent<engine::GraphicRaycaster>();
-    cv->overrideSorting = true;
-    cv->sortingOrder = WindowMgr::GetTipsSortOrder() + 3;
-  }
   if (discrFld_) discrFld_->SetTextWithoutNotify(std::to_string(matchMgr ? matchMgr->GetDescreteness() : 0));
   for (engine::InputField* f : {deckCountFld_.get(), deckFromFld_.get(), deckToFld_.get()})
     if (f) f->SetTextWithoutNotify("0");
