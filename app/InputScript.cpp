@@ -51,17 +51,20 @@ int Arity(const std::string& op) {
   if (op == "wait-ready" || op == "wait-map" || op == "wait-playing" || op == "quit" || op == "play-to-end" || op == "play-level" ||
       op == "give-up" || op == "leave-result" || op == "replay" || op == "next-location")
     return 0;
-  if (op == "wait-window" || op == "wait-no-window" || op == "wait-level" || op == "wait" || op == "click-card" || op == "play-moves" ||
+  if (op == "wait-window" || op == "wait-no-window" || op == "wait-level" || op == "wait" || op == "wait-tip" || op == "click-card" || op == "right-click-card" || op == "play-moves" ||
       op == "expect-cards" ||
-      op == "click-widget" || op == "screenshot" || op == "click-point" || op == "key" || op == "open-window")
+      op == "click-widget" || op == "hold" || op == "release" || op == "screenshot" || op == "click-point" || op == "key" ||
+      op == "open-window")
     return 1;
-  if (op == "click") return 2;
+  if (op == "click" || op == "right-click") return 2;
   if (op == "drag") return 5;
   return -1;
 }
 
 // Commands whose one argument is the rest of the line (it may hold spaces).
-bool TakesRestOfLine(const std::string& op) { return op == "type" || op == "click-widget"; }
+bool TakesRestOfLine(const std::string& op) {
+  return op == "type" || op == "click-widget" || op == "hold" || op == "release";
+}
 
 // SDL's key for a script's key name: "back" is the Android back key, other names as SDL spells them
 // ("escape", "return", "backspace", "F2", "a").
@@ -215,7 +218,7 @@ Cell* HintCard(GameFieldInfo& f) {
 
 }  // namespace
 
-bool InputScript::ClickCard(engine::SdlBackend& backend, const Cell& cell) {
+bool InputScript::ClickCard(engine::SdlBackend& backend, const Cell& cell, bool right) {
   MatchMgr* m = WorldModelLocator::GetModelInstance<MatchMgr>();
   GameComponent* gs = m ? m->GetGameStart() : nullptr;
   engine::GameObject* camGo = engine::GameObject::Find("Camera2d");
@@ -223,7 +226,7 @@ bool InputScript::ClickCard(engine::SdlBackend& backend, const Cell& cell) {
   if (!gs || !gs->fieldtr || !cam) return Fail("no running field to click on");
   const engine::Vector3 world = gs->fieldtr->TransformPoint(engine::Vector3(cell.x, cell.y, 0.0f));
   const engine::Vector3 screen = cam->WorldToScreenPoint(world);
-  return ClickAt(backend, screen.x, screen.y);
+  return ClickAt(backend, screen.x, screen.y, right);
 }
 
 bool InputScript::ClickObject(engine::SdlBackend& backend, engine::GameObject& go) {
@@ -429,10 +432,10 @@ bool InputScript::Fail(const std::string& what) {
   return false;
 }
 
-void InputScript::PushButton(bool down, int32_t x, int32_t y) {
+void InputScript::PushButton(bool down, int32_t x, int32_t y, bool right) {
   SDL_Event ev{};
   ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  ev.button.button = SDL_BUTTON_LEFT;
+  ev.button.button = right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
   ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
   ev.button.clicks = 1;
   ev.button.x = x;
@@ -458,7 +461,7 @@ void InputScript::PushKey(int32_t key, bool down) {
   SDL_PushEvent(&ev);
 }
 
-bool InputScript::ClickAt(engine::SdlBackend& backend, float px, float py) {
+bool InputScript::ClickAt(engine::SdlBackend& backend, float px, float py, bool right) {
   const engine::SdlEventState& s = backend.events();
   if (s.pixelScaleX <= 0.0f || s.pixelScaleY <= 0.0f) return Fail("no window to click in");
   // Engine pixels (origin lower-left) back to SDL window points (origin top-left).
@@ -469,9 +472,10 @@ bool InputScript::ClickAt(engine::SdlBackend& backend, float px, float py) {
   move.motion.x = x;
   move.motion.y = y;
   SDL_PushEvent(&move);
-  PushButton(true, x, y);
+  PushButton(true, x, y, right);
   // The release comes two frames later: the press is seen as a touch that began, then one that ended.
   releasePending_ = 2;
+  releaseRight_ = right;
   releaseX_ = x;
   releaseY_ = y;
   return true;
@@ -479,7 +483,7 @@ bool InputScript::ClickAt(engine::SdlBackend& backend, float px, float py) {
 
 InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
   if (status_ != Status::running) return status_;
-  if (releasePending_ > 0 && --releasePending_ == 0) PushButton(false, releaseX_, releaseY_);
+  if (releasePending_ > 0 && --releasePending_ == 0) PushButton(false, releaseX_, releaseY_, releaseRight_);
   if (releasePending_ > 0) return status_;
   if (keyUp_ != 0) {
     SDL_Event ev{};
@@ -508,6 +512,16 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
       if (!ToInt(c.args[0], level)) return Failed("wait-level needs a level number");
       isWait = true;
       done = IsPlaying(level);
+    } else if (c.op == "wait-tip") {
+      int32_t step = 0;
+      if (!ToInt(c.args[0], step)) return Failed("wait-tip needs a step number");
+      isWait = true;
+      MatchMgr* m = WorldModelLocator::GetModelInstance<MatchMgr>();
+      GameFieldInfo* f = m ? m->GetFieldInfo() : nullptr;
+      const int32_t steps = f ? static_cast<int32_t>(f->originaltipsdata.size()) : 0;
+      // The step is the current one; a step that has a balloon shows it.
+      done = f && f->user_tips_index == step &&
+             (step >= steps || f->originaltipsdata[static_cast<size_t>(step)].lk.empty() || f->IsBaloonTipsExists());
     } else if (c.op == "wait-window") {
       isWait = true;
       done = IsWindowShown(c.args[0]);
@@ -524,14 +538,14 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
         waited_ += dt;
         return status_;
       }
-    } else if (c.op == "click-card") {
+    } else if (c.op == "click-card" || c.op == "right-click-card") {
       int32_t id = -1;
-      if (!ToInt(c.args[0], id)) return Failed("click-card needs a card id");
+      if (!ToInt(c.args[0], id)) return Failed(c.op + " needs a card id");
       MatchMgr* m = WorldModelLocator::GetModelInstance<MatchMgr>();
       GameComponent* gs = m ? m->GetGameStart() : nullptr;
       Cell* cell = gs && gs->fieldinfo ? gs->fieldinfo->GetCard(id) : nullptr;
       if (!cell) return Failed("no card " + c.args[0] + " on a running field");
-      if (!ClickCard(backend, *cell)) return status_;
+      if (!ClickCard(backend, *cell, c.op == "right-click-card")) return status_;
       ++pc_;
       waited_ = 0.0f;
       return status_;
@@ -645,12 +659,24 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
       ++pc_;
       waited_ = 0.0f;
       return status_;
-    } else if (c.op == "click") {
+    } else if (c.op == "hold" || c.op == "release") {
+      const SDL_Keycode k = KeyOfName(c.args[0]);
+      if (k == SDLK_UNKNOWN) return Failed(c.op + ": no key named " + c.args[0]);
+      SDL_Event ev{};
+      ev.type = c.op == "hold" ? SDL_KEYDOWN : SDL_KEYUP;
+      ev.key.state = c.op == "hold" ? SDL_PRESSED : SDL_RELEASED;
+      ev.key.keysym.sym = k;
+      SDL_PushEvent(&ev);
+      ++pc_;
+      waited_ = 0.0f;
+      return status_;
+    } else if (c.op == "click" || c.op == "right-click") {
       float x = 0.0f, y = 0.0f;
-      if (!ToFloat(c.args[0], x) || !ToFloat(c.args[1], y)) return Failed("click needs two numbers");
+      if (!ToFloat(c.args[0], x) || !ToFloat(c.args[1], y)) return Failed(c.op + " needs two numbers");
       const engine::SdlEventState& s = backend.events();
       // Window points to engine pixels; ClickAt turns them back.
-      if (!ClickAt(backend, x * s.pixelScaleX, static_cast<float>(s.heightPixels) - y * s.pixelScaleY)) return status_;
+      if (!ClickAt(backend, x * s.pixelScaleX, static_cast<float>(s.heightPixels) - y * s.pixelScaleY, c.op == "right-click"))
+        return status_;
       ++pc_;
       waited_ = 0.0f;
       return status_;

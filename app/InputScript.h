@@ -11,7 +11,10 @@
 //   wait-no-window NAME        no window of that class is shown any more
 //   wait-level N               a level with that number is being played
 //   wait SECONDS               game time
+//   wait-tip N                 the level's tutorial step N is the current one (with its balloon shown);
+//                              N = the number of steps: the tutorial is over
 //   click-card ID              press and release on the field card with that id
+//   right-click-card ID        the same with the right mouse button
 //   play-to-end                click what a player would (a card that fits, else the deck) every
 //                              0.6 s until the level announces its end
 //   play-level                 play-to-end that never fails on a stuck field: with the deck empty it
@@ -32,7 +35,10 @@
 //                              focused input field takes it)
 //   key NAME                   press and release a key: back (the Android back key), escape, return,
 //                              backspace, F2 or any key name SDL knows; released in the next frame
+//   hold NAME / release NAME   press a key and keep it down until it is released ("Left Shift": the
+//                              editor drags a previewed balloon with Shift and Ctrl held)
 //   click X Y                  press and release at a window point (top-left origin)
+//   right-click X Y            the same with the right mouse button (the editor's card menu)
 //   click-point N              bring the map's level point N on screen and press and release on it
 //   drag X1 Y1 X2 Y2 SECONDS   press at a window point, move to the second one over that game time, release
 //   key back|escape|NAME       press and release a key (back and escape: the device's back key; else an
@@ -80,10 +86,10 @@ class InputScript {
   };
   bool Fail(const std::string& what);
   Status Failed(const std::string& what);
-  bool ClickAt(engine::SdlBackend& backend, float px, float py);  // engine pixels, origin lower-left
-  bool ClickCard(engine::SdlBackend& backend, const Cell& cell);
+  bool ClickAt(engine::SdlBackend& backend, float px, float py, bool right = false);  // engine pixels, origin lower-left
+  bool ClickCard(engine::SdlBackend& backend, const Cell& cell, bool right = false);
   bool ClickObject(engine::SdlBackend& backend, engine::GameObject& go);
-  void PushButton(bool down, int32_t x, int32_t y);
+  void PushButton(bool down, int32_t x, int32_t y, bool right = false);
   void PushMotion(int32_t x, int32_t y, bool pressed);
   void PushKey(int32_t key, bool down);
   struct Drag {
@@ -107,6 +113,7 @@ class InputScript {
   int releasePending_ = 0;  // frames until the pending release
   int32_t keyUp_ = 0;       // the SDL key a `key` pressed, released at the next step
   int32_t releaseX_ = 0, releaseY_ = 0;
+  bool releaseRight_ = false;  // the pending release is the right button's
   std::string error_;
   Status status_ = Status::running;
   // The level play-level or give-up is on: coins when it started, coins spent in it, beats with nothing

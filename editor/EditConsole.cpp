@@ -1,5 +1,8 @@
 #include "editor/EditConsole.h"
 
+#include "editor/EditTipsPanel.h"
+#include "editor/EditorMenu.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -34,6 +37,7 @@ namespace {
 constexpr const char* kBtn = "Right/MainPanel/ButtonPanel/";
 constexpr const char* kSet = "Right/ViewPanel/SettingsPanel/Viewport/Content/";
 constexpr const char* kCheckContent = "Right/ViewPanel/CheckPanel/ScrollPanel/Viewport/Content";
+constexpr const char* kTips = "Right/ViewPanel/TipsPanel/";
 constexpr float kCheckLineHeight = 45.0f;
 constexpr float kCheckRowGap = 10.0f;
 constexpr float kCheckListPad = 50.0f;
@@ -94,6 +98,14 @@ void EditConsole::Init(bool fistTime) {
     });
     eventMgr->AddReceiver(go, EventMsgType::SelectDisable,
                           [this](engine::GameObject*, const std::any&) { GetSelectedCardParamsDisable(); });
+    eventMgr->AddReceiver(go, EventMsgType::EditorShowTipsVert, [this](engine::GameObject*, const std::any& d) {
+      if (const int32_t* index = std::any_cast<int32_t>(&d)) OnShowTipsBtnClickVert(*index);
+    });
+    // The card menu's entry goes to the selected step only.
+    eventMgr->AddReceiver(go, EventMsgType::EditorAddTipsCell, [this](engine::GameObject*, const std::any& d) {
+      const auto* info = std::any_cast<EditTipsPanel::AddCellInfo>(&d);
+      if (EditTipsPanel* row = seltipspanel.get(); info && row) row->OnAddCell(*info);
+    });
   }
 }
 
@@ -196,7 +208,7 @@ void EditConsole::RefreshFieldData() {
   GetFieldInfo();
   GetDeckInfo();
   GetCardCount();
-  tipspanelarr = fieldinfo ? fieldinfo->GetTipsArr() : std::vector<GameTipsWrapData>{};
+  GetTips();
   show_tips_index = -1;
   selected_card_id = -1;
   SetCardGroupsInteractable(false);
@@ -375,7 +387,22 @@ void EditConsole::OnSaveDone(const std::string& name, const LocalSaveResult& res
 
 void EditConsole::SetTipsDataToField() {
   CDebug::Log(engine::Format("ShowTips dataarr={0}", static_cast<int32_t>(tipspanelarr.size())));
-  if (fieldinfo) fieldinfo->originaltipsdata = tipspanelarr;
+  GetFieldInfo();
+  if (!fieldinfo) return;
+  std::vector<GameTipsWrapData> tips = CollectTips();
+  // A level without steps stays without the key: its file is written back as it was.
+  if (tips.empty() && !fieldinfo->level_tips_data) {
+    fieldinfo->originaltipsdata.clear();
+    return;
+  }
+  fieldinfo->SetEditorTipsData(tips);
+}
+
+std::vector<GameTipsWrapData> EditConsole::CollectTips() {
+  std::vector<GameTipsWrapData> out;
+  for (auto& r : tipspanelarr)
+    if (EditTipsPanel* row = r.get()) out.push_back(row->GetWrapData());
+  return out;
 }
 
 void EditConsole::OnNew() {
@@ -383,6 +410,9 @@ void EditConsole::OnNew() {
   GetFieldInfo();
   if (!fieldinfo || !matchMgr) return;
   stopEditEvents = true;
+  // A new level has no tutorial: the steps of the level edited before would point at cards it lacks.
+  fieldinfo->originaltipsdata.clear();
+  fieldinfo->level_tips_data.reset();
   fieldinfo->CreateEmptyField();
   matchMgr->SetEditorState(GameEditorState::reset, false);
   RefreshFieldData();
@@ -770,8 +800,158 @@ void EditConsole::InitCheckPanel() {
   if (checkitemgo) checkitemgo->gameObject().SetActive(false);
 }
 
-// Tutorial steps are edited in the tips tab; its rows are the field's steps until it is built.
-void EditConsole::InitTipsBtnPanel() {}
+// ---------------------------------------------------------------- tips tab
+
+void EditConsole::InitTipsBtnPanel() {
+  const std::string t = kTips;
+  tipspanelarr.clear();
+  seltipspanel.reset();
+  engine::Transform* content = GetWidget(t + "ScrollPanel/Viewport/Content");
+  tipscontent = content ? dynamic_cast<engine::RectTransform*>(content) : nullptr;
+  tipsitemgo = GetWidget(t + "ScrollPanel/Viewport/Content/TipsPanel");
+  if (tipsitemgo) tipsitemgo->gameObject().SetActive(false);
+  Bind(t + "BtnPanel/ButtonAdd", &EditConsole::OnTipsAdd);
+  Bind(t + "BtnPanel/ButtonRem", &EditConsole::OnTipsRemove);
+  Bind(t + "BtnPanel/ButtonUp", &EditConsole::OnTipsUp);
+  Bind(t + "BtnPanel/ButtonDown", &EditConsole::OnTipsDown);
+}
+
+void EditConsole::GetTips() {
+  ClearTipsPanel();
+  GetFieldInfo();
+  if (!fieldinfo) return;
+  const std::vector<GameTipsWrapData> tips = fieldinfo->GetTipsArr();
+  for (const GameTipsWrapData& step : tips) {
+    EditTipsPanel* row = AddTtipsPanel();
+    if (!row) break;
+    row->data = step;
+    row->has_data = true;
+    row->Init();
+    row->DataToUI();
+  }
+  if (!tipspanelarr.empty())
+    if (EditTipsPanel* first = tipspanelarr.front().get()) first->OnSelect();
+}
+
+void EditConsole::ClearTipsPanel() {
+  if (engine::RectTransform* content = tipscontent.get())
+    for (int32_t i = content->childCount() - 1; i >= 1; --i) {
+      engine::Transform* child = content->GetChild(i);
+      if (child == tipsitemgo.get()) continue;
+      child->gameObject().SetActive(false);
+      child->SetParent(nullptr, false);
+      engine::Object::Destroy(&child->gameObject());
+    }
+  tipspanelarr.clear();
+  seltipspanel.reset();
+}
+
+EditTipsPanel* EditConsole::AddTtipsPanel() {
+  engine::Transform* tpl = tipsitemgo.get();
+  engine::RectTransform* content = tipscontent.get();
+  if (!tpl || !content) return nullptr;
+  engine::GameObject* go = engine::Instantiate(tpl->gameObject(), content, false);
+  if (!go) return nullptr;
+  auto* row = go->GetComponent<EditTipsPanel>();
+  if (!row) row = go->AddComponent<EditTipsPanel>();
+  row->content = content;
+  row->CreateNew(static_cast<int32_t>(tipspanelarr.size()));
+  tipspanelarr.emplace_back(row);
+  row->onSelect = [this](EditTipsPanel* r) { OnTipsSelect(r); };
+  go->SetActive(true);
+  row->OnSelect();
+  seltipspanel = row;
+  DeselectTips();
+  AddContentSize();
+  return row;
+}
+
+void EditConsole::OnTipsSelect(EditTipsPanel* row) {
+  seltipspanel = row;
+  DeselectTips();
+}
+
+void EditConsole::DeselectTips() {
+  for (auto& r : tipspanelarr)
+    if (EditTipsPanel* row = r.get(); row && row != seltipspanel.get() && row->is_selected) row->Deselect();
+}
+
+void EditConsole::AddContentSize() {
+  engine::RectTransform* content = tipscontent.get();
+  if (!content) return;
+  float h = 0.0f;
+  for (int32_t i = 0; i < content->childCount(); ++i)
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(content->GetChild(i))) h += rt->sizeDelta.y;
+  content->sizeDelta = {content->sizeDelta.x, h};
+}
+
+int32_t EditConsole::GetTipsIndex(const EditTipsPanel* row) const {
+  for (size_t i = 0; i < tipspanelarr.size(); ++i)
+    if (tipspanelarr[i].get() == row) return static_cast<int32_t>(i);
+  return -1;
+}
+
+void EditConsole::ChangeTipsIndex(int32_t from, int32_t to) {
+  const int32_t n = static_cast<int32_t>(tipspanelarr.size());
+  if (from < 0 || from >= n || to < 0 || to >= n) return;
+  std::swap(tipspanelarr[from], tipspanelarr[to]);
+  if (EditTipsPanel* a = tipspanelarr[from].get()) a->SetOredrNum(from);
+  if (EditTipsPanel* b = tipspanelarr[to].get()) b->SetOredrNum(to);
+}
+
+void EditConsole::OnTipsRemove() {
+  EditTipsPanel* sel = seltipspanel.get();
+  if (tipspanelarr.empty() || !sel) return;
+  CDebug::Log(engine::Format("destroy tips tipspanelarr.Length={0}", static_cast<int32_t>(tipspanelarr.size())));
+  const int32_t i = GetTipsIndex(sel);
+  if (i >= 0) tipspanelarr.erase(tipspanelarr.begin() + i);
+  engine::GameObject& go = sel->gameObject();
+  go.SetActive(false);
+  go.transform().SetParent(nullptr, false);
+  engine::Object::Destroy(&go);
+  seltipspanel.reset();
+  for (size_t k = 0; k < tipspanelarr.size(); ++k)
+    if (EditTipsPanel* row = tipspanelarr[k].get()) row->SetOredrNum(static_cast<int32_t>(k));
+  if (!tipspanelarr.empty())
+    if (EditTipsPanel* first = tipspanelarr.front().get()) first->OnSelect();
+  DeselectTips();
+  AddContentSize();
+}
+
+void EditConsole::OnTipsUp() {
+  EditTipsPanel* sel = seltipspanel.get();
+  const int32_t i = sel ? GetTipsIndex(sel) : -1;
+  if (i - 1 < 0) return;
+  engine::Transform& tr = sel->transform();
+  tr.SetSiblingIndex(tr.GetSiblingIndex() - 1);
+  ChangeTipsIndex(i, i - 1);
+}
+
+void EditConsole::OnTipsDown() {
+  EditTipsPanel* sel = seltipspanel.get();
+  const int32_t i = sel ? GetTipsIndex(sel) : -1;
+  if (i < 0 || i + 1 >= static_cast<int32_t>(tipspanelarr.size())) return;
+  engine::Transform& tr = sel->transform();
+  tr.SetSiblingIndex(tr.GetSiblingIndex() + 1);
+  ChangeTipsIndex(i, i + 1);
+}
+
+void EditConsole::OnShowTipsBtnClickVert(int32_t index) {
+  SetTipsDataToField();
+  GetFieldInfo();
+  if (fieldinfo) fieldinfo->EditorShowTips(index);
+  show_tips_index = index;
+}
+
+void EditConsole::SetTipsBaloonPos(float x, float y) {
+  if (show_tips_index < 0 || show_tips_index >= static_cast<int32_t>(tipspanelarr.size())) return;
+  if (EditTipsPanel* row = tipspanelarr[show_tips_index].get()) row->SetBaloonPos(x, y);
+}
+
+void EditConsole::SetTipsArrowPos(int32_t index, float x, float y) {
+  if (show_tips_index < 0 || show_tips_index >= static_cast<int32_t>(tipspanelarr.size())) return;
+  if (EditTipsPanel* row = tipspanelarr[show_tips_index].get()) row->SetArrowPos(index, x, y);
+}
 
 void EditConsole::OnCheckAll() {
   LevelCheckHelper checker;

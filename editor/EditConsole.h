@@ -20,7 +20,10 @@
 #include "field/GameFieldInfo.h"
 #include "field/records/FieldEnums.h"
 #include "framework/windows/BaseConsole.h"
+#include "match/touch/TouchChildProcessing.h"
 #include "match/views/ViewEffects.h"
+
+class EditTipsPanel;
 
 struct LocalSaveResult;
 struct GameEditorComponent;
@@ -32,7 +35,7 @@ class ILocationMgr;
 class MatchMgr;
 }  // namespace Velk::Utilites
 
-class EditConsole : public BaseConsole, public IEditorInfoConsole {
+class EditConsole : public BaseConsole, public IEditorInfoConsole, public Velk::Utilites::ITipsEditConsole {
  public:
   // One row of the check list as it was built (for tests and the go-to buttons).
   struct CheckRow {
@@ -55,7 +58,10 @@ class EditConsole : public BaseConsole, public IEditorInfoConsole {
   int32_t selected_card_id = -1;
 
   // Tips rows: the field's tutorial steps, written back to it before a save, play or screenshot.
-  std::vector<GameTipsWrapData> tipspanelarr;
+  std::vector<engine::Ref<EditTipsPanel>> tipspanelarr;
+  engine::Ref<EditTipsPanel> seltipspanel;
+  engine::Ref<engine::RectTransform> tipscontent;
+  engine::Ref<engine::Transform> tipsitemgo;  // the row template
   int32_t show_tips_index = -1;
 
   engine::Ref<engine::Dropdown> streakdown;
@@ -125,9 +131,28 @@ class EditConsole : public BaseConsole, public IEditorInfoConsole {
   std::vector<std::string> CardOptions() const;
   std::vector<std::string> ModOptions() const;
 
+  // ---- tips tab ----
+  void GetTips();
+  void ClearTipsPanel();
+  EditTipsPanel* AddTtipsPanel();
+  void DeselectTips();
+  void AddContentSize();
+  int32_t GetTipsIndex(const EditTipsPanel* row) const;
+  void ChangeTipsIndex(int32_t from, int32_t to);
+  void OnTipsAdd() { AddTtipsPanel(); }
+  void OnTipsRemove();
+  void OnTipsUp();
+  void OnTipsDown();
+  void OnShowTipsBtnClickVert(int32_t index);
+  void SetTipsBaloonPos(float x, float y) override;
+  void SetTipsArrowPos(int32_t index, float x, float y) override;
+  // The steps of the rows, in row order.
+  std::vector<GameTipsWrapData> CollectTips();
+
   // ---- tabs, check and streak ----
   void OnSettingsSelect() { ShowTab(0); }
   void OnTipsSelect() { ShowTab(1); }
+  void OnTipsSelect(EditTipsPanel* row);
   void OnCheckSelect() { ShowTab(2); }
   void OnStreakSelect() { ShowTab(3); }
   void OnCheckAll();

@@ -1,6 +1,7 @@
 #include "game/GameWindows.h"
 
 #include "editor/EditConsole.h"
+#include "editor/EditorMenu.h"
 #include "framework/windows/WindowClasses.h"
 #include "match/console/GameConsole.h"
 #include "match/flow/MatchWindows.h"
@@ -47,4 +48,5 @@ void RegisterGameWindows() {
   WindowClassOf<Treasures>();
   // The editor console: the match manager enters editor mode only with it.
   WindowClassOf<EditConsole>();
+  RegisterEditorTypes();  // the card menu and the tips rows
 }

@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-enum class EventKind { Press, Move, Release, Cancel, KeyDown, KeyUp, Text };
+enum class EventKind { Press, Move, Release, Cancel, KeyDown, KeyUp, Text, SecondaryDown, SecondaryUp };
 
 struct Event {
   EventKind kind;
@@ -31,6 +31,9 @@ struct State {
   std::set<KeyCode> held, down, up;
   std::string text;
   Vector2 lastPointer;
+  // The mouse's secondary (right) button: apart from the touches, so it never starts a tap.
+  bool secondaryHeld = false, secondaryDown = false, secondaryUp = false;
+  Vector2 secondaryPosition;
 };
 
 State& S() {
@@ -122,14 +125,17 @@ Vector2 Input::mousePosition() {
 }
 
 bool Input::GetMouseButton(int32_t button) {
+  if (button == 1) return S().secondaryHeld;
   TouchState* t = button == 0 ? FindTouch(0) : nullptr;
   return t != nullptr && !Finished(t->touch);
 }
 bool Input::GetMouseButtonDown(int32_t button) {
+  if (button == 1) return S().secondaryDown;
   TouchState* t = button == 0 ? FindTouch(0) : nullptr;
   return t != nullptr && t->touch.phase == TouchPhase::Began;
 }
 bool Input::GetMouseButtonUp(int32_t button) {
+  if (button == 1) return S().secondaryUp;
   TouchState* t = button == 0 ? FindTouch(0) : nullptr;
   return t != nullptr && Finished(t->touch);
 }
@@ -145,6 +151,8 @@ void Input::BeginFrame() {
   s.down.clear();
   s.up.clear();
   s.text.clear();
+  s.secondaryDown = s.secondaryUp = false;
+  bool secondaryChanged = false;
 
   // At most one phase change per finger and per key in a frame; later events wait for the next frame,
   // and so does everything queued after them for the same finger or key.
@@ -207,6 +215,20 @@ void Input::BeginFrame() {
       case EventKind::Text:
         s.text += e.text;
         break;
+      case EventKind::SecondaryDown:
+      case EventKind::SecondaryUp: {
+        if (secondaryChanged) {
+          later.push_back(std::move(e));
+          break;
+        }
+        const bool down = e.kind == EventKind::SecondaryDown;
+        if (down == s.secondaryHeld) break;
+        s.secondaryHeld = down;
+        (down ? s.secondaryDown : s.secondaryUp) = true;
+        if (down) s.secondaryPosition = e.position;
+        secondaryChanged = true;
+        break;
+      }
     }
   }
   s.queue = std::move(later);
@@ -226,6 +248,11 @@ void InputInjector::Move(Vector2 position, int32_t fingerId) {
 void InputInjector::Release(int32_t fingerId) {
   S().queue.push_back(Event{EventKind::Release, fingerId, {}, KeyCode::None, {}});
 }
+void InputInjector::SecondaryPress(Vector2 position) {
+  S().queue.push_back(Event{EventKind::SecondaryDown, 0, position, KeyCode::None, {}});
+}
+void InputInjector::SecondaryRelease() { S().queue.push_back(Event{EventKind::SecondaryUp, 0, {}, KeyCode::None, {}}); }
+Vector2 Input::secondaryPosition() { return S().secondaryPosition; }
 void InputInjector::Cancel(int32_t fingerId) {
   S().queue.push_back(Event{EventKind::Cancel, fingerId, {}, KeyCode::None, {}});
 }

@@ -68,6 +68,8 @@ class Input {
   static bool GetMouseButton(int32_t button);
   static bool GetMouseButtonDown(int32_t button);
   static bool GetMouseButtonUp(int32_t button);
+  // Button 1, the secondary (right) button, is no touch: where it went down last.
+  static Vector2 secondaryPosition();
 
   // Frame loop: applies the queued events (the input phase).
   static void BeginFrame();
@@ -82,6 +84,9 @@ class InputInjector {
   static void Move(Vector2 position, int32_t fingerId = 0);
   static void Release(int32_t fingerId = 0);
   static void Cancel(int32_t fingerId = 0);
+  // The mouse's secondary (right) button.
+  static void SecondaryPress(Vector2 position);
+  static void SecondaryRelease();
   static void KeyDown(KeyCode key);
   static void KeyUp(KeyCode key);
   static void Text(std::string_view utf8);

@@ -237,6 +237,7 @@ void TouchChildProcessing::Run(float) {
     if (Touch()) ClearTapComponent();
     return;
   }
+  if (engine::Input::GetMouseButtonDown(1)) OnEditorMenu(engine::Input::secondaryPosition());
   if (engine::Input::touchCount() != 1) return;
   engine::Touch t = engine::Input::GetTouch(0);
   switch (t.phase) {
@@ -491,6 +492,19 @@ void TouchChildProcessing::ShowSelectedHorVert() {
     host_->Send(EventMsgType::SelectHorIdent, std::any(v));
   else
     host_->Send(EventMsgType::SelectDisable, std::any());
+}
+
+// A right-click on a card of the edited field opens the editor's card menu at that card.
+void TouchChildProcessing::OnEditorMenu(Vector2 screen) {
+  if (!IsEditField()) return;
+  GameFieldInfo* f = host_->Field();
+  Cell* c = f ? f->GetCard(GetTapCellId(screen)) : nullptr;
+  WindowMgr* wnd = WorldModelLocator::GetModelInstance<WindowMgr>();
+  if (!c || !wnd) return;
+  const Vector2 o = host_->FieldOrigin();
+  wnd->CreateEditorMenu(c->card_id, {o.x + c->x, o.y + c->y});
+  // The field's camera is not the interface's: the menu stands where the card was clicked.
+  if (EditorMenuComponent* menu = wnd->GetEditorMenuComponent()) menu->pos = wnd->ScreenToUISpace(screen);
 }
 
 void TouchChildProcessing::OnEditor() {

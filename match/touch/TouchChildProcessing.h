@@ -127,6 +127,7 @@ class TouchChildProcessing : public IEcsChildRunSystem {
 
  private:
   void OnTapStart(engine::Vector2 point, bool isalttap);
+  void OnEditorMenu(engine::Vector2 screen);
   void OnTapHover(engine::Vector2 point);
   void OnTapEnd();
   void EditorSelectStart(engine::Vector2 point);

@@ -22,6 +22,8 @@
 #include "framework/tween/TweenMgr.h"
 #include "framework/tween/TweenMgrExtension.h"
 #include "framework/windows/WindowMgr.h"
+#include "framework/core/WorldModelLocator.h"
+#include "match/MatchMgr.h"
 #include "match/console/GameConsole.h"
 #include "match/records/MatchRecords.h"
 #include "match/views/ViewChildProcessing.h"
@@ -207,6 +209,10 @@ bool ViewChildProcessing::CanvasBox(engine::RectTransform& rt, float& left, floa
 // (RaiseBalloon).
 void ViewChildProcessing::KeepBalloonClear(Transform* root, float level_y) {
   if (root == nullptr || fieldinfo == nullptr || canvastr == nullptr) return;
+  // A step previewed in the editor stands where the level puts it, and the designer drags it from there.
+  if (auto* match = WorldModelLocator::GetModelInstance<Velk::Utilites::MatchMgr>();
+      match && match->IsEditor() && match->GetEditorState() == GameEditorState::edit)
+    return;
   engine::RectTransform* body = engine::AsRect(root->Find("body"));
   if (body == nullptr) return;
   body->anchoredPosition.y = level_y;

@@ -551,9 +551,7 @@ TEST_F(ContentRefsTest, AnimatedPathsExistInTheirTemplates) {
 
 // References still waiting for the content that other work adds; each one is reported, and listing
 // one that resolves fails, so the list cannot go stale.
-const std::set<std::string> kPendingPaths = {
-    "Windows/Prefabs/EditorMenu",  // the editor's menu arrives with the level editor
-};
+const std::set<std::string> kPendingPaths = {};
 
 TEST_F(ContentRefsTest, ResourcePathsInCodeResolve) {
   const std::regex call("(?:GetResourse|Resources::Load(?:<[^>]*>)?|LoadAsync)\\(\"([^\"{}]+)\"\\)");

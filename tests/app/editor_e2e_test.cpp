@@ -104,7 +104,8 @@ TEST_F(EditorEndToEndTest, ALevelMadeInTheEditorIsSavedCheckedLoadedBackAndPlaye
   make += "click-card 2\nwait 0.4\n" + Choose("CardSettings/CardDropdown", "Item 6: c_7") +
           Choose("CardSettings/SuitDropdown", "Item 4: \u2660") + Choose("CardModifier/ModDropdown", "Item 2: 2-coins") +
           Type("CardSettings/InputFieldX", "0") + Type("CardSettings/InputFieldY", "60");
-  make += "click 117 400\nwait 0.4\n" +  // the added card, where the field puts a new card Choose("CardSettings/CardDropdown", "Item 7: c_8") +
+  // The added card, where the field puts a new card.
+  make += "click 117 400\nwait 0.4\n" + Choose("CardSettings/CardDropdown", "Item 7: c_8") +
           Type("CardSettings/InputFieldX", "170") + Type("CardSettings/InputFieldY", "120") +
           Type("CardSettings/InputFieldDepth", "2");
   make += "wait 0.3\nscreenshot " + shotSelected + "\n";
@@ -132,6 +133,7 @@ TEST_F(EditorEndToEndTest, ALevelMadeInTheEditorIsSavedCheckedLoadedBackAndPlaye
   EXPECT_EQ(c2->s, static_cast<int32_t>(SuitType::spades));
   EXPECT_EQ(c2->m, static_cast<int32_t>(CardModifier::coins));
   EXPECT_EQ(c2->y, 60.0f);
+  EXPECT_EQ(c19->c, static_cast<int32_t>(CardType::c_8));
   EXPECT_EQ(c19->x, 170.0f);
   EXPECT_EQ(c19->y, 120.0f);
   EXPECT_TRUE(fs::exists(shotSelected));
@@ -158,6 +160,68 @@ TEST_F(EditorEndToEndTest, ALevelMadeInTheEditorIsSavedCheckedLoadedBackAndPlaye
   bot += Type("LevelPanel/InputField", "meadow", 10);
   bot += "click-widget " + std::string(kConsole) + "MainPanel/ButtonPanel/BtnLoad\nwait 0.5\nexpect-cards 3\nquit\n";
   ASSERT_EQ(Run({"--editor", "--project", project.string()}, bot), 0);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kTipsRow = "EditConsole(Clone)/Right/ViewPanel/TipsPanel/ScrollPanel/Viewport/Content/TipsPanel(Clone)/Panel/";
+
+// A tutorial step made in the tips tab: its key typed, a card added through the card menu, saved; then
+// previewed with its balloon dragged on the field. Loaded back with the same step, shown in a match.
+TEST_F(EditorEndToEndTest, ATutorialStepMadeInTheTipsTabIsSavedAndShownInAMatch) {
+  if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "SDL has no offscreen video driver: " << SDL_GetError();
+  SDL_VideoQuit();
+  const fs::path project = dir / "project";
+  const std::string shot = (dir / "editor-tips.png").string();
+  const std::string row = kTipsRow;
+  std::string make = "wait-ready\nwait-window EditConsole\nwait 0.5\n";
+  make += "click-widget " + std::string(kConsole) + "MainPanel/ButtonPanel/BtnNew\nwait 0.3\n";
+  make += "click-widget " + std::string(kConsole) + "ViewPanel/TabPanel/BtnTips\nwait 0.2\n";
+  make += "click-widget " + std::string(kConsole) + "ViewPanel/TipsPanel/BtnPanel/ButtonAdd\nwait 0.3\n";
+  make += "click-widget " + row + "LocPanel/InputField\nwait 0.2\ntype tips003\nkey return\nwait 0.2\n";
+  make += "right-click-card 1\nwait 0.4\nclick-widget EditorMenu(Clone)/Menu/AddToTipsBtn\nwait 0.3\n";
+  make += "click-widget " + std::string(kConsole) + "ViewPanel/TabPanel/BtnSettings\nwait 0.2\n";
+  make += Type("LevelPanelExt_New/InputField", "5", 4);
+  make += "click-widget " + std::string(kConsole) + "MainPanel/ButtonPanel/BtnSave\nwait 1\n";
+  // Previewed, and its balloon, shown at the middle, pulled down with Shift and Ctrl held (the editor's
+  // drag of a tip); the tutorial's dark back then covers the console as it covers the field.
+  make += "click-widget " + std::string(kConsole) + "ViewPanel/TabPanel/BtnTips\nwait 0.2\n";
+  make += "click-widget " + row + "ShowBtnPanel/Panel/ShowBtn\nwait 0.8\n";
+  make += "hold Left Shift\nhold Left Ctrl\nwait 0.1\ndrag 600 440 600 640 0.4\nwait 0.2\nrelease Left Ctrl\n"
+          "release Left Shift\nwait 0.3\n";
+  make += "screenshot " + shot + "\nquit\n";
+  ASSERT_EQ(Run({"--editor", "--project", project.string()}, make), 0);
+
+  const fs::path saved = project / "To_Resources" / "Levels" / "gl_0005.json";
+  ASSERT_TRUE(fs::exists(saved));
+  const GameWrapData level = ReadLevel(saved);
+  ASSERT_TRUE(level.tarr.has_value());
+  ASSERT_EQ(level.tarr->size(), 1u);
+  const GameTipsWrapData& step = level.tarr->front();
+  EXPECT_EQ(step.lk, "tips003");
+  ASSERT_EQ(step.cls.size(), 1u);
+  EXPECT_EQ(step.cls[0].id, 1);
+  EXPECT_EQ(step.cls[0].ar, 1);
+  EXPECT_TRUE(fs::exists(shot));
+
+  // Loaded back in the editor and saved again: the same step.
+  fs::copy_file(saved, dir / "res" / "Levels" / "gl_0005.json");
+  std::string again = "wait-ready\nwait-window EditConsole\nwait 0.5\n";
+  again += Type("LevelPanelExt_New/InputField", "5", 4);
+  again += "click-widget " + std::string(kConsole) + "MainPanel/ButtonPanel/BtnLoad\nwait 0.5\n";
+  again += Type("LevelPanelExt_New/InputField", "6", 4);
+  again += "click-widget " + std::string(kConsole) + "MainPanel/ButtonPanel/BtnSave\nwait 1\nquit\n";
+  ASSERT_EQ(Run({"--editor", "--project", project.string()}, again), 0);
+  const GameWrapData back = ReadLevel(project / "To_Resources" / "Levels" / "gl_0006.json");
+  ASSERT_TRUE(back.tarr.has_value());
+  ASSERT_EQ(back.tarr->size(), 1u);
+  EXPECT_EQ(GameTipsWrapData(back.tarr->front()).ToJson(), GameTipsWrapData(step).ToJson());
+
+  // A normal match of the level shows the step.
+  std::string play = "wait-ready\nwait-level 5\nwait-tip 0\nquit\n";
+  EXPECT_EQ(Run({"--level", "5"}, play), 0);
 }
 
 }  // namespace

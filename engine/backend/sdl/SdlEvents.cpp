@@ -85,6 +85,10 @@ void HandleSdlEvent(const SDL_Event& ev, SdlEventState& s) {
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
+      if (ev.button.button == SDL_BUTTON_RIGHT) {
+        InputInjector::SecondaryPress(ToEngine(ev.button.x, ev.button.y, s));
+        break;
+      }
       if (ev.button.button != SDL_BUTTON_LEFT || s.pressed) break;
       s.pointer = ToEngine(ev.button.x, ev.button.y, s);
       s.pressed = true;
@@ -95,6 +99,10 @@ void HandleSdlEvent(const SDL_Event& ev, SdlEventState& s) {
       if (s.pressed) InputInjector::Move(s.pointer, 0);
       break;
     case SDL_MOUSEBUTTONUP:
+      if (ev.button.button == SDL_BUTTON_RIGHT) {
+        InputInjector::SecondaryRelease();
+        break;
+      }
       if (ev.button.button != SDL_BUTTON_LEFT || !s.pressed) break;
       InputInjector::Release(0);
       s.pressed = false;
