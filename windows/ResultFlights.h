@@ -24,6 +24,7 @@ struct StarToMainPanelComponent {
   engine::Ref<engine::Transform> tr;
   engine::Ref<engine::RectTransform> rt;
   int32_t init_star_count = 0;
+  engine::Vector3 start_pos;  // where the flight began, taken on its first move frame
   float curtmwait = 0.0f;
   float tmcountwait = 0.0f;
   float curtmmove = 0.0f;
@@ -36,6 +37,7 @@ struct BankToMainPanelComponent {
   engine::Ref<engine::Animator> animator;
   engine::Ref<engine::Transform> tr;
   engine::Ref<engine::RectTransform> rt;
+  engine::Vector3 start_pos;
   float curtmwait = 0.0f;
   float tmcountwait = 0.0f;
   float curtmmove = 0.0f;

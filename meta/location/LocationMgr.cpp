@@ -588,6 +588,16 @@ void LocationMgr::SetCompleteTaskNodeQueue(int32_t node_id) {
   }
 }
 
+void LocationMgr::SetBaloonComplete(int32_t node_id) {
+  for (int i = 0; i < _taskQueue->Count(); ++i) {
+    auto& r = _taskQueue->Get<TaskNodeQueueComponent>(i);
+    if (r.node_id != node_id || !r.wait) continue;
+    r.complete = true;
+    r.wait = false;
+    return;
+  }
+}
+
 void LocationMgr::ClearLocalGraphOnLoadProgress() {
   for (int i = _taskQueue->Count() - 1; i >= 0; --i) {
     _taskQueue->Get<TaskNodeQueueComponent>(i).node = nullptr;

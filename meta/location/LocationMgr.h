@@ -148,6 +148,9 @@ class LocationMgr : public BaseMgr, public ILocationMgr {
   void SetTaskNodeQueue(int32_t index, float tmmove, BaseTaskNode* node, LevelTriggerType trigger_type);
   bool ActivateTaskNodeQueue();
   void SetCompleteTaskNodeQueue(int32_t node_id);
+  // The dialogue of that node has closed: its waiting entry completes (a later entry of the same node,
+  // queued along another path, still runs).
+  void SetBaloonComplete(int32_t node_id);
   void ClearLocalGraphOnLoadProgress();
   void SetLocAnimationComponent(int32_t entity, NodeGOState gostate, NodeGOState gostate_end, float tm_switch);
 

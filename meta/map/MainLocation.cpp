@@ -339,14 +339,6 @@ void MainLocation::ShowLevelStart() {
     s->nolevelstart = IsNoLevelStart();
     s->checklife = true;
   }
-  // The shop that would sell the missing coins comes with the map's panels: until then a player short
-  // of coins plays the level without its price rather than never again.
-  if (s && dataMgr && dataMgr->GetPlayerItemCount(PlayerItemType::free) <= 0 &&
-      dataMgr->GetPlayerItemCount(PlayerItemType::coins) < dataMgr->GetCostLevel()) {
-    CDebug::Log(engine::Format("map: not enough coins for level {0} (price {1}): played free", matchMgr->GetLevelNum(),
-                               dataMgr->GetCostLevel()));
-    s->checklife = false;
-  }
 }
 
 bool MainLocation::IsNoLevelStart() { return (dataMgr ? dataMgr->GetPlayerLevelIndex() : 0) + 1 < 12; }

@@ -43,6 +43,11 @@ class StateNode;
 class EndNode;
 class PermissionNode;
 class TipsNode;
+class BaseTaskNode;
+struct CustomTipsData;
+namespace engine {
+class Node;
+}
 
 class MainLocation : public BaseLocation, public Velk::Utilites::IMatchLocation {
  public:
@@ -196,6 +201,13 @@ class MainLocation : public BaseLocation, public Velk::Utilites::IMatchLocation 
   void CompleteLevelGraph(int32_t level_num, Velk::Utilites::LevelTriggerType trigger_type);
   void ActivateFistActiveNode();
   void ActivateByPermissionType(Velk::Utilites::PermissionType permission);
+  void PrepareStateNode(StateNode* node);
+  void SetNodeActiveComplete(BaseTaskNode* node);
+  bool ActivateEndLoc(EndNode* node);
+  bool ActivatePermission(PermissionNode* node);
+  CustomTipsData TipsNodeToCustom(const TipsNode& node);
+  BaseTaskNode* GetTaskNode(int32_t node_id);
+  EndNode* GetEndNode();
 
  private:
   void PlaceOnMapLayer(engine::Transform& tr);
@@ -203,6 +215,11 @@ class MainLocation : public BaseLocation, public Velk::Utilites::IMatchLocation 
   engine::ecs::Filter* _taskQueue = nullptr;
   engine::ecs::Filter* _entityAnim = nullptr;
   bool readySent_ = false;
+  // The story walk's buffer, kept between calls.
+  std::vector<engine::Node*> storyNodes_;
+  // Inside a migration's fast-forward: the location's end marks only, opening and saving nothing.
+  bool fastForward_ = false;
+  void RunTaskEntry(engine::ecs::Entity entry);
   // The least progress, gift and daily-bonus windows change no data: each opens once per map.
   std::vector<Velk::Utilites::WndClass> openedDefaults_;
 };

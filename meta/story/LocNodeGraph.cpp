@@ -1,6 +1,10 @@
 #include "meta/story/LocNodeGraph.h"
 
+#include <algorithm>
 #include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/util/Format.h"
 
 #include "engine/scene/ClassRegistry.h"
 #include "engine/util/Strings.h"
@@ -71,20 +75,34 @@ engine::Node* LocNodeGraph::CopyNode(const engine::Node& source) {
 void LocNodeGraph::GetNextNodeArr(engine::Node* node, const std::string& portname, std::vector<engine::Node*>& arr) const {
   const engine::NodePort* port = node ? node->GetPort(portname) : nullptr;
   if (!port) return;
+  path_.push_back(node);
   for (engine::Node* n : port->connections) {
+    if (std::find(path_.begin(), path_.end(), n) != path_.end()) {
+      engine::Log::Error(engine::Format("story graph: node {0} leads back to node {1} (a cycle): not entered",
+                                        node->id, n ? n->id : 0));
+      continue;
+    }
     arr.push_back(n);
     GetNextNodeArr(n, portname, arr);
   }
+  path_.pop_back();
+}
+
+void LocNodeGraph::GetAllChildArr(engine::Node* node, std::vector<engine::Node*>& out) const {
+  out.clear();
+  path_.clear();
+  GetNextNodeArr(node, "output", out);
 }
 
 std::vector<engine::Node*> LocNodeGraph::GetAllChildArr(engine::Node* node) const {
   std::vector<engine::Node*> out;
-  GetNextNodeArr(node, "output", out);
+  GetAllChildArr(node, out);
   return out;
 }
 
 std::vector<engine::Node*> LocNodeGraph::GetAllParentArr(engine::Node* node) const {
   std::vector<engine::Node*> out;
+  path_.clear();
   GetNextNodeArr(node, "input", out);
   return out;
 }

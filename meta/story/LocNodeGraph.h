@@ -212,6 +212,9 @@ class LocNodeGraph : public engine::NodeGraph {
   engine::Node* CopyNode(const engine::Node& source);
 
   std::vector<engine::Node*> GetAllChildArr(engine::Node* node) const;
+  // The same walk into a buffer the caller keeps (cleared first), so a per-level call allocates nothing
+  // once the buffer has grown.
+  void GetAllChildArr(engine::Node* node, std::vector<engine::Node*>& out) const;
   std::vector<engine::Node*> GetAllParentArr(engine::Node* node) const;
   std::vector<engine::Node*> GetAllChildArrByTask(engine::Node* node) const { return GetAllChildArr(node); }
   std::vector<engine::Node*> GetSingleNodeArr(engine::Node* node, const std::string& portname) const;
@@ -230,6 +233,9 @@ class LocNodeGraph : public engine::NodeGraph {
 
  private:
   void GetNextNodeArr(engine::Node* node, const std::string& portname, std::vector<engine::Node*>& arr) const;
+  // The nodes on the walk's current path: a connection back onto one of them is a cycle in the content
+  // and is not entered (it would never end).
+  mutable std::vector<const engine::Node*> path_;
 };
 
 // Enters the graph class and the node kinds in the node-graph registry, so "LocTask/{0}" loads.

@@ -11,6 +11,7 @@
 #include "framework/windows/WindowMgr.h"
 #include "meta/location/LocationMgr.h"
 #include "meta/map/MainLocation.h"
+#include "meta/story/LocNodeGraph.h"
 #include "windows/ResultFlights.h"
 
 using namespace Velk::Utilites;
@@ -20,53 +21,37 @@ void RegisterLocationWindows() {
   WindowClassOf<ChangeScreen>();
   WindowClassOf<ChangeScreenToChallenge>();
   WindowClassOf<ConfirmQuit>();
+  WindowClassOf<Options>();
+  WindowClassOf<Stock>();
+  WindowClassOf<ChestStarOpen>();
+  WindowClassOf<ChestStarClose>();
+  WindowClassOf<ChestFunOpen>();
+  WindowClassOf<ChestFunClose>();
   WindowClassOf<PlayerProgress>();
   WindowClassOf<Gift>();
   WindowClassOf<DailyBonus>();
   WindowClassOf<ChalBegin>();
   WindowClassOf<CustomTips>();
-}
-
-// ---- main panel ---------------------------------------------------------------------------------
-
-void MainPanel::InitUIComponents() {
-  BaseWindow::InitUIComponents();
-  if (engine::Transform* t = GetWidget("Bottom/Play"))
-    if (auto* b = t->gameObject().GetComponent<engine::Button>()) b->onClick.AddListener([this] { OnPlayFist(); });
-}
-
-void MainPanel::OnPlayFist() {
-  auto* loc = WorldModelLocator::GetModelInstance<LocationMgr>();
-  MainLocation* map = loc ? loc->GetCurrentLocObj<MainLocation>() : nullptr;
-  auto* match = WorldModelLocator::GetModelInstance<MatchMgr>();
-  if (!map || !match || match->IsGameStarted() || !_world->GetFilter<ShowGameComponent>().IsEmpty()) return;
-  if (wndMgr && (wndMgr->IsAnyActWndExists() || loc->IsToPointScroll())) return;
-  ++plays;
-  map->OnPlayNext();
-}
-
-void MainPanel::OnUpdate() { LandFlights(); }
-
-void MainPanel::LandFlights() {
-  auto& stars = _world->GetFilter<StarToMainPanelComponent>();
-  for (int i = stars.Count() - 1; i >= 0; --i) {
-    auto& r = stars.Get<StarToMainPanelComponent>(i);
-    if (engine::Transform* t = r.tr.get()) engine::Object::Destroy(&t->gameObject());
-    _world->DelEntity(stars.GetEntity(i));
-  }
-  auto& banks = _world->GetFilter<BankToMainPanelComponent>();
-  for (int i = banks.Count() - 1; i >= 0; --i) {
-    auto& r = banks.Get<BankToMainPanelComponent>(i);
-    if (engine::Transform* t = r.tr.get()) engine::Object::Destroy(&t->gameObject());
-    _world->DelEntity(banks.GetEntity(i));
-  }
+  WindowClassOf<Baloon>();
+  WindowClassOf<StageComplete>();
 }
 
 void CustomTips::OnFlowClose() {
+  if (nodeId > 0)
+    if (auto* loc = WorldModelLocator::GetModelInstance<LocationMgr>()) loc->SetCompleteTaskNodeQueue(nodeId);
   auto* data = WorldModelLocator::GetModelInstance<DataMgr>();
   if (!data || tipsId < 0) return;
   data->SetCustomTipsActive(tipsId);
   data->SaveData();
+}
+
+void Baloon::SetNode(BaloonNode* n) {
+  node = n;
+  nodeId = n ? n->id : 0;
+}
+
+void Baloon::OnFlowClose() {
+  if (auto* loc = WorldModelLocator::GetModelInstance<LocationMgr>()) loc->SetBaloonComplete(nodeId);
 }
 
 // ---- location change cover ----------------------------------------------------------------------

@@ -1,27 +1,20 @@
 #pragma once
-// The map's windows in their least form: the main panel (the map's console with its play button),
-// the location change cover with its timed steps, and the windows the map opens by default.
+// The map's windows in their least form (the main panel has its own file): the location change
+// cover with its timed steps, the windows the map opens by default, the story dialogue.
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector2.h"
+#include "framework/windows/WindowMgr.h"
 
 #include "match/flow/MatchWindows.h"
+#include "meta/windows/MainPanel.h"
 
 namespace Velk::Utilites {
 class LocationMgr;
 class EventMgr;
 }
-
-// The map's console: the play button starts the next level from the map; it lands the result
-// windows' star and bank flights (their copies go) so the stars window can close.
-class MainPanel : public MatchFlowWindow {
- public:
-  void InitUIComponents() override;
-  void OnUpdate() override;
-  void OnPlayFist();
-  int32_t plays = 0;  // play presses taken
-
- private:
-  void LandFlights();
-};
 
 // The cover of a switch to the next map location: after its opening time it has the location unloaded,
 // and it closes once the new location is ready.
@@ -51,19 +44,59 @@ class ChangeScreenToChallenge : public ChangeScreen {
 };
 
 class ConfirmQuit : public MatchFlowWindow {};
+class Options : public MatchFlowWindow {};
+class Stock : public MatchFlowWindow {};
+class ChestStarOpen : public MatchFlowWindow {};
+class ChestStarClose : public MatchFlowWindow {};
+class ChestFunOpen : public MatchFlowWindow {};
+class ChestFunClose : public MatchFlowWindow {};
 class PlayerProgress : public MatchFlowWindow {};
 class Gift : public MatchFlowWindow {};
 class DailyBonus : public MatchFlowWindow {};
 class ChalBegin : public MatchFlowWindow {};
+// What a tutorial tip points at and says; a story node's tip carries its node id.
+struct CustomTipsData {
+  int32_t id = -1;
+  std::string wndName;
+  std::vector<std::string> canvasObjPath, arrowObjPath, btnObjPath;
+  bool nextTaskActivate = false;
+  WndElAnchor anchor{};
+  int32_t target = 0;
+  engine::Vector2 bodyPos, arrowPos;
+  float arrowAngle = 0.0f;
+  std::string lockey;
+  bool isrequired = false;
+  bool darkBack = false;
+};
+
 // A built-in tutorial tip (template "Tips").
 class CustomTips : public MatchFlowWindow {
  public:
   int32_t tipsId = -1;
+  // A story node's tip: its text and target, and the node whose queue entries its close completes.
+  CustomTipsData data;
+  int32_t nodeId = -1;
 
  protected:
   // A built-in tip is shown once: it counts as active from its close on.
   void OnFlowClose() override;
 };
+
+class BaloonNode;
+// The story dialogue in its least form: it holds the node whose steps it shows; its close completes
+// that node's waiting queue entry.
+class Baloon : public MatchFlowWindow {
+ public:
+  void SetNode(BaloonNode* node);
+  BaloonNode* node = nullptr;
+  int32_t nodeId = 0;
+
+ protected:
+  void OnFlowClose() override;
+};
+
+// The end of a location's story.
+class StageComplete : public MatchFlowWindow {};
 
 // Enters the map's window classes in the window registry.
 void RegisterLocationWindows();

@@ -62,6 +62,11 @@ class MapEndToEndTest : public testplayer::GameRunTest {
     player->pg[0].set_level_index(levelIndex);
     // A player who started today: no daily bonus is due.
     player->pg[0].set_appstarttime(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()));
+    // Enough coins for a few paid levels: a player short of them is refused at the play button.
+    PlayerItemInfo coins;
+    coins.set_playerType(Velk::Utilites::PlayerItemType::coins);
+    coins.set_count(5000);
+    player->pi.push_back(coins);
     LocalSaveFileJobItem save;
     save.path = data + "/player.data";
     save.data = player;

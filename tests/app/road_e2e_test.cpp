@@ -163,7 +163,7 @@ TEST_F(RoadEndToEndTest, AStuckPlayerOfTheFourthLevelEndsTheGameAndTheLossIsBook
   // Level 4 is started from its point on the map; after the loss the map is back and its play button
   // deals the same level again.
   std::ofstream(script) << "wait-ready\nwait-map\nclick-point 4\nwait-level 4\nplay-level\nleave-result\nwait-map\n"
-                           "click-widget MainPanel(Clone)/Bottom/Play|MainPanel/Bottom/Play\nwait-level 4\nquit\n";
+                           "click-widget MainPanel(Clone)/Bottom/Container/ButtonPlay|MainPanel/Bottom/Container/ButtonPlay\nwait-level 4\nquit\n";
   engine::Application::SetPersistentDataPath(data);
   engine::Application::SetResourcesPath(res.string());
   engine::Application::SetHeadless(false);

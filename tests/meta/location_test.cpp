@@ -289,6 +289,7 @@ TEST_F(MapTest, TheFirstLevelsOpenAsSoonAsTheMapIsShown) {
 TEST_F(MapTest, ThePlayButtonStartsTheNextLevelFromTheMap) {
   data->SetPlayerLevelIndex(5);
   WriteLevel(6, RowLevel(3, 2));
+  data->SetPlayerItemCount(PlayerItemType::coins, data->GetCostLevel());
   OpenIdleMap();
   MainPanel* panel = wnd->GetWindowObj<MainPanel>();
   ASSERT_NE(panel, nullptr);

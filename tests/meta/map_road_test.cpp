@@ -4,6 +4,8 @@
 // is refunded and the map stays.
 #include <gtest/gtest.h>
 
+#include "framework/windows/WndParkedTypes.h"
+
 #include "engine/core/Log.h"
 #include "game/stubs/StubSystems.h"
 #include "match/flow/MatchWindows.h"
@@ -33,7 +35,8 @@ class MatchRoadTest : public MatchWorldTest {
     auto idle = [&] {
       return !match->IsGameStarted() && world->GetFilter<ShowGameComponent>().IsEmpty() && !wnd->IsAnyActWndExists() &&
              wnd->GetActiveWndType() == WndType::none && !wnd->IsWndActiveExists(WndType::tips) &&
-             !loc->IsToPointScroll() && !loc->IsCheckAftrePlay();
+             !loc->IsToPointScroll() && !loc->IsCheckAftrePlay() &&
+             world->GetFilter<StartBtnPlayMainPanel>().IsEmpty();  // the button's activation has played
     };
     // Whatever the map opens first (a tip, a result's stars) the player closes.
     for (int i = 0; i < 40 && !idle(); ++i) {
@@ -125,15 +128,25 @@ TEST_F(MatchRoadTest, ALossGoesThroughTheLoseWindowBackToTheSameLevel) {
   EXPECT_EQ(Coins(), afterLoss - price) << "the replay is paid again";
 }
 
-TEST_F(MatchRoadTest, APlayerShortOfCoinsStillPlays) {
+TEST_F(MatchRoadTest, APlayerShortOfCoinsPlaysAgainThroughTheFreeCoins) {
   data->SetPlayerLevelIndex(5);
   WriteLevel(6, RowLevel(2, 1));
-  data->SetPlayerItemCount(PlayerItemType::coins, data->GetCostLevel() - 1);
+  data->SetPlayerItemCount(PlayerItemType::coins, 0);
   data->SetPlayerItemCount(PlayerItemType::free, 0);
+  data->SetFreeCoinsStarted();
   Open();
   Play();
+  MainPanel* panel = wnd->GetWindowObj<MainPanel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->plays, 0) << "refused for coins";
+  Frame(10);
+  EXPECT_TRUE(world->GetFilter<ShowGameComponent>().IsEmpty());
+  ASSERT_GE(data->GetCostFreeCoinsLevel(), data->GetCostLevel());
+  panel->OnFreeCoins();
+  ASSERT_TRUE(Until([&] { return !wnd->IsCoinsToMainPanel(); }));
+  Play();  // the tip the first free coins open is closed first
   ASSERT_TRUE(UntilPlaying(6));
-  EXPECT_EQ(Coins(), data->GetCostLevel() - 1);
+  EXPECT_EQ(Coins(), data->GetCostFreeCoinsLevel() - data->GetCostLevel());
 }
 
 // A level without a file, and one whose file does not read: the start is called off, what it paid

@@ -1,0 +1,122 @@
+#pragma once
+// The head-up display of the map: the play button with the next level and its price, the coin counter,
+// the star chest, level chest and free-coins buttons, the options button; it lands the coins, stars and
+// piggy bank that other windows send flying to it, and its parts slide out while the camera moves.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/records/DataEnums.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Object.h"
+#include "framework/windows/BaseConsole.h"
+#include "framework/windows/BaseWindow.h"
+#include "match/records/MatchRecords.h"
+
+namespace engine {
+class Text;
+class GameObject;
+class Transform;
+}  // namespace engine
+class PanelTween;
+
+namespace Velk::Utilites {
+class DataMgr;
+class LocationMgr;
+class MatchMgr;
+class EventMgr;
+}  // namespace Velk::Utilites
+
+class MainPanel : public BaseConsole, public IMainPanelBlock {
+ public:
+  struct CoinsMoveInfo {
+    engine::Ref<engine::Transform> tr;
+    bool active = false, init = false;
+    int32_t coins_index = 1;
+    float tmcoins = 0.04f, curtmcoins = 0.0f;
+    float tmwait = 0.0f, curtmwait = 0.0f;
+    float tmmove = 1.5f, curtmmove = 0.0f;
+    float tmscale = 0.25f, curtmscale = 0.0f;
+    engine::Vector3 start_scale, start_pos, to_pos;
+  };
+  // What a tap on the play button does.
+  enum class PlayGate { start, treasures, refused_coins, nothing };
+  static constexpr int32_t kFlyingCoins = 20;
+
+  Velk::Utilites::DataMgr* dataMgr = nullptr;
+  Velk::Utilites::LocationMgr* locMgr = nullptr;
+  Velk::Utilites::MatchMgr* matchMgr = nullptr;
+  Velk::Utilites::EventMgr* eventMgr = nullptr;
+
+  // The 13 slide parts, in the order they are released.
+  engine::Ref<PanelTween> toppt, btnbank_pt, bottompt, btndailybonus_pt, btnsurprice_pt, btntrasures_pt, btnoffer_pt,
+      btnfreecoins_pt, btn_fb_pt, offer_pt, chal_pt, btncheststar_pt, btnchestfun_pt;
+  engine::Ref<engine::Text> level_text, play_btn_coins_text, coins_text, starchest_text, levelchest_text,
+      freeCoinsNotFullTextTimer;
+  engine::Ref<engine::GameObject> play_btn_coins_go, play_btn_free_go, starchest_ready_go, starchest_notready_go,
+      levelchest_ready_go, levelchest_notready_go, main_freeCoinsBtnGo, freeCoinsBtnGo, freeCoinsFullGo,
+      freeCoinsNotFullGo, starChestBtnGO, levelChestBtnGO, taskBodyGo, taskCheckGO;
+  engine::Ref<engine::Transform> coins_btn_tarject, coins_body_tr, coins_btn_play, freeCoinsBtnTr, starChestBtnTr,
+      bankBtnTr;
+  int32_t last_starchest_count = 0;
+  int32_t complete_coins_couint = 0;
+  std::vector<CoinsMoveInfo> coins_pool;
+  Velk::Utilites::MimicSwitchType mimic = Velk::Utilites::MimicSwitchType::normal;
+  int32_t plays = 0;  // plays started from the button
+
+  void Init(bool fistTime) override;
+  void InitUIComponents() override;
+  void OnUpdate() override;
+  void StartInteractive(bool start) override;
+  void OnDestroy() override;
+
+  // ---- buttons ----
+  PlayGate CheckPlay();
+  void OnPlayFist();
+  void OnFreeCoins();
+  void OnOptions();
+  void OnStock();
+  void OnTreasuresClick();
+  void OnStarChestClick();
+  void OnLevelChestClick();
+  bool CanTopWndOpen();
+  template <class T>
+  void ShowWndForTop(uint32_t hideId);
+
+  // ---- labels ----
+  void CheckLevelText();
+  void SetStartLevelText(int32_t level);
+  void CheckPlayBtnLabel();
+  void CheckStarChestCount();
+  void CheckCoinsCount();
+  void CheckFreeCoins();
+  void CheckMimic();
+  static Velk::Utilites::MimicSwitchType MimicFor(int32_t happy);
+  void AddStarChestCount();
+  void AddStarChestCountBtn(int32_t star_count);
+  // The counter once `landed` of the flying coins have arrived: the ceiling of the linear step from
+  // `from` to `to`, exactly `to` once all have.
+  static int32_t CoinsShownOnArrival(int32_t from, int32_t to, int32_t landed);
+
+  // ---- flights ----
+  void CheckCoinsMainPanel();
+  void OnCoinsMainPanel();
+  void ClearCoinsPool();
+  void RunCoinsToMainPanelClear();
+  void RunStarToMP();
+  void RunBankToMP();
+  void RunBtnPlay();
+
+  // ---- blocking ----
+  void BlockAllPanelOnCameraMoveTop() override;
+  void BlockPanelOnCameraMoveTop(bool bank_on_start, bool chest_on_start) override;
+  void UnBlockPanelOnCameraMove() override;
+  void UnBlockAndRemovePanel() override;
+
+ private:
+  std::array<PanelTween*, 13> Tweens() const;
+  void SetCoinsText(int32_t coins);
+  uint32_t starChestR_ = 0;
+  bool inited_ = false;
+};

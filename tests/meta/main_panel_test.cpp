@@ -1,0 +1,213 @@
+// The map's main panel on the real managers (null backend, fixed frames): the play gate, the free
+// coins, its labels, the mood it sends, the options over a dialogue, and the flights it lands.
+#include <gtest/gtest.h>
+
+#include "engine/ui/Text.h"
+#include "framework/windows/WndParkedTypes.h"
+#include "meta/location/LocationMgr.h"
+#include "meta/location/LocationProcessing.h"
+#include "meta/map/MainLocation.h"
+#include "meta/windows/LocationWindows.h"
+#include "meta/windows/MainPanel.h"
+#include "tests/match/match_fixture.h"
+#include "windows/ResultFlights.h"
+
+namespace matchtest {
+namespace {
+
+using Velk::Utilites::MimicSwitchType;
+
+class PanelTest : public MatchWorldTest {
+ protected:
+  MainPanel* OpenPanel(int32_t index = 4) {
+    data->SetPlayerLevelIndex(index);
+    EXPECT_TRUE(OpenMap());
+    events->AddSender(nullptr, EventMsgType::StartLocationInteractive);
+    for (int i = 0; i < 20; ++i) {
+      Frame(30);
+      if (!wnd->IsAnyActWndExists() && wnd->GetActiveWndType() == WndType::none && !wnd->IsWndActiveExists(WndType::tips))
+        break;
+      wnd->CloseShowWnd(WndType::tips);
+      wnd->CloseShowWnd(WndType::window);
+    }
+    return wnd->GetWindowObj<MainPanel>();
+  }
+  static std::string Text(const engine::Ref<engine::Text>& t) { return t ? t->text : std::string("<none>"); }
+  static bool Active(const engine::Ref<engine::GameObject>& g) { return g && g->activeSelf(); }
+  void SetItems(int32_t coins, int32_t tickets) {
+    data->AddPlayerItem(PlayerItemType::coins, coins - Coins());
+    data->AddPlayerItem(PlayerItemType::free, tickets - Tickets());
+  }
+};
+
+TEST_F(PanelTest, PlayGateByCoinsTicketsAndWhatElseIsGoingOn) {
+  MainPanel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  const int32_t price = data->GetCostLevel();
+  ASSERT_GT(price, 0);
+  using G = MainPanel::PlayGate;
+  struct Case {
+    int32_t coins, tickets;
+    const char* busy;  // what else holds the map
+    G expected;
+  };
+  const Case cases[] = {
+      {price, 0, "", G::start},
+      {price - 1, 0, "", G::refused_coins},
+      {0, 1, "", G::start},  // a free ticket pays the level
+      {price, 0, "tip", G::nothing},
+      {price, 0, "request", G::nothing},
+      {price, 0, "window", G::nothing},
+      {price, 0, "flight", G::nothing},
+      {0, 0, "window", G::nothing},
+  };
+  for (const Case& c : cases) {
+    SetItems(c.coins, c.tickets);
+    const std::string busy = c.busy;
+    if (busy == "tip") wnd->AddWaitTips(7, "tips_play", "MainPanel", "Bottom/Container/ButtonPlay");
+    if (busy == "request") wnd->PrepareMainPanelBtn(5);
+    if (busy == "window") wnd->CreateWindow<Options>(WndType::window);
+    if (busy == "flight") wnd->CreateCoinsToMainPanel(10);
+    Frame(busy == "window" ? 30 : 1);
+    EXPECT_EQ(panel->CheckPlay(), c.expected) << c.coins << " coins, " << c.tickets << " tickets, " << busy;
+    wnd->ClearWaitTips();
+    wnd->ClearMaunPanelPlayBtn();
+    wnd->ClearCoinsToMainPanel();
+    wnd->CloseShowWnd(WndType::window);
+    Frame(30);
+  }
+  SetItems(0, 0);
+  panel->OnPlayFist();
+  Frame();
+  EXPECT_EQ(panel->plays, 0) << "refused for coins";
+  EXPECT_TRUE(world->GetFilter<ShowGameComponent>().IsEmpty());
+  SetItems(price, 0);
+  panel->OnPlayFist();
+  EXPECT_EQ(panel->plays, 1);
+}
+
+TEST_F(PanelTest, FreeCoinsPayOutWhenReadyAndShowTheTipBefore) {
+  MainPanel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  SetItems(0, 0);
+  ASSERT_LE(data->GetTimeToFreeCoins(), 0) << "a new player's free coins are ready";
+  panel->OnFreeCoins();
+  const int32_t paid = data->GetCostFreeCoinsLevel();
+  EXPECT_EQ(Coins(), paid);
+  EXPECT_GT(data->GetTimeToFreeCoins(), 0) << "the timer restarts";
+  EXPECT_TRUE(wnd->IsCoinsToMainPanel()) << "the coins fly in";
+  for (int i = 0; i < 400 && wnd->IsCoinsToMainPanel(); ++i) Frame();
+  EXPECT_FALSE(wnd->IsCoinsToMainPanel());
+  EXPECT_EQ(Text(panel->coins_text), std::to_string(paid));
+  Frame(2);
+  auto* first = wnd->GetWindowObj<CustomTips>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->tipsId, 10) << "the first free coins explain themselves at the flight's end";
+  for (int i = 0; i < 10 && wnd->GetWindowObj<CustomTips>(); ++i) {
+    wnd->CloseShowWnd(WndType::tips);
+    Frame(30);
+  }
+  ASSERT_EQ(wnd->GetWindowObj<CustomTips>(), nullptr);
+  panel->OnFreeCoins();
+  EXPECT_EQ(Coins(), paid) << "not ready: nothing paid";
+  Frame(2);
+  auto* tip = wnd->GetWindowObj<CustomTips>();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->tipsId, 14);
+}
+
+TEST_F(PanelTest, LabelsFollowTheData) {
+  MainPanel* panel = OpenPanel(6);
+  ASSERT_NE(panel, nullptr);
+  const int32_t price = data->GetCostLevel();
+  SetItems(price * 3, 0);
+  panel->StartInteractive(true);
+  EXPECT_EQ(Text(panel->level_text), "7");
+  EXPECT_EQ(Text(panel->play_btn_coins_text), std::to_string(price));
+  EXPECT_TRUE(Active(panel->play_btn_coins_go));
+  EXPECT_FALSE(Active(panel->play_btn_free_go));
+  EXPECT_EQ(Text(panel->coins_text), std::to_string(price * 3));
+  SetItems(0, 2);
+  panel->CheckPlayBtnLabel();
+  EXPECT_TRUE(Active(panel->play_btn_free_go)) << "a ticket shows the free mark";
+  EXPECT_FALSE(Active(panel->play_btn_coins_go));
+  data->SetPlayerLocComplete(true);
+  panel->CheckLevelText();
+  panel->CheckPlayBtnLabel();
+  EXPECT_EQ(Text(panel->level_text), "Play");
+  EXPECT_FALSE(Active(panel->play_btn_free_go) || Active(panel->play_btn_coins_go));
+  // The star chest label never counts more than the chest needs.
+  const int32_t need = data->GetStarChestOpenCount();
+  panel->AddStarChestCountBtn(need + 5);
+  EXPECT_EQ(Text(panel->starchest_text), std::to_string(need) + "/" + std::to_string(need));
+  EXPECT_TRUE(Active(panel->starchest_ready_go));
+}
+
+TEST_F(PanelTest, MoodFollowsTheShareOfJoy) {
+  const int32_t max = Velk::Utilites::DataMgr::GetMaxHappy();
+  ASSERT_EQ(max, 5);
+  const MimicSwitchType want[] = {MimicSwitchType::sad, MimicSwitchType::normal, MimicSwitchType::normal,
+                                  MimicSwitchType::joy, MimicSwitchType::joy, MimicSwitchType::joy};
+  for (int32_t h = 0; h <= max; ++h) EXPECT_EQ(MainPanel::MimicFor(h), want[h]) << h;
+}
+
+TEST_F(PanelTest, CoinCounterStepsUpWithEachOfTwentyArrivals) {
+  // 100 -> 137 in 20 arrivals: ceil(100 + 37 * k / 20), exactly 137 at the end.
+  int32_t last = 100;
+  for (int32_t k = 1; k <= MainPanel::kFlyingCoins; ++k) {
+    const int32_t shown = MainPanel::CoinsShownOnArrival(100, 137, k);
+    EXPECT_GE(shown, last) << k;
+    EXPECT_EQ(shown, static_cast<int32_t>(std::ceil(100.0f + 37.0f * static_cast<float>(k) / 20.0f))) << k;
+    last = shown;
+  }
+  EXPECT_EQ(MainPanel::CoinsShownOnArrival(100, 137, 20), 137);
+  EXPECT_EQ(MainPanel::CoinsShownOnArrival(0, 3, 1), 1) << "ceiling";
+}
+
+TEST_F(PanelTest, AFlightCompletedFromOutsideEndsWithTheCounterAtTheCoins) {
+  MainPanel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  data->AddPlayerItem(PlayerItemType::coins, 50);
+  wnd->CreateCoinsToMainPanel(50);
+  panel->CheckCoinsMainPanel();
+  EXPECT_EQ(Text(panel->coins_text), std::to_string(Coins() - 50));
+  Frame(10);
+  wnd->CompleteCoinsToMainPanel();
+  Frame();
+  EXPECT_FALSE(wnd->IsCoinsToMainPanel());
+  EXPECT_EQ(Text(panel->coins_text), std::to_string(Coins()));
+}
+
+TEST_F(PanelTest, StarFlightsLandInTheStarChest) {
+  MainPanel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  const int32_t need = data->GetStarChestOpenCount();
+  for (int i = 0; i < 3; ++i) {
+    engine::GameObject* star = engine::GameObject::Create("Star");
+    auto& r = *world->Add<StarToMainPanelComponent>(world->NewEntity());
+    r.tr = &star->transform();
+    r.init_star_count = need - 1;
+    r.tmcountwait = 0.1f * static_cast<float>(i);
+    r.tmcountmove = 0.3f;
+  }
+  world->ProcessDelayedUpdates();
+  for (int i = 0; i < 120 && !world->GetFilter<StarToMainPanelComponent>().IsEmpty(); ++i) Frame();
+  EXPECT_TRUE(world->GetFilter<StarToMainPanelComponent>().IsEmpty());
+  EXPECT_EQ(Text(panel->starchest_text), std::to_string(need) + "/" + std::to_string(need));
+}
+
+TEST_F(PanelTest, OptionsOverADialogueHideItAndKeepItAsThePrevious) {
+  MainPanel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  auto* dialog = wnd->CreateWindow<Baloon>(WndType::dialog);
+  ASSERT_NE(dialog, nullptr);
+  Frame(30);
+  panel->OnOptions();
+  Frame(30);
+  auto* options = wnd->GetWindowObj<Options>();
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(wnd->GetPrewWndId(options->wndId), dialog->wndId);
+}
+
+}  // namespace
+}  // namespace matchtest

@@ -1,0 +1,286 @@
+// The story runner on small graphs built in code, on the real managers (null backend, fixed frames):
+// walk order, reached nodes, one entry per frame, dialogues and tips, first activation, the migration's
+// fast-forward, and broken content (cycles, kinds without a run step, dialogues without steps).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "meta/location/LocationMgr.h"
+#include "meta/location/LocationProcessing.h"
+#include "meta/map/MainLocation.h"
+#include "meta/story/LocNodeGraph.h"
+#include "meta/windows/LocationWindows.h"
+#include "tests/match/match_fixture.h"
+
+namespace matchtest {
+namespace {
+
+using Velk::Utilites::LevelTriggerType;
+using Velk::Utilites::PermissionType;
+
+class StoryTest : public MatchWorldTest {
+ protected:
+  MainLocation* Map() { return loc->GetCurrentLocObj<MainLocation>(); }
+
+  void OpenIdleMap() {
+    data->SetPlayerLevelIndex(4);
+    ASSERT_TRUE(OpenMap());
+    events->AddSender(nullptr, EventMsgType::StartLocationInteractive);
+    for (int i = 0; i < 20; ++i) {
+      Frame(30);
+      if (!wnd->IsAnyActWndExists() && wnd->GetActiveWndType() == WndType::none && !wnd->IsWndActiveExists(WndType::tips))
+        break;
+      wnd->CloseShowWnd(WndType::tips);
+      wnd->CloseShowWnd(WndType::window);
+    }
+    graph = std::make_unique<LocNodeGraph>();
+    Map()->taskGraph = graph.get();
+  }
+  template <class T>
+  T* Add(const char* cls) {
+    return static_cast<T*>(graph->AddNode(cls));
+  }
+  LevelTriggerNode* Trigger(int32_t level, LevelTriggerType type) {
+    auto* t = Add<LevelTriggerNode>("LevelTriggerNode");
+    t->level_number = level;
+    t->type = type;
+    return t;
+  }
+  static void Link(engine::Node* a, engine::Node* b) { ASSERT_TRUE(engine::NodeGraph::Connect(*a, "output", *b, "input")); }
+  BaloonNode* Dialogue() {
+    auto* b = Add<BaloonNode>("BaloonNode");
+    b->balist.push_back({"baloon_1", "M_Joy", "", Velk::Utilites::BaloonPersAct::left});
+    return b;
+  }
+  int32_t AnEntity() {
+    for (const MainLocation::PointInfo& p : Map()->pointarr)
+      if (p.entity > 0) return p.entity;
+    ADD_FAILURE() << "the map has no entity point";
+    return 0;
+  }
+  int Queue() { return world->GetFilter<TaskNodeQueueComponent>().Count(); }
+  bool Reached(const BaseTaskNode* n) { return data->IsPlayerTaskActive(Map()->locType, n->id); }
+  // Queues a trigger's chain and lets it run as when the map turns interactive.
+  void Run(int32_t level, LevelTriggerType type) {
+    ASSERT_TRUE(Map()->PrepareLevelGraph(level, type));
+    loc->ActivateTaskNodeQueue();
+  }
+
+  std::unique_ptr<LocNodeGraph> graph;
+};
+
+TEST_F(StoryTest, WalkIsDepthFirstWithRepeatsAndQueuesOnlyUnreachedNodes) {
+  OpenIdleMap();
+  LevelTriggerNode* t = Trigger(5, LevelTriggerType::complete);
+  auto* a = Add<TaskNodeLevel>("TaskNodeLevel");
+  auto* b = Add<PermissionNode>("PermissionNode");
+  auto* c = Add<PermissionNode>("PermissionNode");
+  Link(t, a), Link(a, b), Link(t, c), Link(c, b);
+  EXPECT_EQ(a->id, 2) << "ids from 1 in the order nodes join";
+  EXPECT_EQ(graph->GetAllChildArr(t), (std::vector<engine::Node*>{a, b, c, b}));
+  data->SetPlayerTaskActive(Map()->locType, a->id, true);
+  ASSERT_TRUE(Map()->PrepareLevelGraph(5, LevelTriggerType::complete));
+  auto& q = world->GetFilter<TaskNodeQueueComponent>();
+  ASSERT_EQ(q.Count(), 3);
+  struct Want {
+    int index;
+    BaseTaskNode* node;
+  };
+  const Want want[] = {{1, b}, {2, c}, {3, b}};
+  for (int i = 0; i < 3; ++i) {
+    const auto& r = q.Get<TaskNodeQueueComponent>(i);
+    EXPECT_EQ(r.index, want[i].index) << i;
+    EXPECT_EQ(r.node, want[i].node) << i;
+    EXPECT_FALSE(r.activeed || r.complete || r.wait) << i;
+  }
+  EXPECT_FALSE(Map()->PrepareLevelGraph(6, LevelTriggerType::complete)) << "no trigger";
+  // Both entries of the node met along two paths run, one per frame.
+  loc->ActivateTaskNodeQueue();
+  for (int left : {2, 1, 0}) {
+    Frame();
+    EXPECT_EQ(Queue(), left);
+  }
+  EXPECT_TRUE(Reached(b) && Reached(c));
+  EXPECT_FALSE(Map()->PrepareLevelGraph(5, LevelTriggerType::complete)) << "every descendant reached";
+}
+
+TEST_F(StoryTest, EachKindTakesItsEffectOneEntryPerFrame) {
+  OpenIdleMap();
+  LevelTriggerNode* t = Trigger(5, LevelTriggerType::complete);
+  auto* task = Add<TaskNodeLevel>("TaskNodeLevel");
+  task->level_complete_num = 8;
+  auto* state = Add<StateNode>("StateNode");
+  const int32_t entity = AnEntity();
+  state->ealist.push_back({entity, NodeGOState::S1, NodeGOState::S2, 0.5f});
+  state->act_time = 0.2f;
+  auto* perm = Add<PermissionNode>("PermissionNode");
+  perm->permission = PermissionType::free_coins;
+  Link(t, task), Link(task, state), Link(state, perm);
+  Run(5, LevelTriggerType::complete);
+  EXPECT_EQ(data->GetPlayerEntityGoState(Map()->locType, entity), 2) << "the kept state is stored when queued";
+
+  Frame();
+  EXPECT_TRUE(Reached(task));
+  EXPECT_EQ(data->GetLevelTaskNodeId(Map()->locType, 8), task->id);
+  EXPECT_FALSE(Reached(state)) << "one entry per frame";
+  Frame();
+  EXPECT_TRUE(Reached(state));
+  EXPECT_EQ(world->GetFilter<LocEntityAnimationComponent>().Count(), 1);
+  EXPECT_EQ(Queue(), 2) << "the state stays for its act time";
+  for (int i = 0; i < 40 && Queue() == 2; ++i) Frame();
+  EXPECT_FALSE(data->IsFreeCoinsStarted());
+  Frame();
+  EXPECT_TRUE(data->IsFreeCoinsStarted());
+  EXPECT_EQ(Queue(), 0);
+}
+
+TEST_F(StoryTest, StateWithoutActTimeIsDoneOnItsFirstFrame) {
+  OpenIdleMap();
+  LevelTriggerNode* t = Trigger(5, LevelTriggerType::complete);
+  auto* state = Add<StateNode>("StateNode");
+  state->ealist.push_back({AnEntity(), NodeGOState::S0, NodeGOState::S1, 0.2f});
+  Link(t, state);
+  Run(5, LevelTriggerType::complete);
+  Frame();
+  EXPECT_TRUE(Reached(state));
+  EXPECT_EQ(Queue(), 0);
+  EXPECT_GE(world->GetFilter<LocEntityAnimationComponent>().Count(), 1) << "its animations were queued first";
+}
+
+TEST_F(StoryTest, DialogueHoldsTheChainAndItsCloseCompletesOnlyItsOwnEntry) {
+  OpenIdleMap();
+  LevelTriggerNode* t = Trigger(5, LevelTriggerType::complete);
+  BaloonNode* first = Dialogue();
+  auto* task = Add<TaskNodeLevel>("TaskNodeLevel");
+  BaloonNode* second = Dialogue();
+  Link(t, first), Link(first, task), Link(task, second);
+  Run(5, LevelTriggerType::complete);
+  Frame();
+  Baloon* w = wnd->GetWindowObj<Baloon>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->node, first);
+  Frame(30);
+  EXPECT_FALSE(Reached(task)) << "the task waits for the dialogue";
+  w->CloseWindow();
+  Frame(3);
+  EXPECT_TRUE(Reached(task));
+  EXPECT_TRUE(Reached(second));
+  Baloon* w2 = wnd->GetWindowObj<Baloon>();
+  ASSERT_NE(w2, nullptr) << "the second dialogue opened, not dropped unseen";
+  EXPECT_EQ(w2->node, second);
+  EXPECT_EQ(Queue(), 1);
+  Frame(30);
+  w2->CloseWindow();
+  Frame(3);
+  EXPECT_EQ(Queue(), 0);
+}
+
+TEST_F(StoryTest, TipsCompletesInItsFrameAndTheNextNodeRunsNext) {
+  OpenIdleMap();
+  LevelTriggerNode* t = Trigger(5, LevelTriggerType::complete);
+  auto* tip = Add<TipsNode>("TipsNode");
+  tip->wndName = "MainPanel";
+  tip->widgetPath = "Bottom/Container/ButtonPlay";
+  tip->lockey = "tips_play";
+  auto* task = Add<TaskNodeLevel>("TaskNodeLevel");
+  Link(t, tip), Link(t, task);  // a tip leads nowhere: the next node is its sibling
+  Run(5, LevelTriggerType::complete);
+  Frame();
+  EXPECT_TRUE(Reached(tip));
+  EXPECT_EQ(Queue(), 1);
+  auto* w = wnd->GetWindowObj<CustomTips>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->nodeId, tip->id);
+  EXPECT_EQ(w->data.wndName, "MainPanel");
+  EXPECT_EQ(w->data.arrowObjPath, std::vector<std::string>{"Bottom/Container/ButtonPlay"});
+  EXPECT_TRUE(w->data.darkBack);
+  EXPECT_FALSE(Reached(task));
+  Frame();
+  EXPECT_TRUE(Reached(task));
+}
+
+TEST_F(StoryTest, BrokenContentNeverHoldsTheQueue) {
+  OpenIdleMap();
+  LevelTriggerNode* t = Trigger(5, LevelTriggerType::complete);
+  auto* fist = Add<FistActivateNode>("FistActivateNode");  // a kind without a run step
+  auto* empty = Add<BaloonNode>("BaloonNode");           // a dialogue without steps
+  auto* a = Add<TaskNodeLevel>("TaskNodeLevel");
+  auto* b = Add<TaskNodeLevel>("TaskNodeLevel");
+  Link(t, fist), Link(fist, empty), Link(empty, a), Link(a, b), Link(b, a);  // b leads back to a
+  engine::LogCapture cap;
+  EXPECT_EQ(graph->GetAllChildArr(t), (std::vector<engine::Node*>{fist, empty, a, b}));
+  EXPECT_GE(cap.Count("a cycle"), 1);
+  Run(5, LevelTriggerType::complete);
+  Frame(4);
+  EXPECT_EQ(Queue(), 0);
+  EXPECT_EQ(cap.Count("of kind FistActivate has no run step: completed"), 1);
+  EXPECT_EQ(cap.Count("has no steps: ended at once"), 1);
+  EXPECT_EQ(wnd->GetWindowObj<Baloon>(), nullptr);
+  EXPECT_TRUE(Reached(a) && Reached(b));
+}
+
+TEST_F(StoryTest, FirstActivationRunsOnceAndOnlyTheFirst) {
+  OpenIdleMap();
+  const int32_t entity = AnEntity();
+  auto* first = Add<FistActivateNode>("FistActivateNode");
+  first->ealist.push_back({entity, NodeGOState::S3});
+  auto* later = Add<FistActivateNode>("FistActivateNode");
+  later->ealist.push_back({entity, NodeGOState::S4});
+  Map()->ActivateFistActiveNode();
+  EXPECT_EQ(data->GetPlayerEntityGoState(Map()->locType, entity), 3);
+  EXPECT_TRUE(Reached(first));
+  data->SetPlayerEntityGOState(Map()->locType, entity, 0);
+  Map()->ActivateFistActiveNode();
+  EXPECT_EQ(data->GetPlayerEntityGoState(Map()->locType, entity), 0) << "once per player and location";
+  EXPECT_FALSE(Reached(later));
+}
+
+TEST_F(StoryTest, FastForwardMarksEverythingAndTheLocationEndOpensNothing) {
+  OpenIdleMap();
+  const int32_t entity = AnEntity();
+  LevelTriggerNode* start = Trigger(2, LevelTriggerType::start);
+  LevelTriggerNode* done = Trigger(2, LevelTriggerType::complete);
+  auto* task = Add<TaskNodeLevel>("TaskNodeLevel");
+  task->level_complete_num = 3;
+  auto* state = Add<StateNode>("StateNode");
+  state->ealist.push_back({entity, NodeGOState::S1, NodeGOState::S5, 1.0f});
+  auto* dialog = Dialogue();
+  auto* end = Add<EndNode>("EndNode");
+  Link(start, task), Link(done, state), Link(state, dialog), Link(dialog, end);
+  Map()->CompleteLevelGraph(2, LevelTriggerType::start);
+  Map()->CompleteLevelGraph(2, LevelTriggerType::complete);
+  Frame(3);
+  for (BaseTaskNode* n : std::initializer_list<BaseTaskNode*>{task, state, dialog, end}) EXPECT_TRUE(Reached(n)) << n->id;
+  EXPECT_EQ(data->GetLevelTaskNodeId(Map()->locType, 3), task->id);
+  EXPECT_EQ(data->GetPlayerEntityGoState(Map()->locType, entity), 5) << "the final state, no animation";
+  EXPECT_TRUE(data->IsPlayerLocComplete());
+  EXPECT_EQ(Queue(), 0);
+  EXPECT_EQ(wnd->GetWindowObj<Baloon>(), nullptr);
+  EXPECT_EQ(wnd->GetWindowObj<StageComplete>(), nullptr) << "the end opens nothing inside a migration";
+  // Outside the fast-forward the end opens its window.
+  data->SetPlayerTaskActive(Map()->locType, end->id, false);
+  EXPECT_TRUE(Map()->ActivateEndLoc(end));
+  Frame();
+  EXPECT_NE(wnd->GetWindowObj<StageComplete>(), nullptr);
+}
+
+TEST_F(StoryTest, StartChainEndsInTheLevelStart) {
+  OpenIdleMap();
+  LevelTriggerNode* t = Trigger(5, LevelTriggerType::start);  // the next level
+  auto* perm = Add<PermissionNode>("PermissionNode");
+  perm->permission = PermissionType::offer1;
+  Link(t, perm);
+  data->SetPlayerItemCount(PlayerItemType::coins, data->GetCostLevel());
+  Map()->OnPlayNext();
+  EXPECT_EQ(Queue(), 1);
+  EXPECT_TRUE(world->GetFilter<ShowGameComponent>().IsEmpty()) << "the level waits for the chain";
+  Frame();
+  EXPECT_EQ(Queue(), 0);
+  EXPECT_TRUE(Reached(perm));
+  EXPECT_TRUE(match->IsGameStarted() || !world->GetFilter<ShowGameComponent>().IsEmpty());
+}
+
+}  // namespace
+}  // namespace matchtest
