@@ -26,6 +26,7 @@
 #include "meta/location/LocationMgr.h"
 #include "meta/map/MainLocation.h"
 #include "meta/windows/LocationWindows.h"
+#include "windows/LevelCompleteStars.h"
 #include "windows/ResultFlights.h"
 
 using namespace Velk::Utilites;
