@@ -44,6 +44,7 @@ function(cardgame_unity_exclusions)
     tests/meta/map_road_test.cpp
     tests/meta/map_units_test.cpp
     tests/meta/map_content_load_test.cpp
+    tests/meta/story_playthrough_test.cpp
     tests/app/levels_content_test.cpp
     tests/app/levels_play_test.cpp
     tests/app/map_content_test.cpp
