@@ -82,8 +82,10 @@ class MapEndToEndTest : public testplayer::GameRunTest {
     engine::Application::SetHeadless(false);
     std::vector<std::string> args{"--offscreen", "--data-dir", data, "--resources", res.string(), "--input-script", script};
     args.insert(args.end(), extra.begin(), extra.end());
+    const GameOptions opt = ParseGameOptions(args);
+    EXPECT_EQ(ApplyFirstLevel(opt), "");  // as the program's entry does before it opens the window
     ::testing::internal::CaptureStdout();
-    const int rc = RunWindowed(ParseGameOptions(args));
+    const int rc = RunWindowed(opt);
     out = ::testing::internal::GetCapturedStdout();
     return rc;
   }

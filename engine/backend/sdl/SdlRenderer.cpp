@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -99,6 +100,46 @@ int CutPolygon(const SDL_Vertex* in, int n, SDL_Vertex* out, Inside inside, Cros
     if (ia != ib) out[m++] = Lerp(a, b, cross(a, b));
   }
   return m;
+}
+
+
+// SDL 2.26's software triangle filler also misreads its texture on large textured triangles (a
+// screen-sized quad of a big atlas page reads outside the page and can crash): those go to SDL in
+// pieces no larger than this many pixels across. Splitting is exact, the mapping being linear.
+constexpr float kSoftwarePiece = 256.0f;
+
+float Dist2(const SDL_Vertex& a, const SDL_Vertex& b) {
+  const float x = a.position.x - b.position.x, y = a.position.y - b.position.y;
+  return x * x + y * y;
+}
+
+// Appends triangle abc to `out`, halved along its longest edge until it fits kSoftwarePiece.
+void SplitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth,
+                   std::vector<SDL_Vertex>& out) {
+  const float x0 = std::min({a.position.x, b.position.x, c.position.x});
+  const float x1 = std::max({a.position.x, b.position.x, c.position.x});
+  const float y0 = std::min({a.position.y, b.position.y, c.position.y});
+  const float y1 = std::max({a.position.y, b.position.y, c.position.y});
+  if ((x1 - x0 <= kSoftwarePiece && y1 - y0 <= kSoftwarePiece) || depth >= 24) {
+    out.push_back(a);
+    out.push_back(b);
+    out.push_back(c);
+    return;
+  }
+  const float ab = Dist2(a, b), bc = Dist2(b, c), ca = Dist2(c, a);
+  if (ab >= bc && ab >= ca) {
+    const SDL_Vertex m = Lerp(a, b, 0.5f);
+    SplitTriangle(a, m, c, depth + 1, out);
+    SplitTriangle(m, b, c, depth + 1, out);
+  } else if (bc >= ca) {
+    const SDL_Vertex m = Lerp(b, c, 0.5f);
+    SplitTriangle(a, b, m, depth + 1, out);
+    SplitTriangle(a, m, c, depth + 1, out);
+  } else {
+    const SDL_Vertex m = Lerp(c, a, 0.5f);
+    SplitTriangle(a, b, m, depth + 1, out);
+    SplitTriangle(m, b, c, depth + 1, out);
+  }
 }
 
 }  // namespace
@@ -307,6 +348,33 @@ void SdlRenderer::Blur(const DrawCommand& cmd) {
   SDL_RenderCopy(renderer_, small, nullptr, &v);
 }
 
+void SdlRenderer::Submit(SDL_Texture* tex, const SDL_Vertex* verts, int vertexCount, const int* indices,
+                         int indexCount) {
+  if (software_ && tex != nullptr) {
+    bool large = false;
+    float x0 = verts[0].position.x, x1 = x0, y0 = verts[0].position.y, y1 = y0;
+    for (int i = 1; i < vertexCount && !large; ++i) {
+      x0 = std::min(x0, verts[i].position.x);
+      x1 = std::max(x1, verts[i].position.x);
+      y0 = std::min(y0, verts[i].position.y);
+      y1 = std::max(y1, verts[i].position.y);
+      large = x1 - x0 > kSoftwarePiece || y1 - y0 > kSoftwarePiece;
+    }
+    if (large) {
+      pieceVerts_.clear();
+      for (int k = 0; k + 2 < indexCount; k += 3) {
+        const int i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
+        if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
+        SplitTriangle(verts[i0], verts[i1], verts[i2], 0, pieceVerts_);
+      }
+      if (!pieceVerts_.empty())
+        SDL_RenderGeometry(renderer_, tex, pieceVerts_.data(), static_cast<int>(pieceVerts_.size()), nullptr, 0);
+      return;
+    }
+  }
+  SDL_RenderGeometry(renderer_, tex, verts, vertexCount, indices, indexCount);
+}
+
 void SdlRenderer::DrawFrame(const DrawList& list, int32_t width, int32_t height) {
   DropStale();
   if (!EnsureFrame(Mathf::Max(width, 1), Mathf::Max(height, 1))) return;
@@ -356,11 +424,11 @@ void SdlRenderer::DrawFrame(const DrawList& list, int32_t width, int32_t height)
         const int32_t* idx = list.indices.data() + cmd.firstIndex;
         if (ClipGeometry(verts + cmd.firstVertex, cmd.vertexCount, idx, cmd.indexCount, visible)) {
           if (!clipIndices_.empty())
-            SDL_RenderGeometry(renderer_, tex, clipVerts_.data(), static_cast<int>(clipVerts_.size()),
-                               clipIndices_.data(), static_cast<int>(clipIndices_.size()));
+            Submit(tex, clipVerts_.data(), static_cast<int>(clipVerts_.size()), clipIndices_.data(),
+                   static_cast<int>(clipIndices_.size()));
           break;
         }
-        SDL_RenderGeometry(renderer_, tex, verts + cmd.firstVertex, cmd.vertexCount, idx, cmd.indexCount);
+        Submit(tex, verts + cmd.firstVertex, cmd.vertexCount, idx, cmd.indexCount);
         break;
       }
     }

@@ -54,6 +54,8 @@ class SdlRenderer {
   // draw those instead; empty: draw nothing); false: draw it as it is.
   bool ClipGeometry(const SDL_Vertex* verts, int32_t vertexCount, const int32_t* indices, int32_t indexCount,
                     const SDL_Rect& visible);
+  // SDL_RenderGeometry, with large textured triangles split first on the software renderer.
+  void Submit(SDL_Texture* tex, const SDL_Vertex* verts, int vertexCount, const int* indices, int indexCount);
 
   SDL_Renderer* renderer_;
   bool software_ = false;
@@ -67,6 +69,7 @@ class SdlRenderer {
   ScratchTex scratch_[2];
   std::vector<SDL_Vertex> clipVerts_;  // kept between frames
   std::vector<int> clipIndices_;
+  std::vector<SDL_Vertex> pieceVerts_;  // kept between frames
 };
 
 }  // namespace engine
