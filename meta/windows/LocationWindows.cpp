@@ -33,6 +33,7 @@ void RegisterLocationWindows() {
   WindowClassOf<ChalBegin>();
   WindowClassOf<CustomTips>();
   WindowClassOf<Baloon>();
+  WindowClassOf<TaskSide>();
   WindowClassOf<StageComplete>();
 }
 
@@ -43,15 +44,6 @@ void CustomTips::OnFlowClose() {
   if (!data || tipsId < 0) return;
   data->SetCustomTipsActive(tipsId);
   data->SaveData();
-}
-
-void Baloon::SetNode(BaloonNode* n) {
-  node = n;
-  nodeId = n ? n->id : 0;
-}
-
-void Baloon::OnFlowClose() {
-  if (auto* loc = WorldModelLocator::GetModelInstance<LocationMgr>()) loc->SetBaloonComplete(nodeId);
 }
 
 // ---- location change cover ----------------------------------------------------------------------

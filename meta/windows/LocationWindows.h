@@ -1,6 +1,6 @@
 #pragma once
 // The map's windows in their least form (the main panel has its own file): the location change
-// cover with its timed steps, the windows the map opens by default, the story dialogue.
+// cover with its timed steps, the windows the map opens by default.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "framework/windows/WindowMgr.h"
 
 #include "match/flow/MatchWindows.h"
+#include "meta/windows/Baloon.h"
 #include "meta/windows/MainPanel.h"
 
 namespace Velk::Utilites {
@@ -79,19 +80,6 @@ class CustomTips : public MatchFlowWindow {
 
  protected:
   // A built-in tip is shown once: it counts as active from its close on.
-  void OnFlowClose() override;
-};
-
-class BaloonNode;
-// The story dialogue in its least form: it holds the node whose steps it shows; its close completes
-// that node's waiting queue entry.
-class Baloon : public MatchFlowWindow {
- public:
-  void SetNode(BaloonNode* node);
-  BaloonNode* node = nullptr;
-  int32_t nodeId = 0;
-
- protected:
   void OnFlowClose() override;
 };
 

@@ -10,7 +10,10 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/anim/Animator.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/util/Format.h"
 #include "engine/device/Random.h"
 #include "framework/core/WorldModelLocator.h"
@@ -25,6 +28,7 @@
 #include "match/MatchMgr.h"
 #include "meta/location/LocationMgr.h"
 #include "meta/map/MainLocation.h"
+#include "meta/story/LocNodeGraph.h"
 #include "meta/windows/LocationWindows.h"
 #include "windows/LevelCompleteStars.h"
 #include "windows/ResultFlights.h"
@@ -64,16 +68,26 @@ void MainPanel::InitUIComponents() {
   button(std::string(kTopRight) + "ButtonChestFun/Button", &MainPanel::OnLevelChestClick);
   button("Bottom/Container/ButtonOptions", &MainPanel::OnOptions);
   button("Bottom/Container/ButtonStock", &MainPanel::OnStock);
+  button(std::string(kTopRight) + "ButtonDailyBonus/Button", &MainPanel::OnDailyBonus);
+  button(std::string(kTopRight) + "ButtonTreasures/Button", &MainPanel::OnTreasuresClick);
+  button(std::string(kTopRight) + "ButtonChallenge/Button", &MainPanel::OnChallenge);
+  button(std::string(kTopRight) + "ButtonOffer/Button", &MainPanel::OnOfferClick);
+  button(std::string(kTopRight) + "ButtonBank/Button", &MainPanel::OnStore);
 }
 
 void MainPanel::Init(bool fistTime) {
   BaseConsole::Init(fistTime);
-  if (!fistTime && inited_) return;
+  if (!fistTime && inited_) {
+    for (auto& [go, on] : btnactdic) on = false;
+    SetActive(banktimer_go, false);
+    return;
+  }
   inited_ = true;
   dataMgr = WorldModelLocator::GetModelInstance<DataMgr>();
   locMgr = WorldModelLocator::GetModelInstance<LocationMgr>();
   matchMgr = WorldModelLocator::GetModelInstance<MatchMgr>();
   eventMgr = WorldModelLocator::GetModelInstance<EventMgr>();
+  coins_pool.reserve(kFlyingCoins);
   const std::string tl = kTopLeft, tr = kTopRight;
   toppt = Comp<PanelTween>(*this, "Top/Container");
   bottompt = Comp<PanelTween>(*this, "Bottom/Container");
@@ -86,7 +100,24 @@ void MainPanel::Init(bool fistTime) {
   btnchestfun_pt = Comp<PanelTween>(*this, tr + "ButtonChestFun/Button");
   btnfreecoins_pt = Comp<PanelTween>(*this, tl + "ButtonFreeCoins/Button");
   btn_fb_pt = Comp<PanelTween>(*this, tl + "ButtonFacebook/Button");
+  fb_btn = Go(*this, tl + "ButtonFacebook/Button");
   chal_pt = Comp<PanelTween>(*this, tr + "ButtonChallenge/Button");
+  chal_btn_go = Go(*this, tr + "ButtonChallenge");
+  chalBtnTr = GetWidget(tr + "ButtonChallenge/Button");
+  chal_timer_text = Comp<engine::Text>(*this, tr + "ButtonChallenge/Button/Body/TextTimer");
+  dailyBonusBtnGO = Go(*this, tr + "ButtonDailyBonus");
+  surpriceBtnGO = Go(*this, tr + "ButtonSurprice");
+  treasuresBtnGO = Go(*this, tr + "ButtonTreasures");
+  bankBtnGO = Go(*this, tr + "ButtonBank");
+  bankBtnAnim = Go(*this, tr + "ButtonBank/Button/Body");
+  banktimer_go = Go(*this, tr + "ButtonBank/Button/Full");
+  banktimer = Comp<engine::Text>(*this, tr + "ButtonBank/Button/Full/TextTimer");
+  bankcoins_go = Go(*this, tr + "ButtonBank/Button/NotFull");
+  bankcoins = Comp<engine::Text>(*this, tr + "ButtonBank/Button/NotFull/TextCoins");
+  teamChestBtnGO = Go(*this, tl + "ButtonTeamChest");
+  teamchest_timer = Comp<engine::Text>(*this, tl + "ButtonTeamChest/Button/TextTimer");
+  offer_btn = Go(*this, tr + "ButtonOffer");
+  offer_timer_text = Comp<engine::Text>(*this, tr + "ButtonOffer/Button/Body/TextTimer");
   level_text = Comp<engine::Text>(*this, "Bottom/Container/ButtonPlay/Container/Text");
   play_btn_coins_text = Comp<engine::Text>(*this, "Bottom/Container/ButtonPlay/Coin/Text");
   play_btn_coins_go = Go(*this, "Bottom/Container/ButtonPlay/Coin");
@@ -97,6 +128,7 @@ void MainPanel::Init(bool fistTime) {
   starchest_ready_go = Go(*this, tl + "ButtonChestStar/Button/Ready");
   starchest_notready_go = Go(*this, tl + "ButtonChestStar/Button/NotReady");
   levelChestBtnGO = Go(*this, tr + "ButtonChestFun/Button");
+  levelChestBtnTr = GetWidget(tr + "ButtonChestFun/Button");
   levelchest_text = Comp<engine::Text>(*this, tr + "ButtonChestFun/Button/NotReady/Text");
   levelchest_ready_go = Go(*this, tr + "ButtonChestFun/Button/Ready");
   levelchest_notready_go = Go(*this, tr + "ButtonChestFun/Button/NotReady");
@@ -112,24 +144,62 @@ void MainPanel::Init(bool fistTime) {
   coins_body_tr = GetWidget(coinPath);
   coins_btn_tarject = GetWidget(engine::Format("{0}/Icon", coinPath));
   coins_btn_play = GetWidget("Bottom");
+  if (engine::GameObject* coin = Go(*this, "Top/Container/Panel/Body/Coin")) coin->SetActive(false);
+  tak_parent_go = Go(*this, "Top/Container/Task");
+  taskBodyTr = GetWidget("Top/Container/Task/Body");
   taskBodyGo = Go(*this, "Top/Container/Task/Body");
   taskCheckGO = Go(*this, "Top/Container/Task/Body/Check");
-  SetActive(taskBodyGo, false);
-  SetActive(taskCheckGO, false);
+  taskGoalText = Comp<engine::Text>(*this, "Top/Container/Task/Body/Grid2/Goal/Text");
+  taskResGo = Go(*this, "Top/Container/Task/Body/Grid2/Res");
+  maintopBodyTr = GetWidget("Top/Container/Panel/Body");
+  chat_notify_go = Go(*this, "Bottom/Container/ButtonPlayerTeam/Notify");
+  for (const auto* g : {&dailyBonusBtnGO, &surpriceBtnGO, &treasuresBtnGO, &bankBtnGO, &banktimer_go, &teamChestBtnGO,
+                        &starChestBtnGO, &levelChestBtnGO, &main_freeCoinsBtnGo, &fb_btn, &offer_btn, &chal_btn_go})
+    if (g->get()) btnactdic[g->get()] = false;
+  SetActive(levelChestBtnGO, IsLevelChestByLevel());
+  SetActive(dailyBonusBtnGO, false);
+  SetActive(surpriceBtnGO, false);
+  SetActive(treasuresBtnGO, false);
+  SetActive(banktimer_go, false);
+  SetActive(fb_btn, false);
+  SetActive(chat_notify_go, false);
+  SetActive(teamChestBtnGO, false);
   const bool freeCoins = dataMgr && dataMgr->IsFreeCoinsStarted();
   SetActive(main_freeCoinsBtnGo, freeCoins);
   SetActive(freeCoinsBtnGo, freeCoins);
+  SetActive(taskBodyGo, false);
+  SetActive(taskCheckGO, false);
+  starChestPart_ = engine::Resources::Load<engine::GameObject>("Windows/Element/LevelCompleteParticle2");
+  fullChestPart_ = engine::Resources::Load<engine::GameObject>("Windows/Element/MainPanel_ChestParticle");
+  // The coin frames come from their own atlas; the window manager keeps them once one panel asked.
+  if (wndMgr)
+    if (auto* atlas = engine::Resources::Load<engine::SpriteAtlas>("Windows/Atlas/AtlasCoinsAnim")) wndMgr->SetCoinsAtlas(atlas);
   CheckPlayBtnLabel();
   CheckStarChestCount();
+  CheckLevelChest();
   CheckCoinsCount();
   CheckLevelText();
   CheckFreeCoins();
+  if (eventMgr) {
+    resourceR_ = eventMgr->AddReceiver(&gameObject(), EventMsgType::MainPanelShowResource, [this](engine::GameObject*, const std::any& d) {
+                   if (const auto* r = std::any_cast<ShowResData>(&d)) {
+                     showdata = *r;
+                     waitshowres = true;
+                   }
+                 })->id;
+    eventMgr->AddReceiver(&gameObject(), EventMsgType::MainPanelUpdateStarChest,
+                          [this](engine::GameObject*, const std::any&) { CheckStarChestCount(); });
+    levelChestFullR_ = eventMgr->AddReceiver(&gameObject(), EventMsgType::MainPanelShowLevelChestFull,
+                                             [this](engine::GameObject*, const std::any&) { show_level_chest_full = true; })->id;
+  }
 }
 
 // ---- per frame ----------------------------------------------------------------------------------
 
 void MainPanel::OnUpdate() {
   BaseConsole::OnUpdate();
+  // Flights wait while the panel is not shown.
+  if (acttype != WndActType::show) return;
   auto& start = _world->GetFilter<StartInteractiveMainPanel>();
   if (!start.IsEmpty()) {
     CDebug::Log("start main panel");
@@ -140,36 +210,98 @@ void MainPanel::OnUpdate() {
     for (int i = held.Count() - 1; i >= 0; --i) _world->DelEntity(held.GetEntity(i));
     _world->ProcessDelayedUpdates();
   }
+  const float now = engine::Time::realtimeSinceStartup();
+  if (now - lastTimeCheckLong > 60.0f) {
+    lastTimeCheckLong = now;
+    CheckDailyBonus();
+  }
+  if (now - lastTimeCheckSmall > 0.5f) {
+    lastTimeCheckSmall = now;
+    ShowBankTimer();
+    CheckFreeCoins();
+  }
+  if (now - last_data_query_check > last_data_query_time) SetActive(teamChestBtnGO, false);
+  const float dt = engine::Time::deltaTime();
+  if (fullStarChestIn >= 0.0f && (fullStarChestIn -= dt) < 0.0f) AddFullStarChestParticles();
+  if (levelChestParticlesIn >= 0.0f && (levelChestParticlesIn -= dt) < 0.0f) AddFullLevelChestParticles();
+  if (countUp.active) {
+    countUp.cur += dt;
+    const float t = countUp.cur - countUp.delay;
+    if (t >= countUp.tm) {
+      countUp.active = false;
+      CheckCoinsCount();
+    } else if (t > 0.0f) {
+      SetCoinsText(countUp.from + static_cast<int32_t>(static_cast<float>(countUp.to - countUp.from) * t / countUp.tm));
+    }
+  }
+  if (coinBump_ >= 0.0f) {
+    coinBump_ += dt;
+    const float k = coinBump_ < 0.05f ? coinBump_ / 0.05f : std::max(0.0f, 1.0f - (coinBump_ - 0.05f) / 0.05f);
+    if (coins_body_tr) coins_body_tr->SetLocalScale({1.0f + 0.15f * k, 1.0f + 0.15f * k, 1.0f});
+    if (coinBump_ >= 0.1f) coinBump_ = -1.0f;
+  }
+  RunTaskMainPanel();
+  RunCheckNotify();
   RunBtnPlay();
   RunStarToMP();
   RunBankToMP();
   OnCoinsMainPanel();
+  RunOfferTimer();
+  RunChallengeTimer();
+  RunChallengeBegan();
   RunCoinsToMainPanelClear();
+  if (now - last_data_query_check > last_data_query_time) last_data_query_check = now;
 }
 
 void MainPanel::StartInteractive(bool start) {
-  BaseConsole::StartInteractive(start);
-  if (!start) return;
+  if (!start) {
+    interactiveState = InteractiveState::end;
+    const bool keepTop = wndMgr && wndMgr->IsExceptTopActive();
+    if (!keepTop && !(locMgr && locMgr->IsToPointScroll())) UnBlockPanelOnCameraMove();
+    BaseConsole::StartInteractive(false);
+    if (keepTop) SetInteractable(true);
+    return;
+  }
+  BaseConsole::StartInteractive(true);
   const bool busy = locMgr && (locMgr->IsToPointScroll() || locMgr->IsCheckAftrePlay());
   if (!busy && !(matchMgr && matchMgr->IsGameStarted())) {
     UnBlockPanelOnCameraMove();
     CheckCoinsMainPanel();
+    CheckLevelChestParticles();
   }
+  CheckDailyBonus();
+  CheckTreasures();
+  CheckSurprice();
+  CheckBank();
+  CheckOffer();
+  CheckChallenge();
+  CheckTeamChest();
+  ShowBankTimer();
+  CheckBankCoins();
+  CheckShowResources();
   CheckMimic();
   CheckLevelText();
-  if (_world->GetFilter<StarToMainPanelComponent>().IsEmpty()) CheckStarChestCount();
+  CheckLevelChest();
+  if (_world->GetFilter<StarToMainPanelComponent>().IsEmpty()) {
+    CheckStarChestCount();
+    CheckStarChestBtn();
+  }
+  CheckLevelChestBtn();
   CheckCoinsCount();
   CheckPlayBtnLabel();
   CheckFreeCoins();
 }
 
-void MainPanel::OnDestroy() {}
+void MainPanel::OnDestroy() {
+  if (eventMgr) eventMgr->RemoveReceiver(&gameObject());
+  BaseConsole::OnDestroy();
+}
 
 // ---- buttons ------------------------------------------------------------------------------------
 
 MainPanel::PlayGate MainPanel::CheckPlay() {
   if (!dataMgr || !wndMgr || !locMgr) return PlayGate::nothing;
-  if (wndMgr->IsWaitTipsExists("MainPanel") || !_world->GetFilter<StartBtnPlayMainPanel>().IsEmpty() ||
+  if (IsPlayHeldByTip() || !_world->GetFilter<StartBtnPlayMainPanel>().IsEmpty() ||
       locMgr->IsWaitAfterPlayStartLevel() || wndMgr->IsWndActiveExists(WndType::window) || wndMgr->IsCoinsToMainPanel())
     return PlayGate::nothing;
   if (matchMgr && (matchMgr->IsGameStarted() || !_world->GetFilter<ShowGameComponent>().IsEmpty())) return PlayGate::nothing;
@@ -221,6 +353,20 @@ void MainPanel::OnFreeCoins() {
   if (!wndMgr->IsWndActiveExists(WndType::tips) && !wndMgr->IsWndExists<CustomTips>())
     if (auto* w = wndMgr->CreateWindow<CustomTips>(WndType::tips, std::string("Tips"))) w->tipsId = 14;
 }
+
+bool MainPanel::IsPlayHeldByTip() { return wndMgr && wndMgr->IsWaitTipsExists("MainPanel"); }
+
+void MainPanel::OnDailyBonus() {
+  if (!wndMgr || wndMgr->IsCoinsToMainPanel()) return;
+  wndMgr->CreateWindow<DailyBonus>(WndType::window);
+}
+
+void MainPanel::OnChallenge() {
+  if (!locMgr || !_world->GetFilter<ChalBeginComponent>().IsEmpty() || (wndMgr && wndMgr->IsCoinsToMainPanel())) return;
+  locMgr->StartChallengeLocation();
+}
+
+void MainPanel::OnStore() { (void)CanTopWndOpen(); }
 
 bool MainPanel::CanTopWndOpen() {
   if (locMgr && locMgr->IsToPointScroll()) return false;
@@ -325,7 +471,9 @@ void MainPanel::AddStarChestCount() {
   const bool ready = last_starchest_count >= need;
   SetActive(starchest_ready_go, ready);
   SetActive(starchest_notready_go, !ready);
-  if (ready && soundMgr) soundMgr->PlaySound(SoundName::purpl);
+  if (!ready) return;
+  CheckStarChestBtn();
+  fullStarChestIn = 0.2f;
 }
 
 void MainPanel::AddStarChestCountBtn(int32_t star_count) {
@@ -429,6 +577,18 @@ void MainPanel::OnCoinsMainPanel() {
     r.isstart_sound = true;
     if (soundMgr) soundMgr->PlaySound(SoundName::coinsappear);
   }
+  if (!r.issound && r.curtmmove > 0.1f) {
+    r.issound = true;
+    engine::Transform* src = r.isfreecoinsbtn ? freeCoinsBtnTr.get() : coins_btn_play.get();
+    if (auto* tmpl = engine::Resources::Load<engine::GameObject>("Windows/Element/MainPanel/FlyCoins_Text"); tmpl && src) {
+      engine::GameObject* go = engine::Instantiate(*tmpl, &transform(), false);
+      go->transform().SetPosition(src->position() + (r.isfreecoinsbtn ? engine::Vector3{50.0f, 0.0f, 0.0f}
+                                                                         : engine::Vector3{0.0f, 400.0f, 0.0f}));
+      if (engine::Transform* t = go->transform().Find("Icon/Text"))
+        if (auto* txt = t->gameObject().GetComponent<engine::Text>()) txt->text = engine::Format("+{0}", r.coins);
+      engine::Object::Destroy(go, 2.0f);
+    }
+  }
   const int32_t target = dataMgr->GetPlayerItemCount(PlayerItemType::coins);
   bool busy = false;
   for (CoinsMoveInfo& c : coins_pool) {
@@ -438,30 +598,15 @@ void MainPanel::OnCoinsMainPanel() {
       c.curtmwait += dt;
       continue;
     }
-    engine::Transform* t = c.tr.get();
-    if (!c.init) {
-      c.init = true;
-      if (t) {
-        t->gameObject().SetActive(true);
-        t->SetPosition(c.start_pos);
-        t->SetLocalScale(c.start_scale);
-      }
-    }
-    if (c.curtmscale < c.tmscale) {
-      c.curtmscale = std::min(c.tmscale, c.curtmscale + dt);
-      const float k = c.curtmscale / c.tmscale;
-      if (t) t->SetLocalScale(c.start_scale + (engine::Vector3{1.0f, 1.0f, 1.0f} - c.start_scale) * k);
-      continue;
-    }
-    c.curtmmove = std::min(c.tmmove, c.curtmmove + dt);
-    const float k = Easing::EaseInBack(c.curtmmove / c.tmmove);
-    if (t) t->SetPosition(c.start_pos + (c.to_pos - c.start_pos) * k);
+    StepCoin(c, dt);
     if (c.curtmmove < c.tmmove) continue;
     ++complete_coins_couint;
     SetCoinsText(CoinsShownOnArrival(r.coins_start, target, complete_coins_couint));
-    if (t) engine::Object::Destroy(&t->gameObject());
+    if (engine::Transform* t = c.tr.get()) engine::Object::Destroy(&t->gameObject());
     c.tr = nullptr;
     c.active = false;
+    coinBump_ = 0.0f;
+    PlayParticle("Windows/Element/MainPanel/FlyCoins_Particle", coins_btn_tarject.get(), {}, 2.0f);
     if (soundMgr) soundMgr->PlaySound(SoundName::coins3);
   }
   if (busy) return;
@@ -532,6 +677,7 @@ void MainPanel::RunStarToMP() {
     if (k < 1.0f) continue;
     if (t) engine::Object::Destroy(&t->gameObject());
     AddStarChestCount();
+    AddStarChestParticles();
     _world->DelEntity(stars.GetEntity(i));
   }
   _world->ProcessDelayedUpdates();
@@ -546,6 +692,7 @@ void MainPanel::RunBankToMP() {
     if (!r.init) {
       r.init = true;
       if (bankBtnTr) bankBtnTr->gameObject().SetActive(false);
+      CheckBankCoins();
     }
     if (r.curtmwait < r.tmcountwait) {
       r.curtmwait += dt;
@@ -562,7 +709,7 @@ void MainPanel::RunBankToMP() {
     if (k < 1.0f) continue;
     if (t) t->gameObject().SetActive(false);
     if (bankBtnTr) bankBtnTr->gameObject().SetActive(true);
-    if (soundMgr) soundMgr->PlaySound(SoundName::bank);
+    AddBankParticles();
     _world->DelEntity(banks.GetEntity(i));
   }
   _world->ProcessDelayedUpdates();
@@ -580,6 +727,7 @@ void MainPanel::RunBtnPlay() {
   const float dt = engine::Time::deltaTime();
   if (r.curtmwait < r.tmwait) {
     r.curtmwait += dt;
+    if (r.curtmwait >= r.tmwait) StartBtnPlayAnimation();
     return;
   }
   r.curtmmove += dt;
@@ -630,4 +778,394 @@ void MainPanel::UnBlockPanelOnCameraMove() {
 void MainPanel::UnBlockAndRemovePanel() {
   UnBlockPanelOnCameraMove();
   MoveEndPanelTween();
+}
+
+void MainPanel::StepCoin(CoinsMoveInfo& c, float dt) {
+  engine::Transform* t = c.tr.get();
+  auto frame = [&] {
+    if (!t || !wndMgr) return;
+    const std::string name = WindowMgr::GetCoinsSpriteName(c.coins_index);
+    engine::Sprite* sp = wndMgr->GetSpriteCoinsAnimCashe(name);
+    if (!sp && missingCoinSprites++ == 0) engine::Log::Error(engine::Format("cant get sprite by name [{0}]", name));
+    if (auto* img = t->gameObject().GetComponent<engine::Image>()) img->sprite = sp;
+  };
+  if (!c.init) {
+    c.init = true;
+    if (t) {
+      t->gameObject().SetActive(true);
+      t->SetPosition(c.start_pos);
+      t->SetLocalScale(c.start_scale);
+    }
+    frame();
+  }
+  c.curtmcoins += dt;
+  if (c.curtmcoins >= c.tmcoins) {
+    c.curtmcoins -= c.tmcoins;
+    c.coins_index = c.coins_index >= 16 ? 1 : c.coins_index + 1;
+    frame();
+  }
+  if (c.curtmscale < c.tmscale) {
+    c.curtmscale = std::min(c.tmscale, c.curtmscale + dt);
+    const float k = c.curtmscale / c.tmscale;
+    if (t) t->SetLocalScale(c.start_scale + (engine::Vector3{1.0f, 1.0f, 1.0f} - c.start_scale) * k);
+    return;
+  }
+  c.curtmmove = std::min(c.tmmove, c.curtmmove + dt);
+  const float k = Easing::EaseInBack(c.curtmmove / c.tmmove);
+  if (t) t->SetPosition(c.start_pos + (c.to_pos - c.start_pos) * k);
+}
+
+void MainPanel::PlayParticle(const char* path, engine::Transform* at, engine::Vector3 local, float life) {
+  if (!at) return;
+  engine::GameObject* tmpl = nullptr;
+  const std::string p = path;
+  if (p == "Windows/Element/LevelCompleteParticle2") tmpl = starChestPart_;
+  else if (p == "Windows/Element/MainPanel_ChestParticle") tmpl = fullChestPart_;
+  else tmpl = engine::Resources::Load<engine::GameObject>(p);
+  if (!tmpl) return;
+  engine::GameObject* go = engine::Instantiate(*tmpl, at, false);
+  go->transform().SetLocalPosition(local);
+  engine::Object::Destroy(go, life);
+}
+
+void MainPanel::AddStarChestParticles() {
+  PlayParticle("Windows/Element/LevelCompleteParticle2", starChestBtnTr.get(), {}, 3.0f);
+  if (soundMgr) soundMgr->PlaySound(SoundName::purpl);
+}
+void MainPanel::AddBankParticles() {
+  PlayParticle("Windows/Element/LevelCompleteParticle2", bankBtnTr.get(), {}, 3.0f);
+  if (soundMgr) soundMgr->PlaySound(SoundName::bank);
+}
+void MainPanel::AddFullStarChestParticles() {
+  PlayParticle("Windows/Element/MainPanel_ChestParticle", starChestBtnTr.get(), {}, 3.0f);
+  if (soundMgr) soundMgr->PlaySound(SoundName::purpl);
+}
+void MainPanel::AddFullLevelChestParticles() {
+  PlayParticle("Windows/Element/MainPanel_ChestParticle", levelChestBtnTr.get(), {}, 3.0f);
+  if (soundMgr) soundMgr->PlaySound(SoundName::purpl);
+}
+
+// ---- button checks --------------------------------------------------------------------------------
+
+void MainPanel::SetBtnState(const engine::Ref<engine::GameObject>& btn, bool on,
+                            const engine::Ref<engine::GameObject>& anim) {
+  engine::GameObject* b = btn.get();
+  if (!b) return;
+  const bool was = btnactdic[b];
+  b->SetActive(on);
+  if (engine::GameObject* a = anim.get())
+    if (auto* an = a->GetComponent<engine::Animator>()) {
+      if (on && !was) an->Play("MainPanelButtonDailyBonus", -1, engine::Random::Range(0.0f, 1.0f));
+      an->SetEnabled(on);
+    }
+  btnactdic[b] = on;
+}
+
+namespace {
+engine::Ref<engine::GameObject> ChildGo(const engine::Ref<engine::GameObject>& g, const char* path) {
+  if (!g) return {};
+  engine::Transform* t = g->transform().Find(path);
+  return t ? &t->gameObject() : nullptr;
+}
+}  // namespace
+
+void MainPanel::CheckDailyBonus() {
+  if (dataMgr) SetBtnState(dailyBonusBtnGO, dataMgr->IsDailyBonus(), ChildGo(dailyBonusBtnGO, "Button/Body"));
+}
+void MainPanel::CheckTreasures() {
+  if (dataMgr) SetBtnState(treasuresBtnGO, dataMgr->IsPlayerLocComplete(), ChildGo(treasuresBtnGO, "Button/Body"));
+}
+void MainPanel::CheckSurprice() {
+  if (dataMgr) SetBtnState(surpriceBtnGO, dataMgr->IsSurpriceEnabled(), ChildGo(surpriceBtnGO, "Button/Body"));
+}
+void MainPanel::CheckBank() {
+  if (!dataMgr) return;
+  const bool shown = dataMgr->IsBankStart() && !dataMgr->IsBankDisable();
+  SetActive(bankBtnGO, shown);
+  if (bankBtnGO) btnactdic[bankBtnGO.get()] = shown;
+  if (engine::GameObject* a = bankBtnAnim.get())
+    if (auto* an = a->GetComponent<engine::Animator>()) an->SetEnabled(shown && dataMgr->IsBankActive());
+}
+void MainPanel::ShowBankTimer() {
+  if (!dataMgr || !dataMgr->IsBankStart() || dataMgr->IsBankDisable()) return;
+  if (dataMgr->IsBankFull()) {
+    SetText(banktimer, LocalizationUtility::GetTimeLabel(dataMgr->GetBankTimeLeft()));
+    SetActive(banktimer_go, true);
+    SetActive(bankcoins_go, false);
+    if (banktimer_go) btnactdic[banktimer_go.get()] = true;
+  } else if (banktimer_go && btnactdic[banktimer_go.get()]) {
+    btnactdic[banktimer_go.get()] = false;
+    SetActive(banktimer_go, false);
+    SetActive(bankcoins_go, true);
+  }
+}
+void MainPanel::CheckBankCoins() {
+  if (!dataMgr || !dataMgr->IsBankStart() || dataMgr->IsBankDisable()) return;
+  if (dataMgr->IsBankFull()) {
+    SetActive(bankcoins_go, false);
+    return;
+  }
+  SetActive(bankcoins_go, true);
+  SetActive(banktimer_go, false);
+  SetText(bankcoins, engine::Format("{0}/{1}", dataMgr->GetPlayerBankCount(), dataMgr->GetBankMaxCount()));
+}
+void MainPanel::CheckOffer() {
+  if (dataMgr) SetBtnState(offer_btn, dataMgr->IsOfferActive(), {});
+}
+void MainPanel::CheckChallenge() {
+  if (dataMgr) SetBtnState(chal_btn_go, dataMgr->GetChallengeId() > 0 && dataMgr->IsLocalChallengeActive(), {});
+}
+void MainPanel::CheckTeamChest() {
+  SetActive(teamChestBtnGO, false);
+  if (teamChestBtnGO) btnactdic[teamChestBtnGO.get()] = false;
+}
+void MainPanel::CheckStarChestBtn() {
+  if (!dataMgr || !starChestBtnGO) return;
+  const bool full = dataMgr->IsStarChestFull();
+  if (engine::Transform* b = starChestBtnGO->transform().Find("Body"))
+    if (auto* an = b->gameObject().GetComponent<engine::Animator>()) {
+      if (full && !btnactdic[starChestBtnGO.get()]) an->Play("MainPanelButtonDailyBonus", -1, engine::Random::Range(0.0f, 1.0f));
+      an->SetEnabled(full);
+    }
+  btnactdic[starChestBtnGO.get()] = full;
+}
+bool MainPanel::IsLevelChestByLevel() {
+  return dataMgr && dataMgr->GetPlayerLevelIndex() + 1 > dataMgr->GetConstVal(ConstType::chestFunAmount);
+}
+void MainPanel::CheckLevelChestBtn() {
+  if (!dataMgr || !levelChestBtnGO) return;
+  SetActive(levelChestBtnGO, IsLevelChestByLevel());
+  const bool full = dataMgr->IsLevelChestFull();
+  if (engine::Transform* b = levelChestBtnGO->transform().Find("Body"))
+    if (auto* an = b->gameObject().GetComponent<engine::Animator>()) {
+      if (full && !btnactdic[levelChestBtnGO.get()]) an->Play("MainPanelButtonDailyBonus", -1, engine::Random::Range(0.0f, 1.0f));
+      an->SetEnabled(full);
+    }
+  btnactdic[levelChestBtnGO.get()] = full;
+}
+void MainPanel::CheckFreecoinsBtn() {
+  if (!dataMgr || !dataMgr->IsFreeCoinsStarted()) return;
+  SetActive(main_freeCoinsBtnGo, true);
+  SetActive(freeCoinsBtnGo, true);
+  const bool ready = dataMgr->GetTimeToFreeCoins() <= 0;
+  if (engine::GameObject* b = ChildGo(freeCoinsBtnGo, "Full/Body").get())
+    if (auto* an = b->GetComponent<engine::Animator>()) {
+      if (ready && main_freeCoinsBtnGo && !btnactdic[main_freeCoinsBtnGo.get()])
+        an->Play("MainPanelButtonDailyBonus", -1, engine::Random::Range(0.0f, 1.0f));
+      an->SetEnabled(ready);
+    }
+  if (main_freeCoinsBtnGo) btnactdic[main_freeCoinsBtnGo.get()] = ready;
+}
+void MainPanel::CheckLevelChest() {
+  if (!dataMgr) return;
+  SetText(levelchest_text, engine::Format("{0}", dataMgr->GetLevelChestOpenNum()));
+  const bool full = dataMgr->IsLevelChestFull();
+  SetActive(levelchest_ready_go, full);
+  SetActive(levelchest_notready_go, !full);
+}
+void MainPanel::CheckShowResources() {
+  if (!waitshowres) return;
+  waitshowres = false;
+  if (showdata.restype != PlayerItemType::coins) return;
+  SetCoinsText(showdata.from);
+  countUp = {true, 2.0f, std::max(0.0001f, showdata.tmMove), 0.0f, showdata.from, showdata.to};
+}
+void MainPanel::CheckLevelChestParticles() {
+  if (!show_level_chest_full) return;
+  show_level_chest_full = false;
+  levelChestParticlesIn = 0.5f;
+}
+
+void MainPanel::RunOfferTimer() {
+  const float now = engine::Time::realtimeSinceStartup();
+  if (!dataMgr || now - last_time_check_offer < 0.25f) return;
+  last_time_check_offer = now;
+  if (dataMgr->IsOfferActive()) SetText(offer_timer_text, LocalizationUtility::GetTimeLabel(dataMgr->GetOfferActiveLeftTime()));
+}
+
+void MainPanel::RunChallengeTimer() {
+  const float now = engine::Time::realtimeSinceStartup();
+  if (!dataMgr || now - last_time_check_chal < 0.25f) return;
+  last_time_check_chal = now;
+  if (dataMgr->GetChallengeId() <= 0 || !chal_btn_go) return;
+  const bool on = btnactdic[chal_btn_go.get()];
+  if (dataMgr->IsLocalChallengeActive()) {
+    SetText(chal_timer_text, LocalizationUtility::GetTimeLabel(dataMgr->GetLocalChallengeTimeActive()));
+    if (!on) CheckChallenge();
+  } else if (on) {
+    CheckChallenge();
+  }
+}
+
+// ---- members the game leaves without a caller ------------------------------------------------------
+
+engine::Transform* MainPanel::GetFlyEndWorldPos(PlayerItemType item) {
+  const bool taskPending = !_world->GetFilter<ShowTaskMainPanel>().IsEmpty();
+  if (item == PlayerItemType::coins)
+    return GetWidget(taskPending ? "Top/Container/_Pers/smile" : "Top/Container/Panel/Body/Coin");
+  if (item == PlayerItemType::happy) return GetWidget("Top/Container/_Pers/smile");
+  return GetWidget(taskPending ? "Top/Container/Task/Body/Grid2/Res/Icon" : "Top/Container/Panel/Body/Live");
+}
+int32_t MainPanel::GetFBLoginCoins() { return dataMgr ? dataMgr->GetConstVal(ConstType::fbCoinsLogin) : 0; }
+bool MainPanel::IsLocationActive() { return locMgr && locMgr->IsWaitAfterPlayStartLevel(); }
+bool MainPanel::IsTrasures() { return dataMgr && dataMgr->IsPlayerLocComplete(); }
+engine::Color MainPanel::GetBorderColor(bool ismainlist) {
+  return ismainlist ? engine::Color(0.1910169f, 0.8301887f, 0.0f, 1.0f) : engine::Color(0.9137255f, 0.4784314f, 0.172549f, 1.0f);
+}
+engine::Color MainPanel::GetTaskColor(bool ismainlist) {
+  return ismainlist ? engine::Color(0.07456148f, 0.7924528f, 0.003737994f, 1.0f)
+                    : engine::Color(0.9529412f, 0.450981f, 0.2196078f, 1.0f);
+}
+
+// ---- task header, chat mark, challenge token --------------------------------------------------------
+
+bool MainPanel::OnInitTaskTop(int32_t num) {
+  CDebug::Log(engine::Format("MainPanel: OnInitTaskTop {0}", num));
+  SetActive(taskCheckGO, false);
+  MainLocation* map = locMgr ? locMgr->GetCurrentLocObj<MainLocation>() : nullptr;
+  auto* task = num >= 0 && map ? dynamic_cast<TaskNodeLevel*>(map->GetTaskNode(num)) : nullptr;
+  if (!task) {
+    if (num >= 0) engine::Log::Error(engine::Format("can't get task by id {0}", num));
+    return false;
+  }
+  SetActive(tak_parent_go, true);
+  SetActive(taskBodyGo, true);
+  SetText(taskGoalText, LocalizationUtility::Get(task->header_lockey));
+  SetActive(taskResGo, false);
+  return true;
+}
+
+namespace {
+void SetLocal2(engine::Transform* t, engine::Vector2 p) {
+  if (!t) return;
+  if (auto* rt = dynamic_cast<engine::RectTransform*>(t)) rt->anchoredPosition = p;
+  else t->SetLocalPosition({p.x, p.y, 0.0f});
+}
+engine::Vector2 GetLocal2(engine::Transform* t) {
+  if (!t) return {};
+  if (auto* rt = dynamic_cast<engine::RectTransform*>(t)) return rt->anchoredPosition;
+  const engine::Vector3 p = t->localPosition();
+  return {p.x, p.y};
+}
+engine::Vector2 Lerp2(engine::Vector2 a, engine::Vector2 b, float k) { return a + (b - a) * k; }
+}  // namespace
+
+void MainPanel::RunTaskMainPanel() {
+  const float dt = engine::Time::deltaTime();
+  auto& hides = _world->GetFilter<HideTaskMainPanel>();
+  for (int i = hides.Count() - 1; i >= 0; --i) {
+    auto& r = hides.Get<HideTaskMainPanel>(i);
+    if (r.curtmwait < r.tmcountwait) {
+      r.curtmwait += dt;
+      if (r.curtmwait < r.tmcountwait) continue;
+    }
+    if (r.curtmmove == 0.0f) {
+      r.task_startpos = GetLocal2(taskBodyTr.get());
+      r.top_startpos = GetLocal2(maintopBodyTr.get());
+    }
+    r.curtmmove += dt;
+    const float k = r.tmcountmove > 0.0f ? std::min(1.0f, r.curtmmove / r.tmcountmove) : 1.0f;
+    const float kt = r.tmcountmove > 0.0f ? std::min(1.0f, r.curtmmove / (0.75f * r.tmcountmove)) : 1.0f;
+    r.task_curpos = Lerp2(r.task_startpos, taskhidepos, k);
+    r.top_curpos = Lerp2(r.top_startpos, taskshowpos, kt);
+    SetLocal2(taskBodyTr.get(), r.task_curpos);
+    SetLocal2(maintopBodyTr.get(), r.top_curpos);
+    if (k < 1.0f) continue;
+    SetLocal2(taskBodyTr.get(), taskhidepos);
+    SetLocal2(maintopBodyTr.get(), taskshowpos);
+    SetActive(taskBodyGo, false);
+    SetActive(taskCheckGO, false);
+    _world->DelEntity(hides.GetEntity(i));
+  }
+  _world->ProcessDelayedUpdates();
+  auto& shows = _world->GetFilter<ShowTaskMainPanel>();
+  for (int i = shows.Count() - 1; i >= 0; --i) {
+    auto& r = shows.Get<ShowTaskMainPanel>(i);
+    if (r.curtmwait < r.tmcountwait) {
+      r.curtmwait += dt;
+      continue;
+    }
+    if (r.curtmmove == 0.0f && !r.iscomplete) {
+      r.iscomplete = true;  // the header was set up
+      if (!OnInitTaskTop(r.num)) {
+        _world->DelEntity(shows.GetEntity(i));
+        continue;
+      }
+      if (r.show_type == ShowTopTaskType::level_win) {
+        SetLocal2(taskBodyTr.get(), taskshowpos);
+        SetLocal2(maintopBodyTr.get(), taskhidepos);
+      }
+    }
+    r.curtmmove += dt;
+    const float k = r.tmcountmove > 0.0f ? std::min(1.0f, r.curtmmove / r.tmcountmove) : 1.0f;
+    if (r.show_type == ShowTopTaskType::open_levelstart) {
+      SetLocal2(taskBodyTr.get(), Lerp2(r.task_hidepos, taskshowpos, k));
+      SetLocal2(maintopBodyTr.get(), Lerp2(r.top_showpos, taskhidepos, k));
+    }
+    if (k < 1.0f) continue;
+    SetLocal2(taskBodyTr.get(), taskshowpos);
+    SetLocal2(maintopBodyTr.get(), taskhidepos);
+    SetActive(taskCheckGO, true);
+    if (soundMgr) soundMgr->PlaySound(SoundName::lclevelcomplete);
+    _world->DelEntity(shows.GetEntity(i));
+  }
+  _world->ProcessDelayedUpdates();
+}
+
+void MainPanel::RunCheckNotify() {
+  auto& reqs = _world->GetFilter<ShowChatNotify>();
+  if (reqs.IsEmpty()) return;
+  SetActive(chat_notify_go, reqs.Get<ShowChatNotify>(0).eneble);
+  for (int i = reqs.Count() - 1; i >= 0; --i) _world->DelEntity(reqs.GetEntity(i));
+  _world->ProcessDelayedUpdates();
+}
+
+void MainPanel::RunChallengeBegan() {
+  auto& reqs = _world->GetFilter<ChalBeginComponent>();
+  if (reqs.IsEmpty()) return;
+  ChalBeginComponent& r = reqs.Get<ChalBeginComponent>(0);
+  const float dt = engine::Time::deltaTime();
+  if (r.is_wait_play) {
+    r.curtmwaitplay += dt;
+    if (r.curtmwaitplay < r.tmwaitplay) return;
+    if (wndMgr) wndMgr->ClearChalBegan();
+    if (locMgr) locMgr->StartChallengeLocation();
+    return;
+  }
+  engine::Transform* t = r.tr.get();
+  if (r.curtmwaitscale < r.tmwaitscale) {
+    r.curtmwaitscale += dt;
+  } else if (r.curtmscale < r.tmscale) {
+    r.curtmscale = std::min(r.tmscale, r.curtmscale + dt);
+    const float k = r.curtmscale >= r.tmscale ? 1.0f : Easing::EaseInBack(r.curtmscale / r.tmscale);
+    const float sc = 1.0f + (0.3f - 1.0f) * k;
+    if (t) t->SetLocalScale({sc, sc, 1.0f});
+  }
+  if (r.curtmwait < r.tmwait) {
+    r.curtmwait += dt;
+    return;
+  }
+  r.curtmmove = std::min(r.tmmove, r.curtmmove + dt);
+  const float k = r.tmmove > 0.0f ? r.curtmmove / r.tmmove : 1.0f;
+  const engine::Vector3 to = (chalBtnTr ? chalBtnTr->position() : engine::Vector3{r.from_pos.x, r.from_pos.y, 0.0f}) -
+                             engine::Vector3{21.2f, 0.0f, 0.0f};
+  const engine::Vector3 from{r.from_pos.x, r.from_pos.y, to.z};
+  engine::Vector3 p = from + (to - from) * k;
+  p.y -= 200.0f * std::sin(3.14159265f * k);
+  if (t) t->SetPosition(p);
+  if (k < 1.0f) return;
+  PlayParticle("Windows/Element/DailyBonusParticle", chalBtnTr.get(), {-21.2f, 0.0f, 0.0f}, 2.0f);
+  if (soundMgr) soundMgr->PlaySound(SoundName::coins3);
+  if (r.is_play) {
+    if (t) engine::Object::Destroy(&t->gameObject());
+    r.tr.reset();
+    r.is_wait_play = true;
+    return;
+  }
+  if (wndMgr) wndMgr->ClearChalBegan();
+}
+
+void MainPanel::StartBtnPlayAnimation() {
+  if (engine::GameObject* g = Go(*this, "Bottom/Container/ButtonPlay/Container"))
+    if (auto* an = g->GetComponent<engine::Animator>()) an->Play("ButtonPlayActivate", -1, 0.0f);
 }

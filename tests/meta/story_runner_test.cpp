@@ -160,20 +160,20 @@ TEST_F(StoryTest, DialogueHoldsTheChainAndItsCloseCompletesOnlyItsOwnEntry) {
   Frame();
   Baloon* w = wnd->GetWindowObj<Baloon>();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->node, first);
+  EXPECT_EQ(w->baloon, first);
   Frame(30);
   EXPECT_FALSE(Reached(task)) << "the task waits for the dialogue";
-  w->CloseWindow();
-  Frame(3);
+  w->OnSkipClick();
+  Frame(50);
   EXPECT_TRUE(Reached(task));
   EXPECT_TRUE(Reached(second));
   Baloon* w2 = wnd->GetWindowObj<Baloon>();
   ASSERT_NE(w2, nullptr) << "the second dialogue opened, not dropped unseen";
-  EXPECT_EQ(w2->node, second);
+  EXPECT_EQ(w2->baloon, second);
   EXPECT_EQ(Queue(), 1);
   Frame(30);
-  w2->CloseWindow();
-  Frame(3);
+  w2->OnSkipClick();
+  Frame(50);
   EXPECT_EQ(Queue(), 0);
 }
 
