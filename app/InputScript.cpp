@@ -55,7 +55,7 @@ int Arity(const std::string& op) {
       op == "expect-cards" ||
       op == "click-widget" || op == "screenshot" || op == "click-point" || op == "key")
     return 1;
-  if (op == "click") return 2;
+  if (op == "click" || op == "window-size") return 2;
   if (op == "drag") return 5;
   return -1;
 }
@@ -704,6 +704,10 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
       if (!f) return Failed("expect-cards without a running field");
       if (f->GetFieldCardCount() != n)
         return Failed("expected " + std::to_string(n) + " field cards, found " + std::to_string(f->GetFieldCardCount()));
+    } else if (c.op == "window-size") {
+      int32_t w = 0, h = 0;
+      if (!ToInt(c.args[0], w) || !ToInt(c.args[1], h) || !backend.SetWindowSize(w, h))
+        return Failed("window-size needs a width and a height in pixels");
     } else if (c.op == "screenshot") {
       if (!backend.SaveScreenshot(c.args[0])) return Failed("cannot write " + c.args[0]);
       std::printf("game: wrote %s\n", c.args[0].c_str());

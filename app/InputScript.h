@@ -37,6 +37,7 @@
 //   key back|escape|NAME       press and release a key (back and escape: the device's back key; else an
 //                              SDL key name such as "Return" or "A")
 //   expect-cards N             fails unless N cards are left on the field
+//   window-size W H            resize the window as a user would (a landscape view: 1280 720)
 //   screenshot FILE            write the last drawn frame as PNG
 //   quit                       ask the game to quit
 // '#' starts a comment. Every wait gives up after 60 s (of game time and of real time); a failed

@@ -49,6 +49,7 @@ function(cardgame_unity_exclusions)
     tests/app/levels_play_test.cpp
     tests/app/map_content_test.cpp
     tests/app/story_content_test.cpp
+    tests/app/story_shots_test.cpp
     tests/app/startup_e2e_test.cpp
     tests/data/location_tables_test.cpp
     tests/engine/json_test.cpp
