@@ -114,13 +114,14 @@ TEST_F(StoryShots, EveryMapAtItsStoryOpeningAndItsEnd) {
     const std::string loc = "loc0" + std::to_string(n);
     const auto levels = Column(fs::path(testplayer::SourceResources()) / "Tables" / ("Loc0" + std::to_string(n)) / "_Level.csv", 0);
     ASSERT_FALSE(levels.empty());
-    // The opening: Loc01's after its first three levels, the others' as the first level is asked for.
+    // The opening: Loc01's as its third level is won (played here), the others' as the first level is
+    // asked for.
     const std::string start = (dir / (loc + "-start")).string();
-    WritePlayer(start, n, n == 1 ? 3 : levels.front() - 1, false);
+    WritePlayer(start, n, n == 1 ? 2 : levels.front() - 1, false);
     // A new player file meets a first window (the map's welcome) before the map: its OK is closed.
     const std::string welcome = "click 225 460\nwait 1\n";
     const std::string open =
-        n == 1 ? "wait-ready\nwait 2\n" + welcome + "window-size 720 1280\nwait-window Baloon\nwait 2.5\n" +
+        n == 1 ? "wait-ready\nwindow-size 720 1280\nwait-level 3\nplay-level\nleave-result\nwait-window Baloon\nwait 2.5\n" +
                      Shot(loc + "-dialogue.png")
                : "wait-ready\nwait-map\nwait 1\n" + welcome + "window-size 720 1280\nwait 1\n" + Shot(loc + "-story-start.png") +
                      "click-point " + std::to_string(levels.front()) + "\nwait-window Baloon\nwait 2.5\n" +
