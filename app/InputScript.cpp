@@ -98,6 +98,9 @@ bool IsMapIdle() {
   if (!loc->GetCurrentLocObj<MainLocation>() || m->IsGameStarted() || !w->GetFilter<ShowGameComponent>().IsEmpty())
     return false;
   if (!w->GetFilter<ExitGameComponent>().IsEmpty() || loc->IsCameraScroll()) return false;
+  // A closed window's back plane still takes clicks while it fades out.
+  if (const engine::GameObject* plane = engine::GameObject::Find("BackPlane"); plane && plane->activeInHierarchy())
+    return false;
   return !wnd->IsAnyActWndExists() && wnd->GetActiveWndType() == WndType::none;
 }
 

@@ -1,90 +1,100 @@
-// The story side of the map for the largest shipped story graph: reading and building the graph (part
-// of a location change) and the walk a won level starts (its trigger found in graph order, the nodes
-// below it listed into a kept buffer, each looked up among the reached ones), per level and per node.
+// The story runner on a 400-node graph: queueing a level trigger's chain (PrepareLevelGraph) and
+// running the queue one node per call (per node), on the real managers without a shown map.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
-#include <unordered_set>
-#include <vector>
 
+#include "data/manager/DataMgr.h"
 #include "engine/core/Log.h"
-#include "engine/graph/NodeGraph.h"
+#include "engine/backend/EngineSystems.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "framework/core/WorldMgr.h"
+#include "framework/core/WorldModelLocator.h"
+#include "meta/location/LocationComponents.h"
+#include "meta/location/LocationMgr.h"
+#include "meta/map/MainLocation.h"
 #include "meta/story/LocNodeGraph.h"
+
+using namespace Velk::Utilites;
 
 namespace {
 
-std::string Root() {
-  const char* res = std::getenv("CARDGAME_RESOURCES");
-  return res ? res : "resources";
-}
+constexpr int kNodes = 400;
 
-// The graph with the most nodes, as text.
-const std::string& LargestGraph(std::string* name = nullptr) {
-  static std::string text, largest;
-  if (text.empty()) {
+struct Story {
+  engine::ecs::World* world = nullptr;
+  MainLocation* map = nullptr;
+  DataMgr* data = nullptr;
+  LocationMgr* loc = nullptr;
+  LocNodeGraph graph;
+  int chain = 0;  // nodes below the trigger
+};
+
+// One level trigger and a chain of 399 permission nodes that grant nothing: the cheapest kind, so the
+// figure is the runner's own cost.
+Story& Setup() {
+  static Story* s = [] {
+    auto* st = new Story;
     engine::Log::SetEcho(false);
-    RegisterStoryTypes();
-    size_t best = 0;
-    for (int n = 1; n <= 9; ++n) {
-      const std::string loc = "Loc0" + std::to_string(n);
-      std::ifstream in(Root() + "/LocTask/" + loc + ".graph.json");
-      std::ostringstream s;
-      s << in.rdbuf();
-      auto g = engine::ParseNodeGraph(engine::Json::parse(s.str(), nullptr, false), loc);
-      if (g && g->nodes.size() > best) best = g->nodes.size(), text = s.str(), largest = loc;
+    const char* res = std::getenv("CARDGAME_RESOURCES");
+    engine::EngineSystems::Install();
+    engine::Resources::SetRoot(res ? res : "resources");
+    WorldMgr::Init();
+    st->world = WorldMgr::GetWorld();
+    st->data = WorldModelLocator::GetModelInstance<DataMgr>();
+    st->loc = WorldModelLocator::GetModelInstance<LocationMgr>();
+    engine::GameObject* go = engine::GameObject::Create("Map");
+    st->map = go->AddComponent<MainLocation>();
+    st->map->SetParam(1, st->world);
+    auto* trigger = static_cast<LevelTriggerNode*>(st->graph.AddNode("LevelTriggerNode"));
+    trigger->level_number = 5;
+    trigger->type = LevelTriggerType::none;  // its end releases nothing and saves nothing
+    engine::Node* prev = trigger;
+    for (int i = 1; i < kNodes; ++i) {
+      engine::Node* n = st->graph.AddNode("PermissionNode");
+      engine::NodeGraph::Connect(*prev, "output", *n, "input");
+      prev = n;
+      ++st->chain;
     }
-  }
-  if (name) *name = largest;
-  return text;
+    st->map->taskGraph = &st->graph;
+    return st;
+  }();
+  return *s;
 }
 
-void BM_StoryGraphLoad(benchmark::State& state) {
-  const std::string& text = LargestGraph();
-  for (auto _ : state) {
-    auto g = engine::ParseNodeGraph(engine::Json::parse(text), "LocTask");
-    benchmark::DoNotOptimize(g);
-  }
+void ClearQueue(Story& s) {
+  s.loc->ClearLocalGraphOnLoadProgress();
+  s.world->ProcessDelayedUpdates();
 }
-BENCHMARK(BM_StoryGraphLoad)->Unit(benchmark::kMicrosecond);
 
-// Every level's complete trigger in turn, none of its nodes reached yet (the most work a win gives).
-void BM_StoryLevelWalk(benchmark::State& state) {
-  std::string name;
-  auto graph = engine::ParseNodeGraph(engine::Json::parse(LargestGraph(&name)), name);
-  auto* g = dynamic_cast<LocNodeGraph*>(graph.get());
-  if (!g) {
-    state.SkipWithError("no story graph");
-    return;
-  }
-  std::vector<int32_t> levels;
-  for (const auto& n : g->nodes)
-    if (auto* t = dynamic_cast<LevelTriggerNode*>(n.get())) levels.push_back(t->level_number);
-  std::unordered_set<int32_t> reached;
-  std::vector<engine::Node*> buffer;
-  size_t walked = 0, i = 0;
+void BM_PrepareLevelGraph400(benchmark::State& state) {
+  Story& s = Setup();
+  s.data->ClearPlayerDataOnUnlockTask();
   for (auto _ : state) {
-    const int32_t level = levels[i++ % levels.size()];
-    LevelTriggerNode* trigger = nullptr;
-    for (const auto& n : g->nodes)
-      if (auto* t = dynamic_cast<LevelTriggerNode*>(n.get());
-          t && t->level_number == level && t->type == Velk::Utilites::LevelTriggerType::complete) {
-        trigger = t;
-        break;
-      }
-    if (!trigger) continue;
-    g->GetAllChildArr(trigger, buffer);
-    int queued = 0;
-    for (engine::Node* n : buffer) queued += reached.count(n->id) ? 0 : 1;
-    walked += buffer.size();
-    benchmark::DoNotOptimize(queued);
+    benchmark::DoNotOptimize(s.map->PrepareLevelGraph(5, LevelTriggerType::none));
+    state.PauseTiming();
+    ClearQueue(s);
+    state.ResumeTiming();
   }
-  state.counters["nodes/walk"] = benchmark::Counter(static_cast<double>(walked) / static_cast<double>(state.iterations()));
-  state.counters["graph nodes"] = static_cast<double>(g->nodes.size());
 }
-BENCHMARK(BM_StoryLevelWalk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrepareLevelGraph400)->Unit(benchmark::kMicrosecond);
+
+// Time per node: each call runs the first entry and removes it.
+void BM_RunnerPerNode(benchmark::State& state) {
+  Story& s = Setup();
+  for (auto _ : state) {
+    state.PauseTiming();
+    ClearQueue(s);
+    s.data->ClearPlayerDataOnUnlockTask();
+    s.map->PrepareLevelGraph(5, LevelTriggerType::none);
+    s.loc->ActivateTaskNodeQueue();
+    state.ResumeTiming();
+    for (int i = 0; i < s.chain; ++i) s.map->OnRunLevelGraph();
+  }
+  state.SetItemsProcessed(state.iterations() * s.chain);
+}
+BENCHMARK(BM_RunnerPerNode)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "match/console/PersCircle.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "field/views/TipsViews.h"
 #include "engine/scene/RectTransform.h"
@@ -53,7 +54,10 @@ void SetText(engine::Text* t, int32_t v) {
 
 }  // namespace
 
-void RegisterGameConsole() { WindowClassOf<GameConsole>(); }
+void RegisterGameConsole() {
+  WindowClassOf<GameConsole>();
+  RegisterPersCircle();
+}
 
 void BoosterLedger::AddBoosterUse(PlayerItemType type, bool bought) {
   switch (type) {

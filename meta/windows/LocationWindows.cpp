@@ -1,5 +1,7 @@
 #include "meta/windows/LocationWindows.h"
 
+#include "match/console/PersCircle.h"
+
 #include "engine/device/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -17,6 +19,7 @@
 using namespace Velk::Utilites;
 
 void RegisterLocationWindows() {
+  RegisterPersCircle();
   WindowClassOf<MainPanel>();
   WindowClassOf<ChangeScreen>();
   WindowClassOf<ChangeScreenToChallenge>();

@@ -102,7 +102,12 @@ TEST_F(MapEndToEndTest, APlayerAtLevelThreeWinsItByClicksAndTheFileHoldsLevelFou
   WriteEasyLevel(3);
   WriteEasyLevel(4);
   WritePlayer(2);
-  ASSERT_EQ(Run("wait-ready\nwait-level 3\nplay-level\nleave-result\nwait-map\nquit\n"), 0) << out;
+  // The third win opens Loc01's first dialogue: a player taps through it (a tap counts after a second).
+  std::string dialogue = "wait-window Baloon\n";
+  for (int i = 0; i < 5; ++i) dialogue += "wait 1.2\nclick-widget Baloon(Clone)/Back\n";
+  ASSERT_EQ(Run("wait-ready\nwait-level 3\nplay-level\nleave-result\n" + dialogue + "wait-no-window Baloon\nwait-map\nquit\n"),
+            0)
+      << out;
   const WrapData saved = testplayer::LoadPlayer(res.string(), data);
   ASSERT_FALSE(saved.pg.empty());
   EXPECT_EQ(saved.pg[0].level_index(), 3) << "levels 1-3 complete, 4 current";

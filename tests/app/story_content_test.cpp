@@ -387,23 +387,27 @@ TEST_F(StoryContent, EachRuleCatchesItsFault) {
          for (auto& n : s.graph["nodes"])
            if (n.value("id", 0) == lastTrigger(s)) n["fields"]["type"] = "start";
        }},
-      {"level 5 is covered by no task", [&](Story& s) { node(s, "TaskNodeLevel")["level_complete_num"] = 4; }},
+      {"level 19 is covered by no task", [&](Story& s) { node(s, "TaskNodeLevel", 4)["level_complete_num"] = 18; }},
       {"a second complete trigger of level 6",
        [&](Story& s) {
-         Json copy = s.graph["nodes"][1];
+         Json copy = s.graph["nodes"][0];  // the opening's trigger
          copy["id"] = 500;
          copy["fields"]["level_number"] = 6;
          s.graph["nodes"].push_back(copy);
        }},
       {"2 first activations", [&](Story& s) {
-         Json copy = s.graph["nodes"][0];
-         copy["id"] = 501;
-         s.graph["nodes"].push_back(copy);
+         for (const auto& n : s.graph["nodes"])
+           if (n.value("class", "") == "FistActivateNode") {
+             Json copy = n;
+             copy["id"] = 501;
+             s.graph["nodes"].push_back(copy);
+             break;
+           }
        }},
       {"text key \"loc01_s99\" is missing", [&](Story& s) { node(s, "BaloonNode")["balist"][0]["lockey"] = "loc01_s99"; }},
-      {"\"loc01_s02\" has no DE text",
+      {"\"loc01_s05\" has no DE text",
        [&](Story& s) {
-         brokenTexts["loc01_s02"][2] = "";
+         brokenTexts["loc01_s05"][2] = "";
          s.texts = &brokenTexts;
        }},
       {"portrait \"bram_angry\" is missing", [&](Story& s) { node(s, "BaloonNode")["balist"][0]["persleft"] = "bram_angry"; }},

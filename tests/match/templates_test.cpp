@@ -21,6 +21,7 @@
 #include "framework/fx/FxTypes.h"
 #include "framework/tween/TweenTypes.h"
 #include "framework/widgets/WidgetTypes.h"
+#include "match/console/PersCircle.h"
 
 namespace {
 
@@ -72,6 +73,46 @@ const TemplateCase kCases[] = {
       "Bottom/Container/ButtonAdd5Cards/Image", "Bottom/Container/ButtonWild/Body/Image"},
      "Bottom/Container/ButtonWild/Body", {"Dance", "Reset"}},
     {"Windows/Prefabs/GameConsole", {"Top/Container/Chest/Chest"}, {}, "Top/Container/Chest/Chest", {"ChestOpen"}},
+    {"Windows/Prefabs/GameConsole", {"Bottom/_Pers/PersContainer/P_Pers01/Viewport/M"},
+     {"Bottom/_Pers/PersContainer/P_Pers01/Viewport/M", "Bottom/_Pers/PersContainer/P_Pers01/Viewport/W"},
+     "Bottom/_Pers/PersContainer/P_Pers01/Viewport/W", {"Normal_Loop", "Joy_Loop", "Joy2_Once"}},
+    {"Windows/Prefabs/MainPanel",
+     {"Top/Container", "Bottom/Container", "Bottom", "TopRight/Container/Grid/ButtonBank/Button",
+      "TopRight/Container/Grid/ButtonDailyBonus/Button", "TopRight/Container/Grid/ButtonSurprice/Button",
+      "TopRight/Container/Grid/ButtonTreasures/Button", "TopRight/Container/Grid/ButtonOffer/Button",
+      "TopLeft/Container/Grid/ButtonChestStar/Button", "TopRight/Container/Grid/ButtonChestFun/Button",
+      "TopLeft/Container/Grid/ButtonFreeCoins/Button", "TopLeft/Container/Grid/ButtonFacebook/Button/Full/Text",
+      "TopLeft/Container/Grid/ButtonFacebook/Button/NotFull/Body", "TopRight/Container/Grid/ButtonChallenge/Button/Body/TextTimer",
+      "TopRight/Container/Grid/ButtonBank/Button/Full/TextTimer", "TopRight/Container/Grid/ButtonBank/Button/NotFull/TextCoins",
+      "TopLeft/Container/Grid/ButtonTeamChest/Button/TextTimer", "Bottom/Container/ButtonPlay/Container/Text",
+      "Bottom/Container/ButtonPlay/Coin/Text", "Bottom/Container/ButtonPlay/Free",
+      "TopLeft/Container/Grid/ButtonChestStar/Button/NotReady/Text", "TopLeft/Container/Grid/ButtonChestStar/Button/Ready",
+      "TopRight/Container/Grid/ButtonChestFun/Button/NotReady/Text", "TopRight/Container/Grid/ButtonChestFun/Button/Ready",
+      "TopLeft/Container/Grid/ButtonFreeCoins/Button/Full/Text", "TopLeft/Container/Grid/ButtonFreeCoins/Button/NotFull/TextTimer",
+      "Top/Container/Panel/Body/CoinPremium/Text", "Top/Container/Panel/Body/CoinPremium/Icon", "Top/Container/Panel/Body/Coin",
+      "Top/Container/Panel/Body/Live", "Top/Container/Task/Body/Check", "Top/Container/Task/Body/border",
+      "Top/Container/Task/Body/Grid2/Goal/Text", "Top/Container/Task/Body/Grid2/Res/Icon",
+      "Bottom/Container/ButtonPlayerTeam/Notify", "TopRight/Container/Grid/ButtonOffer/Button/Body/TextTimer",
+      "Top/Container/_Pers/Circle", "Top/Container/_Pers/CircleRed", "Top/Container/_Pers/smile"},
+     {"Top/Container/Panel/Body/CoinPremium", "Top/Container/Task/Body", "Top/Container/Task/Body/Check",
+      "TopRight/Container/Grid/ButtonBank/Button/Body", "TopRight/Container/Grid/ButtonDailyBonus/Button/Body",
+      "TopRight/Container/Grid/ButtonSurprice/Button/Body", "TopRight/Container/Grid/ButtonTreasures/Button/Body",
+      "TopRight/Container/Grid/ButtonOffer/Button/Body", "TopRight/Container/Grid/ButtonChallenge/Button/Body",
+      "Top/Container/_Pers/PersContainer/P_Pers01/Viewport/M", "Top/Container/_Pers/PersContainer/P_Pers01/Viewport/W",
+      "Bottom/Container/ButtonOptions", "Bottom/Container/ButtonStock"},
+     "Top/Container/_Pers/PersContainer/P_Pers01/Viewport/W", {"Normal_Loop", "Joy_Loop", "Joy2_Once"}},
+    {"Windows/Prefabs/Baloon",
+     {"Bottom/Back", "Bottom/Back/Text", "Bottom/PersLeft/Pers", "Bottom/PersRight/Pers", "Bottom/Back/PersLeftName/Text",
+      "Bottom/Back/PersRightName/Text", "Bottom/Back/TextKey"},
+     {"Bottom/Back", "Bottom/Back/PersLeftName", "Bottom/Back/PersRightName"}, nullptr, {}},
+    {"Windows/Prefabs/TaskSide",
+     {"Center/Body/Ribbon/Text", "Center/Body/Profit/Grid/Item (1)/Icon", "Center/Body/Profit/Grid/Item (1)/Text", "BlackHole"},
+     {"Center/Body"}, nullptr, {}},
+    {"Windows/Element/MainPanel/FlyCoins_Text", {"Icon/Text"}, {"Icon"}, nullptr, {}},
+    {"Windows/Element/MainPanel/FlyCoins_Particle", {}, {""}, nullptr, {}},
+    {"Windows/Element/LevelCompleteParticle2", {}, {""}, nullptr, {}},
+    {"Windows/Element/MainPanel_ChestParticle", {}, {""}, nullptr, {}},
+    {"Windows/Element/DailyBonusParticle", {}, {""}, nullptr, {}},
 };
 
 class MatchTemplates : public ::testing::TestWithParam<TemplateCase> {
@@ -82,6 +123,7 @@ class MatchTemplates : public ::testing::TestWithParam<TemplateCase> {
     RegisterWidgetTypes();
     RegisterFxTypes();
     RegisterTweenTypes();
+    RegisterPersCircle();
     engine::Resources::SetRoot(std::string(CARDGAME_SOURCE_DIR) + "/resources");
   }
   void TearDown() override {
@@ -99,7 +141,7 @@ TEST_P(MatchTemplates, LoadWithTheirChildrenSpritesAndTriggers) {
   const TemplateCase& c = GetParam();
   engine::LogCapture cap;
   const auto* tmpl = engine::Resources::Load<engine::GameObject>(c.path);
-  ASSERT_NE(tmpl, nullptr) << c.path;
+  ASSERT_NE(tmpl, nullptr) << c.path << (cap.Errors().empty() ? std::string() : ": " + cap.Errors().front());
   engine::GameObject* go = engine::Instantiate(*tmpl, nullptr, false);
   ASSERT_NE(go, nullptr);
   for (int i = 0; i < 3; ++i) engine::Engine::Instance().Step(1.0f / 60.0f);

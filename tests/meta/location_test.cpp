@@ -72,13 +72,15 @@ TEST_F(MapTest, LevelPointsShowTheirStateAndTheCameraAndFogStandByThem) {
   ASSERT_TRUE(OpenMap());
   MainLocation* map = Map();
   ASSERT_NE(map->GetLevelPoint(1), nullptr);
+  // Loc01's opening chain (after level 3) gave tasks up to level 10.
+  ASSERT_EQ(map->GetTaslLevelNum(), 10);
   for (int32_t n = 1; n <= 20; ++n) {
     MainLocation::PointInfo* p = map->GetLevelPoint(n);
     ASSERT_NE(p, nullptr) << n;
     EXPECT_EQ(Active(p->level_complete_go), n < 5) << n;
     EXPECT_EQ(Active(p->level_current_go), n == 5) << n;
-    EXPECT_EQ(Active(p->level_uncomplete_go), n > 5) << n;
-    EXPECT_FALSE(Active(p->level_task_go)) << "no level-task record: nothing is a task level";
+    EXPECT_EQ(Active(p->level_task_go), n > 5 && n <= 10) << n;
+    EXPECT_EQ(Active(p->level_uncomplete_go), n > 10) << n;
   }
   // Level 7 is one digit drawn at half size, centred.
   engine::Transform* number = &map->GetLevelPoint(7)->level_number_go->transform();
@@ -89,11 +91,12 @@ TEST_F(MapTest, LevelPointsShowTheirStateAndTheCameraAndFogStandByThem) {
   const engine::Vector3 five = map->GetPointWorldPos(map->GetLevelPoint(5));
   Frame(2);
   EXPECT_NEAR(MapCamera()->transform().position().y, std::max(five.y, MapCamera()->orthographicSize), 0.5f);
-  const engine::Vector3 last = map->GetPointWorldPos(map->GetLastLevelPoint());
-  EXPECT_NEAR(map->fog_tr->position().y, last.y + MapCamera()->orthographicSize, 0.5f) << "no scroll lock ahead";
+  // The first scroll lock above the next level (10; the one at 4 is behind) bounds the map.
+  const engine::Vector3 lock = map->GetPointWorldPos(map->GetLevelPoint(10));
+  EXPECT_NEAR(map->fog_tr->position().y, lock.y + MapCamera()->orthographicSize, 0.5f);
   auto& limit = world->GetFilter<ScrollLimitComponent>();
   ASSERT_EQ(limit.Count(), 1);
-  EXPECT_FLOAT_EQ(limit.Get<ScrollLimitComponent>(0).world_pos_y, last.y);
+  EXPECT_FLOAT_EQ(limit.Get<ScrollLimitComponent>(0).world_pos_y, lock.y);
 }
 
 TEST_F(MapTest, AStateWithoutItsObjectShowsS0) {

@@ -9,6 +9,8 @@
 #include "meta/map/MainLocation.h"
 #include "meta/windows/LocationWindows.h"
 #include "meta/windows/MainPanel.h"
+#include "meta/story/LocNodeGraph.h"
+#include "engine/scene/RectTransform.h"
 #include "tests/match/match_fixture.h"
 #include "windows/ResultFlights.h"
 
@@ -199,14 +201,106 @@ TEST_F(PanelTest, StarFlightsLandInTheStarChest) {
 TEST_F(PanelTest, OptionsOverADialogueHideItAndKeepItAsThePrevious) {
   MainPanel* panel = OpenPanel();
   ASSERT_NE(panel, nullptr);
+  BaloonNode node;
+  node.id = 90;
+  node.balist.push_back({"loc01_b01_1", "elda_joy", "", Velk::Utilites::BaloonPersAct::left});
   auto* dialog = wnd->CreateWindow<Baloon>(WndType::dialog);
   ASSERT_NE(dialog, nullptr);
+  dialog->SetNode(&node);
   Frame(30);
   panel->OnOptions();
   Frame(30);
   auto* options = wnd->GetWindowObj<Options>();
   ASSERT_NE(options, nullptr);
   EXPECT_EQ(wnd->GetPrewWndId(options->wndId), dialog->wndId);
+  EXPECT_FALSE(dialog->gameObject().activeSelf()) << "the dialogue is hidden under the options";
+  options->CloseWindow();
+  Frame(30);
+  ASSERT_EQ(wnd->GetWindowObj<Baloon>(), dialog);
+  EXPECT_TRUE(dialog->gameObject().activeSelf()) << "and back once they close";
+  dialog->OnSkipClick();
+  Frame(60);
+}
+
+TEST_F(PanelTest, TaskHeaderShowsATaskNodeAndDropsAnythingElse) {
+  MainPanel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  MainLocation* map = loc->GetCurrentLocObj<MainLocation>();
+  ASSERT_NE(map, nullptr);
+  // Loc01's opening chain: node 4 is a task, node 2 its dialogue.
+  ASSERT_NE(dynamic_cast<TaskNodeLevel*>(map->GetTaskNode(4)), nullptr);
+  const auto top = [&] { return dynamic_cast<engine::RectTransform*>(panel->maintopBodyTr.get())->anchoredPosition; };
+  const engine::Vector2 topAtRest = top();
+  wnd->ShowTaskMainPanel(2, 0.1f, 0.45f, ShowTopTaskType::level_win);
+  Frame(30);
+  EXPECT_TRUE(world->GetFilter<ShowTaskMainPanel>().IsEmpty()) << "dropped";
+  EXPECT_FALSE(Active(panel->taskBodyGo));
+  EXPECT_EQ(top().y, topAtRest.y) << "the top bar did not move";
+
+  wnd->ShowTaskMainPanel(4, 0.1f, 0.45f, ShowTopTaskType::level_win);
+  EXPECT_FALSE(panel->CanTopWndOpen()) << "no top window while the header is pending";
+  Frame(60);
+  EXPECT_TRUE(world->GetFilter<ShowTaskMainPanel>().IsEmpty());
+  EXPECT_TRUE(Active(panel->taskBodyGo));
+  EXPECT_TRUE(Active(panel->taskCheckGO));
+  EXPECT_EQ(Text(panel->taskGoalText), "Repair the Woodcutter's Hut");
+  EXPECT_EQ(top().y, panel->taskhidepos.y);
+  wnd->HideTaskMainPanel(0.45f, 0.15f);
+  Frame(60);
+  EXPECT_FALSE(Active(panel->taskBodyGo));
+  EXPECT_EQ(top().y, panel->taskshowpos.y) << "the top bar is back";
+}
+
+TEST_F(PanelTest, PlayButtonShowsTheWonLevelThenTheNextAfterThreeTenths) {
+  MainPanel* panel = OpenPanel(5);
+  ASSERT_NE(panel, nullptr);
+  wnd->PrepareMainPanelBtn(5);
+  Frame(5);
+  EXPECT_EQ(Text(panel->level_text), "6") << "held: the label is not touched";
+  wnd->StopWaitPlayMainPanelBtn();
+  Frame();
+  EXPECT_EQ(Text(panel->level_text), "5");
+  Frame(static_cast<int>((0.5f + 0.28f) / kDt));
+  EXPECT_EQ(Text(panel->level_text), "5");
+  Frame(static_cast<int>(0.05f / kDt));
+  EXPECT_EQ(Text(panel->level_text), "6");
+  Frame(30);
+  EXPECT_TRUE(world->GetFilter<StartBtnPlayMainPanel>().IsEmpty());
+}
+
+TEST_F(PanelTest, ButtonsFollowTheDataFlags) {
+  MainPanel* panel = OpenPanel(20);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(Active(panel->levelChestBtnGO)) << "past the level chest's first level";
+  panel->StartInteractive(true);
+  EXPECT_FALSE(Active(panel->treasuresBtnGO));
+  data->SetPlayerLocComplete(true);
+  panel->StartInteractive(true);
+  EXPECT_TRUE(Active(panel->treasuresBtnGO)) << "a completed location offers treasures";
+  EXPECT_FALSE(Active(panel->bankBtnGO)) << "no piggy bank before it started";
+  data->SetBankIndex(0);
+  panel->StartInteractive(true);
+  EXPECT_TRUE(Active(panel->bankBtnGO));
+  EXPECT_FALSE(Active(panel->teamChestBtnGO)) << "never shown";
+  data->SetFreeCoinsStarted(true);
+  panel->CheckFreecoinsBtn();
+  EXPECT_TRUE(Active(panel->main_freeCoinsBtnGo));
+}
+
+TEST_F(PanelTest, ChallengeTokenShrinksFliesAndLandsOnTheButton) {
+  MainPanel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  engine::GameObject* token = engine::GameObject::Create("Token");
+  wnd->CreateChalBegan(&token->transform(), false);
+  ASSERT_FALSE(world->GetFilter<ChalBeginComponent>().IsEmpty());
+  for (int i = 0; i < 600 && !world->GetFilter<ChalBeginComponent>().IsEmpty(); ++i) {
+    Frame();
+    if (!world->GetFilter<ChalBeginComponent>().IsEmpty()) {
+      const auto& r = world->GetFilter<ChalBeginComponent>().Get<ChalBeginComponent>(0);
+      if (r.curtmscale >= r.tmscale) EXPECT_FLOAT_EQ(token->transform().localScale().x, 0.3f);
+    }
+  }
+  EXPECT_TRUE(world->GetFilter<ChalBeginComponent>().IsEmpty()) << "ended and removed";
 }
 
 }  // namespace

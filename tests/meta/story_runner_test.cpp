@@ -37,6 +37,9 @@ class StoryTest : public MatchWorldTest {
     }
     graph = std::make_unique<LocNodeGraph>();
     Map()->taskGraph = graph.get();
+    // The location's own story ran up to the player's level and is keyed by the same small ids.
+    data->ClearPlayerDataOnUnlockTask();
+    data->SetFreeCoinsStarted(false);
   }
   template <class T>
   T* Add(const char* cls) {

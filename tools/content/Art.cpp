@@ -1159,6 +1159,227 @@ void BuildUi(AtlasBuilder& a) {
   });
 }
 
+// ---- the map's main panel, its portrait and the story dialogue ---------------------------------------
+
+// A head-and-shoulders figure for the portrait widget: man (short hair) or woman (long hair).
+void PanelFigure(cairo_t* cr, double s, bool woman) {
+  const Rgba skin = Hex(0xF1C9A5), hair = woman ? Hex(0x8A4B22) : Hex(0x5A3A22), shirt = woman ? Hex(0xE0575B) : Hex(0x3A7BD5);
+  if (woman) {  // hair behind the shoulders
+    RoundRect(cr, s * 0.24, s * 0.2, s * 0.52, s * 0.56, s * 0.2);
+    Set(cr, hair);
+    cairo_fill(cr);
+  }
+  cairo_move_to(cr, s * 0.12, s);
+  cairo_curve_to(cr, s * 0.14, s * 0.72, s * 0.3, s * 0.66, s * 0.5, s * 0.66);
+  cairo_curve_to(cr, s * 0.7, s * 0.66, s * 0.86, s * 0.72, s * 0.88, s);
+  cairo_close_path(cr);
+  FillV(cr, s * 0.66, s, Mix(shirt, pal::kWhite, 0.15), shirt, true);
+  Stroke(cr, Hex(0x3A2A12, 0.5), s * 0.02);
+  RoundRect(cr, s * 0.44, s * 0.54, s * 0.12, s * 0.14, s * 0.04);
+  Set(cr, Mix(skin, Hex(0x000000), 0.08));
+  cairo_fill(cr);
+  Circle(cr, s * 0.5, s * 0.4, s * 0.2);
+  FillV(cr, s * 0.2, s * 0.6, skin, Mix(skin, Hex(0xC98D66), 0.3), true);
+  Stroke(cr, Hex(0x3A2A12, 0.5), s * 0.02);
+  // hair on top
+  cairo_new_path(cr);
+  cairo_arc(cr, s * 0.5, s * 0.38, s * 0.215, M_PI * 1.05, M_PI * 1.95);
+  cairo_curve_to(cr, s * 0.66, s * 0.27, s * 0.45, s * 0.3, s * 0.29, s * 0.36);
+  cairo_close_path(cr);
+  Set(cr, hair);
+  cairo_fill(cr);
+  for (int side = -1; side <= 1; side += 2) {
+    Circle(cr, s * 0.5 + side * s * 0.075, s * 0.42, s * 0.022);
+    Set(cr, Hex(0x2A1F14));
+    cairo_fill(cr);
+    Circle(cr, s * 0.5 + side * s * 0.12, s * 0.48, s * 0.03);
+    Set(cr, Hex(0xF58A8A, 0.45));
+    cairo_fill(cr);
+  }
+  cairo_move_to(cr, s * 0.44, s * 0.5);
+  cairo_curve_to(cr, s * 0.47, s * 0.53, s * 0.53, s * 0.53, s * 0.56, s * 0.5);
+  Stroke(cr, Hex(0x7A3A22), s * 0.018);
+}
+
+// A round panel button face with a drawn symbol.
+void RoundFace(cairo_t* cr, double s, Rgba top, Rgba bottom) {
+  Circle(cr, s / 2, s / 2 + s * 0.03, s * 0.46);
+  Set(cr, Hex(0x000000, 0.25));
+  cairo_fill(cr);
+  Circle(cr, s / 2, s / 2, s * 0.46);
+  FillV(cr, 0, s, top, bottom, true);
+  Stroke(cr, Hex(0xFFFFFF, 0.9), s * 0.045);
+  cairo_save(cr);
+  cairo_scale(cr, 1, 0.5);
+  Circle(cr, s / 2, s * 0.55, s * 0.3);
+  cairo_restore(cr);
+  Set(cr, Hex(0xFFFFFF, 0.18));
+  cairo_fill(cr);
+}
+
+void GiftIcon(cairo_t* cr, double s) {
+  RoundRect(cr, s * 0.22, s * 0.42, s * 0.56, s * 0.38, s * 0.05);
+  FillOutlined(cr, Hex(0xE0575B), Hex(0x7A1F22), s * 0.03);
+  RoundRect(cr, s * 0.18, s * 0.32, s * 0.64, s * 0.14, s * 0.04);
+  FillOutlined(cr, Hex(0xF07478), Hex(0x7A1F22), s * 0.03);
+  cairo_rectangle(cr, s * 0.45, s * 0.32, s * 0.1, s * 0.48);
+  FillGold(cr, s * 0.3, s * 0.8);
+  cairo_new_path(cr);
+  for (int side = -1; side <= 1; side += 2) {
+    cairo_move_to(cr, s * 0.5, s * 0.32);
+    cairo_curve_to(cr, s * 0.5 + side * s * 0.28, s * 0.08, s * 0.5 + side * s * 0.3, s * 0.32, s * 0.5, s * 0.32);
+  }
+  Stroke(cr, pal::kGold2, s * 0.05);
+}
+
+void PiggyIcon(cairo_t* cr, double s) {
+  cairo_save(cr);
+  cairo_translate(cr, s * 0.5, s * 0.56);
+  cairo_scale(cr, 1.0, 0.8);
+  Circle(cr, 0, 0, s * 0.3);
+  cairo_restore(cr);
+  FillOutlined(cr, Hex(0xF7A8C0), Hex(0x9A3A5A), s * 0.03);
+  Circle(cr, s * 0.78, s * 0.56, s * 0.09);
+  FillOutlined(cr, Hex(0xF48FB0), Hex(0x9A3A5A), s * 0.025);
+  cairo_move_to(cr, s * 0.36, s * 0.36);
+  cairo_line_to(cr, s * 0.42, s * 0.22);
+  cairo_line_to(cr, s * 0.5, s * 0.34);
+  FillOutlined(cr, Hex(0xF48FB0), Hex(0x9A3A5A), s * 0.025);
+  Circle(cr, s * 0.64, s * 0.48, s * 0.03);
+  Set(cr, Hex(0x3A2A12));
+  cairo_fill(cr);
+  RoundRect(cr, s * 0.42, s * 0.3, s * 0.16, s * 0.04, s * 0.02);
+  Set(cr, Hex(0x9A3A5A));
+  cairo_fill(cr);
+  Coin(cr, s * 0.5, s * 0.2, s * 0.1);
+}
+
+void TreasureIcon(cairo_t* cr, double s) {
+  cairo_move_to(cr, s * 0.2, s * 0.8);
+  cairo_line_to(cr, s * 0.8, s * 0.8);
+  cairo_line_to(cr, s * 0.72, s * 0.42);
+  cairo_line_to(cr, s * 0.28, s * 0.42);
+  cairo_close_path(cr);
+  FillOutlined(cr, Hex(0x9C6B3E), Hex(0x4A2E14), s * 0.03);
+  for (int i = 0; i < 3; ++i) Coin(cr, s * (0.36 + i * 0.14), s * (0.36 - (i % 2) * 0.06), s * 0.1);
+}
+
+void OfferIcon(cairo_t* cr, double s) {
+  StarPath(cr, s / 2, s / 2, s * 0.4, s * 0.3, 12);
+  FillOutlined(cr, Hex(0xF26B3A), Hex(0x8A2F12), s * 0.03);
+  TextPath(cr, "%", s / 2, s * 0.52, s * 0.36);
+  Set(cr, pal::kWhite);
+  cairo_fill(cr);
+}
+
+void ChallengeIcon(cairo_t* cr, double s) {
+  cairo_move_to(cr, s * 0.3, s * 0.22);
+  cairo_line_to(cr, s * 0.7, s * 0.22);
+  cairo_curve_to(cr, s * 0.72, s * 0.5, s * 0.6, s * 0.58, s * 0.5, s * 0.6);
+  cairo_curve_to(cr, s * 0.4, s * 0.58, s * 0.28, s * 0.5, s * 0.3, s * 0.22);
+  FillGold(cr, s * 0.2, s * 0.6);
+  Stroke(cr, Hex(0x8A5A10), s * 0.03);
+  RoundRect(cr, s * 0.44, s * 0.6, s * 0.12, s * 0.12, s * 0.02);
+  FillGold(cr, s * 0.6, s * 0.72);
+  RoundRect(cr, s * 0.32, s * 0.72, s * 0.36, s * 0.08, s * 0.03);
+  FillOutlined(cr, Hex(0x7A5236), Hex(0x3A2A12), s * 0.02);
+}
+
+void GearIcon(cairo_t* cr, double s) {
+  StarPath(cr, s / 2, s / 2, s * 0.36, s * 0.27, 8);
+  FillOutlined(cr, Hex(0xECEFF2), Hex(0x5E6B74), s * 0.035);
+  Circle(cr, s / 2, s / 2, s * 0.11);
+  Set(cr, Hex(0x5E6B74));
+  cairo_fill(cr);
+}
+
+void BagIcon(cairo_t* cr, double s) {
+  RoundRect(cr, s * 0.24, s * 0.36, s * 0.52, s * 0.44, s * 0.08);
+  FillOutlined(cr, Hex(0xF2A33A), Hex(0x7A4A12), s * 0.03);
+  cairo_new_path(cr);
+  cairo_arc(cr, s * 0.5, s * 0.38, s * 0.13, M_PI, 2 * M_PI);
+  Stroke(cr, Hex(0x7A4A12), s * 0.045);
+}
+
+void CheckIcon(cairo_t* cr, double s) {
+  Circle(cr, s / 2, s / 2, s * 0.44);
+  FillV(cr, 0, s, Hex(0x6BD36F), pal::kGreenEdge, true);
+  Stroke(cr, pal::kWhite, s * 0.06);
+  cairo_move_to(cr, s * 0.28, s * 0.52);
+  cairo_line_to(cr, s * 0.44, s * 0.68);
+  cairo_line_to(cr, s * 0.72, s * 0.34);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  Stroke(cr, pal::kWhite, s * 0.1);
+}
+
+void BuildMapPanelUi(AtlasBuilder& a) {
+  a.Add("UI_PersM", 128, 128, [](cairo_t* cr) { PanelFigure(cr, 128, false); });
+  a.Add("UI_PersW", 128, 128, [](cairo_t* cr) { PanelFigure(cr, 128, true); });
+  a.Add("UI_PersRing", 128, 128, [](cairo_t* cr) {
+    Circle(cr, 64, 64, 60);
+    Set(cr, pal::kWhite);
+    cairo_fill(cr);
+  });
+  a.Add("UI_PersInner", 128, 128, [](cairo_t* cr) {
+    Circle(cr, 64, 64, 60);
+    FillV(cr, 0, 128, Hex(0xBFE3F7), Hex(0x7FB7DE));
+  });
+  struct Face { const char* name; uint32_t top, bottom; void (*draw)(cairo_t*, double); };
+  const Face faces[] = {
+      {"UI_BtnGift", 0x7FD0F5, 0x2F8FCB, GiftIcon},       {"UI_BtnPiggy", 0xB98CF0, 0x7044B8, PiggyIcon},
+      {"UI_BtnTreasure", 0x8FD88A, 0x3C9A3E, TreasureIcon}, {"UI_BtnOffer", 0xFFC36B, 0xE07A22, OfferIcon},
+      {"UI_BtnChallenge", 0xF58A8A, 0xC23A3A, ChallengeIcon}, {"UI_BtnSurprise", 0xF7A8D8, 0xC2479A, GiftIcon},
+      {"UI_BtnGear", 0x7FB0E8, 0x3A6FB8, GearIcon},       {"UI_BtnBag", 0x8FD88A, 0x3C9A3E, BagIcon},
+  };
+  for (const Face& f : faces) {
+    auto draw = f.draw;
+    const Rgba top = Hex(f.top), bottom = Hex(f.bottom);
+    a.Add(f.name, 112, 112, [draw, top, bottom](cairo_t* cr) {
+      RoundFace(cr, 112, top, bottom);
+      cairo_save(cr);
+      cairo_translate(cr, 112 * 0.14, 112 * 0.12);
+      cairo_scale(cr, 0.72, 0.72);
+      draw(cr, 112);
+      cairo_restore(cr);
+    });
+  }
+  a.Add("UI_Check", 64, 64, [](cairo_t* cr) { CheckIcon(cr, 64); });
+  auto& bar = a.Add("UI_TopBar", 96, 64, [](cairo_t* cr) {
+    RoundRect(cr, 2, 4, 92, 56, 26);
+    Set(cr, Hex(0x000000, 0.25));
+    cairo_fill(cr);
+    RoundRect(cr, 2, 2, 92, 54, 26);
+    FillV(cr, 0, 56, Hex(0x3E6A8F), Hex(0x23425E), true);
+    Stroke(cr, Hex(0xFFFFFF, 0.55), 3);
+  });
+  bar.border[0] = bar.border[2] = 30;
+  bar.border[1] = bar.border[3] = 28;
+  auto& plate = a.Add("UI_NamePlate", 96, 64, [](cairo_t* cr) {
+    RoundRect(cr, 2, 2, 92, 58, 20);
+    FillV(cr, 0, 60, Hex(0xF2A33A), Hex(0xC9701A), true);
+    Stroke(cr, Hex(0xFFFFFF, 0.85), 3);
+  });
+  plate.border[0] = plate.border[1] = plate.border[2] = plate.border[3] = 24;
+  auto& speech = a.Add("UI_Speech", 128, 128, [](cairo_t* cr) {
+    RoundRect(cr, 4, 8, 120, 116, 34);
+    Set(cr, Hex(0x000000, 0.22));
+    cairo_fill(cr);
+    RoundRect(cr, 4, 4, 120, 114, 34);
+    Set(cr, Hex(0xFFFDF7));
+    cairo_fill_preserve(cr);
+    Stroke(cr, pal::kFrame, 6);
+  });
+  speech.border[0] = speech.border[1] = speech.border[2] = speech.border[3] = 44;
+  a.Add("UI_NextArrow", 48, 48, [](cairo_t* cr) {
+    cairo_move_to(cr, 12, 8);
+    cairo_line_to(cr, 40, 24);
+    cairo_line_to(cr, 12, 40);
+    cairo_close_path(cr);
+    FillOutlined(cr, pal::kGreen, pal::kGreenEdge, 3);
+  });
+}
+
 void BuildUiCompress(AtlasBuilder& a) {
   static const char* kFlags[] = {"EN", "RU", "DE", "FR", "SP", "CH", "JA", "KO", "PT-BR"};
   for (const char* f : kFlags) {
@@ -1400,6 +1621,7 @@ int main(int argc, char** argv) {
     ok = field.Write(res) && ok;
     AtlasBuilder ui("Windows/Atlas/AtlasUI", 1);
     BuildUi(ui);
+    BuildMapPanelUi(ui);
     ok = ui.Write(res) && ok;
     if (argc == 3) WritePreview(field, ui, argv[2]);
   }

@@ -9,7 +9,8 @@
 //     entity 2 S0                           an entity and its state
 //     pers 1 S0 at -60,0 depth 2            a character: state, position, depth (both optional)
 //   on 3 complete #2 [scroll]             a level trigger (start|complete), scroll: the fog stops here
-//     say #3                              a dialogue; one step per line, one indent deeper:
+//     say #3 [key K] [tail NAME]          a dialogue (its own key and tail are not shown); one step
+//                                         per line, one indent deeper:
 //       hero_normal bram_joy right loc01_s01    left and right portrait ("-" none), who speaks first
 //                                               (left|right|none), the text key
 //     state #4 [time 1.5]                 entity changes; one indent deeper:
@@ -230,11 +231,19 @@ class Parser {
       member_ = at;
     };
     if (k == "say") {
-      if (w.size() != 2) return Fail("say #ID, its steps below");
+      std::string key, tail = "CenterTop";
+      for (size_t i = 2; i < w.size(); i += 2) {
+        const bool more = i + 1 < w.size();
+        if (w[i] == "key" && more) key = w[i + 1];
+        else if (w[i] == "tail" && more &&
+                 OneOf(w[i + 1], {"CenterTop", "CenterBottom", "RightBottom", "LeftBottom", "RightTop", "LeftTop", "none"}))
+          tail = w[i + 1];
+        else return Fail("say #ID [key TEXT_KEY] [tail NAME], its steps below");
+      }
       if (!Id(w[1], id)) return;
       Node& n = Add(id, "BaloonNode", true);
-      n.fields["lockey"] = "";
-      n.fields["tail"] = "CenterTop";
+      n.fields["lockey"] = key;
+      n.fields["tail"] = tail;
       n.fields["moventity"] = 0;
       n.fields["palist"] = OJson::array();
       n.fields["ealist"] = OJson::array();

@@ -1,0 +1,153 @@
+// The story as a player meets it, in the offscreen window: the third won level runs Loc01's opening
+// chain (a dialogue clicked through, tasks unlocking the next points, the campfire, the free coins)
+// and the file holds it all once the chain has ended; a player with no coins takes the free coins and
+// plays on. CARDGAME_STORY_SHOTS=DIR keeps pictures of the dialogue and of the panel over the map.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/Options.h"
+#include "app/Window.h"
+#include "data/local/Cipher.h"
+#include "data/local/LocalFileJobs.h"
+#include "data/local/LocalSaveData.h"
+#include "data/records/WrapData.h"
+#include "engine/device/Application.h"
+#include "engine/device/SystemClock.h"
+#include "field/records/LevelData.h"
+#include "match/MatchMgr.h"
+#include "tests/app/GameRun.h"
+
+namespace fs = std::filesystem;
+using Velk::Utilites::MatchMgr;
+
+namespace {
+
+class StoryEndToEndTest : public testplayer::GameRunTest {
+ protected:
+  StoryEndToEndTest() : GameRunTest("story_e2e") {}
+  void SetUp() override {
+    GameRunTest::SetUp();
+    if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "SDL has no offscreen video driver: " << SDL_GetError();
+    SDL_VideoQuit();
+    res = dir / "res";
+    testplayer::CopyContentWithoutLevels(res);
+    data = (dir / "data").string();
+    fs::create_directories(data);
+  }
+  // One 2 on the field and an ace in hand: one click wins it.
+  void WriteEasyLevel(int32_t num) {
+    GameWrapData level;
+    CellData field;
+    field.id = 1, field.s = static_cast<int32_t>(SuitType::heart), field.c = static_cast<int32_t>(CardType::c_2);
+    field.pl = static_cast<int32_t>(StartCardPlace::field), field.y = 150.0f, field.d = 1;
+    CellData hand;
+    hand.id = 2, hand.s = static_cast<int32_t>(SuitType::spades), hand.c = static_cast<int32_t>(CardType::c_a);
+    hand.pl = static_cast<int32_t>(StartCardPlace::hand), hand.y = -600.0f, hand.d = 1;
+    level.carr = {field, hand};
+    std::string text, error;
+    ASSERT_TRUE(LocalSaveData::Wrap(level.ToJson(), 0, false, false, text, error)) << error;
+    std::ofstream(res / "Levels" / (MatchMgr::GetLevelName(num) + ".json"), std::ios::binary) << text;
+  }
+  void WritePlayer(WrapData& player) {
+    Cipher::ResetForTests();
+    ASSERT_TRUE(Cipher::LoadSettings(res.string()));
+    // A player who started today: no daily bonus is due.
+    player.pg[0].set_appstarttime(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()));
+    LocalSaveFileJobItem save;
+    save.path = data + "/player.data";
+    save.data = std::make_shared<WrapData>(player);
+    save.Init();
+    save.DoWork();
+    ASSERT_TRUE(save.success) << save.error;
+  }
+  static WrapData Player(int32_t levelIndex, int32_t coins) {
+    WrapData p;
+    p.pg.emplace_back();
+    p.pg[0].set_level_index(levelIndex);
+    PlayerItemInfo c;
+    c.set_playerType(Velk::Utilites::PlayerItemType::coins);
+    c.set_count(coins);
+    p.pi.push_back(c);
+    return p;
+  }
+  int Run(const std::string& script_text) {
+    const std::string script = (dir / "script.txt").string();
+    std::ofstream(script) << script_text;
+    engine::Application::SetHeadless(false);
+    std::vector<std::string> args{"--offscreen", "--data-dir", data, "--resources", res.string(), "--input-script", script};
+    const GameOptions opt = ParseGameOptions(args);
+    EXPECT_EQ(ApplyFirstLevel(opt), "");
+    ::testing::internal::CaptureStdout();
+    const int rc = RunWindowed(opt);
+    out = ::testing::internal::GetCapturedStdout();
+    return rc;
+  }
+  static std::string Shot(const char* name) {
+    const char* dir = std::getenv("CARDGAME_STORY_SHOTS");
+    return dir ? std::string("screenshot ") + dir + "/" + name + "\n" : std::string();
+  }
+  static bool Reached(const WrapData& w, int32_t id) {
+    return std::any_of(w.ti.begin(), w.ti.end(), [id](const PlayerTaskInfo& t) { return t.taskid() == id && t.active(); });
+  }
+  static int32_t LevelTask(const WrapData& w, int32_t level) {
+    for (const auto& t : w.lt)
+      if (t.level_number() == level) return t.node_id();
+    return -1;
+  }
+  fs::path res;
+  std::string data, out;
+};
+
+// The dialogue's steps: a tap counts once a step has shown for a second.
+const char* const kClickThrough =
+    "wait 1.2\nclick-widget Baloon(Clone)/Back\n"
+    "wait 1.2\nclick-widget Baloon(Clone)/Back\n"
+    "wait 1.2\nclick-widget Baloon(Clone)/Back\n"
+    "wait 1.2\nclick-widget Baloon(Clone)/Back\n"
+    "wait 1.2\nclick-widget Baloon(Clone)/Back\n";
+
+TEST_F(StoryEndToEndTest, TheThirdWinRunsTheOpeningChainAndTheFileHoldsItsEnd) {
+  WriteEasyLevel(3);
+  WriteEasyLevel(4);
+  WrapData p = Player(2, 5000);
+  WritePlayer(p);
+  ASSERT_EQ(Run("wait-ready\nwait-level 3\nplay-level\nleave-result\nwait-window Baloon\nwait 1.4\n" + Shot("story-dialogue.png") +
+                kClickThrough + "wait-no-window Baloon\nwait-map\nwait 1\n" + Shot("story-panel-map.png") + "quit\n"),
+            0)
+      << out;
+  const WrapData saved = testplayer::LoadPlayer(res.string(), data);
+  ASSERT_FALSE(saved.pg.empty());
+  EXPECT_EQ(saved.pg[0].level_index(), 3);
+  for (int32_t id : {2, 3, 4, 5, 6}) EXPECT_TRUE(Reached(saved, id)) << "node " << id;
+  EXPECT_EQ(LevelTask(saved, 6), 4) << "the first task unlocks up to level 6";
+  EXPECT_EQ(LevelTask(saved, 10), 5);
+  EXPECT_TRUE(saved.pg[0].isfreecoinsstarted()) << "the free coins come before the first paid level";
+}
+
+TEST_F(StoryEndToEndTest, APlayerWithoutCoinsTakesTheFreeCoinsAndPlays) {
+  WriteEasyLevel(4);
+  WrapData p = Player(3, 0);
+  p.pg[0].set_isfreecoinsstarted(true);
+  PlayerCustomTipsInfo seen;  // the free coins' explanation was shown before
+  seen.set_tipsid(10);
+  seen.set_active(true);
+  seen.set_complete(true);
+  p.ct.push_back(seen);
+  WritePlayer(p);
+  // The first tap is refused (no coins, no ticket); the free coins fly in; then play.
+  ASSERT_EQ(Run("wait-ready\nwait-map\nclick-widget MainPanel(Clone)/Bottom/Container/ButtonPlay\nwait 0.5\n"
+                "click-widget MainPanel(Clone)/TopLeft/Container/Grid/ButtonFreeCoins/Button\nwait 4\nwait-map\n"
+                "click-widget MainPanel(Clone)/Bottom/Container/ButtonPlay\nwait-level 4\nquit\n"),
+            0)
+      << out;
+  const WrapData saved = testplayer::LoadPlayer(res.string(), data);
+  EXPECT_GT(testplayer::Coins(saved), 0);
+}
+
+}  // namespace
