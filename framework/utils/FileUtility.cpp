@@ -1,4 +1,5 @@
 #include "framework/utils/FileUtility.h"
+#include "framework/utils/LocalFileIo.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,19 +23,7 @@ constexpr char kBom[] = "\xEF\xBB\xBF";
 
 std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
-bool WriteAll(int fd, const char* data, size_t size, int& err) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
+using LocalFileIo::WriteAll;
 
 // A name no other writer (thread or process) uses at the same time.
 std::string TempPathFor(const std::string& path) {

@@ -214,20 +214,6 @@ struct Background {
   }
 };
 
-bool WriteAll(int fd, const char* data, size_t size, int& err) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 std::string RandomHex() {
   unsigned char bytes[8];
   size_t got = 0;
@@ -274,6 +260,20 @@ bool AllDigits(std::string_view s) {
 }
 
 }  // namespace
+
+bool WriteAll(int fd, const char* data, size_t size, int& err) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
 
 void SetWriteFaultForTests(std::function<int(const std::string& path)> fault) {
   std::lock_guard<std::mutex> lock(FaultMutex());

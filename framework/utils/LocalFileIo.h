@@ -86,4 +86,7 @@ void SetWriteFaultForTests(std::function<int(const std::string& path)> fault);
 // Test hook: called on the background thread before each later folder sync, with the folder.
 void SetFolderSyncHookForTests(std::function<void(const std::string& dir)> hook);
 
+// Writes all of `data` to `fd`, again after an interrupted write; on failure `err` holds errno.
+bool WriteAll(int fd, const char* data, size_t size, int& err);
+
 }  // namespace LocalFileIo

@@ -1,10 +1,15 @@
 // The map as a player meets it, in the offscreen window: a fresh data folder opens onto the map with
 // level 1 dealt; a player at level 3 wins it by clicks and the saved file holds the next level; a
-// later level starts from its point on the map; a trial level (--level) returns to the map.
+// later level starts from its point on the map; a trial level (--level) returns to the map; a game
+// killed the moment its win is shown has booked the win.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -137,3 +142,40 @@ TEST_F(MapEndToEndTest, ATrialLevelReturnsToTheMap) {
 }
 
 }  // namespace
+
+// The win is booked before its result window shows: a game killed right then keeps it.
+TEST_F(MapEndToEndTest, AGameKilledAsItsWinShowsKeepsTheWin) {
+  std::error_code ec;
+  const fs::path game = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "game";
+  if (ec || !fs::exists(game)) GTEST_SKIP() << "no game program beside the tests";
+  WriteEasyLevel(3);
+  WriteEasyLevel(4);
+  WritePlayer(2);
+  const fs::path script = dir / "kill.txt";
+  std::ofstream(script) << "wait-ready\nwait-level 3\nplay-level\nwait 600\n";
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(out[1], 1);
+    ::close(out[0]);
+    ::execl(game.c_str(), "game", "--offscreen", "--data-dir", data.c_str(), "--resources", res.c_str(),
+            "--input-script", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(out[1]);
+  // The script prints its result line once the result window is up.
+  std::string seen;
+  char buf[512];
+  for (ssize_t n; seen.find(" won (") == std::string::npos && (n = ::read(out[0], buf, sizeof buf)) > 0;)
+    seen.append(buf, static_cast<size_t>(n));
+  ::kill(child, SIGKILL);
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_NE(seen.find("game: level 3 won ("), std::string::npos) << seen;
+  const WrapData saved = testplayer::LoadPlayer(res.string(), data);
+  ASSERT_FALSE(saved.pg.empty());
+  EXPECT_EQ(saved.pg[0].level_index(), 3) << "level 3 booked";
+}

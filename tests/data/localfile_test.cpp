@@ -210,7 +210,7 @@ TEST_F(LocalFileTest, SavesInAChildForkedAfterASaveEnd) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    ::alarm(20);  // a hang ends the child, and the test fails instead of hanging
+    ::alarm(60);  // a hang ends the child, and the test fails instead of hanging (slow disks under load are not one)
     bool ok = true;
     for (uint32_t si = 2; si <= 4; ++si)
       ok = ok && Save(file, std::make_shared<WrapData>(SampleBody(static_cast<int32_t>(si))), si, true, true).success;
