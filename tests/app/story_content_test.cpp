@@ -388,11 +388,11 @@ TEST_F(StoryContent, EachRuleCatchesItsFault) {
            if (n.value("id", 0) == lastTrigger(s)) n["fields"]["type"] = "start";
        }},
       {"level 19 is covered by no task", [&](Story& s) { node(s, "TaskNodeLevel", 4)["level_complete_num"] = 18; }},
-      {"a second complete trigger of level 6",
+      {"a second complete trigger of level 10",
        [&](Story& s) {
          Json copy = s.graph["nodes"][0];  // the opening's trigger
          copy["id"] = 500;
-         copy["fields"]["level_number"] = 6;
+         copy["fields"]["level_number"] = 10;
          s.graph["nodes"].push_back(copy);
        }},
       {"2 first activations", [&](Story& s) {

@@ -2,7 +2,10 @@
 # Levels 1-3 follow one another before the map opens, so the story speaks first at level 3's end: the
 # campfire burns again and the hut and the well are the first tasks. Every later task won rebuilds one
 # building; the fog stops at the end of the task under way.
-# Nodes 1-8 are the opening as first shipped: players' records name them.
+# Nodes 1-8 are the opening as first shipped: players' records name them. The hut and the well, the
+# opening's two tasks, stand again together when the second is won.
+
+retired 10 15 16
 
 on 3 complete #1
   say #2 key loc01_b01_1 tail none
@@ -27,19 +30,15 @@ first #9
   entity 6 S0
   entity 7 S0
 
-on 6 complete #10
+on 10 complete #8 scroll
   state #11 time 1.2
     entity 3 S1 switch 1
+    entity 4 S1 switch 1
   say #12
     elda_joy hero_normal left loc01_s05
+    elda_surprise hero_normal left loc01_s06
   tips #13 loc01_tip_task MainPanel Top/Container/Task body 0,-300 arrow 0,-150 anchor top
   tips #14 loc01_tip_play MainPanel Bottom/Container/ButtonPlay body 0,300 arrow 0,150 angle 180 anchor bottom
-
-on 10 complete #8 scroll
-  state #15 time 1.2
-    entity 4 S1 switch 1
-  say #16
-    elda_surprise hero_normal left loc01_s06
   permission #17 bank
   task #18 13 loc01_e04_task
 
