@@ -48,6 +48,8 @@ struct IMainPanelBlock {
   virtual void BlockPanelOnCameraMoveTop(bool bank_on_start, bool chest_on_start) = 0;
   virtual void UnBlockPanelOnCameraMove() = 0;
   virtual void UnBlockAndRemovePanel() = 0;
+  // Opens the options over the window that holds the top (a dialogue, a result), hiding that window.
+  virtual void ShowOptionsForTop(uint32_t hideId) = 0;
 };
 
 class BaseWindow : public engine::Behaviour {

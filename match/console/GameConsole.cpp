@@ -927,6 +927,14 @@ void GameConsole::OnCloseOptions() {
 
 void GameConsole::OnOptions() {
   if (!wndMgr) return;
+  // Over a dialogue or a result window that holds the top, the map's main panel opens the options and
+  // hides that window until they close.
+  if (const WindowClassInfo* mp = WindowClasses::Find("MainPanel"))
+    if (uint32_t top = wndMgr->GetHideTopWndForMp(mp->type))
+      if (auto* panel = dynamic_cast<IMainPanelBlock*>(wndMgr->GetWindowObj(mp->type))) {
+        panel->ShowOptionsForTop(top);
+        return;
+      }
   if (const WindowClassInfo* cls = WindowClasses::Find("Options"))
     wndMgr->GetOrCreateWindow(*cls, WndType::window, 0, "");
   else

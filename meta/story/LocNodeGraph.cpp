@@ -8,6 +8,7 @@
 
 #include "engine/scene/ClassRegistry.h"
 #include "engine/util/Strings.h"
+#include "framework/log/CDebug.h"
 #include "framework/core/WorldModelLocator.h"
 #include "meta/location/LocationMgr.h"
 
@@ -143,4 +144,121 @@ void RegisterStoryTypes() {
   ClassRegistry<engine::Node>::Register<EndNode>("EndNode");
   ClassRegistry<engine::Node>::Register<PermissionNode>("PermissionNode");
   ClassRegistry<engine::Node>::Register<StartNextLevelNode>("StartNextLevelNode");
+}
+
+// ---- path solver (no caller in the game) ----------------------------------------------------------
+
+void LocNodeGraph::CreatePoints() {
+  checksum = 0;
+  isgoal = false;
+  enablepoins.clear();
+  pointarr.clear();
+  for (const auto& n : nodes) {
+    auto p = std::make_unique<PathPoint>();
+    p->node = n.get();
+    const engine::NodePort* in = n->GetPort("input");
+    p->isroot = !(in && in->IsConnected());
+    pointarr.push_back(std::move(p));
+  }
+  for (auto& p : pointarr) {
+    p->connarr = GetNeighborsNode(p->node);
+    p->neighbors.clear();
+    for (const ConnectionInfo& c : p->connarr) p->neighbors.push_back(GetPoint(c.node));
+  }
+}
+
+LocNodeGraph::PathPoint* LocNodeGraph::GetPoint(const engine::Node* node) const {
+  for (const auto& p : pointarr)
+    if (p->node == node) return p.get();
+  return nullptr;
+}
+
+LocNodeGraph::PathPoint* LocNodeGraph::GetRootPoint() const {
+  for (const auto& p : pointarr)
+    if (p->isroot) return p.get();
+  return nullptr;
+}
+
+std::vector<LocNodeGraph::ConnectionInfo> LocNodeGraph::GetNeighborsNode(engine::Node* node) const {
+  std::vector<ConnectionInfo> out;
+  if (!node) return out;
+  if (const engine::NodePort* in = node->GetPort("input"))
+    for (engine::Node* n : in->connections) out.push_back({n, ConnectionType::Input});
+  if (const engine::NodePort* o = node->GetPort("output"))
+    for (engine::Node* n : o->connections) out.push_back({n, ConnectionType::Output});
+  return out;
+}
+
+std::vector<LocNodeGraph::EnablePoint> LocNodeGraph::GetPathToNode(engine::Node* fromnode, engine::Node* tonode) {
+  CreatePoints();
+  PathPoint* from = GetPoint(fromnode);
+  PathPoint* to = GetPoint(tonode);
+  if (!from || !to) return enablepoins;
+  Velk::Utilites::CDebug::Log(engine::Format("UnlockTask arr current.neighbors={0} conarr={1}", from->neighbors.size(), from->connarr.size()));
+  RecursiveSolve(from, to, nullptr);
+  return enablepoins;
+}
+
+void LocNodeGraph::RecursiveSolve(PathPoint* current, PathPoint* goal, PathPoint* taskPoint) {
+  while (current) {
+    // The step counter bounds the walk on any graph, cycles included.
+    if (current->visited_type == VisitedType::visited || isgoal || checksum > 300) return;
+    ++checksum;
+    if (current == goal) {
+      isgoal = true;
+      enablepoins.emplace_back(goal->node, EnableType::active);
+      return;
+    }
+    bool solved = false;
+    for (size_t i = 0; i < current->connarr.size(); ++i) {
+      if (current->connarr[i].conType != ConnectionType::TaskAct || current->visited_type == VisitedType::totask) continue;
+      enablepoins.emplace_back(current->node, EnableType::active);
+      current->visited_type = VisitedType::totask;
+      RecursiveSolve(current->neighbors[i], goal, current);
+      solved = true;
+    }
+    if (isgoal) return;
+    for (size_t i = 0; i < current->connarr.size(); ++i) {
+      if (current->connarr[i].conType != ConnectionType::Output) continue;
+      if (current->visited_type == VisitedType::totask) {
+        enablepoins.emplace_back(current->node, EnableType::complete);
+        current->visited_type = VisitedType::visited;
+        RecursiveSolve(current->neighbors[i], goal, nullptr);
+        solved = true;
+      } else if (current->visited_type == VisitedType::none) {
+        enablepoins.emplace_back(current->node, EnableType::active_complete);
+        current->visited_type = VisitedType::visited;
+        RecursiveSolve(current->neighbors[i], goal, taskPoint);
+        solved = true;
+      }
+    }
+    if (!taskPoint || solved) return;
+    enablepoins.emplace_back(current->node, EnableType::active_complete);
+    current->visited_type = VisitedType::visited;
+    current = taskPoint;
+    taskPoint = nullptr;
+  }
+}
+
+LocNodeGraph::PathPoint* LocNodeGraph::DFS_R(PathPoint* current, PathPoint* goal, PathPoint* best) {
+  if (!current || !goal) return best;
+  current->visited = true;
+  if (current->node == goal->node) return !best || current->distance < best->distance ? current : best;
+  for (PathPoint* n : current->neighbors) {
+    if (!n || n->visited) continue;
+    n->parent = current;
+    n->distance = current->distance + 1;
+    n->visited = true;
+    best = DFS_R(n, goal, best);
+    n->visited = false;
+  }
+  return best;
+}
+
+bool LocNodeGraph::IsActiveConectionType(const engine::Node* from, const engine::Node* to) const {
+  const PathPoint* p = GetPoint(from);
+  if (!p) return false;
+  for (const ConnectionInfo& c : p->connarr)
+    if (c.conType == ConnectionType::TaskAct && c.node == to) return true;
+  return false;
 }

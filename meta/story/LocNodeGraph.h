@@ -3,6 +3,7 @@
 // "input"; kinds that lead on have the output port "output". Node ids are given as nodes join the
 // graph: from 1, never reused.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -204,8 +205,45 @@ FIELDS(StartNextLevelNode, F(tutorial_id), F(progress_id), F(islock));
 
 class LocNodeGraph : public engine::NodeGraph {
  public:
+  // The path solver's records (the game never runs the solver).
+  enum class VisitedType { none, visited, totask };
+  enum class ConnectionType { TaskAct, TaskComplete, Input, Output };
+  enum class EnableType { active, complete, active_complete };
+  struct PathPoint;
+  struct ConnectionInfo {
+    engine::Node* node = nullptr;
+    ConnectionType conType = ConnectionType::Input;
+  };
+  struct PathPoint {
+    bool isroot = false;
+    std::vector<PathPoint*> neighbors;
+    std::vector<ConnectionInfo> connarr;
+    PathPoint* parent = nullptr;
+    engine::Node* node = nullptr;
+    bool visited = false;
+    VisitedType visited_type = VisitedType::none;
+    int32_t distance = 0;
+  };
+  struct EnablePoint {
+    EnablePoint(engine::Node* n, EnableType e) : node(n), etype(e) {}
+    engine::Node* node = nullptr;
+    EnableType etype = EnableType::active;
+  };
+
+  std::vector<std::unique_ptr<PathPoint>> pointarr;
+  PathPoint rootpoint;
+  std::vector<EnablePoint> enablepoins;
   int32_t checksum = 0;
   bool isgoal = false;
+
+  void CreatePoints();
+  PathPoint* GetPoint(const engine::Node* node) const;
+  PathPoint* GetRootPoint() const;
+  std::vector<ConnectionInfo> GetNeighborsNode(engine::Node* node) const;
+  std::vector<EnablePoint> GetPathToNode(engine::Node* fromnode, engine::Node* tonode);
+  void RecursiveSolve(PathPoint* current, PathPoint* goal, PathPoint* taskPoint);
+  PathPoint* DFS_R(PathPoint* current, PathPoint* goal, PathPoint* best);
+  bool IsActiveConectionType(const engine::Node* from, const engine::Node* to) const;
 
   // The framework's add and copy; a task node gets the next id.
   engine::Node* AddNode(const std::string& className);

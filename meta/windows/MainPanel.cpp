@@ -384,6 +384,7 @@ void MainPanel::ShowWndForTop(uint32_t hideId) {
   wndMgr->HideWindow(hideId);
 }
 template void MainPanel::ShowWndForTop<Options>(uint32_t);
+void MainPanel::ShowOptionsForTop(uint32_t hideId) { ShowWndForTop<Options>(hideId); }
 template void MainPanel::ShowWndForTop<Stock>(uint32_t);
 
 void MainPanel::OnOptions() {

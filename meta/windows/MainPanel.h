@@ -190,6 +190,7 @@ class MainPanel : public BaseConsole, public IMainPanelBlock {
   void BlockPanelOnCameraMoveTop(bool bank_on_start, bool chest_on_start) override;
   void UnBlockPanelOnCameraMove() override;
   void UnBlockAndRemovePanel() override;
+  void ShowOptionsForTop(uint32_t hideId) override;
 
  private:
   std::array<PanelTween*, 13> Tweens() const;

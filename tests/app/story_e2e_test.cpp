@@ -70,10 +70,16 @@ class StoryEndToEndTest : public testplayer::GameRunTest {
     WrapData p;
     p.pg.emplace_back();
     p.pg[0].set_level_index(levelIndex);
+    p.pg[0].set_playlocation(Velk::Utilites::LocType::Loc01);
     PlayerItemInfo c;
     c.set_playerType(Velk::Utilites::PlayerItemType::coins);
     c.set_count(coins);
     p.pi.push_back(c);
+    // Played on the map's current story scheme: nothing is fast-forwarded at start.
+    PlayerLocScheme scheme;
+    scheme.set_location(Velk::Utilites::LocType::Loc01);
+    scheme.set_version(5);
+    p.lsh.push_back(scheme);
     return p;
   }
   int Run(const std::string& script_text) {
@@ -130,9 +136,30 @@ TEST_F(StoryEndToEndTest, TheThirdWinRunsTheOpeningChainAndTheFileHoldsItsEnd) {
   EXPECT_TRUE(saved.pg[0].isfreecoinsstarted()) << "the free coins come before the first paid level";
 }
 
+// A game killed during the chain saved the won level but none of the chain (its end saves): the next
+// start queues the won level's unreached nodes again and the dialogue opens on the map.
+TEST_F(StoryEndToEndTest, AChainCutOffByAKillRunsAgainFromTheSavedState) {
+  WriteEasyLevel(4);
+  WrapData p = Player(3, 5000);
+  WritePlayer(p);
+  ASSERT_EQ(Run(std::string("wait-ready\nwait-window Baloon\n") + kClickThrough + "wait-no-window Baloon\nwait-map\nquit\n"), 0)
+      << out;
+  const WrapData saved = testplayer::LoadPlayer(res.string(), data);
+  for (int32_t id : {2, 3, 4, 5, 6}) EXPECT_TRUE(Reached(saved, id)) << "node " << id;
+  EXPECT_EQ(LevelTask(saved, 10), 5);
+}
+
 TEST_F(StoryEndToEndTest, APlayerWithoutCoinsTakesTheFreeCoinsAndPlays) {
   WriteEasyLevel(4);
   WrapData p = Player(3, 0);
+  // Past the opening chain, which granted the free coins.
+  for (int32_t id = 2; id <= 6; ++id) {
+    PlayerTaskInfo t;
+    t.set_location(Velk::Utilites::LocType::Loc01);
+    t.set_taskid(id);
+    t.set_active(true);
+    p.ti.push_back(t);
+  }
   p.pg[0].set_isfreecoinsstarted(true);
   PlayerCustomTipsInfo seen;  // the free coins' explanation was shown before
   seen.set_tipsid(10);
@@ -141,12 +168,18 @@ TEST_F(StoryEndToEndTest, APlayerWithoutCoinsTakesTheFreeCoinsAndPlays) {
   p.ct.push_back(seen);
   WritePlayer(p);
   // The first tap is refused (no coins, no ticket); the free coins fly in; then play.
-  ASSERT_EQ(Run("wait-ready\nwait-map\nclick-widget MainPanel(Clone)/Bottom/Container/ButtonPlay\nwait 0.5\n"
-                "click-widget MainPanel(Clone)/TopLeft/Container/Grid/ButtonFreeCoins/Button\nwait 4\nwait-map\n"
-                "click-widget MainPanel(Clone)/Bottom/Container/ButtonPlay\nwait-level 4\nquit\n"),
+  ASSERT_EQ(Run(std::string("wait-ready\nwait-map\nclick-widget MainPanel(Clone)/Bottom/Container/ButtonPlay\nwait 0.5\n"
+                            "click-widget MainPanel(Clone)/TopLeft/Container/Grid/ButtonFreeCoins/Button\nwait 4\nwait-map\n"
+                            "click-widget MainPanel(Clone)/Bottom/Container/ButtonPlay\nwait-level 4\n"
+                            // The win's stars go to the star chest: the stars window flies them to the panel, which
+                            // lands them; without the landing the window would never let the map be idle.
+                            "play-level\nleave-result\nwait-map\n") +
+                Shot("story-panel-stars.png") + "quit\n"),
             0)
       << out;
   const WrapData saved = testplayer::LoadPlayer(res.string(), data);
+  ASSERT_FALSE(saved.pg.empty());
+  EXPECT_EQ(saved.pg[0].level_index(), 4) << "the paid level was played with the free coins";
   EXPECT_GT(testplayer::Coins(saved), 0);
 }
 

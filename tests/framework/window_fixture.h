@@ -92,6 +92,7 @@ class MainPanel : public Recording<BaseConsole>, public IMainPanelBlock {
   }
   void UnBlockPanelOnCameraMove() override { gCalls.push_back("MainPanel.UnBlock"); }
   void UnBlockAndRemovePanel() override { gCalls.push_back("MainPanel.UnBlockAndRemove"); }
+  void ShowOptionsForTop(uint32_t) override { gCalls.push_back("MainPanel.ShowOptionsForTop"); }
 };
 class LevelCompleteStars : public Recording<BaseHoleWindow> {};
 // Stands in for the in-game console, which the editor shifts sideways.

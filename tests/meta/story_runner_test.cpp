@@ -287,3 +287,80 @@ TEST_F(StoryTest, StartChainEndsInTheLevelStart) {
 
 }  // namespace
 }  // namespace matchtest
+
+namespace matchtest {
+namespace {
+
+// The graph queries and the path solver the game keeps without a caller, on a small graph:
+// t -> a -> b, t -> b.
+TEST(LocNodeGraphTest, QueriesAndThePathSolverWalkTheConnections) {
+  LocNodeGraph g;
+  auto* t = static_cast<LevelTriggerNode*>(g.AddNode("LevelTriggerNode"));
+  auto* a = static_cast<TaskNodeLevel*>(g.AddNode("TaskNodeLevel"));
+  auto* b = static_cast<StateNode*>(g.AddNode("StateNode"));
+  ASSERT_TRUE(engine::NodeGraph::Connect(*t, "output", *a, "input"));
+  ASSERT_TRUE(engine::NodeGraph::Connect(*a, "output", *b, "input"));
+  ASSERT_TRUE(engine::NodeGraph::Connect(*t, "output", *b, "input"));
+  EXPECT_EQ(g.GetRootNode(), t);
+  EXPECT_EQ(g.GetNode(b->id), b);
+  EXPECT_EQ(g.GetAllParentArr(b), (std::vector<engine::Node*>{a, t, t}));
+  EXPECT_EQ(g.GetAllChildArrByTask(t), g.GetAllChildArr(t));
+  EXPECT_EQ(g.GetTaskNodeArr<TaskNodeLevel>(t, "output"), (std::vector<TaskNodeLevel*>{a, nullptr}));
+  EXPECT_TRUE(g.GetTaskNodeArr<TaskNodeLevel>(b, "output").empty()) << "no connection";
+  EXPECT_TRUE(g.GetTaskNodeArr<TaskNodeLevel>(nullptr, "output").empty());
+
+  using E = LocNodeGraph::EnableType;
+  const auto path = g.GetPathToNode(t, b);
+  ASSERT_EQ(path.size(), 3u);
+  EXPECT_EQ(path[0].node, t);
+  EXPECT_EQ(path[0].etype, E::active_complete);
+  EXPECT_EQ(path[1].node, a);
+  EXPECT_EQ(path[1].etype, E::active_complete);
+  EXPECT_EQ(path[2].node, b);
+  EXPECT_EQ(path[2].etype, E::active);
+  EXPECT_TRUE(g.isgoal);
+  EXPECT_FALSE(g.IsActiveConectionType(t, a)) << "no task-act connections are made";
+  EXPECT_TRUE(g.GetPoint(t)->isroot);
+  EXPECT_EQ(g.GetRootPoint()->node, t);
+
+  g.CreatePoints();
+  LocNodeGraph::PathPoint* best = g.DFS_R(g.GetPoint(t), g.GetPoint(b), nullptr);
+  ASSERT_NE(best, nullptr);
+  EXPECT_EQ(best->node, b);
+  EXPECT_EQ(best->distance, 1) << "the direct connection is the shorter";
+}
+
+// A stored scheme older than the map's: the migration fast-forwards every level below the player's
+// (Loc01 at most to 401) inside the set-up, opens no window and saves once.
+struct MigrationCase {
+  LocType loc;
+  int32_t index, index_after;
+  bool chain_reached;  // Loc01's opening chain (nodes 2 to 6, after level 3)
+};
+class MigrationTest : public MatchWorldTest, public ::testing::WithParamInterface<MigrationCase> {};
+
+TEST_P(MigrationTest, OlderSchemesMoveToThePlayersLevel) {
+  const MigrationCase& c = GetParam();
+  data->SetPlayerPlayLoc(c.loc);
+  data->SetPlayerLevelIndex(c.index);
+  data->SetPlayerLocSchemeVersion(c.loc, 0);
+  data->ClearPlayerDataOnUnlockTask();
+  ASSERT_TRUE(OpenMap());
+  MainLocation* map = loc->GetCurrentLocObj<MainLocation>();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(data->GetPlayerLevelIndex(), c.index_after);
+  for (int32_t id = 2; id <= 6; ++id) EXPECT_EQ(data->IsPlayerTaskActive(c.loc, id), c.chain_reached) << id;
+  EXPECT_EQ(data->IsLevelTaskExists(c.loc, 10), c.chain_reached);
+  EXPECT_FALSE(wnd->IsWndActiveExists(WndType::window)) << "nothing opens during the fast-forward";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MigrationTest,
+                         ::testing::Values(MigrationCase{LocType::Loc01, 0, 0, false},
+                                           MigrationCase{LocType::Loc01, 450, 400, true},
+                                           MigrationCase{LocType::Loc02, 30, 30, false}),
+                         [](const auto& info) {
+                           return std::string(engine::EnumToString(info.param.loc)) + "_" + std::to_string(info.param.index);
+                         });
+
+}  // namespace
+}  // namespace matchtest
