@@ -3,38 +3,13 @@
 // frame loop, with every operator new in this program counted. A steady frame should allocate nothing.
 #include <benchmark/benchmark.h>
 
-// The counting operators pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "bench/AllocCounter.h"
 
 #include <memory>
 #include <string>
 
 #include "engine/backend/null/NullBackend.h"
 #include "bench/BenchScene.h"
-
-namespace {
-std::atomic<int64_t> g_allocs{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -47,9 +22,9 @@ void RunSteadyFrames(benchmark::State& state, bool withEventSystem) {
   BuildScene(withEventSystem);
   NullBackend::Run(30);  // past start-up, first layouts and text measuring
   int64_t frames = 0;
-  const int64_t before = g_allocs.load();
+  const int64_t before = benchalloc::Count();
   for (auto _ : state) frames += NullBackend::Run(1);
-  const int64_t allocs = g_allocs.load() - before;
+  const int64_t allocs = benchalloc::Count() - before;
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
   SceneSystem::Reset();
 }

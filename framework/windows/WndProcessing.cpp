@@ -145,7 +145,10 @@ void WndProcessing::OnBackPlaneClick() {
 // Activation and building
 
 void WndProcessing::TakeSnapshot(LiveSnapshot& snap) {
-  snap = LiveSnapshot{};
+  // Cleared in place: the class list keeps its room from frame to frame.
+  std::fill(std::begin(snap.activeKind), std::end(snap.activeKind), false);
+  snap.classes.clear();
+  snap.loading = false;
   const WindowClassInfo* loading = WindowClasses::Find("Loading");
   for (int i = 0; i < _wnds->Count(); ++i) {
     const WndComponent& w = _wnds->Get<WndComponent>(i);
@@ -460,7 +463,7 @@ void WndProcessing::Run() {
   isActiveWnd = false;
   isCreateWnd = false;
 
-  LiveSnapshot snap;
+  LiveSnapshot& snap = snap_;
   TakeSnapshot(snap);
   activated_.clear();
   for (auto c = _acts->Backward(); c.Next();) {

@@ -87,6 +87,7 @@ class WndProcessing : public engine::ecs::IInitSystem,
   bool blurWarned_ = false;
 
   std::vector<engine::ecs::Entity> activated_;  // live records made in this run
+  LiveSnapshot snap_;  // this run's view of the live windows, its room kept between runs
   engine::ecs::Filter* _acts = nullptr;
   engine::ecs::Filter* _wnds = nullptr;
   engine::ecs::Filter* _backPlanes = nullptr;
