@@ -56,7 +56,7 @@ int Arity(const std::string& op) {
       op == "click-widget" || op == "hold" || op == "release" || op == "screenshot" || op == "click-point" || op == "key" ||
       op == "open-window")
     return 1;
-  if (op == "click" || op == "right-click") return 2;
+  if (op == "click" || op == "right-click" || op == "window-size") return 2;
   if (op == "drag") return 5;
   return -1;
 }
@@ -739,6 +739,10 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
       const WindowClassInfo* cls = WindowClasses::Find(c.args[0]);
       if (!wnd || !cls) return Failed("open-window: no window class " + c.args[0]);
       wnd->GetOrCreateWindow(*cls, WndType::window, 0, "");
+    } else if (c.op == "window-size") {
+      int32_t w = 0, h = 0;
+      if (!ToInt(c.args[0], w) || !ToInt(c.args[1], h) || !backend.SetWindowSize(w, h))
+        return Failed("window-size needs a width and a height in pixels");
     } else if (c.op == "screenshot") {
       if (!backend.SaveScreenshot(c.args[0])) return Failed("cannot write " + c.args[0]);
       std::printf("game: wrote %s\n", c.args[0].c_str());

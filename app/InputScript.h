@@ -46,6 +46,7 @@
 //   expect-cards N             fails unless N cards are left on the field
 //   open-window NAME           request the window of that class as a window (Options, Stock,
 //                              GameStatistic, LevelCompleteOld, ...), as its opener in the game would
+//   window-size W H            resize the window as a user would (a landscape view: 1280 720)
 //   screenshot FILE            write the last drawn frame as PNG
 //   next-location              switch to the player's location anew behind the change cover
 //   quit                       ask the game to quit

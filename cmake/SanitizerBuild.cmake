@@ -43,9 +43,13 @@ function(cardgame_unity_exclusions)
     tests/meta/location_test.cpp
     tests/meta/map_road_test.cpp
     tests/meta/map_units_test.cpp
+    tests/meta/map_content_load_test.cpp
+    tests/meta/story_playthrough_test.cpp
     tests/app/levels_content_test.cpp
     tests/app/levels_play_test.cpp
     tests/app/map_content_test.cpp
+    tests/app/story_content_test.cpp
+    tests/app/story_shots_test.cpp
     tests/app/startup_e2e_test.cpp
     tests/data/location_tables_test.cpp
     tests/engine/json_test.cpp

@@ -1,8 +1,8 @@
 // Walks the references between code and content and fails on any that does not resolve: sprite names
 // the code's name tables produce, sprite and asset references inside templates, scenes, controllers
 // and bundles, resource paths and localisation keys written as literals in the game's sources, every
-// sound name's file, the localisation table's shape, and every word a template shows: localised, with a
-// row, fitting its label in every language. Names are collected from the enums, the name functions and
+// sound name's file, the localisation table's shape, and every word a template or a story graph shows:
+// localised, with a row, fitting its label in every language. Names are collected from the enums, the name functions and
 // the files themselves, so a new reference is checked without touching this test.
 #include <gtest/gtest.h>
 
@@ -135,6 +135,8 @@ bool HasLetter(const std::string& s) {
   return false;
 }
 
+std::vector<ContentLabel> StoryLabels(const std::vector<ContentLabel>& templates);
+
 // Every Text of the templates and scenes a player can see (engine samples and the window system's
 // test templates are never shown).
 std::vector<ContentLabel> ContentLabels() {
@@ -190,6 +192,70 @@ std::vector<ContentLabel> ContentLabels() {
     const engine::Vector2 screen(720.0f, 1280.0f);  // the canvases' reference resolution
     if (doc.contains("root")) node(doc["root"], "", screen);
     for (const auto& r : doc.value("roots", nlohmann::json::array())) node(r, "", screen);
+  }
+  const auto story = StoryLabels(out);
+  out.insert(out.end(), story.begin(), story.end());
+  return out;
+}
+
+// The texts the story graphs ("LocTask/*") show, each as a label of the window that shows it: a
+// dialogue step's line and its speakers' names (the first part of a portrait's name) in the dialogue,
+// a task's title in the main panel's task header, a tip's text in the tip's balloon. A window whose
+// template does not hold its label yet is measured against the box its design gives.
+std::vector<ContentLabel> StoryLabels(const std::vector<ContentLabel>& templates) {
+  struct Shown {
+    const char* cls;
+    const char* field;  // a field of the node or of its dialogue steps
+    bool name;          // a portrait: its first part names the speaker
+    const char* file;
+    const char* path;
+    ContentLabel design;
+  };
+  auto box = [](float w, float h, int32_t size, bool wrap) {
+    ContentLabel l;
+    l.size = {w, h};
+    l.fontSize = size;
+    l.wrap = wrap;
+    return l;
+  };
+  const std::vector<Shown> shown = {
+      {"BaloonNode", "lockey", false, "Windows/Prefabs/Baloon", "Baloon/Bottom/Back/Text", box(600, 110, 30, true)},
+      {"BaloonNode", "persleft", true, "Windows/Prefabs/Baloon", "Baloon/Bottom/Back/PersLeftName/Text", box(220, 44, 28, false)},
+      {"BaloonNode", "persright", true, "Windows/Prefabs/Baloon", "Baloon/Bottom/Back/PersRightName/Text", box(220, 44, 28, false)},
+      {"TaskNodeLevel", "header_lockey", false, "Windows/Prefabs/MainPanel", "MainPanel/Top/Container/Task/Body/Grid2/Goal/Text",
+       box(300, 40, 24, false)},
+      {"TipsNode", "lockey", false, "Windows/Prefabs/TipsBaloon", "TipsBaloon/body/Text", box(420, 120, 28, true)},
+  };
+  std::vector<ContentLabel> out;
+  if (!fs::exists(kResources / "LocTask")) return out;
+  for (const auto& e : fs::directory_iterator(kResources / "LocTask")) {
+    if (e.path().extension() != ".json") continue;
+    const auto graph = nlohmann::json::parse(ReadAll(e.path()), nullptr, false);
+    if (!graph.is_object() || !graph.contains("nodes")) continue;  // its loading is the story tests' part
+    const std::string rel = "LocTask/" + e.path().filename().string();
+    for (const auto& node : graph["nodes"]) {
+      const std::string cls = node.value("class", "");
+      const auto fields = node.value("fields", nlohmann::json::object());
+      std::vector<nlohmann::json> holders{fields};
+      for (const auto& step : fields.value("balist", nlohmann::json::array())) holders.push_back(step);
+      for (const Shown& s : shown) {
+        if (cls != s.cls) continue;
+        ContentLabel label = s.design;
+        for (const auto& t : templates)
+          if (t.file == s.file && t.where.ends_with(std::string(": ") + s.path)) label = t;
+        label.file = rel;
+        for (size_t h = 0; h < holders.size(); ++h) {
+          // A node's own "lockey" of a dialogue is never shown; its steps' are.
+          if (std::string(s.cls) == "BaloonNode" && h == 0) continue;
+          const std::string v = holders[h].value(s.field, "");
+          if (v.empty()) continue;
+          label.key = s.name ? v.substr(0, v.find('_')) : v;
+          label.text.clear();
+          label.where = rel + ": node " + std::to_string(node.value("id", 0)) + " " + s.field;
+          out.push_back(label);
+        }
+      }
+    }
   }
   return out;
 }

@@ -269,8 +269,9 @@ TEST_F(PanelTest, PlayButtonShowsTheWonLevelThenTheNextAfterThreeTenths) {
 }
 
 TEST_F(PanelTest, ButtonsFollowTheDataFlags) {
-  MainPanel* panel = OpenPanel(20);
+  MainPanel* panel = OpenPanel(19);  // (level 20's story closes the stage)
   ASSERT_NE(panel, nullptr);
+  data->SetBankIndex(-1);  // the story grants the piggy bank on the way: a player before that
   EXPECT_TRUE(Active(panel->levelChestBtnGO)) << "past the level chest's first level";
   panel->StartInteractive(true);
   EXPECT_FALSE(Active(panel->treasuresBtnGO));

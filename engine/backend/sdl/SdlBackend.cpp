@@ -210,6 +210,13 @@ void SdlBackend::UpdateScreenSize() {
   Screen::SetSize(pw, ph);
 }
 
+bool SdlBackend::SetWindowSize(int32_t width, int32_t height) {
+  if (!window_ || width <= 0 || height <= 0) return false;
+  SDL_SetWindowSize(window_, width, height);
+  UpdateScreenSize();
+  return true;
+}
+
 void SdlBackend::Pump() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {

@@ -55,6 +55,8 @@ class SdlBackend {
   // The last drawn frame: pixels row by row from the top, or a PNG file.
   bool ReadFrame(std::vector<Color32>& out, int32_t& width, int32_t& height);
   bool SaveScreenshot(const std::string& pngPath);
+  // Resizes the window as a user dragging its border would (the screen size follows at once).
+  bool SetWindowSize(int32_t width, int32_t height);
 
   SdlEventState& events() { return events_; }
 
