@@ -252,3 +252,58 @@ void LevelCompleteStars::OnClose() {
   BaseHoleWindow::OnClose();
 }
 
+void LevelCompleteStars::OnUpdate() {
+  if (star_to_mp && bank_to_mp && !HasMainPanel()) PlayFlightsWithoutPanel(engine::Time::deltaTime());
+}
+
+bool LevelCompleteStars::HasMainPanel() { return wndMgr && wndMgr->GetWindowObj(std::string("MainPanel")) != nullptr; }
+
+void LevelCompleteStars::PlayFlightsWithoutPanel(float dt) {
+  // Without a main panel nothing would ever land the flights and the window would wait for good: each
+  // flight rises off the top of the screen on its own timers and its record goes.
+  CameraComponent* cam = wndMgr ? wndMgr->GetCameraCmp() : nullptr;
+  auto* canvas = cam && cam->canvas ? dynamic_cast<engine::RectTransform*>(&cam->canvas->transform()) : nullptr;
+  const float top = canvas ? canvas->rect().height * 0.5f : 640.0f;
+  auto fly = [&](engine::Transform* tr, Vector3 to, float tm, bool destroy) {
+    if (!tr || !tweenMgr) return;
+    auto* move = TweenMgrExtension::SetEase(tweenMgr->Move(tr, tr->localPosition(), to, tm), Easing::Ease::EaseInBack);
+    engine::Ref<engine::GameObject> go(&tr->gameObject());
+    TweenMgrExtension::OnComplete(move, nullptr, [go, destroy] {
+      if (engine::GameObject* g = go.get()) destroy ? engine::Object::Destroy(g) : g->SetActive(false);
+    });
+  };
+  for (int i = star_to_mp->Count() - 1; i >= 0; --i) {
+    const engine::ecs::Entity e = star_to_mp->GetEntity(i);
+    if (!_world->Has<StarToMainPanelComponent>(e)) continue;
+    StarToMainPanelComponent& r = star_to_mp->Get<StarToMainPanelComponent>(i);
+    r.curtmwait += dt;
+    if (r.curtmwait < r.tmcountwait) continue;
+    if (!r.init) {
+      r.init = true;
+      Active(r.original_go.get(), false);
+      if (engine::Transform* tr = r.tr.get()) {
+        tr->gameObject().SetActive(true);
+        const Vector3 at = tr->localPosition();
+        fly(tr, {at.x * 0.3f, top + 80.0f, at.z}, r.tmcountmove, true);
+      }
+    }
+    r.curtmmove += dt;
+    if (r.curtmmove >= r.tmcountmove) _world->DelEntity(e);
+  }
+  for (int i = bank_to_mp->Count() - 1; i >= 0; --i) {
+    const engine::ecs::Entity e = bank_to_mp->GetEntity(i);
+    if (!_world->Has<BankToMainPanelComponent>(e)) continue;
+    BankToMainPanelComponent& r = bank_to_mp->Get<BankToMainPanelComponent>(i);
+    r.curtmwait += dt;
+    if (r.curtmwait < r.tmcountwait) continue;
+    if (!r.init) {
+      r.init = true;
+      if (engine::Transform* tr = r.tr.get()) {
+        const Vector3 at = tr->localPosition();
+        fly(tr, {at.x, at.y + 2.0f * top, at.z}, r.tmcountmove, false);
+      }
+    }
+    r.curtmmove += dt;
+    if (r.curtmmove >= r.tmcountmove) _world->DelEntity(e);
+  }
+}

@@ -45,6 +45,7 @@ class LevelCompleteStars : public BaseHoleWindow, public ILevelCompleteStarsWind
   void OnAfterActive() override;
   void CloseAction(std::function<void()> completion) override;
   void OnClose() override;
+  void OnUpdate() override;
   void OnJournalNext() override { WaitClose(); }
 
  private:
@@ -59,6 +60,8 @@ class LevelCompleteStars : public BaseHoleWindow, public ILevelCompleteStarsWind
   void CreateBankToMovePanel(engine::Transform* pig, engine::Animator* animator, float wait);
   void StartBank();
   // Stands in for the main panel's flights while the map has none to play them.
+  bool HasMainPanel();
+  void PlayFlightsWithoutPanel(float dt);
 
   bool closing_ = false;
 };

@@ -169,8 +169,6 @@ void MainPanel::Init(bool fistTime) {
   SetActive(freeCoinsBtnGo, freeCoins);
   SetActive(taskBodyGo, false);
   SetActive(taskCheckGO, false);
-  starChestPart_ = engine::Resources::Load<engine::GameObject>("Windows/Element/LevelCompleteParticle2");
-  fullChestPart_ = engine::Resources::Load<engine::GameObject>("Windows/Element/MainPanel_ChestParticle");
   // The coin frames come from their own atlas; the window manager keeps them once one panel asked.
   if (wndMgr)
     if (auto* atlas = engine::Resources::Load<engine::SpriteAtlas>("Windows/Atlas/AtlasCoinsAnim")) wndMgr->SetCoinsAtlas(atlas);
@@ -820,11 +818,9 @@ void MainPanel::StepCoin(CoinsMoveInfo& c, float dt) {
 
 void MainPanel::PlayParticle(const char* path, engine::Transform* at, engine::Vector3 local, float life) {
   if (!at) return;
-  engine::GameObject* tmpl = nullptr;
-  const std::string p = path;
-  if (p == "Windows/Element/LevelCompleteParticle2") tmpl = starChestPart_;
-  else if (p == "Windows/Element/MainPanel_ChestParticle") tmpl = fullChestPart_;
-  else tmpl = engine::Resources::Load<engine::GameObject>(p);
+  // Looked up at each use: a template kept from the panel's start can be unloaded since (the loading
+  // window unloads what nothing holds).
+  engine::GameObject* tmpl = engine::Resources::Load<engine::GameObject>(path);
   if (!tmpl) return;
   engine::GameObject* go = engine::Instantiate(*tmpl, at, false);
   go->transform().SetLocalPosition(local);

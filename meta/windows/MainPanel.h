@@ -199,8 +199,6 @@ class MainPanel : public BaseConsole, public IMainPanelBlock {
   void SetBtnState(const engine::Ref<engine::GameObject>& btn, bool on, const engine::Ref<engine::GameObject>& anim);
   void PlayParticle(const char* path, engine::Transform* at, engine::Vector3 local, float life);
   void StepCoin(CoinsMoveInfo& c, float dt);
-  engine::GameObject* starChestPart_ = nullptr;  // templates, loaded once
-  engine::GameObject* fullChestPart_ = nullptr;
   uint32_t levelChestFullR_ = 0, resourceR_ = 0;
   uint32_t starChestR_ = 0;
   bool inited_ = false;

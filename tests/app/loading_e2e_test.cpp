@@ -175,7 +175,7 @@ TEST_F(LoadingEndToEndTest, ALocationChangeRunsUnderItsCoverAndEndsOnTheMap) {
   if (!Offscreen()) GTEST_SKIP() << "SDL has no offscreen video driver";
   WritePlayer(4, 3000);
   std::string out;
-  const int rc = Script("wait-ready\nwait-map\nnext-location\nwait-window ChangeScreen\n" +
+  const int rc = Script("wait-ready\nwait-map\nwait 1\nnext-location\nwait-window ChangeScreen\n" +
                             Shot("change_screen.png", "0.2") + "wait-no-window ChangeScreen\nwait-map\nquit\n",
                         out);
   ASSERT_EQ(rc, 0) << out.substr(out.size() > 3000 ? out.size() - 3000 : 0);

@@ -2,6 +2,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -175,6 +176,63 @@ TEST_F(SdlRendererTest, TexturedQuadsReachingFarOffScreenDrawOnlyTheirVisiblePar
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A screen-sized quad of part of a big atlas page: SDL 2.26's software triangle filler read outside
+// the page there (a crash), and drawing it in pieces left seams. It must cover every pixel, as a
+// smaller panel over part of the screen must.
+TEST(SdlRendererLargeQuads, ABigPageUnderAScreenSizedQuadDrawsWholeWithoutSeams) {
+  constexpr int kW = 450, kH = 800;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(sdl, nullptr);
+  {
+    SdlRenderer renderer(sdl);
+    Texture2D page(2048, 1604);
+    page.SetPixels(std::vector<Color>(static_cast<size_t>(2048) * 1604, Color::white));
+    page.Apply();
+    struct Case {
+      const char* what;
+      Rect quad;
+      Vector2 uv0, uv1;
+    };
+    const Case cases[] = {{"the whole screen", Rect(0, 0, kW, kH), {0.2206f, 0.6504f}, {0.3471f, 0.9369f}},
+                          {"a panel in the middle", Rect(40, 150, 370, 560), {0.0f, 0.0f}, {0.4f, 0.5f}},
+                          {"reaching off the left edge", Rect(-200, 100, 600, 500), {0.5f, 0.5f}, {1.0f, 1.0f}}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      DrawList list;
+      list.screenWidth = kW;
+      list.screenHeight = kH;
+      list.BeginGeometry(&page, BlendMode::Alpha, nullptr, nullptr, 0);
+      Vector2 p[4] = {{c.quad.xMin(), c.quad.yMax()}, {c.quad.xMin(), c.quad.yMin()}, {c.quad.xMax(), c.quad.yMin()},
+                      {c.quad.xMax(), c.quad.yMax()}};
+      Color32 cols[4] = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
+      Vector2 uv[4] = {{c.uv0.x, c.uv1.y}, {c.uv0.x, c.uv0.y}, {c.uv1.x, c.uv0.y}, {c.uv1.x, c.uv1.y}};
+      list.AddQuad(p, cols, uv);
+      list.EndGeometry();
+      renderer.DrawFrame(list, kW, kH);
+      std::vector<Color32> px;
+      int w = 0, h = 0;
+      ASSERT_TRUE(renderer.ReadFrame(px, w, h));
+      const int x0 = std::max(0, static_cast<int>(c.quad.xMin()) + 1), x1 = std::min(kW, static_cast<int>(c.quad.xMax()) - 1);
+      const int y0 = std::max(0, static_cast<int>(c.quad.yMin()) + 1), y1 = std::min(kH, static_cast<int>(c.quad.yMax()) - 1);
+      int dark = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+          if (px[static_cast<size_t>(y) * kW + x].r < 250) ++dark;
+      EXPECT_EQ(dark, 0) << "pixels inside the quad left undrawn";
+    }
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace

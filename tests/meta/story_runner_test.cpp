@@ -295,6 +295,7 @@ namespace {
 // The graph queries and the path solver the game keeps without a caller, on a small graph:
 // t -> a -> b, t -> b.
 TEST(LocNodeGraphTest, QueriesAndThePathSolverWalkTheConnections) {
+  RegisterStoryTypes();  // the node kinds by name, as the map's start registers them
   LocNodeGraph g;
   auto* t = static_cast<LevelTriggerNode*>(g.AddNode("LevelTriggerNode"));
   auto* a = static_cast<TaskNodeLevel*>(g.AddNode("TaskNodeLevel"));
@@ -351,8 +352,10 @@ TEST_P(MigrationTest, OlderSchemesMoveToThePlayersLevel) {
   ASSERT_NE(map, nullptr);
   EXPECT_EQ(data->GetPlayerLocSchemeVersion(c.loc), map->scheme_version) << "stored, so the next start migrates nothing";
   EXPECT_EQ(data->GetPlayerLevelIndex(), c.index_after);
-  for (int32_t id = 2; id <= 6; ++id) EXPECT_EQ(data->IsPlayerTaskActive(c.loc, id), c.chain_reached) << id;
-  EXPECT_EQ(data->IsLevelTaskExists(c.loc, 10), c.chain_reached);
+  if (c.loc == LocType::Loc01) {  // the ids of Loc01's opening chain; other locations number their own
+    for (int32_t id = 2; id <= 6; ++id) EXPECT_EQ(data->IsPlayerTaskActive(c.loc, id), c.chain_reached) << id;
+    EXPECT_EQ(data->IsLevelTaskExists(c.loc, 10), c.chain_reached);
+  }
   EXPECT_FALSE(wnd->IsWndActiveExists(WndType::window)) << "nothing opens during the fast-forward";
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
@@ -348,6 +349,68 @@ void SdlRenderer::Blur(const DrawCommand& cmd) {
   SDL_RenderCopy(renderer_, small, nullptr, &v);
 }
 
+bool SdlRenderer::CopyRect(SDL_Texture* tex, const SDL_Vertex* v, int vertexCount, const int* indices,
+                           int indexCount) {
+  // Two triangles over four corners of one rectangle, texture axes along the screen's, one colour.
+  if (vertexCount != 4 || indexCount != 6) return false;
+  for (int k = 0; k < 6; ++k)
+    if (indices[k] < 0 || indices[k] >= 4) return false;
+  const float x0 = std::min({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x});
+  const float x1 = std::max({v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x});
+  const float y0 = std::min({v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y});
+  const float y1 = std::max({v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y});
+  // Small quads keep the triangle filler's pixels; far-off ones are left to the cut.
+  const float fw = static_cast<float>(frameW_), fh = static_cast<float>(frameH_);
+  if (x1 - x0 <= kSoftwarePiece && y1 - y0 <= kSoftwarePiece) return false;
+  if (x0 < -4.0f * fw || x1 > 5.0f * fw || y0 < -4.0f * fh || y1 > 5.0f * fh) return false;
+  float u0 = 0, u1 = 0, t0 = 0, t1 = 0;  // texture coordinates at the left and right, top and bottom
+  bool haveL = false, haveR = false, haveT = false, haveB = false;
+  for (int i = 0; i < 4; ++i) {
+    const SDL_Vertex& p = v[i];
+    if (std::memcmp(&p.color, &v[0].color, sizeof p.color) != 0) return false;
+    constexpr float kEps = 0.01f;  // transformed corners of an unturned quad differ in their last bits
+    const bool left = p.position.x - x0 < kEps, right = x1 - p.position.x < kEps;
+    const bool top = p.position.y - y0 < kEps, bottom = y1 - p.position.y < kEps;
+    if (left == right || top == bottom) return false;  // not a corner (or a degenerate rectangle)
+    auto same = [](bool& have, float& at, float value) {
+      if (have) return std::fabs(at - value) < 1e-5f;
+      have = true;
+      at = value;
+      return true;
+    };
+    if (!same(left ? haveL : haveR, left ? u0 : u1, p.tex_coord.x)) return false;
+    if (!same(top ? haveT : haveB, top ? t0 : t1, p.tex_coord.y)) return false;
+  }
+  // The six indices must cover all four corners.
+  bool used[4] = {};
+  for (int k = 0; k < 6; ++k) used[indices[k]] = true;
+  if (!(used[0] && used[1] && used[2] && used[3])) return false;
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return false;
+  int flip = SDL_FLIP_NONE;
+  if (u0 > u1) {
+    std::swap(u0, u1);
+    flip |= SDL_FLIP_HORIZONTAL;
+  }
+  if (t0 > t1) {
+    std::swap(t0, t1);
+    flip |= SDL_FLIP_VERTICAL;
+  }
+  const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                     static_cast<int>(std::lround(t0 * static_cast<float>(th))),
+                     static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw))),
+                     static_cast<int>(std::lround((t1 - t0) * static_cast<float>(th)))};
+  if (src.w <= 0 || src.h <= 0) return false;
+  const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+  const SDL_Color c = v[0].color;
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  return true;
+}
+
 void SdlRenderer::Submit(SDL_Texture* tex, const SDL_Vertex* verts, int vertexCount, const int* indices,
                          int indexCount) {
   if (software_ && tex != nullptr) {
@@ -360,6 +423,8 @@ void SdlRenderer::Submit(SDL_Texture* tex, const SDL_Vertex* verts, int vertexCo
       y1 = std::max(y1, verts[i].position.y);
       large = x1 - x0 > kSoftwarePiece || y1 - y0 > kSoftwarePiece;
     }
+    // A large axis-aligned quad goes as a scaled copy: pieces of it would show seams on this renderer.
+    if (large && CopyRect(tex, verts, vertexCount, indices, indexCount)) return;
     if (large) {
       pieceVerts_.clear();
       for (int k = 0; k + 2 < indexCount; k += 3) {
@@ -422,6 +487,9 @@ void SdlRenderer::DrawFrame(const DrawList& list, int32_t width, int32_t height)
           if (!SDL_IntersectRect(&clip, &visible, &visible)) break;
         }
         const int32_t* idx = list.indices.data() + cmd.firstIndex;
+        // A large quad on the software renderer is copied whole (SDL clips a copy itself), before the
+        // cut to the frame could break it into pieces.
+        if (software_ && tex && CopyRect(tex, verts + cmd.firstVertex, cmd.vertexCount, idx, cmd.indexCount)) break;
         if (ClipGeometry(verts + cmd.firstVertex, cmd.vertexCount, idx, cmd.indexCount, visible)) {
           if (!clipIndices_.empty())
             Submit(tex, clipVerts_.data(), static_cast<int>(clipVerts_.size()), clipIndices_.data(),

@@ -56,6 +56,8 @@ class SdlRenderer {
                     const SDL_Rect& visible);
   // SDL_RenderGeometry, with large textured triangles split first on the software renderer.
   void Submit(SDL_Texture* tex, const SDL_Vertex* verts, int vertexCount, const int* indices, int indexCount);
+  // Draws an axis-aligned textured quad of one colour as a scaled copy; false when it is none.
+  bool CopyRect(SDL_Texture* tex, const SDL_Vertex* v, int vertexCount, const int* indices, int indexCount);
 
   SDL_Renderer* renderer_;
   bool software_ = false;
