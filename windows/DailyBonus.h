@@ -32,7 +32,7 @@ class DailyBonus : public BaseWindow {
   Velk::Utilites::DataMgr* dataMgr = nullptr;
   std::vector<CSVDailyBonusData> table;
   std::vector<ItemInfo> infoarr;
-  const engine::GameObject* loadparticle = nullptr;
+  engine::Ref<const engine::GameObject> loadparticle;  // a handle keeps the template loaded
   engine::Ref<engine::Transform> maintexttr, mainbtntr, ads_mainbtntr;
   int32_t selectedindex = -1;
   bool granted = false;  // the picked row was added and saved
