@@ -6,12 +6,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "data/local/Cipher.h"
 #include "data/local/LocalFileJobs.h"
+#include "data/local/LocalSaveData.h"
 #include "data/records/WrapData.h"
 #include "engine/device/Application.h"
+#include "field/records/LevelData.h"
+#include "framework/core/FieldEnums.h"
 
 namespace testplayer {
 
@@ -45,6 +49,21 @@ inline void CopyContentWithoutLevels(const std::filesystem::path& res) {
   for (const auto& e : std::filesystem::directory_iterator(SourceResources()))
     if (e.path().filename() != "Levels")
       std::filesystem::copy(e.path(), res / e.path().filename(), std::filesystem::copy_options::recursive);
+}
+
+// A level of one 2 on the field and an ace in hand, written to `file`: one click wins it.
+inline void WriteOneClickLevel(const std::filesystem::path& file) {
+  GameWrapData level;
+  CellData field;
+  field.id = 1, field.s = static_cast<int32_t>(SuitType::heart), field.c = static_cast<int32_t>(CardType::c_2);
+  field.pl = static_cast<int32_t>(StartCardPlace::field), field.y = 150.0f, field.d = 1;
+  CellData hand;
+  hand.id = 2, hand.s = static_cast<int32_t>(SuitType::spades), hand.c = static_cast<int32_t>(CardType::c_a);
+  hand.pl = static_cast<int32_t>(StartCardPlace::hand), hand.y = -600.0f, hand.d = 1;
+  level.carr = {field, hand};
+  std::string text, error;
+  ASSERT_TRUE(LocalSaveData::Wrap(level.ToJson(), 0, false, false, text, error)) << error;
+  std::ofstream(file, std::ios::binary) << text;
 }
 
 inline WrapData LoadPlayer(const std::string& resources, const std::string& data) {

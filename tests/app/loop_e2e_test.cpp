@@ -48,19 +48,7 @@ class LoopEndToEndTest : public testplayer::GameRunTest {
     fs::create_directories(data);
   }
   // A level of one 2 on the field and an ace in hand: one click wins it.
-  void WriteEasyLevel(const std::string& name) {
-    GameWrapData level;
-    CellData field;
-    field.id = 1, field.s = static_cast<int32_t>(SuitType::heart), field.c = static_cast<int32_t>(CardType::c_2);
-    field.pl = static_cast<int32_t>(StartCardPlace::field), field.y = 150.0f, field.d = 1;
-    CellData hand;
-    hand.id = 2, hand.s = static_cast<int32_t>(SuitType::spades), hand.c = static_cast<int32_t>(CardType::c_a);
-    hand.pl = static_cast<int32_t>(StartCardPlace::hand), hand.y = -600.0f, hand.d = 1;
-    level.carr = {field, hand};
-    std::string text, error;
-    ASSERT_TRUE(LocalSaveData::Wrap(level.ToJson(), 0, false, false, text, error)) << error;
-    std::ofstream(res / "Levels" / (name + ".json"), std::ios::binary) << text;
-  }
+  void WriteEasyLevel(const std::string& name) { testplayer::WriteOneClickLevel(res / "Levels" / (name + ".json")); }
   // Every treasure level of the table, easy (a treasure level's file is named by its level number).
   void WriteTreasureLevels() {
     std::ifstream table(res / "Tables" / "TreasuresLevel.csv");
