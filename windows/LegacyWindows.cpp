@@ -20,6 +20,7 @@
 #include "framework/localization/LocalizationUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/sound/SoundMgr.h"
+#include "match/console/PersCircle.h"
 #include "framework/tween/TweenMgr.h"
 #include "framework/tween/TweenMgrExtension.h"
 #include "framework/windows/WindowMgr.h"
@@ -328,8 +329,8 @@ void StageCompleteOld::Init(bool fistTime) {
   loctype = dataMgr->GetPlayerLoc();
   nextLoc = LocationMgr::GetNextLoc(loctype);
   csvdata = dataMgr->GetStageDataCSV(loctype);
-  if (auto* events = WorldModelLocator::GetModelInstance<EventMgr>())
-    events->AddSender(&gameObject(), EventMsgType::MimicSwitch, std::any(MimicSwitchType::joy));
+  if (PersCircle* circle = pc ? pc->gameObject().GetComponent<PersCircle>() : nullptr)
+    circle->SetSwitchMimic(MimicSwitchType::joy);
   dataMgr->SetPlayerLocComplete(true);
   dataMgr->ResetTreasuresVal();
   // The completion and the new treasure series are the player's: kept at once, not at the next save.
@@ -448,8 +449,8 @@ void RateUsOld::Init(bool fistTime) {
     dataMgr->SaveData();
   }
   pc = GetWidget("Pers/_Pers");
-  if (auto* events = WorldModelLocator::GetModelInstance<EventMgr>())
-    events->AddSender(&gameObject(), EventMsgType::MimicSwitch, std::any(MimicSwitchType::joy));
+  if (PersCircle* circle = pc ? pc->gameObject().GetComponent<PersCircle>() : nullptr)
+    circle->SetSwitchMimic(MimicSwitchType::joy);
   InitStarBtn();
 }
 
@@ -473,8 +474,8 @@ void RateUsOld::InitStarBtn() {
 void RateUsOld::OnStarClick(int32_t i) {
   if (!canClose) return;
   selectedinex = i;
-  if (auto* events = WorldModelLocator::GetModelInstance<EventMgr>())
-    events->AddSender(&gameObject(), EventMsgType::MimicOnce, std::any(MimicOnceType::joy));
+  if (PersCircle* circle = pc ? pc->gameObject().GetComponent<PersCircle>() : nullptr)
+    circle->SetOnceMimic(MimicOnceType::joy);
   if (dataMgr) {
     dataMgr->SetRateUsVote();
     dataMgr->SaveData();

@@ -8,6 +8,7 @@ SettingsData SettingsData::CreateCopy() const {
   copy.ne = ne;
   copy.sl = sl;
   copy.or_ = or_;
+  copy.orc = orc;
   copy.gc = gc;
   copy.idfa = idfa;
   copy.gcc = gcc;

@@ -13,9 +13,15 @@ class SettingsData : public BaseDataT<SettingsData> {
   RECORD_FLAG(energySaving, eng)
   RECORD_FLAG(localNotifEnable, ne)
   RECORD_TEXT(selectedLang, sl)
-  // The game runs in portrait whatever is stored; the stored value is kept as it was.
-  Velk::Utilites::OrientationType orientation() const { return Velk::Utilites::OrientationType::vertical; }
-  void set_orientation(Velk::Utilites::OrientationType v) { or_ = static_cast<int32_t>(v); }
+  // Files from before the orientation button worked hold "or" 0 (horizontal) without anyone having
+  // chosen it, so the stored value counts only once the player chose it ("orc"); until then portrait.
+  Velk::Utilites::OrientationType orientation() const {
+    return orc != 0 ? static_cast<Velk::Utilites::OrientationType>(or_) : Velk::Utilites::OrientationType::vertical;
+  }
+  void set_orientation(Velk::Utilites::OrientationType v) {
+    or_ = static_cast<int32_t>(v);
+    orc = 1;
+  }
   RECORD_FLAG(gdprconfirm, gc)
   RECORD_FLAG(idfa_confirm, idfa)
   RECORD_FLAG(gamecenterConnect, gcc)
@@ -33,6 +39,7 @@ class SettingsData : public BaseDataT<SettingsData> {
   int32_t ne = 1;
   std::string sl;
   int32_t or_ = 0;  // key "or" (a C++ keyword as a name)
+  int32_t orc = 0;  // 1 once the player chose the orientation
   int32_t gc = 0;
   int32_t idfa = 0;
   int32_t gcc = 1;
@@ -40,7 +47,7 @@ class SettingsData : public BaseDataT<SettingsData> {
   int32_t lee = 0;
   std::string le;
   FIELDS_FRIEND(SettingsData, F(se), F(me), F(eng), F(ne), F(sl), F(or_).Name("or"), F(gc), F(idfa), F(gcc), F(lel),
-                F(lee), F(le));
+                F(lee), F(le), F(orc));
 };
 
 RECORD_EXTERN(SettingsData)

@@ -11,6 +11,7 @@ struct State {
   ScreenOrientation orientation = ScreenOrientation::Portrait;
   bool portrait = true;
   bool landscape = false;
+  bool turnAsked = false;
 };
 State& state() {
   static State s;
@@ -38,15 +39,41 @@ ScreenOrientation Screen::orientation() { return state().orientation; }
 bool Screen::autorotateToPortrait() { return state().portrait; }
 bool Screen::autorotateToLandscape() { return state().landscape; }
 
+bool Screen::NeedsTurn() {
+  const State& s = state();
+  const bool portraitShape = s.h >= s.w;
+  switch (s.orientation) {
+    case ScreenOrientation::Portrait:
+    case ScreenOrientation::PortraitUpsideDown:
+      return !portraitShape;
+    case ScreenOrientation::LandscapeLeft:
+    case ScreenOrientation::LandscapeRight:
+      return portraitShape;
+    case ScreenOrientation::AutoRotation:
+      return portraitShape ? (!s.portrait && s.landscape) : (!s.landscape && s.portrait);
+  }
+  return false;
+}
+
 void Screen::SetSize(int32_t w, int32_t h) {
   state().w = std::max(1, w);
   state().h = std::max(1, h);
 }
 void Screen::SetSafeArea(Rect area) { state().safe = area; }
-void Screen::SetOrientation(ScreenOrientation o) { state().orientation = o; }
+bool Screen::TakeTurn() {
+  if (!state().turnAsked) return false;
+  state().turnAsked = false;
+  return NeedsTurn();
+}
+
+void Screen::SetOrientation(ScreenOrientation o) {
+  state().orientation = o;
+  state().turnAsked = true;
+}
 void Screen::SetAutorotation(bool portrait, bool landscape) {
   state().portrait = portrait;
   state().landscape = landscape;
+  state().turnAsked = true;
 }
 void Screen::Reset() { state() = State{}; }
 

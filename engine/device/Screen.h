@@ -19,6 +19,13 @@ class Screen {
   // Which rotations the player allows; the desktop only stores them.
   static bool autorotateToPortrait();
   static bool autorotateToLandscape();
+  // A desktop has no device to rotate: the window takes the shape the orientation asks for. True when
+  // the current shape is not allowed (a forced orientation of the other shape, or auto-rotation that
+  // allows only the other shape). Auto-rotation with both shapes keeps it.
+  static bool NeedsTurn();
+  // Once after the orientation or the allowed rotations changed: whether the window must turn (swap
+  // width and height). Asked only then, so a window the user resized by hand is left as it is.
+  static bool TakeTurn();
 
   static void SetSize(int32_t w, int32_t h);   // keeps a custom safe area inside the new size
   static void SetSafeArea(Rect area);          // an empty rect means "the full screen"

@@ -62,7 +62,8 @@ ENGINE_ENUM(ScreenMatchMode, int32_t, ENGINE_SCREEN_MATCH_MODE);
 
 // CanvasScaler: on a root canvas, sets its scale factor so that layouts made for a reference
 // resolution fit the screen. With ScaleWithScreenSize and MatchWidthOrHeight the factor is
-// 2^lerp(log2(w / refW), log2(h / refH), match): 0 follows the width, 1 the height.
+// 2^lerp(log2(w / refW), log2(h / refH), match): 0 follows the width, 1 the height. A layout made for
+// portrait may take another match on a screen wider than high (`landscapeMatch`, below 0: the same).
 class CanvasScaler : public Behaviour {
  public:
   ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
@@ -70,12 +71,13 @@ class CanvasScaler : public Behaviour {
   Vector2 referenceResolution{800.0f, 600.0f};
   ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0.0f;
+  float landscapeMatch = -1.0f;
 
   float ComputeScaleFactor(Vector2 screenSize) const;
 };
 
 FIELDS(CanvasScaler, F(uiScaleMode), F(scaleFactor), F(referenceResolution), F(screenMatchMode),
-       F(matchWidthOrHeight));
+       F(matchWidthOrHeight), F(landscapeMatch));
 
 // CanvasRenderer: marks an object drawn by a canvas (window objects get one); graphics work without it.
 class CanvasRenderer : public Component {};

@@ -132,6 +132,31 @@ TEST_F(SettingsEndToEndTest, EveryLanguageInTurnAndTheTogglesSurviveARestart) {
   EXPECT_FALSE(second.localNotifEnable());
 }
 
+// The width and height a PNG's header gives.
+std::pair<uint32_t, uint32_t> PngSize(const fs::path& png) {
+  std::ifstream f(png, std::ios::binary);
+  unsigned char h[24] = {};
+  f.read(reinterpret_cast<char*>(h), sizeof h);
+  auto be = [&](int o) { return (uint32_t{h[o]} << 24) | (uint32_t{h[o + 1]} << 16) | (uint32_t{h[o + 2]} << 8) | h[o + 3]; };
+  return {be(16), be(20)};
+}
+
+TEST_F(SettingsEndToEndTest, TheOrientationButtonTurnsTheWindowAndTheChoiceSurvivesARestart) {
+  const std::string shot = (dir / "turned.png").string(), again = (dir / "restarted.png").string(),
+                    back = (dir / "back.png").string();
+  const std::string press = "click-widget Options(Clone)/PremiumOptionsP/ButtonOrientation\nwait 0.5\n";
+  // A new player reads vertical: auto keeps the window's shape, then horizontal turns it.
+  ASSERT_EQ(Run("wait-playing\n" + OpenOptions() + press + press + "screenshot " + shot + "\nquit\n"), 0) << out;
+  EXPECT_EQ(PngSize(shot), std::make_pair(800u, 450u));
+  EXPECT_EQ(LoadSettings().orientation(), Velk::Utilites::OrientationType::horizontal);
+
+  ASSERT_EQ(Run("wait-playing\nwait 0.5\nscreenshot " + again + "\n" + OpenOptions() + press + "screenshot " + back + "\nquit\n"), 0)
+      << out;
+  EXPECT_EQ(PngSize(again), std::make_pair(800u, 450u)) << "the next start turns to the chosen shape";
+  EXPECT_EQ(PngSize(back), std::make_pair(450u, 800u)) << "vertical turns it back";
+  EXPECT_EQ(LoadSettings().orientation(), Velk::Utilites::OrientationType::vertical);
+}
+
 TEST_F(SettingsEndToEndTest, AWipeTypedAndConfirmedLeavesANewPlayersProgress) {
   WritePlayer(1, 5000);
   ASSERT_EQ(Run("wait-level 2\n" + OpenOptions() +

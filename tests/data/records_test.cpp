@@ -87,7 +87,7 @@ TEST(Records, KeyOrderIsTheStoredOrder) {
       {LocalSaveData().ToJson(), "v,si,cmp,en,dt"},
       {WrapData().ToJson(),
        "v,pi,li,ei,ls,lsh,ti,lt,fi,pp,ppp,pg,pads,pafa,si,bi,ai,ct,psi,pci,pcr,psc,plc,pfc,pcli,pcll"},
-      {SettingsData().ToJson(), "se,me,eng,ne,sl,or,gc,idfa,gcc,lel,lee,le"},
+      {SettingsData().ToJson(), "se,me,eng,ne,sl,or,gc,idfa,gcc,lel,lee,le,orc"},
       {PlayerEntityInfo().ToJson(), "lc,en,act,gos,li,wc,los,tpn,pset,pos,ord,ps,nbh"},
       {PlayerLevelInfo().ToJson(), "lc,en,id,wc,tlos,los,alos"},
       {PlayerStatisticInfo().ToJson(),
@@ -108,7 +108,7 @@ TEST(Records, KeyOrderIsTheStoredOrder) {
 TEST(Records, DefaultTexts) {
   EXPECT_EQ(LocalSaveData().ToJson(), R"({"v":0,"si":0,"cmp":0,"en":0,"dt":""})");
   EXPECT_EQ(SettingsData().ToJson(),
-            R"({"se":1,"me":1,"eng":0,"ne":1,"sl":"","or":0,"gc":0,"idfa":0,"gcc":1,"lel":0,"lee":0,"le":""})");
+            R"({"se":1,"me":1,"eng":0,"ne":1,"sl":"","or":0,"gc":0,"idfa":0,"gcc":1,"lel":0,"lee":0,"le":"","orc":0})");
   EXPECT_EQ(PlayerEntityInfo().ToJson(),
             R"({"lc":0,"en":0,"act":0,"gos":0,"li":0,"wc":0,"los":0,"tpn":[],"pset":0,"pos":{"x":0.0,"y":0.0},"ord":0,"ps":0,"nbh":0})");
 }
@@ -241,7 +241,12 @@ TEST(Records, SettingsDefaultsAndCopy) {
   ASSERT_TRUE(s.FromJson(R"({"se":0,"or":0})"));
   EXPECT_TRUE(s.gamecenterConnect());
   EXPECT_FALSE(s.soundEnable());
-  EXPECT_EQ(s.orientation(), Velk::Utilites::OrientationType::vertical);
+  EXPECT_EQ(s.orientation(), Velk::Utilites::OrientationType::vertical) << "an older file's 0 was never chosen";
+  ASSERT_TRUE(s.FromJson(R"({"or":0,"orc":1})"));
+  EXPECT_EQ(s.orientation(), Velk::Utilites::OrientationType::horizontal) << "a chosen orientation is kept";
+  s.set_orientation(Velk::Utilites::OrientationType::auto_);
+  EXPECT_EQ(Json::parse(s.CreateCopy().ToJson())["orc"], 1);
+  EXPECT_EQ(s.CreateCopy().orientation(), Velk::Utilites::OrientationType::auto_);
 
   ASSERT_TRUE(s.FromJson(R"({"se":5,"me":2,"eng":-1,"ne":3,"or":2})"));
   const std::string copied = s.CreateCopy().ToJson();

@@ -5,6 +5,7 @@
 #include "data/system/DataComponents.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/Slider.h"
+#include "match/console/PersCircle.h"
 #include "tests/windows/win_fixture.h"
 #include "windows/LegacyWindows.h"
 
@@ -102,6 +103,9 @@ TEST_F(LegacyWindowsTest, StageCompleteOldMarksTheLandCompleteAndSaves) {
   EXPECT_NE(data->savedataiter, saves) << "the completion is saved at once";
   auto* w = wnd->GetWindowObj<StageCompleteOld>();
   EXPECT_TRUE(Active(w, "State1"));
+  PersCircle* circle = w->pc ? w->pc->gameObject().GetComponent<PersCircle>() : nullptr;
+  ASSERT_NE(circle, nullptr) << "the window's own character circle";
+  EXPECT_EQ(circle->mimictype, Velk::Utilites::MimicSwitchType::joy);
   Frame(40);
   wnd->CloseShowWnd(WndType::window);
   Frame(10);
@@ -113,6 +117,9 @@ TEST_F(LegacyWindowsTest, RateUsOldTakesOnePressAndClosesTwoSecondsLater) {
   RateUsOld* r = Open<RateUsOld>();
   ASSERT_NE(r, nullptr);
   ASSERT_EQ(r->starttrarr.size(), 5u);
+  PersCircle* circle = r->pc ? r->pc->gameObject().GetComponent<PersCircle>() : nullptr;
+  ASSERT_NE(circle, nullptr) << "the window's own character circle";
+  EXPECT_EQ(circle->mimictype, Velk::Utilites::MimicSwitchType::joy);
   r->OnStarClick(3);
   r->OnStarClick(0);
   EXPECT_EQ(r->selectedinex, 3) << "the second press is ignored";

@@ -124,19 +124,31 @@ TEST_F(OptionsTest, TogglesSaveAndNotificationsOffCancelsAll) {
   EXPECT_TRUE(Active(o, "PremiumOptionsP/ButtonNotify/Icon/IconON"));
 }
 
-TEST_F(OptionsTest, TheOrientationCyclesHorizontalVerticalAutoAndTheStoredValueReadsVertical) {
+TEST_F(OptionsTest, TheOrientationCyclesHorizontalVerticalAutoAndTurnsTheWindowOnce) {
   struct Case {
     int32_t stored, next;
-  } cases[] = {{0, 1}, {1, 2}, {2, 0}, {5, 0}};
+    bool portrait, landscape;  // the rotations allowed after the press
+    bool turns;                // a portrait window must turn
+  } cases[] = {{0, 1, true, false, false}, {1, 2, true, true, false}, {2, 0, false, true, true}, {5, 0, false, true, true}};
   for (const Case& c : cases) EXPECT_EQ(Options::NextOrientation(c.stored), c.next) << "from " << c.stored;
   Options* o = OpenOptions();
   ASSERT_NE(o, nullptr);
-  // The settings answer vertical whatever is stored, so a press selects auto-rotation every time.
-  for (int32_t stored : {0, 1, 2, 5}) {
-    data->SetAvalOrientation(stored);
+  // A new player's settings read vertical, so the first press selects auto-rotation.
+  engine::Screen::SetSize(450, 800);
+  engine::Screen::SetAutorotation(false, false);
+  Press(o, "PremiumOptionsP/ButtonOrientation");
+  EXPECT_TRUE(engine::Screen::autorotateToPortrait() && engine::Screen::autorotateToLandscape());
+  EXPECT_EQ(static_cast<int32_t>(data->GetAvalOrientation()), 2);
+  for (const Case& c : cases) {
+    data->SetAvalOrientation(c.stored);
     engine::Screen::SetAutorotation(false, false);
+    (void)engine::Screen::TakeTurn();
     Press(o, "PremiumOptionsP/ButtonOrientation");
-    EXPECT_TRUE(engine::Screen::autorotateToPortrait() && engine::Screen::autorotateToLandscape()) << "from " << stored;
+    EXPECT_EQ(static_cast<int32_t>(data->GetAvalOrientation()), c.next) << "from " << c.stored;
+    EXPECT_EQ(engine::Screen::autorotateToPortrait(), c.portrait) << "from " << c.stored;
+    EXPECT_EQ(engine::Screen::autorotateToLandscape(), c.landscape) << "from " << c.stored;
+    EXPECT_EQ(engine::Screen::TakeTurn(), c.turns) << "from " << c.stored;
+    EXPECT_FALSE(engine::Screen::TakeTurn()) << "the turn is asked once";
   }
 }
 

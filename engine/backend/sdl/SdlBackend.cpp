@@ -226,6 +226,12 @@ void SdlBackend::Pump() {
       UpdateScreenSize();
     }
   }
+  // The orientation setting turns the desktop window (a phone would rotate).
+  if (Screen::TakeTurn()) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SetWindowSize(wh, ww);
+  }
 }
 
 void SdlBackend::Draw() {
