@@ -32,6 +32,7 @@
 #include "match/MatchMgr.h"
 #include "match/flow/MatchWindows.h"
 #include "match/records/MatchRecords.h"
+#include "windows/ChangeScreen.h"
 
 using namespace Velk::Utilites;
 
@@ -101,6 +102,8 @@ bool IsMapIdle() {
   if (!loc->GetCurrentLocObj<MainLocation>() || m->IsGameStarted() || !w->GetFilter<ShowGameComponent>().IsEmpty())
     return false;
   if (!w->GetFilter<ExitGameComponent>().IsEmpty() || loc->IsCameraScroll()) return false;
+  // The story is still telling its chain (a state change plays, a dialogue is about to open).
+  if (!w->GetFilter<Velk::Utilites::TaskNodeQueueComponent>().IsEmpty()) return false;
   // A closed window's back plane still takes clicks while it fades out.
   if (const engine::GameObject* plane = engine::GameObject::Find("BackPlane"); plane && plane->activeInHierarchy())
     return false;
@@ -126,6 +129,9 @@ bool IsWindowShown(const std::string& name) {
   const WndClass cls = FindWndClass(name);
   if (cls == NoWndClass || !wnd->IsWndActive(cls)) return false;
   BaseWindow* w = wnd->GetWindowObj(cls);
+  // A location change's cover takes no input at all: it is shown once its opening has covered the
+  // screen, until the new location's report closes it.
+  if (auto* cover = dynamic_cast<ChangeScreen*>(w)) return cover->unloadRequested;
   // Ready for input: closable, or (a window that holds the player until a choice) interactive.
   return w && (w->canClose || w->interactiveState == InteractiveState::start);
 }
@@ -303,7 +309,8 @@ bool InputScript::PlayBeat(engine::SdlBackend& backend, bool giveUp, bool& done)
     run_ = LevelRun{};
     run_.started = true;
     run_.level = gs->play_level_num;
-    run_.coinsBefore = PlayerCoins();
+    // The purse before the level: its price, taken at the start, counts among the coins spent in it.
+    run_.coinsBefore = PlayerCoins() + (gs ? gs->coins_spent : 0);
   }
   if (gs) run_.spent = gs->coins_spent;
   bool lost = false;
@@ -759,7 +766,7 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
       if (waited_ == 0.0f) waitStart_ = std::chrono::steady_clock::now();
       waited_ += dt;
       if (waited_ > kWaitLimit && std::chrono::steady_clock::now() - waitStart_ > std::chrono::seconds(60))
-        return Failed(c.op + " still waiting after " + std::to_string(int(kWaitLimit)) + " s");
+        return Failed(c.op + " still waiting after " + std::to_string(int(kWaitLimit)) + " s (windows up: " + WindowsUp() + ")");
       return status_;
     }
     ++pc_;

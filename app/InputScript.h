@@ -4,10 +4,11 @@
 // real mouse's road (SDL events -> the single touch -> the interface or the field).
 //
 //   wait-ready                 start-up has finished and the map is shown
-//   wait-map                   the map is shown and idle (no level, window, fading back plane or camera
-//                              move under way)
+//   wait-map                   the map is shown and idle (no level, window, fading back plane, camera
+//                              move or story chain under way)
 //   wait-playing               a level has been dealt and can be played
-//   wait-window NAME           the window of that class is shown (LevelComplete, LevelLose, ...)
+//   wait-window NAME           the window of that class is shown (LevelComplete, LevelLose, ...); a
+//                              location change's cover (ChangeScreen) once it covers the screen
 //   wait-no-window NAME        no window of that class is shown any more
 //   wait-level N               a level with that number is being played
 //   wait SECONDS               game time

@@ -285,7 +285,12 @@ void GameProcessing::RunShowGame(ShowGameComponent& s, engine::ecs::Entity e, fl
       case ShowGameState::closelevelstart:
         if (wndMgr) {
           ShowWindowByName(*wndMgr, kMainPanel);
-          if (s.state == ShowGameState::closehappy) wndMgr->ClearInteractiveMainPanel();
+          if (s.state == ShowGameState::closehappy) {
+            wndMgr->ClearInteractiveMainPanel();
+            // The refused start's camera move slid the panel out and took its input: it comes back
+            // once the camera rests, so the player can reach the free coins or the shop.
+            wndMgr->StartInteractiveMainPanel();
+          }
         }
         ClearGameComponents();
         matchMgr->ClearGameResComponent();

@@ -327,6 +327,13 @@ bool MainLocation::OnMapTap(Vector3 world) {
   if (dx * dx + dy * dy > kPointTapRadius * kPointTapRadius) return false;
   if (matchMgr->IsGameStarted() || !_world->GetFilter<ShowGameComponent>().IsEmpty()) return false;
   if (wndMgr->IsAnyActWndExists() || wndMgr->GetActiveWndType() != WndType::none || locMgr->IsToPointScroll()) return false;
+  // The point plays as the panel's Play button does, through the same gate: a start refused later
+  // (no coins, no ticket) would have slid the panel out for the camera move and left it there, with
+  // the free coins out of reach.
+  if (auto* panel = wndMgr->GetWindowObj<MainPanel>(); panel && wndMgr->IsWndActive<MainPanel>()) {
+    panel->OnPlayFist();
+    return true;
+  }
   OnPlayNext();
   return true;
 }

@@ -199,7 +199,9 @@ void MainPanel::OnUpdate() {
   // Flights wait while the panel is not shown.
   if (acttype != WndActType::show) return;
   auto& start = _world->GetFilter<StartInteractiveMainPanel>();
-  if (!start.IsEmpty()) {
+  // Taken only once the camera rests: during a scripted move the parts stay blocked (see
+  // StartInteractive), and nothing after the move would release them again.
+  if (!start.IsEmpty() && !(locMgr && locMgr->IsToPointScroll())) {
     CDebug::Log("start main panel");
     if (wndMgr) wndMgr->ClearBlockMainPanel();
     StartInteractive(true);
@@ -260,13 +262,18 @@ void MainPanel::StartInteractive(bool start) {
     if (keepTop) SetInteractable(true);
     return;
   }
-  BaseConsole::StartInteractive(true);
+  // Back on the map the panel takes input again: a camera move before a level took it, and a lost
+  // level (no result window that keeps the top bar) gives it back nowhere else.
+  SetInteractable(true);
+  // The parts are released before they slide in: a slide asked of a blocked part does nothing, and
+  // a panel blocked while it stayed interactive (a story chain on the map) would stay out of sight.
   const bool busy = locMgr && (locMgr->IsToPointScroll() || locMgr->IsCheckAftrePlay());
   if (!busy && !(matchMgr && matchMgr->IsGameStarted())) {
     UnBlockPanelOnCameraMove();
     CheckCoinsMainPanel();
     CheckLevelChestParticles();
   }
+  BaseConsole::StartInteractive(true);
   CheckDailyBonus();
   CheckTreasures();
   CheckSurprice();

@@ -171,9 +171,7 @@ TEST_F(LoadingEndToEndTest, AKillWhileLoadingLosesNoProgress) {
 namespace {
 
 // A location change runs under its cover (the map is unloaded and made again) and ends on the map.
-// Off until its script meets Loc01's story: with the story in, the change cover never shows for this
-// player after `next-location` (a story window is likely up first), which the script does not yet handle.
-TEST_F(LoadingEndToEndTest, DISABLED_ALocationChangeRunsUnderItsCoverAndEndsOnTheMap) {
+TEST_F(LoadingEndToEndTest, ALocationChangeRunsUnderItsCoverAndEndsOnTheMap) {
   if (!Offscreen()) GTEST_SKIP() << "SDL has no offscreen video driver";
   WritePlayer(4, 3000);
   std::string out;

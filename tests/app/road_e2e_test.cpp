@@ -116,9 +116,7 @@ TEST_F(RoadEndToEndTest, TheFirstTwoDealsArePlayedToTheirEndAndThePlayerFileHold
 
 // From the fourth level on a stuck player who cannot pay for five cards ends the game from the
 // console; the loss is booked, the lose window is left and the map's play button deals the same level again.
-// Off until its script meets Loc01's story: with the story in, the point's click after `wait-map` no
-// longer starts level 4 for this player (no story records), which the script does not yet tap through.
-TEST_F(RoadEndToEndTest, DISABLED_AStuckPlayerOfTheFourthLevelEndsTheGameAndTheLossIsBooked) {
+TEST_F(RoadEndToEndTest, AStuckPlayerOfTheFourthLevelEndsTheGameAndTheLossIsBooked) {
   if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "SDL has no offscreen video driver: " << SDL_GetError();
   SDL_VideoQuit();
   const fs::path res = dir / "res";
@@ -141,7 +139,8 @@ TEST_F(RoadEndToEndTest, DISABLED_AStuckPlayerOfTheFourthLevelEndsTheGameAndTheL
   std::string text, error;
   ASSERT_TRUE(LocalSaveData::Wrap(level.ToJson(), 0, false, false, text, error)) << error;
   std::ofstream(res / "Levels" / (Velk::Utilites::MatchMgr::GetLevelName(4) + ".json"), std::ios::binary) << text;
-  // A player who has won the first three levels and has had the free five cards of the tutorial.
+  // A player who has won the first three levels and has had the free five cards of the tutorial. The
+  // purse pays level 4 twice (the loss pays a little back) but never five more cards.
   const std::string data = (dir / "data").string();
   fs::create_directories(data);
   Cipher::ResetForTests();
@@ -149,6 +148,10 @@ TEST_F(RoadEndToEndTest, DISABLED_AStuckPlayerOfTheFourthLevelEndsTheGameAndTheL
   auto player = std::make_shared<WrapData>();
   player->pg.emplace_back();
   player->pg[0].set_level_index(3);
+  PlayerItemInfo coins;
+  coins.set_playerType(PlayerItemType::coins);
+  coins.set_count(120);
+  player->pi.push_back(coins);
   player->pg[0].set_appstarttime(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()));  // no daily bonus due
   player->ct.emplace_back();
   player->ct[0].set_tipsid(12);
@@ -185,7 +188,10 @@ TEST_F(RoadEndToEndTest, DISABLED_AStuckPlayerOfTheFourthLevelEndsTheGameAndTheL
   ASSERT_FALSE(saved.pg.empty());
   EXPECT_EQ(saved.pg[0].level_index(), 3) << "a loss does not move the player on";
   EXPECT_EQ(saved.pg[0].level_lose_count(), 1);
-  EXPECT_EQ(Coins(saved), played[0].after);
+  // The deal from the map's play button paid the level's price again: all the lost deal spent, as the
+  // purse bought no cards.
+  EXPECT_EQ(played[0].before, 120);
+  EXPECT_EQ(Coins(saved), played[0].after - played[0].spent);
 }
 
 }  // namespace

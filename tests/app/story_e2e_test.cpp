@@ -1,14 +1,23 @@
-// The story as a player meets it, in the offscreen window: a new player's third won level runs Loc01's
-// opening chain, whose dialogue is tapped through until the map is idle again.
+// The story as a player meets it, in the offscreen window: the third won level runs Loc01's opening
+// chain (a dialogue clicked through, tasks unlocking the next points, the campfire, the free coins)
+// and the file holds it all once the chain has ended; a chain cut off by a kill runs again from the
+// saved state; a player with no coins takes the free coins and plays on.
 // CARDGAME_STORY_SHOTS=DIR keeps pictures of the dialogue and of the panel over the map.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "app/Options.h"
 #include "app/Window.h"
@@ -72,6 +81,9 @@ class StoryEndToEndTest : public testplayer::GameRunTest {
   int Run(const std::string& script_text) {
     const std::string script = (dir / "script.txt").string();
     std::ofstream(script) << script_text;
+    // The run plays in the test's own folders, not in whatever the test program's defaults hold.
+    engine::Application::SetPersistentDataPath(data);
+    engine::Application::SetResourcesPath(res.string());
     engine::Application::SetHeadless(false);
     std::vector<std::string> args{"--offscreen", "--data-dir", data, "--resources", res.string(), "--input-script", script};
     const GameOptions opt = ParseGameOptions(args);
@@ -105,20 +117,118 @@ const char* const kClickThrough =
     "wait 1.2\nclick-widget Baloon(Clone)/Back\n"
     "wait 1.2\nclick-widget Baloon(Clone)/Back\n";
 
-// A new player, as a new user meets the game: the first three levels start by themselves; after the
-// third the map opens the day's bonus, and once it is closed the opening chain runs.
-// Off until it passes on the merged game: after the windows and the nine stories came in, its script
-// stalls on the way through Loc01's opening chain.
-TEST_F(StoryEndToEndTest, DISABLED_TheThirdWinRunsTheOpeningChainThroughItsDialogue) {
+// A new player, as a new user meets the game: the first three levels start by themselves (a new
+// player has no day's bonus on the first day); once the map shows, the opening chain runs.
+TEST_F(StoryEndToEndTest, TheThirdWinRunsTheOpeningChainAndTheFileHoldsItsEnd) {
   for (int32_t n = 1; n <= 4; ++n) WriteEasyLevel(n);
   std::string script = "wait-ready\n";
   for (int n = 1; n <= 3; ++n) script += "wait-level " + std::to_string(n) + "\nplay-level\nleave-result\n";
-  script += "wait 2\nclick-widget DailyBonus(Clone)/Close|Gift(Clone)/Close\nwait-window Baloon\nwait 1.4\n" +
-            Shot("story-dialogue.png") + kClickThrough + "wait-no-window Baloon\nwait-map\nwait 1\n" +
-            Shot("story-panel-map.png") + "quit\n";
-  // The run fails unless the dialogue opened, took the five taps, closed and the map went idle; the
-  // file a new player's own key writes is read back by the next test's restart.
+  script += "wait-window Baloon\nwait 1.4\n" + Shot("story-dialogue.png") + kClickThrough +
+            "wait-no-window Baloon\nwait-map\nwait 1\n" + Shot("story-panel-map.png") + "quit\n";
   ASSERT_EQ(Run(script), 0) << out;
+  const WrapData saved = testplayer::LoadPlayer(res.string(), data);
+  ASSERT_FALSE(saved.pg.empty());
+  EXPECT_EQ(saved.pg[0].level_index(), 3);
+  for (int32_t id : {2, 3, 4, 5, 6}) EXPECT_TRUE(Reached(saved, id)) << "node " << id;
+  EXPECT_EQ(LevelTask(saved, 6), 4) << "the first task unlocks up to level 6";
+  EXPECT_EQ(LevelTask(saved, 10), 5);
+  EXPECT_TRUE(saved.pg[0].isfreecoinsstarted()) << "the free coins come before the first paid level";
+}
+
+// A game killed during the chain saved the won level but none of the chain (its end saves): the next
+// start queues the won level's unreached nodes again and the dialogue opens on the map.
+TEST_F(StoryEndToEndTest, AChainCutOffByAKillRunsAgainFromTheSavedState) {
+  WriteEasyLevel(4);
+  WrapData p = Player(3, 5000);
+  WritePlayer(p);
+  ASSERT_EQ(Run(std::string("wait-ready\nwait-window Baloon\n") + kClickThrough + "wait-no-window Baloon\nwait-map\nquit\n"), 0)
+      << out;
+  const WrapData saved = testplayer::LoadPlayer(res.string(), data);
+  for (int32_t id : {2, 3, 4, 5, 6}) EXPECT_TRUE(Reached(saved, id)) << "node " << id;
+  EXPECT_EQ(LevelTask(saved, 10), 5);
+}
+
+// The game program itself killed (SIGKILL) while the opening chain's dialogue is up: the won level
+// was saved, the chain was not; the next start tells the chain again and its end is saved.
+TEST_F(StoryEndToEndTest, AKillAtTheDialogueRestartsInTheLastSavedStoryState) {
+  std::error_code ec;
+  const fs::path game = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "game";
+  if (ec || !fs::exists(game)) GTEST_SKIP() << "no game program beside the tests";
+  WriteEasyLevel(3);
+  WriteEasyLevel(4);
+  WrapData p = Player(2, 300);
+  WritePlayer(p);
+  const fs::path up = dir / "dialogue-up.png";
+  const std::string script = (dir / "first.txt").string();
+  std::ofstream(script) << "wait-ready\nwait-level 3\nplay-level\nleave-result\nwait-window Baloon\nscreenshot " << up.string()
+                        << "\nwait 50\n";
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1), ::dup2(null, 2);
+    ::execl(game.c_str(), game.c_str(), "--offscreen", "--data-dir", data.c_str(), "--resources", res.c_str(),
+            "--input-script", script.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+  while (!fs::exists(up) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(fs::exists(up)) << "the dialogue never opened in the first run";
+  const WrapData killed = testplayer::LoadPlayer(res.string(), data);
+  ASSERT_FALSE(killed.pg.empty());
+  EXPECT_EQ(killed.pg[0].level_index(), 3) << "the win was saved before the chain";
+  EXPECT_FALSE(Reached(killed, 5)) << "the chain saves at its end";
+
+  ASSERT_EQ(Run(std::string("wait-ready\nwait-window Baloon\n") + kClickThrough + "wait-no-window Baloon\nwait-map\nquit\n"), 0)
+      << out;
+  const WrapData saved = testplayer::LoadPlayer(res.string(), data);
+  for (int32_t id : {2, 3, 4, 5, 6}) EXPECT_TRUE(Reached(saved, id)) << "node " << id;
+  EXPECT_EQ(LevelTask(saved, 6), 4);
+  EXPECT_EQ(LevelTask(saved, 10), 5);
+  EXPECT_TRUE(saved.pg[0].isfreecoinsstarted());
+}
+
+TEST_F(StoryEndToEndTest, APlayerWithoutCoinsTakesTheFreeCoinsAndPlays) {
+  WriteEasyLevel(4);
+  WrapData p = Player(3, 0);
+  // Past the opening chain, which granted the free coins.
+  for (int32_t id = 2; id <= 6; ++id) {
+    PlayerTaskInfo t;
+    t.set_location(Velk::Utilites::LocType::Loc01);
+    t.set_taskid(id);
+    t.set_active(true);
+    p.ti.push_back(t);
+  }
+  p.pg[0].set_isfreecoinsstarted(true);
+  PlayerCustomTipsInfo seen;  // the free coins' explanation was shown before
+  seen.set_tipsid(10);
+  seen.set_active(true);
+  seen.set_complete(true);
+  p.ct.push_back(seen);
+  WritePlayer(p);
+  // The first tap is refused (no coins, no ticket); the free coins fly in; then play.
+  ASSERT_EQ(Run(std::string("wait-ready\nwait-map\nclick-widget MainPanel(Clone)/Bottom/Container/ButtonPlay\nwait 0.5\n"
+                            "click-widget MainPanel(Clone)/TopLeft/Container/Grid/ButtonFreeCoins/Button\nwait 4\nwait-map\n"
+                            "click-widget MainPanel(Clone)/Bottom/Container/ButtonPlay\nwait-level 4\n"
+                            // The win's stars go to the star chest: the stars window flies them to the panel, which
+                            // lands them; the first chest fills at level 4, and its tip holds the map until the
+                            // chest is tapped, opened and claimed.
+                            "play-level\nleave-result\nwait-window CustomTips\nwait 1\n") +
+                Shot("story-panel-stars.png") +
+                "click-widget MainPanel(Clone)/TopLeft/Container/Grid/ButtonChestStar/Button\nwait-window ChestStarOpen\n"
+                "wait-no-window CustomTips\nwait 1\nclick-widget ChestStarOpen(Clone)/Center/ButOpen\nwait 5\n"
+                "click-widget ChestStarOpen(Clone)/Center/ButClaim\nwait-no-window ChestStarOpen\n"
+                // The emptied chest explains itself; a tap closes the explanation.
+                "wait-window CustomTips\nwait 1\nclick 225 620\nwait-no-window CustomTips\nwait-map\nquit\n"),
+            0)
+      << out;
+  const WrapData saved = testplayer::LoadPlayer(res.string(), data);
+  ASSERT_FALSE(saved.pg.empty());
+  EXPECT_EQ(saved.pg[0].level_index(), 4) << "the paid level was played with the free coins";
+  EXPECT_GT(testplayer::Coins(saved), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.h"
+#include "framework/tween/PanelTween.h"
 #include "framework/windows/WndParkedTypes.h"
 #include "meta/location/LocationMgr.h"
 #include "meta/location/LocationProcessing.h"
@@ -302,6 +303,55 @@ TEST_F(PanelTest, ChallengeTokenShrinksFliesAndLandsOnTheButton) {
     }
   }
   EXPECT_TRUE(world->GetFilter<ChalBeginComponent>().IsEmpty()) << "ended and removed";
+}
+
+// A story chain on the shown map slides the panel's parts out and blocks them while the panel stays
+// interactive; the chain's end brings them back in sight.
+TEST_F(PanelTest, AChainsEndBringsThePanelBackInSight) {
+  MainPanel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->interactiveState, InteractiveState::start);
+  wnd->BlockMainPanel(TopOnStart::top_on_end, false, false);
+  Frame(30);
+  ASSERT_EQ(panel->bottompt->state, PanelTween::State::end);
+  ASSERT_TRUE(panel->bottompt->block);
+  wnd->StopWaitPlayMainPanelBtn();
+  wnd->StartInteractiveMainPanel();
+  Frame(30);
+  for (auto* t : {&panel->toppt, &panel->bottompt}) {
+    EXPECT_FALSE((*t)->block);
+    EXPECT_EQ((*t)->state, PanelTween::State::start);
+  }
+}
+
+// A player with neither coins nor a ticket never loses the panel: a tap on the next point answers
+// like the Play button (nothing moves), and a start refused by the start itself (a story's
+// start-next-level node plays without the gate) brings the panel back once the camera rests.
+TEST_F(PanelTest, ARefusedStartLeavesThePanelInReach) {
+  MainPanel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  MainLocation* map = loc->GetCurrentLocObj<MainLocation>();
+  ASSERT_NE(map, nullptr);
+  SetItems(0, 0);
+  auto panelInReach = [&] {
+    bool blocked = false;
+    for (auto* t : {&panel->toppt, &panel->bottompt})
+      if (PanelTween* p = t->get()) blocked = blocked || p->block || p->state != PanelTween::State::start;
+    return panel->canInteractable && panel->interactiveState == InteractiveState::start && !blocked;
+  };
+  ASSERT_TRUE(panelInReach());
+  ASSERT_TRUE(map->OnMapTap(map->GetPointWorldPos(map->GetNextPointInfo())));
+  EXPECT_FALSE(loc->IsToPointScroll()) << "refused before the camera moves";
+  EXPECT_TRUE(world->GetFilter<ShowGameComponent>().IsEmpty());
+  Frame(30);
+  EXPECT_TRUE(panelInReach()) << "the point's tap";
+
+  map->OnPlayNext();
+  ASSERT_TRUE(loc->IsToPointScroll());
+  for (int i = 0; i < 120 && (loc->IsToPointScroll() || !world->GetFilter<ShowGameComponent>().IsEmpty()); ++i) Frame();
+  Frame(40);
+  EXPECT_FALSE(match->IsGameStarted());
+  EXPECT_TRUE(panelInReach()) << "the start refused for coins";
 }
 
 }  // namespace
