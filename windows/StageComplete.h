@@ -9,6 +9,7 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/Text.h"
 #include "engine/scene/Messages.h"
+#include "framework/core/DataEnums.h"
 #include "framework/windows/BaseWindow.h"
 
 namespace Velk::Utilites {
@@ -24,7 +25,7 @@ class StageComplete : public BaseWindow {
   Velk::Utilites::LocationMgr* locMgr = nullptr;
   engine::Ref<engine::GameObject> stage1_go, stage2_go;
   engine::Ref<engine::Text> globalIndexText;
-  LocType nextloc = LocType::none;
+  Velk::Utilites::LocType nextloc = Velk::Utilites::LocType::none;
 
   void Init(bool fistTime) override;
   void OnClose() override;
