@@ -18,6 +18,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "data/manager/DataMgr.h"
 #include "field/GameFieldInfo.h"
 #include "framework/core/WorldMgr.h"
@@ -50,12 +51,12 @@ bool ToInt(const std::string& s, int32_t& out) {
 // Commands and their argument counts.
 int Arity(const std::string& op) {
   if (op == "wait-ready" || op == "wait-map" || op == "wait-playing" || op == "quit" || op == "play-to-end" || op == "play-level" ||
-      op == "give-up" || op == "leave-result" || op == "replay" || op == "next-location")
+      op == "give-up" || op == "leave-result" || op == "replay" || op == "next-location" || op == "expect-not-playing")
     return 0;
   if (op == "wait-window" || op == "wait-no-window" || op == "wait-level" || op == "wait" || op == "wait-tip" || op == "click-card" || op == "right-click-card" || op == "play-moves" ||
       op == "expect-cards" ||
       op == "click-widget" || op == "hold" || op == "release" || op == "screenshot" || op == "click-point" || op == "key" ||
-      op == "open-window")
+      op == "open-window" || op == "wait-text")
     return 1;
   if (op == "click" || op == "right-click" || op == "window-size") return 2;
   if (op == "drag") return 5;
@@ -64,7 +65,7 @@ int Arity(const std::string& op) {
 
 // Commands whose one argument is the rest of the line (it may hold spaces).
 bool TakesRestOfLine(const std::string& op) {
-  return op == "type" || op == "click-widget" || op == "hold" || op == "release";
+  return op == "type" || op == "click-widget" || op == "hold" || op == "release" || op == "wait-text";
 }
 
 // SDL's key for a script's key name: "back" is the Android back key, other names as SDL spells them
@@ -532,6 +533,13 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
     } else if (c.op == "wait-window") {
       isWait = true;
       done = IsWindowShown(c.args[0]);
+    } else if (c.op == "wait-text") {
+      const size_t eq = c.args[0].find(" = ");
+      if (eq == std::string::npos) return Failed("wait-text needs PATH = TEXT");
+      isWait = true;
+      engine::GameObject* go = ShownWidget(c.args[0].substr(0, eq));
+      auto* text = go ? go->GetComponent<engine::Text>() : nullptr;
+      done = text && text->text == c.args[0].substr(eq + 3);
     } else if (c.op == "wait-no-window") {
       isWait = true;
       WindowMgr* wnd = WorldModelLocator::GetModelInstance<WindowMgr>();
@@ -741,6 +749,12 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
       if (!f) return Failed("expect-cards without a running field");
       if (f->GetFieldCardCount() != n)
         return Failed("expected " + std::to_string(n) + " field cards, found " + std::to_string(f->GetFieldCardCount()));
+    } else if (c.op == "expect-not-playing") {
+      MatchMgr* m = WorldModelLocator::GetModelInstance<MatchMgr>();
+      if (m && m->IsGame()) {
+        const GameComponent* gs = m->GetGameStart();
+        return Failed("expected no level under way, level " + std::to_string(gs ? gs->play_level_num : 0) + " is");
+      }
     } else if (c.op == "open-window") {
       WindowMgr* wnd = WorldModelLocator::GetModelInstance<WindowMgr>();
       const WindowClassInfo* cls = WindowClasses::Find(c.args[0]);

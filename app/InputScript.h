@@ -45,6 +45,8 @@
 //   key back|escape|NAME       press and release a key (back and escape: the device's back key; else an
 //                              SDL key name such as "Return" or "A")
 //   expect-cards N             fails unless N cards are left on the field
+//   expect-not-playing         fails when a level has been started (dealt or being dealt)
+//   wait-text PATH = TEXT      the shown scene object's text reads TEXT (PATH as for click-widget)
 //   open-window NAME           request the window of that class as a window (Options, Stock,
 //                              GameStatistic, LevelCompleteOld, ...), as its opener in the game would
 //   window-size W H            resize the window as a user would (a landscape view: 1280 720)

@@ -8,6 +8,7 @@
 #include "framework/events/EventMgr.h"
 #include "framework/log/CDebug.h"
 #include "framework/tween/TweenMgr.h"
+#include "framework/tween/TweenMgrExtension.h"
 #include "framework/windows/WindowMgr.h"
 #include "meta/location/LocationMgr.h"
 #include "windows/Loading.h"
@@ -129,6 +130,5 @@ void LockScreen::OnClose() {
     done();
     return;
   }
-  tweenMgr->CGAlpha(cg, cg->alpha, 0.0f, tmShow);
-  tweenMgr->Wait(tmShow, &gameObject(), done);
+  TweenMgrExtension::OnComplete(tweenMgr->CGAlpha(cg, cg->alpha, 0.0f, tmShow), &gameObject(), done);
 }

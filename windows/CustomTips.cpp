@@ -19,6 +19,7 @@
 #include "framework/localization/LocalizationUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/tween/TweenMgr.h"
+#include "windows/WndParts.h"
 #include "framework/widgets/BaseButton.h"
 #include "framework/widgets/UILocalization.h"
 #include "framework/windows/WindowMgr.h"
@@ -447,9 +448,7 @@ void CustomTips::OnShow() {
     shown();
     return;
   }
-  if (bodycg) tweenMgr->CGAlpha(bodycg.get(), 0.0f, 1.0f, tmShow);
-  if (arrowcg) tweenMgr->CGAlpha(arrowcg.get(), 0.0f, 1.0f, tmShow);
-  tweenMgr->Wait(tmShow, &gameObject(), shown);
+  wndparts::FadeThen(*tweenMgr, gameObject(), {bodycg.get(), arrowcg.get()}, 0.0f, 1.0f, tmShow, shown);
 }
 
 void CustomTips::OnClose() {
@@ -477,17 +476,14 @@ void CustomTips::OnClose() {
     done();
     return;
   }
-  if (bodycg) tweenMgr->CGAlpha(bodycg.get(), from, 0.0f, 0.15f);
-  if (arrowcg) tweenMgr->CGAlpha(arrowcg.get(), from, 0.0f, 0.15f);
-  tweenMgr->Wait(0.15f, &gameObject(), done);
+  wndparts::FadeThen(*tweenMgr, gameObject(), {bodycg.get(), arrowcg.get()}, from, 0.0f, 0.15f, done);
 }
 
 void CustomTips::OnHide() {
   StartInteractive(false);
   if (tweenMgr) {
-    if (bodycg) tweenMgr->CGAlpha(bodycg.get(), bodycg->alpha, 0.0f, tmShow);
-    if (arrowcg) tweenMgr->CGAlpha(arrowcg.get(), arrowcg->alpha, 0.0f, tmShow);
-    tweenMgr->Wait(tmShow, &gameObject(), [this] { gameObject().SetActive(false); });
+    wndparts::FadeThen(*tweenMgr, gameObject(), {bodycg.get(), arrowcg.get()}, -1.0f, 0.0f, tmShow,
+                       [this] { gameObject().SetActive(false); });
   } else {
     gameObject().SetActive(false);
   }

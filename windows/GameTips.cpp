@@ -17,6 +17,7 @@
 #include "framework/localization/LocalizationUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/tween/TweenMgr.h"
+#include "framework/tween/TweenMgrExtension.h"
 #include "framework/utils/CSVUtillity.h"
 #include "framework/windows/WindowMgr.h"
 #include "match/MatchMgr.h"
@@ -177,9 +178,14 @@ void GameTips::OnShow() {
   }
   if (arrowTr)
     if (auto* s = tweenMgr->Scale(arrowTr.get(), {0.8f, 0.8f, 1.0f}, {1.0f, 1.0f, 1.0f}, tmShow)) s->ease = Easing::Ease::EaseOutBack;
+  // The show ends with the bubble's growth (a timer of the same length without a bubble).
   if (tipsBodyTr)
-    if (auto* b = tweenMgr->Scale(tipsBodyTr.get(), {0.8f, 0.8f, 1.0f}, {1.0f, 1.0f, 1.0f}, tmShow)) b->ease = Easing::Ease::EaseOutBack;
-  tweenMgr->Wait(tmShow, &gameObject(), shown);
+    TweenMgrExtension::OnComplete(
+        TweenMgrExtension::SetEase(tweenMgr->Scale(tipsBodyTr.get(), {0.8f, 0.8f, 1.0f}, {1.0f, 1.0f, 1.0f}, tmShow),
+                                   Easing::Ease::EaseOutBack),
+        &gameObject(), shown);
+  else
+    tweenMgr->Wait(tmShow, &gameObject(), shown);
 }
 
 void GameTips::OnTap(engine::PointerEventData&) {
@@ -214,8 +220,12 @@ void GameTips::OnClose() {
   if (arrowTr)
     if (auto* s = tweenMgr->Scale(arrowTr.get(), {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 1.0f}, tmHide)) s->ease = Easing::Ease::EaseInBack;
   if (tipsBodyTr)
-    if (auto* s = tweenMgr->Scale(tipsBodyTr.get(), {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 1.0f}, tmHide)) s->ease = Easing::Ease::EaseInBack;
-  tweenMgr->Wait(tmHide, &gameObject(), done);
+    TweenMgrExtension::OnComplete(
+        TweenMgrExtension::SetEase(tweenMgr->Scale(tipsBodyTr.get(), {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 1.0f}, tmHide),
+                                   Easing::Ease::EaseInBack),
+        &gameObject(), done);
+  else
+    tweenMgr->Wait(tmHide, &gameObject(), done);
 }
 
 void GameTips::OnHide() {
@@ -225,6 +235,6 @@ void GameTips::OnHide() {
     gameObject().SetActive(false);
     return;
   }
-  tweenMgr->CGAlpha(cg, cg->alpha, 0.0f, tmHide);
-  tweenMgr->Wait(tmHide, &gameObject(), [this] { gameObject().SetActive(false); });
+  TweenMgrExtension::OnComplete(tweenMgr->CGAlpha(cg, cg->alpha, 0.0f, tmHide), &gameObject(),
+                                [this] { gameObject().SetActive(false); });
 }

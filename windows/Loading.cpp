@@ -22,6 +22,7 @@
 #include "framework/log/CDebug.h"
 #include "framework/sound/SoundMgr.h"
 #include "framework/tween/TweenMgr.h"
+#include "framework/tween/TweenMgrExtension.h"
 #include "framework/utils/GlobalUtilites.h"
 #include "framework/windows/WindowMgr.h"
 #include "match/MatchMgr.h"
@@ -298,8 +299,7 @@ void Loading::OnClose() {
     finish();
     return;
   }
-  tweenMgr->CGAlpha(cg, 1.0f, 0.0f, 0.3f);
-  tweenMgr->Wait(0.3f, &gameObject(), finish);
+  TweenMgrExtension::OnComplete(tweenMgr->CGAlpha(cg, 1.0f, 0.0f, 0.3f), &gameObject(), finish);
 }
 
 void Loading::OnDestroy() {

@@ -9,6 +9,7 @@
 #include "engine/scene/Object.h"
 #include "engine/ui/Text.h"
 #include "engine/scene/Messages.h"
+#include "framework/core/DataEnums.h"
 #include "framework/windows/BaseWindow.h"
 
 namespace Velk::Utilites {

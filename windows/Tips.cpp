@@ -13,6 +13,7 @@
 #include "framework/localization/LocalizationUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/tween/TweenMgr.h"
+#include "windows/WndParts.h"
 #include "framework/widgets/BaseButton.h"
 #include "framework/windows/WindowMgr.h"
 #include "meta/location/LocationMgr.h"
@@ -121,9 +122,7 @@ void Tips::OnShow() {
     shown();
     return;
   }
-  if (bodycg) tweenMgr->CGAlpha(bodycg.get(), 0.0f, 1.0f, tmShow);
-  if (arrowcg) tweenMgr->CGAlpha(arrowcg.get(), 0.0f, 1.0f, tmShow);
-  tweenMgr->Wait(tmShow, &gameObject(), shown);
+  wndparts::FadeThen(*tweenMgr, gameObject(), {bodycg.get(), arrowcg.get()}, 0.0f, 1.0f, tmShow, shown);
 }
 
 void Tips::OnClose() {
@@ -140,9 +139,7 @@ void Tips::OnClose() {
     done();
     return;
   }
-  if (bodycg) tweenMgr->CGAlpha(bodycg.get(), from, 0.0f, 0.3f);
-  if (arrowcg) tweenMgr->CGAlpha(arrowcg.get(), from, 0.0f, 0.3f);
-  tweenMgr->Wait(0.3f, &gameObject(), done);
+  wndparts::FadeThen(*tweenMgr, gameObject(), {bodycg.get(), arrowcg.get()}, from, 0.0f, 0.3f, done);
 }
 
 void Tips::OnHide() {
@@ -150,9 +147,8 @@ void Tips::OnHide() {
     gameObject().SetActive(false);
     return;
   }
-  if (bodycg) tweenMgr->CGAlpha(bodycg.get(), bodycg->alpha, 0.0f, tmShow);
-  if (arrowcg) tweenMgr->CGAlpha(arrowcg.get(), arrowcg->alpha, 0.0f, tmShow);
-  tweenMgr->Wait(tmShow, &gameObject(), [this] { gameObject().SetActive(false); });
+  wndparts::FadeThen(*tweenMgr, gameObject(), {bodycg.get(), arrowcg.get()}, -1.0f, 0.0f, tmShow,
+                     [this] { gameObject().SetActive(false); });
 }
 
 void Tips::OnJournalNext() {

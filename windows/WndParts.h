@@ -2,7 +2,9 @@
 // Small lookups the game's windows share: widgets of a window's body by child path and the few
 // component settings they make over and over. Every helper takes and answers null quietly, so a
 // template without a child simply leaves that child out.
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "engine/math/Vector.h"
 #include "engine/render/Sprite.h"
@@ -10,7 +12,10 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "framework/tween/TweenMgr.h"
+#include "framework/tween/TweenMgrExtension.h"
 #include "framework/windows/BaseWindow.h"
 
 namespace wndparts {
@@ -43,6 +48,21 @@ inline void SetSprite(engine::Image* img, engine::Sprite* sprite) {
 inline void SetScale(engine::Transform* tr, engine::Vector3 s) {
   if (tr) tr->SetLocalScale(s);
 }
+// Fades the groups together from `from` (negative: each from where it is) to `to`; `then` runs at the
+// end of the last group's fade, guarded by `guard` (after a timer of the same length when no group
+// is there).
+inline void FadeThen(Velk::Utilites::TweenMgr& tweens, engine::GameObject& guard,
+                     std::initializer_list<engine::CanvasGroup*> groups, float from, float to, float seconds,
+                     TweenCallback then) {
+  TweenBaseComponent* last = nullptr;
+  for (engine::CanvasGroup* cg : groups)
+    if (cg) last = tweens.CGAlpha(cg, from < 0.0f ? cg->alpha : from, to, seconds);
+  if (last)
+    Velk::Utilites::TweenMgrExtension::OnComplete(last, &guard, std::move(then));
+  else
+    tweens.Wait(seconds, &guard, std::move(then));
+}
+
 inline constexpr engine::Vector3 kZeroScale{0.0f, 0.0f, 1.0f};
 inline constexpr engine::Vector3 kOneScale{1.0f, 1.0f, 1.0f};
 

@@ -36,10 +36,16 @@ void TweenBaseComponent::OnEndLoop() {
   if (loopType == LoopType::PingPong) ChangeEndPoints();
 }
 
+// A callback stored straight into the record counts as armed, and its guard object guards it: a
+// completion that was asked for is never dropped silently.
 void TweenBaseComponent::OnComplete() {
-  if (!calloncomplete) return;
+  const bool armed = calloncomplete;
+  if (!armed && !callback) return;
   calloncomplete = false;
-  if (checkgooncomplete && !gocallback) return;
+  if ((armed ? checkgooncomplete : gocallback.assigned()) && !gocallback) {
+    callback = nullptr;
+    return;
+  }
   // The callback may re-initialise this very record (reuse by target): run it from a local.
   TweenCallback cb = std::move(callback);
   callback = nullptr;
@@ -57,7 +63,7 @@ void TweenBaseComponent::OnMove(float deltaTime) {
   } else {
     MoveValue(deltaTime);
   }
-  if (callonupdate && updatecallback && !(checkgoonupdate && !gocallback)) updatecallback();
+  if (updatecallback && !((callonupdate ? checkgoonupdate : gocallback.assigned()) && !gocallback)) updatecallback();
   if (!ended) return;
   if (IsLoop()) {
     OnEndLoop();
@@ -283,7 +289,7 @@ void TweenCircleComponent::ChangeEndPoints() { std::swap(from, to); }
 
 void TweenColorComponent::MoveValue(float) {
   curval = engine::Color::LerpUnclamped(from, to, Eased());
-  if (callonupdate && updatecallback && !(checkgoonupdate && !gocallback)) updatecallback(curval);
+  if (updatecallback && !((callonupdate ? checkgoonupdate : gocallback.assigned()) && !gocallback)) updatecallback(curval);
 }
 void TweenColorComponent::SetEndValue() { curval = to; }
 void TweenColorComponent::ChangeEndPoints() { std::swap(from, to); }
@@ -319,9 +325,13 @@ void TweenSeqComponent::OnEndLoop() {
 }
 
 void TweenSeqComponent::OnComplete() {
-  if (!calloncomplete) return;
+  const bool armed = calloncomplete;
+  if (!armed && !callback) return;
   calloncomplete = false;
-  if (checkgooncomplete && !gocallback) return;
+  if ((armed ? checkgooncomplete : gocallback.assigned()) && !gocallback) {
+    callback = nullptr;
+    return;
+  }
   TweenCallback cb = std::move(callback);
   callback = nullptr;
   if (cb) cb();

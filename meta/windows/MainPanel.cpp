@@ -884,16 +884,21 @@ void MainPanel::CheckTreasures() {
 void MainPanel::CheckSurprice() {
   if (dataMgr) SetBtnState(surpriceBtnGO, dataMgr->IsSurpriceEnabled(), ChildGo(surpriceBtnGO, "Button/Body"));
 }
+// A bank index without its row in the bank table is no bank (the data answers a maximum of 0): the
+// button stays away as for a bank not started, instead of showing "0/0".
+bool MainPanel::IsBankShown() {
+  return dataMgr && dataMgr->IsBankStart() && !dataMgr->IsBankDisable() && dataMgr->GetCSVBankInfo();
+}
 void MainPanel::CheckBank() {
   if (!dataMgr) return;
-  const bool shown = dataMgr->IsBankStart() && !dataMgr->IsBankDisable();
+  const bool shown = IsBankShown();
   SetActive(bankBtnGO, shown);
   if (bankBtnGO) btnactdic[bankBtnGO.get()] = shown;
   if (engine::GameObject* a = bankBtnAnim.get())
     if (auto* an = a->GetComponent<engine::Animator>()) an->SetEnabled(shown && dataMgr->IsBankActive());
 }
 void MainPanel::ShowBankTimer() {
-  if (!dataMgr || !dataMgr->IsBankStart() || dataMgr->IsBankDisable()) return;
+  if (!IsBankShown()) return;
   if (dataMgr->IsBankFull()) {
     SetText(banktimer, LocalizationUtility::GetTimeLabel(dataMgr->GetBankTimeLeft()));
     SetActive(banktimer_go, true);
@@ -906,7 +911,7 @@ void MainPanel::ShowBankTimer() {
   }
 }
 void MainPanel::CheckBankCoins() {
-  if (!dataMgr || !dataMgr->IsBankStart() || dataMgr->IsBankDisable()) return;
+  if (!IsBankShown()) return;
   if (dataMgr->IsBankFull()) {
     SetActive(bankcoins_go, false);
     return;

@@ -136,6 +136,7 @@ class MainPanel : public BaseConsole, public IMainPanelBlock {
   void CheckDailyBonus();
   void CheckTreasures();
   void CheckSurprice();
+  bool IsBankShown();
   void CheckBank();
   void ShowBankTimer();
   void CheckBankCoins();

@@ -254,6 +254,35 @@ TEST_F(TweenSystemTest, CallbacksAreGuardedByTheirObject) {
   EXPECT_EQ(waited, 1);
 }
 
+// Windows store their completion straight into the record they made (a fade, a scale, a sequence):
+// it fires once at the end, guarded by the object stored with it.
+TEST_F(TweenSystemTest, ACallbackStoredInTheRecordFiresOnceAndKeepsItsGuard) {
+  Targets t;
+  engine::GameObject* guard = Obj("guard");
+  int faded = 0, scaled = 0, sequenced = 0, guarded = 0, updates = 0;
+  TweenCGAlphaComponent* fade = mgr().CGAlpha(t.cg, 0.0f, 1.0f, 0.5f);
+  fade->gocallback = guard;
+  fade->callback = [&] { ++faded; };
+  mgr().Scale(&t.go->transform(), {1, 1, 1}, {2, 2, 2}, 0.5f)->callback = [&] { ++scaled; };
+  TweenSeqComponent* seq = mgr().Sequence();
+  X::AddTween(seq, mgr().Wait(0.25f, nullptr, nullptr));
+  seq->callback = [&] { ++sequenced; };
+  engine::GameObject* gone = Obj("gone");
+  TweenWaitComponent* lost = mgr().Wait(0.25f, nullptr, nullptr);
+  lost->gocallback = gone;
+  lost->callback = [&] { ++guarded; };
+  TweenMoveComponent* move = mgr().Move(&t.go->transform(), {}, {1, 0, 0}, 0.6f);
+  move->updatecallback = [&] { ++updates; };
+  engine::Object::DestroyImmediate(gone);
+  tw->Frames(6);
+  EXPECT_EQ(faded, 1);
+  EXPECT_EQ(scaled, 1);
+  EXPECT_EQ(sequenced, 1);
+  EXPECT_EQ(guarded, 0) << "its guard was destroyed";
+  EXPECT_EQ(updates, 3) << "one per frame of the move";
+  EXPECT_FLOAT_EQ(t.cg->alpha, 1.0f);
+}
+
 TEST_F(TweenSystemTest, DestroyedTargetStopsOnlyTheVisibleChanges) {
   Targets t;
   int called = 0;

@@ -269,6 +269,40 @@ TEST_F(PanelTest, PlayButtonShowsTheWonLevelThenTheNextAfterThreeTenths) {
   EXPECT_TRUE(world->GetFilter<StartBtnPlayMainPanel>().IsEmpty());
 }
 
+// Slid in, every part sits where the template lays it out: the top bar's counter 28 units under the
+// window's top edge, the play button 40 units over its bottom, the side buttons 150 under the top.
+TEST_F(PanelTest, SlidInThePartsSitWhereTheTemplateLaysThemOut) {
+  MainPanel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  panel->StartInteractive(true);
+  Frame(60);
+  auto* root = dynamic_cast<engine::RectTransform*>(&panel->transform());
+  ASSERT_NE(root, nullptr);
+  engine::Vector3 r[4];
+  root->GetWorldCorners(r);  // lower left, upper left, upper right, lower right
+  const float unit = root->lossyScale().y;
+  struct Case {
+    const char* path;
+    bool fromTop;  // measured from the top edge (else the bottom)
+    float gap;     // canvas units between that edge and the part
+  };
+  const Case cases[] = {
+      {"Top/Container/Panel", true, 28.0f},
+      {"Top/Container/_Pers", true, 10.0f},
+      {"Bottom/Container/ButtonPlay", false, 40.0f + (190.0f - 124.0f) / 2.0f},
+      {"TopLeft/Container/Grid/ButtonChestStar/Button", true, 150.0f},
+      {"TopRight/Container/Grid/ButtonChestFun/Button", true, 150.0f},
+  };
+  for (const Case& c : cases) {
+    auto* rt = dynamic_cast<engine::RectTransform*>(panel->GetWidget(c.path));
+    ASSERT_NE(rt, nullptr) << c.path;
+    engine::Vector3 w[4];
+    rt->GetWorldCorners(w);
+    const float gap = c.fromTop ? r[1].y - w[1].y : w[0].y - r[0].y;
+    EXPECT_NEAR(gap / unit, c.gap, 0.5f) << c.path;
+  }
+}
+
 TEST_F(PanelTest, ButtonsFollowTheDataFlags) {
   MainPanel* panel = OpenPanel(19);  // (level 20's story closes the stage)
   ASSERT_NE(panel, nullptr);
@@ -282,7 +316,17 @@ TEST_F(PanelTest, ButtonsFollowTheDataFlags) {
   EXPECT_FALSE(Active(panel->bankBtnGO)) << "no piggy bank before it started";
   data->SetBankIndex(0);
   panel->StartInteractive(true);
+  EXPECT_FALSE(Active(panel->bankBtnGO)) << "a bank without its row in the bank table is no bank (not \"0/0\")";
+  CSVBankData row;
+  row.coins_permit = 100;
+  row.coins_max = 500;
+  row.time_limit = 600;
+  data->AddCSVTable<CSVBankData>({row});
+  data->GetPlayerBankItem(PlayerItemType::coins).set_count(40);
+  panel->StartInteractive(true);
   EXPECT_TRUE(Active(panel->bankBtnGO));
+  EXPECT_TRUE(Active(panel->bankcoins_go));
+  EXPECT_EQ(Text(panel->bankcoins), "40/500");
   EXPECT_FALSE(Active(panel->teamChestBtnGO)) << "never shown";
   data->SetFreeCoinsStarted(true);
   panel->CheckFreecoinsBtn();
