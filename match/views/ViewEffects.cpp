@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "framework/sound/SoundMgr.h"
 #include "framework/tween/Easing.h"
+#include "framework/windows/GameEditorPosComponent.h"
 #include "framework/windows/WindowClasses.h"
 #include "framework/windows/WindowMgr.h"
 #include "framework/windows/WndTypes.h"
@@ -446,7 +447,9 @@ void ViewChildProcessing::RunComboCoinsView() {
         rec->offset_pos = RandomOffset();
         IEffectConsole* c = EffectConsole();
         if (rec->is_start_move) {
-          b.v[0] = GameConsole::GetChestPos() + rec->offset_pos + Vector2(0.0f, GetTopAnchorY());
+          // The chest's place is a constant of the console, which the editor moves left.
+          const float shift = editor_open ? -GameEditorPosComponent::delta_console_x : 0.0f;
+          b.v[0] = GameConsole::GetChestPos() + rec->offset_pos + Vector2(shift, GetTopAnchorY());
           Play(SoundName::coins);
         } else if (rec->is_star1_move || rec->is_star2_move || rec->is_star3_move) {
           int32_t star = rec->is_star1_move ? 1 : rec->is_star2_move ? 2 : 3;
