@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/records/DataEnums.h"
+#include "framework/core/DataEnums.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Text.h"
 #include "engine/scene/Messages.h"
@@ -24,7 +25,7 @@ class StageComplete : public BaseWindow {
   Velk::Utilites::LocationMgr* locMgr = nullptr;
   engine::Ref<engine::GameObject> stage1_go, stage2_go;
   engine::Ref<engine::Text> globalIndexText;
-  LocType nextloc = LocType::none;
+  Velk::Utilites::LocType nextloc = Velk::Utilites::LocType::none;
 
   void Init(bool fistTime) override;
   void OnClose() override;

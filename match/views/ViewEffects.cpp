@@ -488,6 +488,8 @@ void ViewChildProcessing::RunComboCoinsUndoView() {
 // Coins between a window and the console fly in the field's space: every point is placed at the
 // canvas point of the field root plus the point, so the flight starts where the coin was put.
 void ViewChildProcessing::RunComboCoinsWndView() {
+  // The canvas origin takes a scene search: none for an empty table, the usual frame.
+  if (fieldinfo->GetViewTable<CoinsMoveComboWndView>().Count() == 0) return;
   RunCoinFlight<CoinsMoveComboWndView>(
       CanvasOrigin(),
       [this](CoinsMoveComboWndView* rec, Bind& b) {
@@ -498,6 +500,8 @@ void ViewChildProcessing::RunComboCoinsWndView() {
 }
 
 void ViewChildProcessing::RunComboCoinsUndoWndView() {
+  // The canvas origin takes a scene search: none for an empty table, the usual frame.
+  if (fieldinfo->GetViewTable<CoinsMoveUndoWndView>().Count() == 0) return;
   RunCoinFlight<CoinsMoveUndoWndView>(
       CanvasOrigin(),
       [this](CoinsMoveUndoWndView* rec, Bind& b) {
