@@ -50,8 +50,9 @@ bool ToInt(const std::string& s, int32_t& out) {
 
 // Commands and their argument counts.
 int Arity(const std::string& op) {
-  if (op == "wait-ready" || op == "wait-map" || op == "wait-playing" || op == "quit" || op == "play-to-end" || op == "play-level" ||
-      op == "give-up" || op == "leave-result" || op == "replay" || op == "next-location" || op == "expect-not-playing")
+  if (op == "wait-ready" || op == "wait-map" || op == "wait-playing" || op == "wait-end" || op == "click-deck" || op == "quit" ||
+      op == "play-to-end" || op == "play-level" || op == "give-up" || op == "leave-result" || op == "replay" ||
+      op == "next-location" || op == "expect-not-playing")
     return 0;
   if (op == "wait-window" || op == "wait-no-window" || op == "wait-level" || op == "wait" || op == "wait-tip" || op == "click-card" || op == "right-click-card" || op == "play-moves" ||
       op == "expect-cards" ||
@@ -515,6 +516,12 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
     } else if (c.op == "wait-playing") {
       isWait = true;
       done = IsPlaying(-1);
+    } else if (c.op == "wait-end") {
+      // The running level has announced its end (won or lost), whoever played it: the editor's bot too.
+      isWait = true;
+      MatchMgr* m = WorldModelLocator::GetModelInstance<MatchMgr>();
+      GameFieldInfo* f = m ? m->GetFieldInfo() : nullptr;
+      done = f && f->GetViewTable<GameCompleteView>().Count() > 0;
     } else if (c.op == "wait-level") {
       int32_t level = 0;
       if (!ToInt(c.args[0], level)) return Failed("wait-level needs a level number");
@@ -553,6 +560,15 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
         waited_ += dt;
         return status_;
       }
+    } else if (c.op == "click-deck") {
+      MatchMgr* m = WorldModelLocator::GetModelInstance<MatchMgr>();
+      GameFieldInfo* f = m ? m->GetFieldInfo() : nullptr;
+      Cell* top = f ? f->GetTopDeckCard() : nullptr;
+      if (!top) return Failed("click-deck without a deck card on a running field");
+      if (!ClickCard(backend, *top)) return status_;
+      ++pc_;
+      waited_ = 0.0f;
+      return status_;
     } else if (c.op == "click-card" || c.op == "right-click-card") {
       int32_t id = -1;
       if (!ToInt(c.args[0], id)) return Failed(c.op + " needs a card id");

@@ -11,11 +11,13 @@
 //                              location change's cover (ChangeScreen) once it covers the screen
 //   wait-no-window NAME        no window of that class is shown any more
 //   wait-level N               a level with that number is being played
+//   wait-end                   the running level has announced its end, won or lost (the editor's bot)
 //   wait SECONDS               game time
 //   wait-tip N                 the level's tutorial step N is the current one (with its balloon shown);
 //                              N = the number of steps: the tutorial is over
 //   click-card ID              press and release on the field card with that id
 //   right-click-card ID        the same with the right mouse button
+//   click-deck                 press and release on the deck's top card (a draw)
 //   play-to-end                click what a player would (a card that fits, else the deck) every
 //                              0.6 s until the level announces its end
 //   play-level                 play-to-end that never fails on a stuck field: with the deck empty it

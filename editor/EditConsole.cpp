@@ -1,5 +1,6 @@
 #include "editor/EditConsole.h"
 
+#include "editor/DropdownAutoscroller.h"
 #include "editor/EditTipsPanel.h"
 #include "editor/EditorMenu.h"
 
@@ -66,6 +67,7 @@ void EditConsole::Init(bool fistTime) {
   eventMgr = WorldModelLocator::GetModelInstance<EventMgr>();
   locMgr = matchMgr ? matchMgr->locMgr : nullptr;
   FindControls();
+  AddDropdownAutoscrollers(gameObject());
   if (discrFld_) discrFld_->SetTextWithoutNotify(std::to_string(matchMgr ? matchMgr->GetDescreteness() : 0));
   for (engine::InputField* f : {deckCountFld_.get(), deckFromFld_.get(), deckToFld_.get()})
     if (f) f->SetTextWithoutNotify("0");
@@ -315,7 +317,7 @@ void EditConsole::OnLoadComplete(std::shared_ptr<GameWrapData> data, const std::
   }
   CDebug::Log(engine::Format("load level file complete path={0}", path));
   fieldinfo->CreateField(std::move(data), FieldMode::play);
-  fieldinfo->SetConfig(matchMgr->GetGameConfig(level_num, 0));
+  fieldinfo->SetConfig(EditorGameConfig(level_num));
   matchMgr->SetEditorState(GameEditorState::reset, false);
   RefreshFieldData();
   if (levelNumFld) levelNumFld->SetTextWithoutNotify(GetLevelFileName());
@@ -422,6 +424,15 @@ void EditConsole::OnNew() {
 
 GameEditorComponent* EditConsole::Editor() { return matchMgr ? matchMgr->GetGameEditor() : nullptr; }
 
+// A level played in the editor is no tutorial level: the new player's own tips (undo after a missed
+// card, plus-five on an empty deck) would wait for a tap on their button and hold the bot and the
+// designer's clicks. The level's own tutorial steps still play.
+GameFieldInfo::Config EditConsole::EditorGameConfig(int32_t level_num) {
+  GameFieldInfo::Config cfg = matchMgr->GetGameConfig(level_num, 0);
+  cfg.undo_tips_enabled = cfg.plus5_tips_enabled = false;
+  return cfg;
+}
+
 void EditConsole::OnPlay() { Play(nullptr, false); }
 
 void EditConsole::OnPlayStreak(const std::vector<GameFieldInfo::StreakCard>& streak, bool is_wild) {
@@ -435,7 +446,7 @@ void EditConsole::Play(const std::vector<GameFieldInfo::StreakCard>* streak, boo
   const int32_t level_num = GetEditLevelNum();
   if (wndMgr) wndMgr->ClearBtnTipsCmp();
   SetTipsDataToField();
-  GameFieldInfo::Config cfg = matchMgr->GetGameConfig(level_num, 0);
+  GameFieldInfo::Config cfg = EditorGameConfig(level_num);
   const bool withStreak = streak != nullptr;
   if (withStreak) {
     cfg.streak_arr = *streak;

@@ -193,6 +193,7 @@ class EditConsole : public BaseConsole, public IEditorInfoConsole, public Velk::
   void SetCardGroupsInteractable(bool on);
   // Play and streak play: the edited field becomes the level and is played (streak: with its goal).
   void Play(const std::vector<GameFieldInfo::StreakCard>* streak, bool is_wild);
+  GameFieldInfo::Config EditorGameConfig(int32_t level_num);
   GameEditorComponent* Editor();
   // The level name as GetLevelFileName gives it, without the log: names the replay of a played field.
   std::string QuietLevelName();

@@ -225,6 +225,7 @@ void EditTipsPanel::FillDropdowns() {
 void EditTipsPanel::CreateNew(int32_t num) {
   Init();
   data = GameTipsWrapData{};
+  data.ub.assign(4, 0);  // a new step is written with its four booster entries
   has_data = true;
   orderNum = num;
   DataToUI();
@@ -380,15 +381,14 @@ void EditTipsPanel::UIToData() {
   d.at = GetFloat(FieldText(actTimeInput.get()));
   d.nct = GetFloat(FieldText(noClickTimeInput.get()));
   d.st = StoredValue(showDrop.get(), ShowTypeTable());
-  // Three drop-downs edit the first three boosters; entries past them are the step's own and kept.
-  std::vector<int32_t> ub(4, 0);
-  for (size_t i = 0; i < 3; ++i)
-    ub[i] = i < unlockBoosterDrop.size() ? StoredValue(unlockBoosterDrop[i].get(), BoosterTable()) : 0;
-  for (size_t i = 3; i < d.ub.size(); ++i) {
-    if (i < ub.size()) ub[i] = d.ub[i];
-    else ub.push_back(d.ub[i]);
+  // Three drop-downs edit the first three boosters; the step keeps its own length and the entries past
+  // them, so a re-saved level is the one loaded. A booster chosen past the end lengthens the list.
+  for (size_t i = 0; i < 3; ++i) {
+    const int32_t v = i < unlockBoosterDrop.size() ? StoredValue(unlockBoosterDrop[i].get(), BoosterTable()) : 0;
+    if (i >= d.ub.size() && v == 0) continue;
+    if (i >= d.ub.size()) d.ub.resize(i + 1, 0);
+    d.ub[i] = v;
   }
-  d.ub = std::move(ub);
   d.gcb = StoredValue(consoleBtnDrop.get(), ConsoleBtnTable());
   d.rc = ToggleValue(required_cells_toggle.get());
   d.pa = ToggleValue(preview_act_toggle.get());

@@ -1,5 +1,6 @@
 #include "editor/EditorMenu.h"
 
+#include "editor/DropdownAutoscroller.h"
 #include "editor/EditTipsPanel.h"
 #include "engine/scene/ClassRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -38,4 +39,5 @@ void EditorMenu::OnClose() {
 void RegisterEditorTypes() {
   engine::ClassRegistry<engine::Component>::Register<EditorMenu>("EditorMenu");
   engine::ClassRegistry<engine::Component>::Register<EditTipsPanel>("EditTipsPanel");
+  engine::ClassRegistry<engine::Component>::Register<DropdownAutoscroller>("DropdownAutoscroller");
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/records/DataEnums.h"
+#include "framework/core/DataEnums.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Text.h"
 #include "engine/scene/Messages.h"

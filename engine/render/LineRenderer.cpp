@@ -17,8 +17,9 @@ Vector3 LineRenderer::GetPosition(int32_t index) const {
   return index >= 0 && index < positionCount() ? positions[index] : Vector3::zero;
 }
 
-std::vector<Vector3> LineRenderer::WorldPoints() const {
-  std::vector<Vector3> pts = positions;
+const std::vector<Vector3>& LineRenderer::WorldPoints() const {
+  std::vector<Vector3>& pts = worldPts_;
+  pts.assign(positions.begin(), positions.end());
   if (!useWorldSpace) {
     Matrix4x4 m = transform().localToWorldMatrix();
     for (Vector3& p : pts) p = m.MultiplyPoint3x4(p);
@@ -28,15 +29,16 @@ std::vector<Vector3> LineRenderer::WorldPoints() const {
 }
 
 Rect LineRenderer::bounds() const {
-  std::vector<Vector3> pts = WorldPoints();
+  const std::vector<Vector3>& pts = WorldPoints();
   if (pts.empty()) return Renderer::bounds();
   return PointBounds(pts, nullptr, Mathf::Max(startWidth, endWidth) * widthMultiplier * 0.5f);
 }
 
 void LineRenderer::Draw(DrawList& list, const RenderView& view) const {
-  std::vector<Vector3> pts = WorldPoints();
+  const std::vector<Vector3>& pts = WorldPoints();
   if (pts.size() < 2) return;
-  std::vector<float> along(pts.size(), 0.0f);
+  std::vector<float>& along = along_;
+  along.assign(pts.size(), 0.0f);
   for (size_t i = 1; i < pts.size(); ++i) along[i] = along[i - 1] + Vector3::Distance(pts[i - 1], pts[i]);
   float total = along.back() > 0.0f ? along.back() : 1.0f;
   float ppu = view.PixelsPerUnit();

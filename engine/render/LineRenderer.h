@@ -29,7 +29,10 @@ class LineRenderer : public Renderer {
   void Draw(DrawList& list, const RenderView& view) const override;
 
  private:
-  std::vector<Vector3> WorldPoints() const;
+  // The line's world points, in a buffer kept between frames: a steady frame allocates nothing.
+  const std::vector<Vector3>& WorldPoints() const;
+  mutable std::vector<Vector3> worldPts_;
+  mutable std::vector<float> along_;
 };
 
 FIELDS(LineRenderer, FBASE(Renderer), F(positions), F(loop), F(useWorldSpace), F(startWidth), F(endWidth),

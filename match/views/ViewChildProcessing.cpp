@@ -1,5 +1,7 @@
 #include "match/views/ViewChildProcessing.h"
 
+#include "framework/windows/GameEditorPosComponent.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -533,10 +535,21 @@ float ViewChildProcessing::GetBottomAnchorY() {
 
 // ---------------------------------------------------------------- the frame
 
+// While the editor is open the field stands delta_field_x further left; the tutorial's balloon and
+// arrows, placed in interface space, follow it by the same distance.
+void ViewChildProcessing::TakeEditorShift() {
+  editor_open = world != nullptr && !world->GetFilter<GameEditorComponent>().IsEmpty();
+  editor_shift_x = 0.0f;
+  if (!editor_open || wndMgr == nullptr) return;
+  const float x = -GameEditorPosComponent::delta_field_x;
+  editor_shift_x = wndMgr->WorldToUISpace({x, 0.0f, 0.0f}).x - wndMgr->WorldToUISpace({0.0f, 0.0f, 0.0f}).x;
+}
+
 void ViewChildProcessing::Run(float dt) {
   dtTime = dt;
   played_sounds.clear();
   if (fieldinfo == nullptr) return;
+  TakeEditorShift();
   Sweep();
   DoBaseView();
   RunCardDepth();

@@ -167,6 +167,7 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   Velk::Utilites::WindowMgr* wndMgr = nullptr;
   engine::Transform* editor_console = nullptr;  // kept in front of the tutorial back in the editor
   float editor_shift_x = 0.0f;                  // the field's shift in the editor, in interface units
+  bool editor_open = false;                     // an editor component exists (taken each frame)
   // Sprites by name; unset, the match manager's cache of the card atlas answers.
   std::function<engine::Sprite*(std::string_view)> sprite_cache;
   float camera_y_extent = 800.0f;  // the camera size of a view playback that runs without a world
@@ -249,6 +250,7 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   void RunConsoleScoreSync();
   void RunCardPos();
   void RunLevelEnd();
+  void TakeEditorShift();
   void RunSavedCardFlights();
   void RunTooltipTime();
   void KeepBalloonClear(engine::Transform* balloon_root, float level_y);

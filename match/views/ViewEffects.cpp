@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "framework/sound/SoundMgr.h"
 #include "framework/tween/Easing.h"
+#include "framework/windows/GameEditorPosComponent.h"
 #include "framework/windows/WindowClasses.h"
 #include "framework/windows/WindowMgr.h"
 #include "framework/windows/WndTypes.h"
@@ -446,7 +447,9 @@ void ViewChildProcessing::RunComboCoinsView() {
         rec->offset_pos = RandomOffset();
         IEffectConsole* c = EffectConsole();
         if (rec->is_start_move) {
-          b.v[0] = GameConsole::GetChestPos() + rec->offset_pos + Vector2(0.0f, GetTopAnchorY());
+          // The chest's place is a constant of the console, which the editor moves left.
+          const float shift = editor_open ? -GameEditorPosComponent::delta_console_x : 0.0f;
+          b.v[0] = GameConsole::GetChestPos() + rec->offset_pos + Vector2(shift, GetTopAnchorY());
           Play(SoundName::coins);
         } else if (rec->is_star1_move || rec->is_star2_move || rec->is_star3_move) {
           int32_t star = rec->is_star1_move ? 1 : rec->is_star2_move ? 2 : 3;
@@ -485,6 +488,8 @@ void ViewChildProcessing::RunComboCoinsUndoView() {
 // Coins between a window and the console fly in the field's space: every point is placed at the
 // canvas point of the field root plus the point, so the flight starts where the coin was put.
 void ViewChildProcessing::RunComboCoinsWndView() {
+  // The canvas origin takes a scene search: none for an empty table, the usual frame.
+  if (fieldinfo->GetViewTable<CoinsMoveComboWndView>().Count() == 0) return;
   RunCoinFlight<CoinsMoveComboWndView>(
       CanvasOrigin(),
       [this](CoinsMoveComboWndView* rec, Bind& b) {
@@ -495,6 +500,8 @@ void ViewChildProcessing::RunComboCoinsWndView() {
 }
 
 void ViewChildProcessing::RunComboCoinsUndoWndView() {
+  // The canvas origin takes a scene search: none for an empty table, the usual frame.
+  if (fieldinfo->GetViewTable<CoinsMoveUndoWndView>().Count() == 0) return;
   RunCoinFlight<CoinsMoveUndoWndView>(
       CanvasOrigin(),
       [this](CoinsMoveUndoWndView* rec, Bind& b) {

@@ -11,7 +11,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/localization/LocalizationUtility.h"
+#include "framework/core/WorldModelLocator.h"
 #include "framework/windows/WindowMgr.h"
+#include "match/MatchMgr.h"
+#include "match/records/MatchRecords.h"
 #include "match/views/ViewChildProcessing.h"
 
 using engine::Transform;
@@ -80,6 +83,11 @@ void ViewChildProcessing::ViewBackTips() {
     }
     BindRec(rec, &tr->gameObject(), true);
     if (editor_console != nullptr) editor_console->SetAsLastSibling();
+    // A step previewed in the editor: the back stands over the console too, and would take the
+    // designer's clicks on it (Save among them); there it only shows the step.
+    if (auto* match = WorldModelLocator::GetModelInstance<Velk::Utilites::MatchMgr>();
+        match && match->IsEditor() && match->GetEditorState() == Velk::Utilites::GameEditorState::edit)
+      if (auto* img = tr->gameObject().GetComponent<engine::Image>()) img->raycastTarget = false;
     rec->init = true;
   }
   table.SetChanged(false);

@@ -1,7 +1,7 @@
 // The level editor as a designer uses it, in the real window drawn offscreen: `game --editor` opens the
 // console beside the field, a new level is made card by card with mouse clicks and typed values, named
 // and saved into the project; the checker passes it (and names a broken level beside it); the level,
-// copied into a resources tree, loads back in the editor by its name.
+// copied into a resources tree, loads back in the editor by its name and is won by the bot and by clicks.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -158,8 +158,17 @@ TEST_F(EditorEndToEndTest, ALevelMadeInTheEditorIsSavedCheckedLoadedBackAndPlaye
   std::string bot = "wait-ready\nwait-window EditConsole\nwait 0.5\n";
   bot += "click-widget " + std::string(kSet) + "LevelPanelExt_New/ToNormalBtn\nwait 0.1\n";
   bot += Type("LevelPanel/InputField", "meadow", 10);
-  bot += "click-widget " + std::string(kConsole) + "MainPanel/ButtonPanel/BtnLoad\nwait 0.5\nexpect-cards 3\nquit\n";
+  bot += "click-widget " + std::string(kConsole) + "MainPanel/ButtonPanel/BtnLoad\nwait 0.5\nexpect-cards 3\n";
+  // Won by the bot button: a level named by text is no tutorial level, so no new player's tip (the
+  // undo tip after a deck draw) holds the bot.
+  std::string clicks = bot;
+  // By clicks, a draw first past a card that may fit: the moment that tip comes to a new player.
+  const std::string draw = "click-widget " + std::string(kConsole) + "MainPanel/ButtonPanel/BtnPlay\nwait 0.5\n"
+                           "click-deck\nwait 1\n";
+  bot += "click-widget " + std::string(kConsole) + "MainPanel/ButtonPanel/BtnBot\nwait-end\nexpect-cards 0\nquit\n";
   ASSERT_EQ(Run({"--editor", "--project", project.string()}, bot), 0);
+  clicks += draw + "play-to-end\nexpect-cards 0\nquit\n";
+  ASSERT_EQ(Run({"--editor", "--project", project.string()}, clicks), 0);
 }
 
 }  // namespace
@@ -168,8 +177,9 @@ namespace {
 
 constexpr const char* kTipsRow = "EditConsole(Clone)/Right/ViewPanel/TipsPanel/ScrollPanel/Viewport/Content/TipsPanel(Clone)/Panel/";
 
-// A tutorial step made in the tips tab: its key typed, a card added through the card menu, saved; then
-// previewed with its balloon dragged on the field. Loaded back with the same step, shown in a match.
+// A tutorial step made in the tips tab: its key typed, a card added through the card menu, previewed
+// with its balloon dragged on the field, saved. Loaded back with the same step; in a match it is shown
+// and the tap on its card ends it.
 TEST_F(EditorEndToEndTest, ATutorialStepMadeInTheTipsTabIsSavedAndShownInAMatch) {
   if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "SDL has no offscreen video driver: " << SDL_GetError();
   SDL_VideoQuit();
@@ -184,14 +194,14 @@ TEST_F(EditorEndToEndTest, ATutorialStepMadeInTheTipsTabIsSavedAndShownInAMatch)
   make += "right-click-card 1\nwait 0.4\nclick-widget EditorMenu(Clone)/Menu/AddToTipsBtn\nwait 0.3\n";
   make += "click-widget " + std::string(kConsole) + "ViewPanel/TabPanel/BtnSettings\nwait 0.2\n";
   make += Type("LevelPanelExt_New/InputField", "5", 4);
-  make += "click-widget " + std::string(kConsole) + "MainPanel/ButtonPanel/BtnSave\nwait 1\n";
   // Previewed, and its balloon, shown at the middle, pulled down with Shift and Ctrl held (the editor's
-  // drag of a tip); the tutorial's dark back then covers the console as it covers the field.
+  // drag of a tip); saved with the preview still shown.
   make += "click-widget " + std::string(kConsole) + "ViewPanel/TabPanel/BtnTips\nwait 0.2\n";
   make += "click-widget " + row + "ShowBtnPanel/Panel/ShowBtn\nwait 0.8\n";
   make += "hold Left Shift\nhold Left Ctrl\nwait 0.1\ndrag 600 440 600 640 0.4\nwait 0.2\nrelease Left Ctrl\n"
           "release Left Shift\nwait 0.3\n";
-  make += "screenshot " + shot + "\nquit\n";
+  make += "screenshot " + shot + "\n";
+  make += "click-widget " + std::string(kConsole) + "MainPanel/ButtonPanel/BtnSave\nwait 1\nquit\n";
   ASSERT_EQ(Run({"--editor", "--project", project.string()}, make), 0);
 
   const fs::path saved = project / "To_Resources" / "Levels" / "gl_0005.json";
@@ -204,6 +214,7 @@ TEST_F(EditorEndToEndTest, ATutorialStepMadeInTheTipsTabIsSavedAndShownInAMatch)
   ASSERT_EQ(step.cls.size(), 1u);
   EXPECT_EQ(step.cls[0].id, 1);
   EXPECT_EQ(step.cls[0].ar, 1);
+  EXPECT_LT(step.bpv.y, -50.0f) << "the dragged balloon's place";
   EXPECT_TRUE(fs::exists(shot));
 
   // Loaded back in the editor and saved again: the same step.
@@ -219,8 +230,8 @@ TEST_F(EditorEndToEndTest, ATutorialStepMadeInTheTipsTabIsSavedAndShownInAMatch)
   ASSERT_EQ(back.tarr->size(), 1u);
   EXPECT_EQ(GameTipsWrapData(back.tarr->front()).ToJson(), GameTipsWrapData(step).ToJson());
 
-  // A normal match of the level shows the step.
-  std::string play = "wait-ready\nwait-level 5\nwait-tip 0\nquit\n";
+  // A normal match of the level shows the step, and the tap on its card ends it.
+  std::string play = "wait-ready\nwait-level 5\nwait-tip 0\nwait 0.5\nclick-card 1\nwait-tip 1\nquit\n";
   EXPECT_EQ(Run({"--level", "5"}, play), 0);
 }
 

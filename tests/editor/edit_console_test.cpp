@@ -5,9 +5,15 @@
 #include <fstream>
 
 #include "data/records/WrapUserAction.h"
+#include "editor/DropdownAutoscroller.h"
 #include "editor/EditConsole.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
 #include "engine/util/Format.h"
 #include "engine/util/Strings.h"
 #include "framework/localization/LocalizationUtility.h"
@@ -191,6 +197,97 @@ TEST_F(EditConsoleTest, BotStartsAlsoWhenPlayDidNothingAndSecondPressReturnsToEd
   ed->OnBot();
   EXPECT_FALSE(match->IsBot());
   EXPECT_EQ(match->GetEditorState(), GameEditorState::edit);
+}
+
+// A level named by text has no number, so undo is on in its play; the new player's undo tip (a deck
+// draw past a card that fits) must not hold the designer's clicks or the bot.
+TEST_F(EditConsoleTest, ALevelNamedByTextPlaysWithoutTheNewPlayersTips) {
+  ASSERT_FALSE(data->IsCustomTipsActive(11));  // a new player, who would be shown the undo tip
+  SetNormal("meadow");
+  ed->OnPlay();
+  Frame(3);
+  ASSERT_EQ(match->GetEditorState(), GameEditorState::play);
+  EXPECT_TRUE(Field()->IsUndoEnabled());
+  int missed = 0;
+  for (int i = 0; i < 400 && missed == 0 && Field()->GetTopDeckCard(); ++i) {
+    Frame();
+    if (Field()->IsTipsActWait() || Field()->IsCompleteViewExists() || !Field()->GetBotTapCard()) {
+      if (Cell* c = Field()->GetBotTapCard(); c && !Field()->IsTipsActWait()) match->OnCardTap(c->card_id);
+      continue;
+    }
+    ++missed;  // a card fits and the deck is drawn instead
+    match->OnCardTap(Field()->GetTopDeckCard()->card_id);
+  }
+  ASSERT_EQ(missed, 1);
+  Frame(30);
+  EXPECT_FALSE(Field()->IsBaloonTipsExists());
+  EXPECT_FALSE(Field()->IsTipsActWait());
+  ed->OnBot();
+  EXPECT_TRUE(Until([&] { return Field()->GetViewTable<GameCompleteView>().Count() > 0; }, 6000));
+}
+
+// The keyboard moving through an open list keeps the current item in view; up or down on a selected,
+// closed drop-down opens it.
+TEST_F(EditConsoleTest, DropdownAutoscrollerFollowsTheKeyboardsItem) {
+  engine::Dropdown* dd = ed->Drop("Right/ViewPanel/SettingsPanel/Viewport/Content/CardSettings/CardDropdown");
+  ASSERT_NE(dd, nullptr);
+  ASSERT_NE(dd->gameObject().GetComponent<DropdownAutoscroller>(), nullptr);
+  engine::EventSystem* es = engine::EventSystem::current();
+  ASSERT_NE(es, nullptr);
+  ASSERT_GE(dd->options.size(), 13u);
+
+  es->SetSelectedGameObject(&dd->gameObject());
+  engine::InputInjector::KeyDown(engine::KeyCode::DownArrow);
+  Frame();
+  engine::InputInjector::KeyUp(engine::KeyCode::DownArrow);
+  Frame(2);
+  ASSERT_TRUE(dd->IsExpanded());
+  engine::Transform* list = dd->transform().Find("Dropdown List");
+  ASSERT_NE(list, nullptr);
+  engine::GameObject* barGo = engine::GameObject::Create("Scrollbar");
+  barGo->transform().SetParent(list, false);
+  auto* bar = barGo->AddComponent<engine::Scrollbar>();
+  auto item = [&](int32_t i) -> engine::GameObject* {
+    const std::string prefix = "Item " + std::to_string(i) + ":";
+    for (engine::Toggle* t : list->gameObject().GetComponentsInChildren<engine::Toggle>())
+      if (t->gameObject().name.rfind(prefix, 0) == 0) return &t->gameObject();
+    return nullptr;
+  };
+  struct Case {
+    int32_t value, selected;
+    engine::Scrollbar::Direction dir;
+    float expect;  // -1: the bar is left alone
+  };
+  // The item's place among the list's shown rows.
+  int32_t rows = 0;
+  engine::Transform* content = item(0)->transform().parent();
+  for (int32_t i = 0; i < content->childCount(); ++i) rows += content->GetChild(i)->gameObject().activeSelf() ? 1 : 0;
+  const float step = 1.0f / static_cast<float>(rows - 1);
+  // The pointer (at the screen's corner) over the list leaves the scrolling to it.
+  dd->SetValueWithoutNotify(3);
+  bar->SetValueWithoutNotify(0.5f);
+  es->SetSelectedGameObject(item(3));
+  Frame();
+  EXPECT_FLOAT_EQ(bar->value(), 0.5f);
+  // The list away from the pointer: the keyboard's item is brought into view.
+  for (engine::Graphic* g : list->gameObject().GetComponentsInChildren<engine::Graphic>()) g->raycastTarget = false;
+  const Case cases[] = {
+      {3, 3, engine::Scrollbar::Direction::TopToBottom, 3 * step},
+      {3, 3, engine::Scrollbar::Direction::BottomToTop, 1.0f - 3 * step},
+      {3, 4, engine::Scrollbar::Direction::TopToBottom, -1.0f},   // not the current item
+      {1, 12, engine::Scrollbar::Direction::TopToBottom, -1.0f},  // "Item 12" is not item 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selected);
+    dd->SetValueWithoutNotify(c.value);
+    bar->direction = c.dir;
+    bar->SetValueWithoutNotify(0.5f);
+    ASSERT_NE(item(c.selected), nullptr);
+    es->SetSelectedGameObject(item(c.selected));
+    Frame();
+    EXPECT_FLOAT_EQ(bar->value(), c.expect < 0.0f ? 0.5f : c.expect);
+  }
+  dd->Hide();
 }
 
 TEST_F(EditConsoleTest, EditInEditCommitsTheFieldAsTheLevel) {

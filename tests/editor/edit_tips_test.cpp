@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/util/Format.h"
+#include "field/views/TipsViews.h"
 #include "framework/localization/LocalizationUtility.h"
 #include "framework/windows/WndParkedTypes.h"
 #include "tests/match/match_fixture.h"
@@ -60,12 +61,6 @@ GameTipsWrapData FullStep() {
   c2.ar = 0;
   s.cls = {c1, c2};
   return s;
-}
-
-// ub as the editor writes it back: four entries at least.
-std::string Normalised(GameTipsWrapData s) {
-  if (s.ub.size() < 4) s.ub.resize(4, 0);
-  return s.ToJson();
 }
 
 class TipsEditorTest : public MatchWorldTest {
@@ -117,8 +112,9 @@ TEST_F(TipsEditorTest, StepsSurviveTheirControls) {
   const Case cases[] = {
       {"every field set", [](GameTipsWrapData&) {}, [](GameTipsWrapData&) {}},
       {"one booster", [](GameTipsWrapData& s) { s.ub = {20, 0, 0, 0}; }, [](GameTipsWrapData&) {}},
-      {"no boosters: four entries written", [](GameTipsWrapData& s) { s.ub.clear(); },
-       [](GameTipsWrapData& s) { s.ub = {0, 0, 0, 0}; }},
+      {"no boosters: none written", [](GameTipsWrapData& s) { s.ub.clear(); }, [](GameTipsWrapData&) {}},
+      {"two boosters: two written", [](GameTipsWrapData& s) { s.ub = {20, 21}; }, [](GameTipsWrapData&) {}},
+      {"three boosters: three written", [](GameTipsWrapData& s) { s.ub = {20, 0, 22}; }, [](GameTipsWrapData&) {}},
       {"a fourth booster is kept", [](GameTipsWrapData& s) { s.ub = {20, 0, 21, 23}; }, [](GameTipsWrapData&) {}},
       {"the streak button", [](GameTipsWrapData& s) { s.gcb = static_cast<int32_t>(TipsGCBtnType::streak); },
        [](GameTipsWrapData&) {}},
@@ -145,8 +141,15 @@ TEST_F(TipsEditorTest, StepsSurviveTheirControls) {
   EXPECT_EQ(row->unlockBoosterDrop[2]->value(), 0);
   ASSERT_NE(row->consoleBtnDrop.get(), nullptr);
   EXPECT_EQ(row->consoleBtnDrop->options.back().text, "streak");
-  // A new row has num 0; a loaded step keeps its own.
+  // A new row has num 0 and four booster entries; a loaded step keeps its own.
   EXPECT_EQ(AddRow()->GetWrapData().num, 0);
+  EXPECT_EQ(AddRow()->GetWrapData().ub, (std::vector<int32_t>{0, 0, 0, 0}));
+  // A booster chosen past a short list lengthens it.
+  GameTipsWrapData shortList = FullStep();
+  shortList.ub = {20};
+  EditTipsPanel* grown = AddRow(&shortList);
+  grown->unlockBoosterDrop[2]->SetValue(2);
+  EXPECT_EQ(grown->GetWrapData().ub, (std::vector<int32_t>{20, 0, 21}));
   EXPECT_EQ(row->GetWrapData().num, 3);
   // Numbers that do not parse are logged and read as 0; empty ones are 0 without a word.
   engine::LogCapture cap;
@@ -313,13 +316,17 @@ TEST_F(TipsEditorTest, DraggedPreviewsFlowBackToTheShownStep) {
   EXPECT_EQ(on.a1pv.x, before.a1pv.x);
   EXPECT_EQ(on.a1pv.y, before.a1pv.y);
   row->preview_act_toggle->SetIsOn(false);
-  // The view shows the step where the level puts it (the editor adds no shift of its own to the
-  // field's interface), so a drag that ends where it began stores the step's own place.
-  ed->SetTipsBaloonPos(step.bpv.x, step.bpv.y);
-  EXPECT_EQ(row->GetWrapData().bpv.x, step.bpv.x);
+  // The view shows the step moved left with the editor's field, so the balloon keeps its place beside
+  // the cards; a drag stores the place less that shift.
+  auto& balloons = Field()->GetViewTable<BaloonTipsView>();
+  ASSERT_GT(balloons.Count(), 0);
+  const float shift = balloons.arr[0]->pos.x - step.bpv.x;
+  EXPECT_LT(shift, -1.0f);
+  ed->SetTipsBaloonPos(step.bpv.x + shift, step.bpv.y);
+  EXPECT_NEAR(row->GetWrapData().bpv.x, step.bpv.x, 0.01f);
   EXPECT_EQ(row->GetWrapData().bpv.y, step.bpv.y);
-  ed->SetTipsArrowPos(0, 50.0f, 60.0f);
-  ed->SetTipsBaloonPos(120.0f, -200.0f);
+  ed->SetTipsArrowPos(0, 50.0f + shift, 60.0f);
+  ed->SetTipsBaloonPos(120.0f + shift, -200.0f);
   const GameTipsWrapData after = row->GetWrapData();
   EXPECT_NEAR(after.a1pv.x, 50.0f, 0.01f);
   EXPECT_NEAR(after.a1pv.y, 60.0f, 0.01f);
@@ -380,7 +387,7 @@ TEST_F(TipsEditorTest, ShippedStepsSurviveALoadAndASave) {
     ASSERT_TRUE(again.tarr.has_value());
     ASSERT_EQ(again.tarr->size(), level.tarr->size());
     for (size_t i = 0; i < level.tarr->size(); ++i)
-      EXPECT_EQ(Normalised((*again.tarr)[i]), Normalised((*level.tarr)[i])) << "step " << i;
+      EXPECT_EQ((*again.tarr)[i].ToJson(), (*level.tarr)[i].ToJson()) << "step " << i;
     ++checked;
   }
   EXPECT_GT(checked, 0);
