@@ -24,7 +24,7 @@ class StageComplete : public BaseWindow {
   Velk::Utilites::LocationMgr* locMgr = nullptr;
   engine::Ref<engine::GameObject> stage1_go, stage2_go;
   engine::Ref<engine::Text> globalIndexText;
-  LocType nextloc = LocType::none;
+  Velk::Utilites::LocType nextloc = Velk::Utilites::LocType::none;
 
   void Init(bool fistTime) override;
   void OnClose() override;

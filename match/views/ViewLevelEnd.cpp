@@ -211,7 +211,7 @@ void ViewChildProcessing::KeepBalloonClear(Transform* root, float level_y) {
   if (root == nullptr || fieldinfo == nullptr || canvastr == nullptr) return;
   // A step previewed in the editor stands where the level puts it, and the designer drags it from there.
   if (auto* match = WorldModelLocator::GetModelInstance<Velk::Utilites::MatchMgr>();
-      match && match->IsEditor() && match->GetEditorState() == GameEditorState::edit)
+      match && match->IsEditor() && match->GetEditorState() == Velk::Utilites::GameEditorState::edit)
     return;
   engine::RectTransform* body = engine::AsRect(root->Find("body"));
   if (body == nullptr) return;
