@@ -795,8 +795,11 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
       // fast fixed-step loop on a busy machine does not give up early.
       if (waited_ == 0.0f) waitStart_ = std::chrono::steady_clock::now();
       waited_ += dt;
-      if (waited_ > kWaitLimit && std::chrono::steady_clock::now() - waitStart_ > std::chrono::seconds(60))
-        return Failed(c.op + " still waiting after " + std::to_string(int(kWaitLimit)) + " s (windows up: " + WindowsUp() + ")");
+      if (waited_ > kWaitLimit && std::chrono::steady_clock::now() - waitStart_ > std::chrono::seconds(60)) {
+        const std::string up = WindowsUp();
+        return Failed(c.op + " still waiting after " + std::to_string(int(kWaitLimit)) + " s" +
+                      (up.empty() ? std::string() : " (windows up: " + up + ")"));
+      }
       return status_;
     }
     ++pc_;

@@ -11,6 +11,7 @@
 
 #include <any>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -68,20 +69,25 @@ using namespace Velk::Utilites;
 namespace fs = std::filesystem;
 
 constexpr float kDt = 1.0f / 60.0f;
+constexpr int kSettleFrames = 1800;
 
 void Step(int n = 1) {
   for (int i = 0; i < n; ++i) engine::Engine::Instance().Step(kDt);
 }
 
+// Tables and the player file load on worker threads: the wait is bounded in real time as well as in
+// frames, so a busy machine does not fail the load.
 template <class F>
 bool Until(F done, int limit = 3000) {
-  for (int i = 0; i < limit && !done(); ++i) Step();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int i = 0; !done() && (i < limit || std::chrono::steady_clock::now() < deadline); ++i) Step();
   return done();
 }
 
 // The game's world with its tables and a fresh player, as the tests build it.
 bool OpenWorld(const fs::path& dir) {
-  const std::string res = std::string(CARDGAME_SOURCE_DIR) + "/resources";
+  const char* env = std::getenv("CARDGAME_RESOURCES");
+  const std::string res = env ? env : "resources";
   fs::remove_all(dir);
   fs::create_directories(dir);
   engine::Application::SetPersistentDataPath(dir.string());
@@ -141,7 +147,9 @@ void RunWindow(benchmark::State& state, Prepare prepare, Act act) {
   while (w && w->acttype != WndActType::show && shownAfter < 600) Step(), ++shownAfter;
   Step(40);  // the show's tween
   if (w) act(*w);
-  Step(600);  // the window's own sequence (a chest opens in about five seconds), then its idle clips
+  // The window's own sequence (a chest opens in about five seconds, the picked card's flights end
+  // later), then its idle clips.
+  Step(kSettleFrames);
   int64_t frames = 0;
   const int64_t before = g_allocs.load();
   for (auto _ : state) {

@@ -119,6 +119,19 @@ void Baloon::CloseAction(std::function<void()> onComplete) {
 
 // ---- steps ------------------------------------------------------------------------------------------
 
+// A key the table lacks shows as itself: the dialogue still runs through, and the gap is named once
+// per dialogue.
+std::string Baloon::StepText(const std::string& key) {
+  std::string text = LocalizationUtility::Get(key);
+  if (!key.empty() && text == key && LocalizationUtility::IsLocalizationReady()) {
+    if (std::find(missingKeys_.begin(), missingKeys_.end(), key) == missingKeys_.end()) {
+      missingKeys_.push_back(key);
+      engine::Log::Error(engine::Format("story: dialogue node {0}: no text for the key \"{1}\"", baloon ? baloon->id : -1, key));
+    }
+  }
+  return text;
+}
+
 void Baloon::InitBaloonLevel(bool fist_act) {
   if (!baloon || level < 0 || level >= static_cast<int32_t>(baloon->balist.size())) return;
   const BaloonNode::BaloonAction act = baloon->balist[static_cast<size_t>(level)];
@@ -126,7 +139,7 @@ void Baloon::InitBaloonLevel(bool fist_act) {
   InitPersRight(act, fist_act);
   if (act.fistact == BaloonPersAct::right) ActivePers(Side::right);
   else if (act.fistact == BaloonPersAct::left) ActivePers(Side::left);
-  if (engine::Text* t = baloon_text.get()) t->text = LocalizationUtility::Get(act.lockey);
+  if (engine::Text* t = baloon_text.get()) t->text = StepText(act.lockey);
   if (engine::TextReveal* r = baloon_juiced.get()) r->progress = 0.0f;
   show_text = true;
   switch_levels = true;

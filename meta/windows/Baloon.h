@@ -97,6 +97,7 @@ class Baloon : public BaseWindow {
   static int32_t GetCloseTutorialByLocKey(const std::string& key) { return key == "R1_0110" ? 20 : 0; }
 
   void InitBaloonLevel(bool fist_act);
+  std::string StepText(const std::string& key);
   void InitPersLeft(const BaloonNode::BaloonAction& act, bool isfist_act);
   void InitPersRight(const BaloonNode::BaloonAction& act, bool isfist_act);
   void ActivePers(Side side);
@@ -126,6 +127,7 @@ class Baloon : public BaseWindow {
   void FadePlate(Side side, float to);
   engine::Transform* Template(Side side) const;
   Img_Act& LastAct(Side side) { return side == Side::left ? left_img_act : right_img_act; }
+  std::vector<std::string> missingKeys_;  // text keys this dialogue has named as missing
   float endIn_ = -1.0f;  // seconds left of the ending before the window closes
 };
 

@@ -15,11 +15,16 @@
 #include "data/local/LocalFileJobs.h"
 #include "data/records/WrapData.h"
 #include "engine/core/Log.h"
+#include "engine/util/Format.h"
+#include "engine/util/Json.h"
+#include "framework/widgets/BaseButton.h"
 #include "meta/location/LocationMgr.h"
 #include "meta/map/MainLocation.h"
 #include "meta/story/LocNodeGraph.h"
 #include "meta/windows/Baloon.h"
 #include "meta/windows/LocationWindows.h"
+#include "windows/StageComplete.h"
+#include "windows/Treasures.h"
 #include "tests/match/match_fixture.h"
 
 namespace matchtest {
@@ -27,7 +32,20 @@ namespace {
 
 using Velk::Utilites::LevelTriggerType;
 
-class StoryPlayTest : public MatchWorldTest, public ::testing::WithParamInterface<int> {
+bool Active(BaseWindow* w, const std::string& path) {
+  engine::Transform* t = w->GetWidget(path);
+  return t && t->gameObject().activeSelf();
+}
+// A press of the window's button, as its click would make it.
+void Press(BaseWindow* w, const std::string& path) {
+  engine::Transform* t = w->GetWidget(path);
+  ASSERT_NE(t, nullptr) << path;
+  auto* b = t->gameObject().GetComponent<BaseButton>();
+  ASSERT_NE(b, nullptr) << path;
+  b->OnClick();
+}
+
+class StoryRun : public MatchWorldTest {
  protected:
   MainLocation* Map() { return loc->GetCurrentLocObj<MainLocation>(); }
   static LocType Loc(int n) { return static_cast<LocType>(static_cast<int>(LocType::Loc01) + n - 1); }
@@ -83,6 +101,8 @@ class StoryPlayTest : public MatchWorldTest, public ::testing::WithParamInterfac
   bool stageShown = false;
 };
 
+class StoryPlayTest : public StoryRun, public ::testing::WithParamInterface<int> {};
+
 TEST_P(StoryPlayTest, TheStoryRunsFromItsFirstActivationToTheStagesEnd) {
   const LocType l = Loc(GetParam());
   const std::string name(engine::EnumToString(l));
@@ -91,6 +111,14 @@ TEST_P(StoryPlayTest, TheStoryRunsFromItsFirstActivationToTheStagesEnd) {
   data->SetPlayerPlayLoc(l);
   data->SetPlayerLevelIndex(kFirstLevels[GetParam() - 1] - 1);
   data->SetPlayerItemCount(PlayerItemType::coins, 100000);  // every level start is paid for
+  // As shipped, every location's stage is ready: each end leads into the next location.
+  std::vector<CSVStageData> stages;
+  for (int i = 1; i <= 9; ++i) {
+    stages.emplace_back();
+    stages.back().stage = Loc(i);
+    stages.back().ready = true;
+  }
+  data->AddCSVTable<CSVStageData>(std::move(stages));
   engine::LogCapture log;
   ASSERT_TRUE(OpenMap()) << name;
   const auto& levels = loc->GetLocalLevelsData();
@@ -154,12 +182,51 @@ TEST_P(StoryPlayTest, TheStoryRunsFromItsFirstActivationToTheStagesEnd) {
         break;
       }
   EXPECT_TRUE(story.empty()) << ::testing::PrintToString(story);
+
+  // The stage complete window's button leads on: into the next location behind the change cover, or
+  // after the last one into the treasures series.
+  StageComplete* stage = nullptr;
+  ASSERT_TRUE(Until([&] {
+    stage = wnd->GetWindowObj<StageComplete>();
+    return stage && stage->canClose;  // shown and taking clicks
+  }, 600)) << "the stage's end shows and stays until its button";
+  Press(stage, "State1/ButtonNext");
+  if (GetParam() < 9) {
+    const LocType next = Loc(GetParam() + 1);
+    bool cover = false;
+    ASSERT_TRUE(Until([&] {
+      cover = cover || wnd->IsWndExists<ChangeScreen>();
+      auto* m = loc->GetCurrentLocObj<MainLocation>();
+      return m && m->locType == next && m->init && m->taskGraph && !loc->IsSwitchRunning();
+    }, 6000)) << "the next location opens";
+    EXPECT_TRUE(cover) << "behind the change cover";
+    EXPECT_EQ(data->GetPlayerLoc(), next);
+    EXPECT_FALSE(data->IsPlayerLocComplete());
+    EXPECT_TRUE(UntilFilesDone([&] {
+      const WrapData w = SavedFile();
+      return !w.pg.empty() && w.pg[0].playlocation() == next;
+    }, 60.0)) << "the file holds the new location";
+  } else {
+    // Nothing comes after the last location: the second state's button opens the treasures.
+    EXPECT_FALSE(Active(stage, "State1"));
+    ASSERT_TRUE(Active(stage, "State2"));
+    Press(stage, "State2/ButtonPlay");
+    // The treasures open on the first series drawn for this player.
+    Treasures* tr = nullptr;
+    ASSERT_TRUE(Until([&] {
+      tr = wnd->GetWindowObj<Treasures>();
+      return tr && tr->canClose && !wnd->IsWndExists<StageComplete>();
+    }, 600));
+    EXPECT_TRUE(Active(tr, "ButtonPlay"));
+    EXPECT_EQ(data->GetPlayerLoc(), l);
+    EXPECT_EQ(data->GetTreasuresWinCount(), 0) << "the treasures drew their first series";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(NineStories, StoryPlayTest, ::testing::Range(1, 10),
                          [](const ::testing::TestParamInfo<int>& i) { return "Loc0" + std::to_string(i.param); });
 
-class StoryEdgeTest : public MatchWorldTest {};
+class StoryEdgeTest : public StoryRun {};
 
 // The end of a stage leads into the next location, with its own story from its first activation.
 TEST_F(StoryEdgeTest, TheStagesEndLeadsIntoTheNextLocationsStory) {
@@ -167,7 +234,10 @@ TEST_F(StoryEdgeTest, TheStagesEndLeadsIntoTheNextLocationsStory) {
   data->SetPlayerLevelIndex(20);
   data->SetPlayerLocComplete(true);
   ASSERT_TRUE(OpenMap());
-  loc->StartNextLocation(LocationMgr::GetNextLoc(LocType::Loc01), true);
+  auto* stage = wnd->CreateWindow<StageComplete>(WndType::window);
+  ASSERT_NE(stage, nullptr);
+  Frame(30);
+  Press(stage, "State1/ButtonNext");
   ASSERT_TRUE(Until([&] {
     auto* m = loc->GetCurrentLocObj<MainLocation>();
     return m && m->locType == LocType::Loc02 && m->init && m->taskGraph;
@@ -206,6 +276,52 @@ TEST_F(StoryEdgeTest, AStoryThatDoesNotLoadIsNamedOnceAndTheMapPlaysOn) {
   EXPECT_EQ(named(), lines) << "named once, not every frame";
   EXPECT_EQ(data->GetPlayerLevelIndex(), 47) << "progress is never rewound";
   EXPECT_NE(map->GetLevelPoint(48), nullptr);
+}
+
+}  // namespace
+}  // namespace matchtest
+
+namespace matchtest {
+namespace {
+
+// A dialogue step whose text key the table lacks: the step shows the key, the gap is named once with
+// the key, and the chain runs on to its end.
+TEST_F(StoryEdgeTest, ADialogueLineWithoutTextIsNamedOnceAndTheChainRunsOn) {
+  const fs::path file = dir / "res" / "LocTask" / "Loc03.graph.json";
+  std::ifstream in(file);
+  auto graph = nlohmann::json::parse(in, nullptr, false);
+  in.close();
+  ASSERT_FALSE(graph.is_discarded());
+  int32_t dialogue = -1;
+  for (auto& n : graph["nodes"])
+    if (n.value("class", "") == "BaloonNode" && n["fields"]["balist"].size() >= 2) {
+      n["fields"]["balist"][1]["lockey"] = "loc03_no_such_line";
+      dialogue = n.value("id", -1);
+      break;
+    }
+  ASSERT_GE(dialogue, 0);
+  std::ofstream(file, std::ios::trunc) << graph.dump();
+  engine::Resources::Rescan();
+  data->SetPlayerPlayLoc(LocType::Loc03);
+  data->SetPlayerLevelIndex(40);
+  data->SetPlayerItemCount(PlayerItemType::coins, 100000);
+  engine::LogCapture log;
+  ASSERT_TRUE(OpenMap());
+  ASSERT_NE(Map()->taskGraph, nullptr);
+  ASSERT_TRUE(Map()->PrepareLevelGraph(41, LevelTriggerType::start));
+  const std::vector<BaseTaskNode*> chain = Below(41, LevelTriggerType::start);
+  loc->ActivateTaskNodeQueue();
+  bool shown = false;
+  for (int i = 0; i < 20000 && Queue() > 0 && !shown; ++i) {
+    Frame();
+    if (Baloon* b = wnd->GetWindowObj<Baloon>()) shown = b->level == 1 && b->baloon_text->text == "loc03_no_such_line";
+    if (Baloon* b = wnd->GetWindowObj<Baloon>(); b && !shown && i % 80 == 79) b->OnClickNext();
+  }
+  EXPECT_TRUE(shown) << "the step shows with its key";
+  ASSERT_TRUE(Drain()) << "the chain is not stuck";
+  EXPECT_EQ(log.Count(engine::Format("story: dialogue node {0}: no text for the key \"loc03_no_such_line\"", dialogue)), 1);
+  for (BaseTaskNode* n : chain) EXPECT_TRUE(data->IsPlayerTaskActive(LocType::Loc03, n->id)) << "node " << n->id;
+  EXPECT_EQ(data->GetPlayerLevelIndex(), 40);
 }
 
 }  // namespace
