@@ -54,7 +54,7 @@ class StageEndToEndTest : public testplayer::GameRunTest {
     testplayer::WriteOneClickLevel(res / "Levels" / (Velk::Utilites::MatchMgr::GetLevelName(kLastLevel) + ".json"));
   }
   // A player of Loc01 one level before its end, on no story scheme yet: the map brings the story up to
-  // the won levels when it opens. No daily bonus is due, no challenge runs and the tutorial's tips are behind.
+  // the won levels when it opens. No daily bonus is due, the challenge's start window was seen and the tutorial's tips are behind.
   void WritePlayer() {
     Cipher::ResetForTests();
     ASSERT_TRUE(Cipher::LoadSettings(res.string()));
@@ -68,10 +68,11 @@ class StageEndToEndTest : public testplayer::GameRunTest {
     coins.set_playerType(PlayerItemType::coins);
     coins.set_count(5000);
     player->pi.push_back(coins);
-    // No challenge runs: its start window would come up first.
+    // The week's challenge runs and its start window was seen (else it would come up first).
     player->pcli.emplace_back();
-    player->pcli[0].set_chal_id(0);
+    player->pcli[0].set_chal_id(1);
     player->pcli[0].set_chal_time(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()) + 7 * 86400);
+    player->pcli[0].set_is_start_wnd_show(true);
     for (int32_t id = 0; id < 30; ++id) {
       PlayerCustomTipsInfo tip;
       tip.set_tipsid(id);
