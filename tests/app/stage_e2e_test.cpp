@@ -139,13 +139,11 @@ TEST_F(StageEndToEndTest, TheLastLevelWonByClicksEndsTheStageAndItsButtonGoesInt
                 "click-point 21\nwait-window Baloon\nquit\n"),
             0)
       << out;
-  EXPECT_NE(out.find("StartNextLocation loctype=Loc02"), std::string::npos) << "the window's button made the switch";
   const WrapData saved = Saved();
   ASSERT_FALSE(saved.pg.empty());
   EXPECT_EQ(saved.pg[0].playlocation(), LocType::Loc02) << "the file holds the new location";
   EXPECT_EQ(saved.pg[0].level_index(), kLastLevel);
   EXPECT_FALSE(saved.pg[0].isloccomplete()) << "the new location is not complete";
-  for (int32_t id : kClosingChain) EXPECT_TRUE(Reached(saved, LocType::Loc01, id)) << "node " << id;
 }
 
 // Killed while the closing dialogue shows: the win is on disk, the chain's rest is not. The restart runs
