@@ -35,10 +35,10 @@ using Velk::Utilites::PlayerItemType;
 
 namespace {
 
-// Loc01's last level and the nodes of its complete chain: the trigger, the buildings' last state, the
+// Loc01's last level and the nodes below its complete trigger: the buildings' last state, the
 // closing dialogue and the end.
 constexpr int32_t kLastLevel = 20;
-constexpr int32_t kClosingChain[] = {27, 28, 29, 30};
+constexpr int32_t kClosingChain[] = {28, 29, 30};
 
 class StageEndToEndTest : public testplayer::GameRunTest {
  protected:
