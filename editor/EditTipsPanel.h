@@ -39,7 +39,7 @@ class EditTipsPanel : public engine::Behaviour {
   static const std::vector<WndElAnchor>& AnchorTable();
   static const std::vector<TipsGCBtnType>& ConsoleBtnTable();
   static const std::vector<TipsShowType>& ShowTypeTable();
-  static const std::vector<PlayerItemType>& BoosterTable();
+  static const std::vector<Velk::Utilites::PlayerItemType>& BoosterTable();
 
   engine::Ref<engine::RectTransform> content;
   Velk::Utilites::WindowMgr* wndMgr = nullptr;
@@ -112,7 +112,7 @@ class EditTipsPanel : public engine::Behaviour {
   std::vector<CellTipsData> GetCellsData() const;
 
   static int32_t GetTipsShowTypeIndex(TipsShowType v);
-  static int32_t GetUnlckedBusterIndex(PlayerItemType v);
+  static int32_t GetUnlckedBusterIndex(Velk::Utilites::PlayerItemType v);
   static int32_t GetConsoleBtnIndex(TipsGCBtnType v);
   static int32_t GetWndAnchorIndex(WndElAnchor v);
   // An empty text is 0; a text that is no number is logged and read as 0.
