@@ -51,3 +51,10 @@ class IChalLoseWindow {
   virtual void SetResults(int32_t full_price_cost, int32_t level_cost, int32_t game_coins, bool cards_complete,
                           bool streak_coplete, const std::vector<GameFieldInfo::StreakCard>& streak_arr) = 0;
 };
+
+// The challenge lobby as the exit of a won challenge level reaches it: the cell turns complete.
+class IChalLobbyWindow {
+ public:
+  virtual ~IChalLobbyWindow() = default;
+  virtual void MoveLevelComplete(int32_t set_id, int32_t row_num, int32_t row_lv_num, int32_t star) = 0;
+};

@@ -591,6 +591,9 @@ void GameProcessing::RunExitChalGame(ExitChalGameComponent& ex, float) {
       case ExitGameState::starthidegameback: {
         ex.curTime = 0.0f;
         IChallengeLocation* ch = matchMgr->GetChallengeLocation();
+        if (ex.showlevelcomplete == ExitGameResult::win && gs && gs->fieldinfo && wndMgr)
+          if (auto* lobby = dynamic_cast<IChalLobbyWindow*>(wndMgr->GetWindowObj(std::string("ChalLobby"))))
+            lobby->MoveLevelComplete(gs->ch_set_id, gs->ch_row_num, gs->ch_row_lv_index, gs->fieldinfo->GetUserStarCount());
         matchMgr->StartHideField();
         if (ch) {
           ch->BeforeStart();

@@ -513,8 +513,9 @@ void ChalLobby::OnPlayLevel(const UIInfo& c) {
 
 void ChalLobby::OnExitChallenge() {
   if (wait_init_tips || is_move_to_next_set) return;
-  // After a failed load the location takes the player back itself.
-  if (chal_loc && chal_loc->is_unload_loc) return;
+  // After a failed load (no tables handed over) the location takes the player back itself.
+  ChallengeLocation* live = chal_loc ? chal_loc.get() : (locMgr ? locMgr->GetCurrentLocObj<ChallengeLocation>() : nullptr);
+  if (live && (live->is_unload_loc || live->is_wait_load)) return;
   if (locMgr && locMgr->IsSwitchRunning()) return;
   if (!dataMgr || !locMgr) return;
   dataMgr->SaveData();
@@ -827,21 +828,26 @@ void ChalLobby::RunCoinsClear() {
 
 // ---- frame ------------------------------------------------------------------------------------------
 
-void ChalLobby::OnStartInteractive() {
-  if (engine::CanvasGroup* cg = canvasGroup.get()) {
-    if (tweenMgr) tweenMgr->CGAlpha(cg, cg->alpha, 1.0f, 0.2f);
-    else cg->alpha = 1.0f;
+void ChalLobby::FadeConsole(float to) {
+  engine::CanvasGroup* cg = canvasGroup.get();
+  if (!cg) return;
+  // A fade still running the other way would overwrite this one to its end.
+  if (tweenMgr && fade_tween_id_ != 0) tweenMgr->Kill(fade_tween_id_);
+  fade_tween_id_ = 0;
+  if (!tweenMgr) {
+    cg->alpha = to;
+    return;
   }
+  if (auto* t = tweenMgr->CGAlpha(cg, cg->alpha, to, 0.2f)) fade_tween_id_ = t->id;
+}
+
+void ChalLobby::OnStartInteractive() {
+  FadeConsole(1.0f);
   CreateListMove(0.0f);
   CheckCoinsFlight();
 }
 
-void ChalLobby::OnEndInteractive() {
-  if (engine::CanvasGroup* cg = canvasGroup.get()) {
-    if (tweenMgr) tweenMgr->CGAlpha(cg, cg->alpha, 0.0f, 0.2f);
-    else cg->alpha = 0.0f;
-  }
-}
+void ChalLobby::OnEndInteractive() { FadeConsole(0.0f); }
 
 void ChalLobby::OnUpdate() {
   BaseConsole::OnUpdate();

@@ -16,6 +16,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Object.h"
 #include "framework/windows/BaseConsole.h"
+#include "match/flow/IResultWindows.h"
 
 namespace engine {
 class Transform;
@@ -35,7 +36,7 @@ class DataMgr;
 
 class ChallengeLocation;
 
-class ChalLobby : public BaseConsole {
+class ChalLobby : public BaseConsole, public IChalLobbyWindow {
  public:
   static constexpr float kSwipeHover = 40.0f;  // pixels that make a touch a swipe
   static constexpr float kSwipeTurn = 60.0f;   // pixels that turn a page
@@ -128,7 +129,7 @@ class ChalLobby : public BaseConsole {
 
   void SetData(const std::vector<CSVChallengeTotal>& structure, const std::vector<ChallengeSetInfo>& set_info_arr,
                const std::vector<CSVStreak>& streak_arr, engine::SpriteAtlas* atlas);
-  void MoveLevelComplete(int32_t set_id, int32_t row_num, int32_t row_lv_num, int32_t star);
+  void MoveLevelComplete(int32_t set_id, int32_t row_num, int32_t row_lv_num, int32_t star) override;
   void CheckPlayerCoins();
   void CheckSelectedRowComplete();
   void SetMoveToNext();
@@ -180,6 +181,9 @@ class ChalLobby : public BaseConsole {
   void PlayParticle(const char* path, engine::Transform* at, float life);
   engine::Vector3 DropPoint() const;
 
+  void FadeConsole(float to);
+
+  uint32_t fade_tween_id_ = 0;
   float coins_bump_ = -1.0f;  // the counter's pulse, seconds since the last arrival
   int32_t missing_coin_sprites_ = 0;
 };

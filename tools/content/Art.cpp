@@ -1387,6 +1387,31 @@ void BuildRewardIcons(AtlasBuilder& a) {
   face.border[0] = face.border[1] = face.border[2] = face.border[3] = 30;
 }
 
+// A level cell of the challenge lobby (also the console's and lists' done and locked marks): a rounded
+// tile, green with a tick when complete, blue when open, grey with a lock when not yet open.
+void LevelCell(AtlasBuilder& a, const std::string& name, bool big) {
+  const uint32_t top = name == "Complete" ? 0x5CCB63 : name == "Uncomplete" ? 0x5A95E8 : 0xA7B0B8;
+  const uint32_t bottom = name == "Complete" ? 0x2C7E34 : name == "Uncomplete" ? 0x2A5CA6 : 0x6F7880;
+  const int s = big ? 128 : 96;
+  a.Add(name + (big ? "Big" : ""), s, s, [name, top, bottom, s](cairo_t* cr) {
+    RoundRect(cr, 3, 3, s - 6, s - 6, s * 0.22);
+    FillV(cr, 0, s, Hex(top), Hex(bottom), true);
+    Stroke(cr, pal::kWhite, 4);
+    if (name == "Complete") {
+      cairo_move_to(cr, s * 0.28, s * 0.52);
+      cairo_line_to(cr, s * 0.44, s * 0.68);
+      cairo_line_to(cr, s * 0.74, s * 0.34);
+      Stroke(cr, pal::kWhite, s * 0.1);
+    } else if (name == "Unavailable") {
+      RoundRect(cr, s * 0.34, s * 0.46, s * 0.32, s * 0.26, s * 0.04);
+      Set(cr, pal::kWhite);
+      cairo_fill(cr);
+      cairo_arc(cr, s * 0.5, s * 0.46, s * 0.1, M_PI, 2 * M_PI);
+      Stroke(cr, pal::kWhite, s * 0.05);
+    }
+  });
+}
+
 void BuildUi(AtlasBuilder& a) {
   // Item icons in two sizes from one source.
   struct Item { const char* xl; const char* small; void (*draw)(cairo_t*, double); };
@@ -1453,6 +1478,9 @@ void BuildUi(AtlasBuilder& a) {
     a.Add("UI_Badge" + Pad(n, 3), 96, 112, [n](cairo_t* cr) { Medal(cr, 96, n); });
   for (int n = 0; n <= 12; ++n)
     a.Add("Em" + Pad(n, 3), 80, 80, [n](cairo_t* cr) { Smile(cr, 80, n); });
+  // The done and locked marks of the console and the lists; the challenge lobby's cells are in its own atlas.
+  LevelCell(a, "Complete", false);
+  LevelCell(a, "Unavailable", false);
   // Chests of the level-lose window (the challenge lobby has its own, AtlasChallenge1).
   for (int n = 0; n <= 4; ++n) {
     a.Add("Chest" + std::to_string(n) + "_Close", 128, 128, [n](cairo_t* cr) { Chest(cr, 128, n, "Close"); });
@@ -1989,29 +2017,8 @@ void ChallengeBackdrop(cairo_t* cr, int w, int h, bool match) {
 }
 
 void BuildChallenge(AtlasBuilder& a) {
-  struct Cell { const char* name; uint32_t top, bottom; };
-  const Cell cells[] = {{"Complete", 0x5CCB63, 0x2C7E34}, {"Uncomplete", 0x5A95E8, 0x2A5CA6}, {"Unavailable", 0xA7B0B8, 0x6F7880}};
-  for (const auto& c : cells)
-    for (int big = 0; big <= 1; ++big) {
-      const int s = big ? 128 : 96;
-      a.Add(std::string(c.name) + (big ? "Big" : ""), s, s, [c, s](cairo_t* cr) {
-        RoundRect(cr, 3, 3, s - 6, s - 6, s * 0.22);
-        FillV(cr, 0, s, Hex(c.top), Hex(c.bottom), true);
-        Stroke(cr, pal::kWhite, 4);
-        if (std::string(c.name) == "Complete") {
-          cairo_move_to(cr, s * 0.28, s * 0.52);
-          cairo_line_to(cr, s * 0.44, s * 0.68);
-          cairo_line_to(cr, s * 0.74, s * 0.34);
-          Stroke(cr, pal::kWhite, s * 0.1);
-        } else if (std::string(c.name) == "Unavailable") {
-          RoundRect(cr, s * 0.34, s * 0.46, s * 0.32, s * 0.26, s * 0.04);
-          Set(cr, pal::kWhite);
-          cairo_fill(cr);
-          cairo_arc(cr, s * 0.5, s * 0.46, s * 0.1, M_PI, 2 * M_PI);
-          Stroke(cr, pal::kWhite, s * 0.05);
-        }
-      });
-    }
+  for (const char* name : {"Complete", "Uncomplete", "Unavailable"})
+    for (bool big : {false, true}) LevelCell(a, name, big);
   for (int d = 1; d <= 5; ++d)
     a.Add("Diff" + std::to_string(d), 100, 28, [d](cairo_t* cr) {
       for (int i = 0; i < 5; ++i) {
@@ -2033,8 +2040,8 @@ void BuildChallenge(AtlasBuilder& a) {
       for (int r = 2; r <= 14; ++r)
         a.Add("Streak_" + kind + std::to_string(r), 60, 82, [kind, r](cairo_t* cr) { StreakCard(cr, 60, 82, kind, r); });
   }
-  a.Add("BackMeta", 460, 800, [](cairo_t* cr) { ChallengeBackdrop(cr, 460, 800, false); });
-  a.Add("BackCore", 460, 800, [](cairo_t* cr) { ChallengeBackdrop(cr, 460, 800, true); });
+  a.Add("BackMeta", 576, 1024, [](cairo_t* cr) { ChallengeBackdrop(cr, 576, 1024, false); });
+  a.Add("BackCore", 576, 1024, [](cairo_t* cr) { ChallengeBackdrop(cr, 576, 1024, true); });
 }
 
 void Blit(cairo_t* cr, const AtlasBuilder& a, const std::string& name, double cx, double cy, double scale,
