@@ -191,7 +191,8 @@ TEST_F(ChallengeEndToEndTest, TheLastLevelOfASetOpensItsChestInTheLobby) {
       "wait 3.5\n" + Shot("challenge-set-complete") +
       "click-widget ChalSetComplete(Clone)/Center/ButClaim\n"
       "wait-no-window ChalSetComplete\n"
-      "wait 3.5\n" + Shot("challenge-lobby-next-set") +
+      // The coins land (about 3.7 s), then the lobby turns to the unfinished set.
+      "wait 5\n" + Shot("challenge-lobby-next-set") +
       "click-widget ChalLobby(Clone)/Top/Container/ButtonExit\n"
       "wait-map\n"
       "quit\n";
@@ -203,6 +204,30 @@ TEST_F(ChallengeEndToEndTest, TheLastLevelOfASetOpensItsChestInTheLobby) {
   for (const PlayerChallengeSetLevel& r : saved.pcll)
     if (r.set_id() == 1 && r.row() == 1) done = r.complete();
   EXPECT_TRUE(done);
+}
+
+// The shipped challenge 1 as a new player meets it: the lobby opens on its first set and the Map
+// button brings the player back, the page kept.
+TEST_F(ChallengeEndToEndTest, TheShippedChallengeOpensOnItsFirstSetAndLeavesForTheMap) {
+  WriteEasyLevel(15);
+  WritePlayer(14);
+  const std::string script =
+      "wait-window ChalBegin\n"
+      "wait 0.5\n" + Shot("challenge-begin") +
+      "click-widget ChalBegin(Clone)/back/ButtonPlay\n"
+      "wait-window ChalLobby\n"
+      "wait 1.5\n" + Shot("challenge-lobby-shipped") +
+      "click-widget ChalLobby(Clone)/CenterRight/Container/ButtonNext\n"
+      "wait 0.5\n"
+      "click-widget ChalLobby(Clone)/Top/Container/ButtonExit\n"
+      "wait-map\n"
+      "quit\n";
+  ASSERT_EQ(Run(script), 0) << out;
+  const WrapData saved = testplayer::LoadPlayer(res.string(), data);
+  ASSERT_FALSE(saved.pcli.empty());
+  EXPECT_EQ(saved.pcli[0].selected_index(), 1) << "the arrow turned the page";
+  EXPECT_EQ(testplayer::Coins(saved), kStartCoins + 1000);
+  EXPECT_EQ(out.find("CSVChallenge"), std::string::npos) << "the shipped tables load without an error";
 }
 
 }  // namespace
