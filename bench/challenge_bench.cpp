@@ -21,6 +21,7 @@
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/res/AssetBundle.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -62,6 +63,7 @@ ChallengeLocation* OpenChallenge(const fs::path& dir, int32_t chal) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   engine::Application::SetPersistentDataPath(dir.string());
+  engine::Application::SetResourcesPath(res);
   Cipher::ResetForTests();
   Cipher::LoadSettings(res);
   engine::EngineSystems::Install();
@@ -108,6 +110,7 @@ ChallengeLocation* OpenChallenge(const fs::path& dir, int32_t chal) {
 void CloseWorld(const fs::path& dir) {
   WorldMgr::ResetForTests();
   engine::SceneSystem::Reset();
+  engine::AssetBundle::UnloadAll();
   engine::Resources::Reset();
   engine::EngineSystems::Uninstall();
   engine::Engine::Instance().Reset();

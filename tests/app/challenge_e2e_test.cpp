@@ -5,7 +5,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -228,6 +231,47 @@ TEST_F(ChallengeEndToEndTest, TheShippedChallengeOpensOnItsFirstSetAndLeavesForT
   EXPECT_EQ(saved.pcli[0].selected_index(), 1) << "the arrow turned the page";
   EXPECT_EQ(testplayer::Coins(saved), kStartCoins + 1000);
   EXPECT_EQ(out.find("CSVChallenge"), std::string::npos) << "the shipped tables load without an error";
+}
+
+// A game killed the moment a row's last level shows its win has saved the row's progress and reward.
+TEST_F(ChallengeEndToEndTest, AGameKilledAsARowIsPaidKeepsTheRowAndItsCoins) {
+  std::error_code ec;
+  const fs::path game = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "game";
+  if (ec || !fs::exists(game)) GTEST_SKIP() << "no game program beside the tests";
+  WriteFixtureChallenge();
+  WriteEasyLevel(15);
+  WritePlayer(14);
+  const fs::path script = dir / "kill.txt";
+  std::ofstream(script) << "wait-window ChalBegin\nclick-widget ChalBegin(Clone)/back/ButtonPlay\nwait-window ChalLobby\n"
+                           "wait 1.5\nclick-widget ChalLobby(Clone)/Center/Body_1/GridRow/Row1/Item_1_0/Button\n"
+                           "wait-window ChalStart\nclick-widget ChalStart(Clone)/Button\nwait-playing\nplay-level\nwait 600\n";
+  int pipefd[2];
+  ASSERT_EQ(::pipe(pipefd), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(pipefd[1], 1);
+    ::close(pipefd[0]);
+    ::execl(game.c_str(), "game", "--offscreen", "--data-dir", data.c_str(), "--resources", res.c_str(),
+            "--input-script", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ::close(pipefd[1]);
+  std::string seen;
+  char buf[512];
+  for (ssize_t n; seen.find(" won (") == std::string::npos && (n = ::read(pipefd[0], buf, sizeof buf)) > 0;)
+    seen.append(buf, static_cast<size_t>(n));
+  ::kill(child, SIGKILL);
+  ::close(pipefd[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_NE(seen.find(" won ("), std::string::npos) << seen;
+  const WrapData saved = testplayer::LoadPlayer(res.string(), data);
+  bool done = false;
+  for (const PlayerChallengeSetLevel& r : saved.pcll)
+    if (r.set_id() == 1 && r.row() == 1 && r.level_index() == 0) done = r.complete();
+  EXPECT_TRUE(done) << "the row's progress";
+  EXPECT_GT(testplayer::Coins(saved), kStartCoins + 1000) << "the gift and the row's reward, less the entry price";
 }
 
 }  // namespace
