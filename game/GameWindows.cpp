@@ -5,6 +5,7 @@
 #include "framework/windows/WindowClasses.h"
 #include "match/console/GameConsole.h"
 #include "match/flow/MatchWindows.h"
+#include "windows/ChalWindows.h"
 #include "windows/ChangeScreen.h"
 #include "windows/GameTips.h"
 #include "windows/ConfirmQuit.h"
@@ -25,6 +26,7 @@
 void RegisterGameWindows() {
   Velk::Utilites::RegisterMatchWindows();
   RegisterGameConsole();
+  RegisterChalWindows();
   WindowClassOf<LevelComplete>();
   WindowClassOf<LevelCompleteStars>();
   WindowClassOf<LevelLose>();

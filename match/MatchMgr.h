@@ -56,6 +56,9 @@ class IChallengeLocation {
   virtual int32_t GetJackpot1Reward(int32_t set_id) = 0;
   virtual int32_t GetJackpot2Reward(int32_t set_id) = 0;
   virtual std::vector<GameFieldInfo::StreakCard> GetStreackInfo(int32_t streak_id) = 0;
+  // Coins for completing a row (the last row's pays the set).
+  virtual int32_t GetRowLevelReward(int32_t /*set_id*/, int32_t /*row_num*/) { return 0; }
+  virtual engine::SpriteRenderer* GetGameFrontSR() { return nullptr; }
   virtual void ShowBack(float) {}
   virtual void BeforeStart() {}
   virtual void HideBack(float) {}

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "data/tables/CostRule.h"
 #include "data/manager/DataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/util/Format.h"
@@ -118,9 +119,7 @@ const CSVCostsData* LevelCheckHelper::GetCostsData() const {
   return costs_info ? Velk::Utilites::DataMgr::SelectCostsRow(*costs_info, player_level_num) : nullptr;
 }
 
-int32_t LevelCheckHelper::GetCost(int32_t cost, float factor) {
-  return static_cast<int32_t>(std::floor(static_cast<float>(cost) * factor / 100.0f)) * 100;
-}
+int32_t LevelCheckHelper::GetCost(int32_t cost, float factor) { return Velk::Utilites::CostByFactor(cost, factor); }
 
 namespace {
 int32_t Column(const CSVCostsData* row, int32_t CSVCostsData::*column) { return row ? row->*column : 0; }

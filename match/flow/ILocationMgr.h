@@ -29,6 +29,9 @@ class ILocationMgr {
   virtual void ClearCheckAfterPlay() = 0;
   // A won level completes the story step that waited for it.
   virtual void SetCompleteByWin() = 0;
+  // Markers of a challenge row or set just completed and paid, for the lobby to show.
+  virtual void CreateChalRowComplete(int32_t /*set_id*/, int32_t /*row_num*/, int32_t /*reward*/) {}
+  virtual void CreateChalSetComplete(int32_t /*set_id*/, int32_t /*reward*/) {}
 };
 
 }  // namespace Velk::Utilites

@@ -43,11 +43,7 @@ BaseWindow* CreateHideWindowByName(WindowMgr& wnd, std::string_view name, WndTyp
 
 }  // namespace Velk::Utilites
 
-void Velk::Utilites::RegisterMatchWindows() {
-  WindowClassOf<ChalLose>();
-  WindowClassOf<ChalStart>();
-  WindowClassOf<ChalComplete>();
-}
+void Velk::Utilites::RegisterMatchWindows() {}
 
 using namespace Velk::Utilites;
 
@@ -68,30 +64,4 @@ void MatchFlowWindow::OnClose() {
   if (closed) return;
   closed = true;
   OnFlowClose();
-}
-
-void ChalStart::SetData(int32_t s, int32_t r, int32_t st, int32_t l) { set_id = s, row_num = r, streak_id = st, level_num = l; }
-void ChalStart::OnPlayBtn() {
-  play = true;
-  CloseWindow();
-}
-void ChalStart::OnFlowClose() {
-  if (MatchMgr* m = Match())
-    m->SetShowChalState(static_cast<int32_t>(play ? ShowGameState::hidegamepanel : ShowGameState::closelevelstart));
-}
-
-void ChalComplete::SetResults(int32_t s, int32_t sc, int32_t c, int32_t r, int32_t l) {
-  stars = s, star_coins = sc, coins = c, reward = r, level_num = l;
-}
-void ChalComplete::OnFlowClose() {
-  if (MatchMgr* m = Match()) m->SetExitChalState(static_cast<int32_t>(ExitGameState::starthidegameback));
-}
-
-void ChalLose::SetResults(int32_t f, int32_t r, int32_t rw, bool cd, bool sd,
-                          const std::vector<GameFieldInfo::StreakCard>& streak) {
-  full = f, replay = r, reward = rw, cards_done = cd, streak_done = sd;
-  streak_arr = streak;
-}
-void ChalLose::OnFlowClose() {
-  if (MatchMgr* m = Match()) m->ExitChalGame(ExitGameResult::lose);
 }

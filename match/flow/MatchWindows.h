@@ -1,6 +1,6 @@
 #pragma once
-// The windows the match flow opens, in their least form (template with a title and a close
-// button), and the lookup of windows other parts build (main panel, console, lobby, editor console).
+// The base of the match flow's least windows, and the lookup of windows other parts build (main
+// panel, console, lobby, editor console, the challenge windows).
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -35,39 +35,4 @@ class MatchFlowWindow : public BaseWindow {
 
  protected:
   virtual void OnFlowClose() {}
-};
-
-// The lose window of a challenge level; its close leaves the level.
-class ChalLose : public MatchFlowWindow {
- public:
-  void SetResults(int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done,
-                  const std::vector<GameFieldInfo::StreakCard>& streak_arr);
-  int32_t full = 0, replay = 0, reward = 0;
-  bool cards_done = false, streak_done = false;
-  std::vector<GameFieldInfo::StreakCard> streak_arr;  // the level's streak goal
-
- protected:
-  void OnFlowClose() override;
-};
-
-// The challenge start: play (close with play) moves the start to hidegamepanel, back to closelevelstart.
-class ChalStart : public MatchFlowWindow {
- public:
-  void SetData(int32_t set_id, int32_t row_num, int32_t streak_id, int32_t level_num);
-  void OnPlayBtn();
-  int32_t set_id = 0, row_num = 0, streak_id = 0, level_num = 0;
-  bool play = false;
-
- protected:
-  void OnFlowClose() override;
-};
-
-// The challenge result of a won level; its close moves the exit to starthidegameback.
-class ChalComplete : public MatchFlowWindow {
- public:
-  void SetResults(int32_t stars, int32_t star_coins, int32_t coins, int32_t reward, int32_t level_num);
-  int32_t stars = 0, star_coins = 0, coins = 0, reward = 0, level_num = 0;
-
- protected:
-  void OnFlowClose() override;
 };

@@ -27,6 +27,12 @@
 using namespace Velk::Utilites;
 
 namespace {
+// The renderer in front of the match backdrop: the map's, or the challenge location's.
+engine::SpriteRenderer* FrontRenderer(MatchMgr& m) {
+  if (IMatchLocation* loc = m.GetMapLocation()) return loc->GetGameFrontSR();
+  if (IChallengeLocation* ch = m.GetChallengeLocation()) return ch->GetGameFrontSR();
+  return nullptr;
+}
 constexpr const char* kMissing = "cant find CardView EmptyMoveView";
 
 void Place(engine::Transform* tr, engine::Vector2 p) {
@@ -226,8 +232,7 @@ void ShowFieldProcessing::InitIntro() {
   }
   for (auto& c : children)
     if (auto* v = dynamic_cast<ViewChildProcessing*>(c.get())) v->BindField(gs->fieldinfo.get(), gs->fieldtr.get(), t);
-  IMatchLocation* loc = matchMgr->GetMapLocation();
-  intro.InitField(gs->fieldinfo.get(), loc ? loc->GetGameFrontSR() : nullptr);
+  intro.InitField(gs->fieldinfo.get(), FrontRenderer(*matchMgr));
 }
 
 void ShowFieldProcessing::Step(float dt) {
@@ -279,8 +284,7 @@ void HideFieldProcessing::Step(float dt) {
   auto& h = _hideFilter->Get<HideGameFiled>(0);
   if (!h.init) {
     for (auto& c : children) c->InitField();
-    IMatchLocation* loc = matchMgr ? matchMgr->GetMapLocation() : nullptr;
-    front_sr = loc ? loc->GetGameFrontSR() : nullptr;
+    front_sr = matchMgr ? FrontRenderer(*matchMgr) : nullptr;
     int32_t result = static_cast<int32_t>(ExitGameResult::win);
     if (!_exitFilter->IsEmpty()) {
       CDebug::Log("found _exitFilter");

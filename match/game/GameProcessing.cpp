@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/tables/CostRule.h"
 #include "engine/core/Log.h"
 #include "engine/device/Time.h"
 #include "engine/render/Camera.h"
@@ -124,6 +125,16 @@ void GameProcessing::BindLevelEnd() {
     host->chalLevelCost = [match](int32_t set, int32_t row, int32_t replay) {
       return match->GetChalLevelCost(set, row, replay);
     };
+    host->chalRowReward = [match](int32_t set, int32_t row) {
+      IChallengeLocation* ch = match->GetChallengeLocation();
+      return ch ? ch->GetRowLevelReward(set, row) : 0;
+    };
+    host->createChalRowComplete = [match](int32_t set, int32_t row, int32_t reward) {
+      if (match->locMgr) match->locMgr->CreateChalRowComplete(set, row, reward);
+    };
+    host->createChalSetComplete = [match](int32_t set, int32_t reward) {
+      if (match->locMgr) match->locMgr->CreateChalSetComplete(set, reward);
+    };
     // What a won level shows: the tooltip with the level's number, the deck's coin chips, the hand drop.
     host->showTooltip = [view, match](bool show) {
       const GameComponent* gs = match->GetGameStart();
@@ -140,7 +151,7 @@ void GameProcessing::BindLevelEnd() {
     host->openChalLose = [wnd](int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done,
                                const std::vector<GameFieldInfo::StreakCard>& streak_arr) {
       if (!wnd) return;
-      if (auto* w = dynamic_cast<ChalLose*>(CreateWindowByName(*wnd, "ChalLose", WndType::window)))
+      if (auto* w = dynamic_cast<IChalLoseWindow*>(CreateWindowByName(*wnd, "ChalLose", WndType::window)))
         w->SetResults(full, replay, reward, cards_done, streak_done, streak_arr);
     };
   }
@@ -369,7 +380,7 @@ void GameProcessing::RunShowChalGame(ShowChalGameComponent& s, engine::ecs::Enti
   switch (s.state) {
     case ShowGameState::showlevelstart:
       if (wndMgr)
-        if (auto* w = dynamic_cast<ChalStart*>(CreateWindowByName(*wndMgr, "ChalStart", WndType::window)))
+        if (auto* w = dynamic_cast<IChalStartWindow*>(CreateWindowByName(*wndMgr, "ChalStart", WndType::window)))
           w->SetData(s.ch_set_id, s.ch_row_num, s.ch_streak_id, s.ch_lv_index + 1);
       s.state = ShowGameState::waitlevelstart;
       return;
@@ -379,7 +390,7 @@ void GameProcessing::RunShowChalGame(ShowChalGameComponent& s, engine::ecs::Enti
       return;
     case ShowGameState::loaddata: {
       const int32_t plus5 = dataMgr ? dataMgr->GetCostCardPlus5_1() : 0;
-      const int32_t budget = static_cast<int32_t>(std::floor(s.cost_k * static_cast<float>(plus5) / 100.0f)) * 100;
+      const int32_t budget = CostByFactor(plus5, s.cost_k);
       const int32_t taken = dataMgr ? dataMgr->GetChalLevelCoinsSpend(s.ch_set_id, s.ch_row_num, s.ch_row_lv_index) : 0;
       s.state = ShowGameState::waitloaddata;
       matchMgr->PrepareChalGame(s.ch_id, s.ch_set_num, s.ch_set_id, s.ch_lv_index, s.ch_row_num, s.ch_row_lv_index,
@@ -576,7 +587,7 @@ void GameProcessing::RunExitChalGame(ExitChalGameComponent& ex, float) {
           IChallengeLocation* ch = matchMgr->GetChallengeLocation();
           const int32_t reward = ch ? ch->GetLevelReward(gs->ch_set_id) : 0;
           if (wndMgr)
-            if (auto* w = dynamic_cast<ChalComplete*>(CreateWindowByName(*wndMgr, "ChalComplete", WndType::dialog)))
+            if (auto* w = dynamic_cast<IChalCompleteWindow*>(CreateWindowByName(*wndMgr, "ChalComplete", WndType::dialog)))
               w->SetResults(gs->level_complete_star, star_coins, gs->fieldinfo->GetUserCoinsCount(), reward,
                             gs->ch_set_lv_index + 1);
         }
@@ -585,6 +596,9 @@ void GameProcessing::RunExitChalGame(ExitChalGameComponent& ex, float) {
       case ExitGameState::starthidegameback: {
         ex.curTime = 0.0f;
         IChallengeLocation* ch = matchMgr->GetChallengeLocation();
+        if (ex.showlevelcomplete == ExitGameResult::win && gs && gs->fieldinfo && wndMgr)
+          if (auto* lobby = dynamic_cast<IChalLobbyWindow*>(wndMgr->GetWindowObj(std::string("ChalLobby"))))
+            lobby->MoveLevelComplete(gs->ch_set_id, gs->ch_row_num, gs->ch_row_lv_index, gs->fieldinfo->GetUserStarCount());
         matchMgr->StartHideField();
         if (ch) {
           ch->BeforeStart();

@@ -97,5 +97,12 @@ void WorldLevelEndHost::OpenChalLose(int32_t full, int32_t replay, int32_t rewar
 int32_t WorldLevelEndHost::ChalLevelCost(int32_t set, int32_t row, int32_t replay) {
   return chalLevelCost ? chalLevelCost(set, row, replay) : 0;
 }
+int32_t WorldLevelEndHost::ChalRowReward(int32_t set, int32_t row) { return chalRowReward ? chalRowReward(set, row) : 0; }
+void WorldLevelEndHost::CreateChalRowComplete(int32_t set, int32_t row, int32_t reward) {
+  if (createChalRowComplete) createChalRowComplete(set, row, reward);
+}
+void WorldLevelEndHost::CreateChalSetComplete(int32_t set, int32_t reward) {
+  if (createChalSetComplete) createChalSetComplete(set, reward);
+}
 
 }  // namespace Velk::Utilites

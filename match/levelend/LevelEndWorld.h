@@ -29,6 +29,9 @@ class WorldLevelEndHost : public LevelEndHost {
   std::function<void(bool show)> showTooltip;
   std::function<void(const MoveToScoreView&)> showSavedCard;
   std::function<int32_t(int32_t set, int32_t row, int32_t replay)> chalLevelCost;
+  std::function<int32_t(int32_t set, int32_t row)> chalRowReward;
+  std::function<void(int32_t set, int32_t row, int32_t reward)> createChalRowComplete;
+  std::function<void(int32_t set, int32_t reward)> createChalSetComplete;
 
   void PlaySound(SoundName name) override;
   void Send(EventMsgType type, std::any data) override;
@@ -46,6 +49,9 @@ class WorldLevelEndHost : public LevelEndHost {
   void OpenChalLose(int32_t full, int32_t replay, int32_t reward, bool cards_done, bool streak_done,
                     const std::vector<GameFieldInfo::StreakCard>& streak_arr) override;
   int32_t ChalLevelCost(int32_t set, int32_t row, int32_t replay) override;
+  int32_t ChalRowReward(int32_t set, int32_t row) override;
+  void CreateChalRowComplete(int32_t set, int32_t row, int32_t reward) override;
+  void CreateChalSetComplete(int32_t set, int32_t reward) override;
 
  private:
   WindowMgr* wnd_ = nullptr;

@@ -17,6 +17,7 @@
 #include "framework/sound/SoundMgr.h"
 #include "framework/windows/WindowMgr.h"
 #include "framework/windows/WndTypes.h"
+#include "meta/challenge/ChallengeLocation.h"
 #include "meta/map/MainLocation.h"
 #include "meta/map/RootPath.h"
 #include "meta/windows/LocationWindows.h"
@@ -77,6 +78,7 @@ BaseLocation* LocationMgr::CreateLocation(LocationClass type) {
   ++lid;
   engine::GameObject* go = engine::GameObject::Create(std::string(engine::EnumToString(type)));
   if (type == LocationClass::MainLocation) script = go->AddComponent<MainLocation>();
+  if (type == LocationClass::ChallengeLocation) script = go->AddComponent<ChallengeLocation>();
   if (!script) {
     engine::Log::Error(engine::Format("cant find class [{0}]", engine::EnumToString(type)));
     engine::Object::Destroy(go);

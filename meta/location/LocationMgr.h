@@ -155,10 +155,10 @@ class LocationMgr : public BaseMgr, public ILocationMgr {
   void SetLocAnimationComponent(int32_t entity, NodeGOState gostate, NodeGOState gostate_end, float tm_switch);
 
   // ---- challenge markers ----
-  void CreateChalRowComplete(int32_t set_id, int32_t row_num, int32_t reward);
+  void CreateChalRowComplete(int32_t set_id, int32_t row_num, int32_t reward) override;
   bool IsChalRow();
   void ClearChalRowComplete();
-  void CreateChalSetComplete(int32_t set_id, int32_t reward);
+  void CreateChalSetComplete(int32_t set_id, int32_t reward) override;
   bool IsChalSet();
   void ClearSetComplete();
 

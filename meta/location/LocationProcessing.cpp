@@ -14,6 +14,7 @@
 #include "framework/windows/WindowMgr.h"
 #include "match/MatchMgr.h"
 #include "meta/location/LocationMgr.h"
+#include "meta/challenge/ChallengeLocation.h"
 #include "meta/map/MainLocation.h"
 #include "meta/windows/LocationWindows.h"
 
@@ -149,6 +150,10 @@ void LocationProcessing::Initialize(engine::ecs::World& world) {
   }
   if (matchMgr)
     matchMgr->mapLocation = [lm = locMgr]() -> IMatchLocation* { return lm ? lm->GetCurrentLocObj<MainLocation>() : nullptr; };
+  if (matchMgr)
+    matchMgr->challengeLocation = [lm = locMgr]() -> IChallengeLocation* {
+      return lm ? lm->GetCurrentLocObj<ChallengeLocation>() : nullptr;
+    };
   start.Init(world);
 }
 
@@ -158,7 +163,10 @@ void LocationProcessing::Destroy() {
     if (endR) eventMgr->RemoveReceiver(endR);
   }
   startR = endR = 0;
-  if (matchMgr) matchMgr->mapLocation = nullptr;
+  if (matchMgr) {
+    matchMgr->mapLocation = nullptr;
+    matchMgr->challengeLocation = nullptr;
+  }
   start.Destroy();
 }
 
@@ -303,7 +311,6 @@ void LocationProcessing::RunChallengeSwitch(float dt) {
       locMgr->SetChallengeLocState(StartNextLocState::loadnextloc, 0.1f);
       break;
     case StartNextLocState::loadnextloc:
-      // The challenge location comes with the challenge mode; until then the switch stops here.
       if (!locMgr->CreateLocation(LocationClass::ChallengeLocation)) break;
       locMgr->SetChallengeLocState(StartNextLocState::waitnextloc, 0.0f);
       break;

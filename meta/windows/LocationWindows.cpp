@@ -33,7 +33,7 @@ void RegisterLocationWindows() {
   WindowClassOf<ChestFunClose>();
   WindowClassOf<Gift>();
   WindowClassOf<DailyBonus>();
-  WindowClassOf<ChalBegin>();
+  RegisterChalWindows();
   WindowClassOf<CustomTips>();
   WindowClassOf<Baloon>();
   WindowClassOf<TaskSide>();

@@ -11,6 +11,7 @@
 #include "match/flow/MatchWindows.h"
 #include "meta/windows/Baloon.h"
 #include "meta/windows/MainPanel.h"
+#include "windows/ChalWindows.h"
 #include "windows/ChangeScreen.h"
 #include "windows/ChestFunOpen.h"
 #include "windows/CustomTips.h"
@@ -36,7 +37,6 @@ class ChangeScreenToChallenge : public ChangeScreen {
   std::string NextLocationName() const override { return "ChallengeLocation"; }
 };
 
-class ChalBegin : public MatchFlowWindow {};
 
 // Enters the map's window classes in the window registry.
 void RegisterLocationWindows();

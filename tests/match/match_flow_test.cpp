@@ -10,6 +10,7 @@
 #include "framework/sound/SoundMgr.h"
 #include "match/flow/MatchWindows.h"
 #include "match/views/ViewChildProcessing.h"
+#include "windows/ChalWindows.h"
 #include "windows/LevelComplete.h"
 #include "tests/match/match_fixture.h"
 
@@ -415,7 +416,7 @@ TEST_F(ChallengeMatchTest, ThePlayedChallengeIsPaidAndExitsBackToTheLobby) {
   EXPECT_EQ(Squash(states).back(), 11);  // the start window waits for the player
   auto* w = dynamic_cast<ChalStart*>(wnd->GetWindowObj(std::string("ChalStart")));
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->level_num, 4);
+  EXPECT_EQ(w->lv_ch_num, 4);
   match->SetShowChalState(static_cast<int32_t>(ShowGameState::hidegamepanel));
   ASSERT_TRUE(Until([&] { return match->IsGame() && world->GetFilter<ShowChalGameComponent>().IsEmpty(); }));
   EXPECT_EQ(Squash(states), (std::vector<int>{11, 7, 8, 5, 13, 14, 15, 16, 50}));

@@ -1387,6 +1387,31 @@ void BuildRewardIcons(AtlasBuilder& a) {
   face.border[0] = face.border[1] = face.border[2] = face.border[3] = 30;
 }
 
+// A level cell of the challenge lobby (also the console's and lists' done and locked marks): a rounded
+// tile, green with a tick when complete, blue when open, grey with a lock when not yet open.
+void LevelCell(AtlasBuilder& a, const std::string& name, bool big) {
+  const uint32_t top = name == "Complete" ? 0x5CCB63 : name == "Uncomplete" ? 0x5A95E8 : 0xA7B0B8;
+  const uint32_t bottom = name == "Complete" ? 0x2C7E34 : name == "Uncomplete" ? 0x2A5CA6 : 0x6F7880;
+  const int s = big ? 128 : 96;
+  a.Add(name + (big ? "Big" : ""), s, s, [name, top, bottom, s](cairo_t* cr) {
+    RoundRect(cr, 3, 3, s - 6, s - 6, s * 0.22);
+    FillV(cr, 0, s, Hex(top), Hex(bottom), true);
+    Stroke(cr, pal::kWhite, 4);
+    if (name == "Complete") {
+      cairo_move_to(cr, s * 0.28, s * 0.52);
+      cairo_line_to(cr, s * 0.44, s * 0.68);
+      cairo_line_to(cr, s * 0.74, s * 0.34);
+      Stroke(cr, pal::kWhite, s * 0.1);
+    } else if (name == "Unavailable") {
+      RoundRect(cr, s * 0.34, s * 0.46, s * 0.32, s * 0.26, s * 0.04);
+      Set(cr, pal::kWhite);
+      cairo_fill(cr);
+      cairo_arc(cr, s * 0.5, s * 0.46, s * 0.1, M_PI, 2 * M_PI);
+      Stroke(cr, pal::kWhite, s * 0.05);
+    }
+  });
+}
+
 void BuildUi(AtlasBuilder& a) {
   // Item icons in two sizes from one source.
   struct Item { const char* xl; const char* small; void (*draw)(cairo_t*, double); };
@@ -1453,39 +1478,10 @@ void BuildUi(AtlasBuilder& a) {
     a.Add("UI_Badge" + Pad(n, 3), 96, 112, [n](cairo_t* cr) { Medal(cr, 96, n); });
   for (int n = 0; n <= 12; ++n)
     a.Add("Em" + Pad(n, 3), 80, 80, [n](cairo_t* cr) { Smile(cr, 80, n); });
-  // Challenge map cells, difficulty marks and chests.
-  struct Cell { const char* name; uint32_t top, bottom; };
-  const Cell cells[] = {{"Complete", 0x5CCB63, 0x2C7E34}, {"Uncomplete", 0x5A95E8, 0x2A5CA6}, {"Unavailable", 0xA7B0B8, 0x6F7880}};
-  for (const auto& c : cells)
-    for (int big = 0; big <= 1; ++big) {
-      const int s = big ? 128 : 96;
-      a.Add(std::string(c.name) + (big ? "Big" : ""), s, s, [c, s](cairo_t* cr) {
-        RoundRect(cr, 3, 3, s - 6, s - 6, s * 0.22);
-        FillV(cr, 0, s, Hex(c.top), Hex(c.bottom), true);
-        Stroke(cr, pal::kWhite, 4);
-        if (std::string(c.name) == "Complete") {
-          cairo_move_to(cr, s * 0.28, s * 0.52);
-          cairo_line_to(cr, s * 0.44, s * 0.68);
-          cairo_line_to(cr, s * 0.74, s * 0.34);
-          Stroke(cr, pal::kWhite, s * 0.1);
-        } else if (std::string(c.name) == "Unavailable") {
-          RoundRect(cr, s * 0.34, s * 0.46, s * 0.32, s * 0.26, s * 0.04);
-          Set(cr, pal::kWhite);
-          cairo_fill(cr);
-          cairo_arc(cr, s * 0.5, s * 0.46, s * 0.1, M_PI, 2 * M_PI);
-          Stroke(cr, pal::kWhite, s * 0.05);
-        }
-      });
-    }
-  for (int d = 1; d <= 5; ++d)
-    a.Add("Diff" + std::to_string(d), 100, 28, [d](cairo_t* cr) {
-      for (int i = 0; i < 5; ++i) {
-        Circle(cr, 12 + i * 19, 14, 8);
-        Set(cr, i < d ? Mix(Hex(0xF6C343), Hex(0xD0312D), (d - 1) / 4.0) : Hex(0xFFFFFF, 0.35));
-        cairo_fill_preserve(cr);
-        Stroke(cr, Hex(0x3A2A12, 0.6), 2);
-      }
-    });
+  // The done and locked marks of the console and the lists; the challenge lobby's cells are in its own atlas.
+  LevelCell(a, "Complete", false);
+  LevelCell(a, "Unavailable", false);
+  // Chests of the level-lose window (the challenge lobby has its own, AtlasChallenge1).
   for (int n = 0; n <= 4; ++n) {
     a.Add("Chest" + std::to_string(n) + "_Close", 128, 128, [n](cairo_t* cr) { Chest(cr, 128, n, "Close"); });
     a.Add("Chest" + std::to_string(n) + "_Open", 128, 128, [n](cairo_t* cr) { Chest(cr, 128, n, "Open"); });
@@ -1984,6 +1980,70 @@ void BuildLoc(AtlasBuilder& a) {
 
 // A 720 x 1280 sheet of cards as the field lays them out (felt, overlapping rows, every modifier), at
 // the size a seven-column field gives them, to judge readability and style side by side.
+
+// The challenge mode's atlas (Windows/Atlas/AtlasChallenge1): the lobby's level cells (the "Big" ones
+// for a set's final row), the difficulty marks, the sets' chests, the streak-goal cards of the start
+// and lose windows, and the two backdrops of the challenge location (lobby and match).
+void ChallengeBackdrop(cairo_t* cr, int w, int h, bool match) {
+  cairo_rectangle(cr, 0, 0, w, h);
+  if (match)
+    FillV(cr, 0, h, Hex(0x2A4A5E), Hex(0x15263A));
+  else
+    FillV(cr, 0, h, Hex(0x5B2A86), Hex(0x24123F));
+  // Faint suit pips in a diagonal lattice, brighter towards the middle.
+  for (int row = 0; row < 14; ++row)
+    for (int col = 0; col < 8; ++col) {
+      const double x = (col + (row % 2) * 0.5) * w / 7.0, y = row * h / 12.0;
+      const double d = std::hypot(x - w / 2.0, y - h * 0.45) / (h * 0.6);
+      SuitPath(cr, 1 + (row + col) % 4, x, y, w * 0.05);
+      Set(cr, Hex(0xFFFFFF, std::max(0.02, 0.09 * (1 - d))));
+      cairo_fill(cr);
+    }
+  cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2.0, h * 0.42, 0, w / 2.0, h * 0.42, h * 0.55);
+  const Rgba c = match ? Hex(0x4FA3C7) : Hex(0xD08AF0);
+  cairo_pattern_add_color_stop_rgba(glow, 0, c.r, c.g, c.b, 0.28);
+  cairo_pattern_add_color_stop_rgba(glow, 1, c.r, c.g, c.b, 0);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_set_source(cr, glow);
+  cairo_fill(cr);
+  cairo_pattern_destroy(glow);
+  cairo_pattern_t* v = cairo_pattern_create_radial(w / 2.0, h / 2.0, h * 0.3, w / 2.0, h / 2.0, h * 0.75);
+  cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(v, 1, 0, 0, 0, 0.4);
+  cairo_rectangle(cr, 0, 0, w, h);
+  cairo_set_source(cr, v);
+  cairo_fill(cr);
+  cairo_pattern_destroy(v);
+}
+
+void BuildChallenge(AtlasBuilder& a) {
+  for (const char* name : {"Complete", "Uncomplete", "Unavailable"})
+    for (bool big : {false, true}) LevelCell(a, name, big);
+  for (int d = 1; d <= 5; ++d)
+    a.Add("Diff" + std::to_string(d), 100, 28, [d](cairo_t* cr) {
+      for (int i = 0; i < 5; ++i) {
+        Circle(cr, 12 + i * 19, 14, 8);
+        Set(cr, i < d ? Mix(Hex(0xF6C343), Hex(0xD0312D), (d - 1) / 4.0) : Hex(0xFFFFFF, 0.35));
+        cairo_fill_preserve(cr);
+        Stroke(cr, Hex(0x3A2A12, 0.6), 2);
+      }
+    });
+  for (int n = 0; n <= 4; ++n) {
+    a.Add("Chest" + std::to_string(n) + "_Close", 128, 128, [n](cairo_t* cr) { Chest(cr, 128, n, "Close"); });
+    a.Add("Chest" + std::to_string(n) + "_Open", 128, 128, [n](cairo_t* cr) { Chest(cr, 128, n, "Open"); });
+  }
+  static const char* kStreak[] = {"Hrt", "Dmd", "Spd", "Clb", "Any", "Red", "Blk"};
+  for (const char* k : kStreak) {
+    const std::string kind = k;
+    a.Add("Streak_" + kind, 60, 82, [kind](cairo_t* cr) { StreakCard(cr, 60, 82, kind, 0); });
+    if (kind == "Any" || kind == "Red" || kind == "Blk")
+      for (int r = 2; r <= 14; ++r)
+        a.Add("Streak_" + kind + std::to_string(r), 60, 82, [kind, r](cairo_t* cr) { StreakCard(cr, 60, 82, kind, r); });
+  }
+  a.Add("BackMeta", 576, 1024, [](cairo_t* cr) { ChallengeBackdrop(cr, 576, 1024, false); });
+  a.Add("BackCore", 576, 1024, [](cairo_t* cr) { ChallengeBackdrop(cr, 576, 1024, true); });
+}
+
 void Blit(cairo_t* cr, const AtlasBuilder& a, const std::string& name, double cx, double cy, double scale,
           double rot = 0) {
   const SpriteImage* s = a.Find(name);
@@ -2104,6 +2164,11 @@ int main(int argc, char** argv) {
     AtlasBuilder coins("Windows/Atlas/AtlasCoinsAnim", 1);
     BuildCoins(coins);
     ok = coins.Write(res) && ok;
+  }
+  {
+    AtlasBuilder chal("Windows/Atlas/AtlasChallenge1", 1);
+    BuildChallenge(chal);
+    ok = chal.Write(res) && ok;
   }
   {
     AtlasBuilder loc("Windows/Atlas/AtlasLocIcons", 1);

@@ -1,0 +1,247 @@
+// The challenge lobby in the game's own world on the null backend: filling it from the largest
+// shipped challenge (SetData: pages, cells, dots), the frames of a running lobby while its pages
+// swipe and move and its stars pop in (heap allocations per frame counted: a steady frame should
+// allocate none), and the frames each challenge window takes from its request to being shown.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <any>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/AllocCounter.h"
+#include "data/local/Cipher.h"
+#include "data/manager/DataMgr.h"
+#include "engine/backend/EngineSystems.h"
+#include "engine/core/Engine.h"
+#include "engine/device/Application.h"
+#include "engine/device/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/res/AssetBundle.h"
+#include "engine/res/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "framework/core/WorldMgr.h"
+#include "framework/core/WorldModelLocator.h"
+#include "framework/events/EventMgr.h"
+#include "framework/load/LoadMgr.h"
+#include "framework/windows/WindowMgr.h"
+#include "meta/challenge/ChalLobby.h"
+#include "meta/challenge/ChallengeLocation.h"
+#include "meta/location/LocationMgr.h"
+#include "windows/ChalWindows.h"
+
+namespace {
+
+using namespace Velk::Utilites;
+namespace fs = std::filesystem;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+void Step(int n = 1) {
+  for (int i = 0; i < n; ++i) engine::Engine::Instance().Step(kDt);
+}
+
+template <class F>
+bool Until(F done, int limit = 3000) {
+  for (int i = 0; i < limit && !done(); ++i) Step();
+  return done();
+}
+
+// The game's world with its tables, a player at level index 14 in challenge `chal`, and the challenge
+// location made and shown with its lobby filled.
+ChallengeLocation* OpenChallenge(const fs::path& dir, int32_t chal) {
+  const std::string res = std::string(CARDGAME_SOURCE_DIR) + "/resources";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  engine::Application::SetPersistentDataPath(dir.string());
+  engine::Application::SetResourcesPath(res);
+  Cipher::ResetForTests();
+  Cipher::LoadSettings(res);
+  engine::EngineSystems::Install();
+  engine::Screen::SetSize(450, 800);
+  engine::Resources::SetRoot(res);
+  WorldMgr::Init();
+  engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+  engine::GameObject* root = engine::GameObject::Create("Canvas");
+  root->AddComponent<engine::RectTransform>();
+  engine::Canvas* canvas = root->AddComponent<engine::Canvas>();
+  root->AddComponent<engine::GraphicRaycaster>();
+  engine::Camera* cam2d = engine::GameObject::Create("Camera2d")->AddComponent<engine::Camera>();
+  cam2d->orthographicSize = 800.0f;
+  engine::Camera* cam3d = engine::GameObject::Create("Camera3d")->AddComponent<engine::Camera>();
+  engine::ecs::World* world = WorldMgr::GetWorld();
+  auto* cams = world->Add<CameraComponent>(world->NewEntity());
+  cams->canvas = canvas;
+  cams->camera2d = cam2d;
+  cams->camera3d = cam3d;
+  auto* events = WorldModelLocator::GetModelInstance<EventMgr>();
+  auto* data = WorldModelLocator::GetModelInstance<DataMgr>();
+  auto ready = std::make_shared<int>(0);
+  events->AddReceiver(nullptr, EventMsgType::TableCSVReady, [ready](engine::GameObject*, const std::any&) { ++*ready; });
+  events->AddSender(nullptr, EventMsgType::SplashSceneDestroy);
+  if (!Until([&] { return *ready > 0; })) return nullptr;
+  data->StartLoadSettings();
+  data->StartLoadLocalData();
+  if (!Until([&] { return data->IsDataReady() && data->IsLoadSettingsComplete(); })) return nullptr;
+  auto* wnd = WorldModelLocator::GetModelInstance<WindowMgr>();
+  auto* loads = WorldModelLocator::GetModelInstance<LoadMgr>();
+  wnd->SetAtlas(dynamic_cast<engine::SpriteAtlas*>(loads->GetResourse("Windows/Atlas/AtlasUI")));
+  RegisterChalWindows();
+  data->SetPlayerLevelIndex(14);
+  data->GetPlayerChallengeInfo().set_chal_id(chal);
+  data->SetCustomTipsActive(16);
+  auto* loc = WorldModelLocator::GetModelInstance<LocationMgr>();
+  ChallengeLocation* ch = loc->CreateLocation<ChallengeLocation>();
+  if (!ch || !Until([&] { return !ch->is_wait_load; })) return nullptr;
+  wnd->ShowWindow<ChalLobby>();
+  Step(60);
+  return ch;
+}
+
+void CloseWorld(const fs::path& dir) {
+  WorldMgr::ResetForTests();
+  engine::SceneSystem::Reset();
+  engine::AssetBundle::UnloadAll();
+  engine::Resources::Reset();
+  engine::EngineSystems::Uninstall();
+  engine::Engine::Instance().Reset();
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+fs::path BenchDir() { return fs::temp_directory_path() / ("cardgame_bench_chal_" + std::to_string(::getpid())); }
+
+// The largest shipped challenge by its number of levels.
+int32_t LargestChallenge() {
+  int32_t best = 1;
+  size_t most = 0;
+  for (int32_t id = 1; id <= 7; ++id) {
+    const fs::path dir = BenchDir();
+    ChallengeLocation* ch = OpenChallenge(dir, id);
+    size_t n = 0;
+    if (ch)
+      for (const ChallengeSetInfo& s : ch->SetInfo()) n += s.data ? s.data->size() : 0;
+    if (n > most) most = n, best = id;
+    CloseWorld(dir);
+  }
+  return best;
+}
+
+void BM_ChalLobbySetData(benchmark::State& state) {
+  const int32_t id = LargestChallenge();
+  const fs::path dir = BenchDir();
+  ChallengeLocation* ch = OpenChallenge(dir, id);
+  auto* lobby = WorldModelLocator::GetModelInstance<WindowMgr>()->GetWindowObj<ChalLobby>();
+  if (!ch || !lobby) {
+    state.SkipWithError("the challenge did not load");
+    CloseWorld(dir);
+    return;
+  }
+  for (auto _ : state) {
+    lobby->SetData(ch->Structure(), ch->SetInfo(), ch->Streaks(), ch->ui_atlas.get());
+    state.PauseTiming();
+    for (ChalLobby::BaseListInfo& p : lobby->set_arr_tr)
+      if (engine::Transform* t = p.tr.get()) engine::Object::DestroyImmediate(&t->gameObject());
+    for (ChalLobby::SplitViewInfo& d : lobby->ui_row_info)
+      if (engine::Transform* t = d.select_tr.get()) engine::Object::DestroyImmediate(&t->parent()->gameObject());
+    state.ResumeTiming();
+  }
+  state.counters["challenge"] = id;
+  state.counters["pages"] = lobby->PageCount();
+  state.counters["cells"] = static_cast<double>(lobby->ui_info_arr.size());
+  CloseWorld(dir);
+}
+
+// Steady lobby frames: every 30 frames a page turn by the arrows, a finger swipe or a won cell's
+// stars, stepped in between.
+void BM_ChalLobbyFrames(benchmark::State& state) {
+  const fs::path dir = BenchDir();
+  ChallengeLocation* ch = OpenChallenge(dir, LargestChallenge());
+  auto* lobby = WorldModelLocator::GetModelInstance<WindowMgr>()->GetWindowObj<ChalLobby>();
+  if (!ch || !lobby || lobby->PageCount() < 2) {
+    state.SkipWithError("the challenge did not load");
+    CloseWorld(dir);
+    return;
+  }
+  int64_t frame = 0, frames = 0;
+  auto act = [&] {
+    switch ((frame / 30) % 4) {
+      case 0: lobby->OnNextClick(); break;
+      case 1: lobby->OnPrewClick(); break;
+      case 2: engine::InputInjector::Press({300.0f, 400.0f}); break;
+      case 3: lobby->MoveLevelComplete(lobby->GetSetId(0), 1, 0, 3); break;
+    }
+  };
+  // Warm the pools: one round of every act.
+  for (int i = 0; i < 240; ++i, ++frame) {
+    if (frame % 30 == 0) act();
+    if ((frame / 30) % 4 == 2 && frame % 30 > 0 && frame % 30 < 5) engine::InputInjector::Move({300.0f - 20.0f * (frame % 30), 400.0f});
+    if ((frame / 30) % 4 == 2 && frame % 30 == 5) engine::InputInjector::Release();
+    Step();
+  }
+  const int64_t before = benchalloc::Count();
+  for (auto _ : state) {
+    if (frame % 30 == 0) act();
+    if ((frame / 30) % 4 == 2 && frame % 30 > 0 && frame % 30 < 5) engine::InputInjector::Move({300.0f - 20.0f * (frame % 30), 400.0f});
+    if ((frame / 30) % 4 == 2 && frame % 30 == 5) engine::InputInjector::Release();
+    Step();
+    ++frame;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(benchalloc::Count() - before) / static_cast<double>(frames) : 0.0;
+  CloseWorld(dir);
+}
+
+template <class W, class Fill>
+void RunWindow(benchmark::State& state, Fill fill) {
+  const fs::path dir = BenchDir();
+  ChallengeLocation* ch = OpenChallenge(dir, 1);
+  auto* wnd = WorldModelLocator::GetModelInstance<WindowMgr>();
+  if (!ch) {
+    state.SkipWithError("the challenge did not load");
+    CloseWorld(dir);
+    return;
+  }
+  int64_t frames = 0, shows = 0;
+  for (auto _ : state) {
+    W* w = wnd->CreateWindow<W>(WndType::window);
+    if (w) fill(*w);
+    int n = 0;
+    while (w && w->acttype != WndActType::show && n < 600) Step(), ++n;
+    frames += n;
+    ++shows;
+    state.PauseTiming();
+    wnd->CloseWindow<W>();
+    Step(60);
+    state.ResumeTiming();
+  }
+  state.counters["frames_to_show"] = shows ? static_cast<double>(frames) / static_cast<double>(shows) : 0.0;
+  CloseWorld(dir);
+}
+
+void BM_ChalRowCompleteShown(benchmark::State& state) {
+  RunWindow<ChalRowComplete>(state, [](ChalRowComplete& w) { w.SetData(500); });
+}
+void BM_ChalSetCompleteShown(benchmark::State& state) {
+  RunWindow<ChalSetComplete>(state, [](ChalSetComplete& w) { w.SetData(2000, 1, 1); });
+}
+void BM_ChalLoseShown(benchmark::State& state) {
+  RunWindow<ChalLose>(state, [](ChalLose& w) { w.SetResults(500, 300, 40, true, false, {}); });
+}
+
+BENCHMARK(BM_ChalLobbySetData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChalLobbyFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChalRowCompleteShown)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ChalSetCompleteShown)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ChalLoseShown)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
