@@ -9,6 +9,8 @@
 //   wait-playing               a level has been dealt and can be played
 //   wait-window NAME           the window of that class is shown (LevelComplete, LevelLose, ...)
 //   wait-no-window NAME        no window of that class is shown any more
+//   wait-ui TEXT               the debug interface (--debug-ui) drew the text (a title, button, label or
+//                              a part of one) in its last frame; the rest of the line is the text
 //   wait-level N               a level with that number is being played
 //   wait SECONDS               game time
 //   wait-tip N                 the level's tutorial step N is the current one (with its balloon shown);

@@ -267,9 +267,12 @@ void BeginScrollView(const engine::Rect& r, engine::Vector2& scroll, engine::Vec
   if (scroll.x != st.read.x || scroll.y != st.read.y) ImGui::SetNextWindowScroll(ImVec2(scroll.x * s, scroll.y * s));
   ImGui::SetNextWindowContentSize(ImVec2(content.x * s, content.y * s));
   ImGui::SetCursorScreenPos(px.Min);
+  // No padding: content coordinates start at the view's corner, as the layouts give them.
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::BeginChild(gid, px.GetSize(), true,
                     ImGuiWindowFlags_HorizontalScrollbar | ImGuiWindowFlags_AlwaysVerticalScrollbar |
                         ImGuiWindowFlags_AlwaysHorizontalScrollbar | ImGuiWindowFlags_NoSavedSettings);
+  ImGui::PopStyleVar();
   ImGuiWindow* w = ImGui::GetCurrentWindow();
   origins.push_back(ImVec2(w->Pos.x - w->Scroll.x, w->Pos.y - w->Scroll.y));
   scrollIds.push_back(gid);

@@ -80,8 +80,7 @@ void AIMGUIMainWindow::OnUpdate(float /*dtTime*/) {
 // ---- AIMGUIManager ----
 
 AIMGUIManager* AIMGUIManager::Current() {
-  if (ShuttingDown()) return nullptr;
-  return engine::FindObjectOfType<AIMGUIManager>(true);
+  return Existing();
 }
 
 void AIMGUIManager::InitManager() {

@@ -33,6 +33,8 @@ class Singleton : public engine::Behaviour {
   }
 
   static bool ShuttingDown() { return m_ShuttingDown; }
+  // The instance Instance made or found, while it lives; never makes one.
+  static T* Existing() { return m_ShuttingDown ? nullptr : m_Instance.get(); }
   // Back to the start state, for a fresh engine (tests, a second run in one process).
   static void ResetSingleton() {
     std::lock_guard lock(m_Lock);

@@ -223,7 +223,8 @@ void AIMGUIFPSContainer::Draw(int x, int y) {
 void AIMGUIMemContainer::GetValues() {
   constexpr float kMiB = 1.0f / (1024.0f * 1024.0f);
   const struct mallinfo2 mi = mallinfo2();
-  m_allocatedRam = static_cast<float>(mi.uordblks + mi.hblkhd) * kMiB;  // in use
+  // In use; glibc's counters read 0 where another allocator took malloc's place (the sanitizers).
+  m_allocatedRam = static_cast<float>(mi.uordblks + mi.hblkhd) * kMiB;
   // Reserved: what the process holds, its resident pages (the heap's arena alone misses mapped blocks).
   long pages = 0, resident = 0;
   std::ifstream statm("/proc/self/statm");

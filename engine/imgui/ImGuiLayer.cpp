@@ -54,6 +54,7 @@ bool ImGuiLayer::Open(bool hookFrames, const std::vector<float>& fontSizes) {
   style.WindowRounding = 4.0f;
   style.FrameRounding = 3.0f;
   style.WindowBorderSize = 1.0f;
+  style.Colors[ImGuiCol_WindowBg].w = 0.97f;  // the game beneath stays a hint, the text stays readable
   std::error_code ec;
   const bool ttf = std::filesystem::exists(kFontFile, ec);
   if (!ttf) Log::Warning(std::string("debug interface: no font at ") + kFontFile + "; ImGui's own font instead");
