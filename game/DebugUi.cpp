@@ -4,6 +4,7 @@
 
 #include "data/manager/DataMgr.h"
 #include "data/records/LevelData.h"
+#include "field/GameFieldInfo.h"
 #include "editor/aimgui/AIMGUIGui.h"
 #include "editor/aimgui/AIMGUIManager.h"
 #include "engine/core/Engine.h"
@@ -20,7 +21,10 @@
 #include "framework/windows/WindowMgr.h"
 #include "match/MatchMgr.h"
 #include "match/flow/IResultWindows.h"
+#include "meta/story/LocNodeGraph.h"
+#include "windows/CustomTips.h"
 #include "windows/GameTips.h"
+#include "windows/Tips.h"
 
 using namespace Velk::Utilites;
 using AIMGUI::AIMGUIManager;
@@ -57,7 +61,7 @@ bool OpensAlone(const std::string& name) {
 WndType TypeFor(const std::string& name) {
   static const char* kDialogs[] = {"LevelComplete", "LevelCompleteStars", "LevelLose", "LevelQuit", "ConfirmQuit",
                                    "ChalLose", "ChalComplete", "ChalStart"};
-  static const char* kTips[] = {"Tips", "GameTips", "CustomTips", "Baloon", "TaskSide"};
+  static const char* kTips[] = {"Tips", "GameTips", "CustomTips", "Baloon", "TaskSide", "Jackpot"};
   for (const char* n : kDialogs)
     if (name == n) return WndType::dialog;
   for (const char* n : kTips)
@@ -196,16 +200,35 @@ bool DebugUiOpenWindow(const std::string& cls) {
   auto* data = WorldModelLocator::GetModelInstance<DataMgr>();
   // A gift needs coins to give before it is made: its start reads them.
   if (cls == "Gift" && data && data->gift_count < 1) data->gift_count = 25;
-  BaseWindow* w = wnd->GetOrCreateWindow(*info, TypeFor(cls), 0, "");
+  // The map's own tips open this class on the plain tip's template.
+  const std::string asset = cls == "CustomTips" ? "Tips" : "";
+  BaseWindow* w = wnd->GetOrCreateWindow(*info, TypeFor(cls), 0, asset);
   if (w == nullptr) return false;
+  if (auto* custom = dynamic_cast<CustomTips*>(w))
+    if (auto d = CustomTipsData::GetTipsData(6)) custom->SetTipsData(*d);  // the full star chest's tip
+  if (auto* tips = dynamic_cast<Tips*>(w)) {
+    // Pointing at the main panel's Play button, as the first location's story does.
+    TipsNode node;
+    node.lockey = "loc01_tip_play";
+    node.target = TipsTarget::WndWidget;
+    node.wndName = "MainPanel";
+    node.widgetPath = "Bottom/Container/ButtonPlay";
+    node.bodyPos = {0.0f, 300.0f};
+    node.arrowPos = {0.0f, 150.0f};
+    node.arrowAngle = 180.0f;
+    tips->SetTipsNode(node);
+  }
   const int level = data && data->IsDataReady() ? data->GetPlayerLevelIndex() + 1 : 1;
   if (auto* lc = dynamic_cast<ILevelCompleteWindow*>(w)) lc->SetResults(3, 30, 120, 50, level);
   if (auto* st = dynamic_cast<ILevelCompleteStarsWindow*>(w)) st->SetResults(3, level);
+  if (auto* jackpot = dynamic_cast<IJackpotWindow*>(w)) jackpot->SetUserCoins(250);
   if (auto* tip = dynamic_cast<GameTips*>(w)) {
+    // The field's current step, so that a running tutorial does not take it away at once.
+    auto* match = WorldModelLocator::GetModelInstance<MatchMgr>();
+    GameFieldInfo* field = match ? match->GetFieldInfo() : nullptr;
     GameTipsWrapData step;
-    step.num = 0;
-    step.lk = "tips_1";
-    tip->SetTipsData(0, step, 0.0f, 0.0f);
+    step.lk = "tips001";
+    tip->SetTipsData(field ? field->user_tips_index : 0, step, 0.0f, 0.0f);
   }
   return true;
 }
