@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -139,6 +140,64 @@ TEST_F(DebugUiEndToEndTest, AClickOnTheInterfaceOverACardTapsNothing) {
                 "wait-window LevelComplete\n"
                 "quit\n",
                 {"--level", "1"}),
+            0);
+}
+
+// Pictures for the docs (run with CARDGAME_DEBUG_UI_SHOTS=DIR): the main window over Loc01's map in a
+// landscape window, and the player's resources in the portrait one.
+TEST_F(DebugUiEndToEndTest, Pictures) {
+  const char* out = std::getenv("CARDGAME_DEBUG_UI_SHOTS");
+  if (!out) GTEST_SKIP() << "set CARDGAME_DEBUG_UI_SHOTS=DIR to take the pictures";
+  const fs::path shots = out;
+  fs::create_directories(shots);
+  using namespace Velk::Utilites;
+  res = testplayer::SourceResources();
+  Cipher::ResetForTests();
+  ASSERT_TRUE(Cipher::LoadSettings(res.string()));
+  auto player = std::make_shared<WrapData>();
+  player->pg.emplace_back();
+  player->pg[0].set_level_index(12);
+  player->pg[0].set_playlocation(LocType::Loc01);
+  player->pg[0].set_appstarttime(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()));
+  // Loc01's story as far as it goes: no dialogue holds the map.
+  std::ifstream in(res / "LocTask" / "Loc01.graph.json");
+  const auto graph = nlohmann::json::parse(in, nullptr, false);
+  for (const auto& node : graph.value("nodes", nlohmann::json::array())) {
+    PlayerTaskInfo t;
+    t.set_location(LocType::Loc01);
+    t.set_taskid(node.value("id", 0));
+    t.set_active(true);
+    player->ti.push_back(t);
+  }
+  const std::pair<PlayerItemType, int32_t> items[] = {{PlayerItemType::coins, 1250}, {PlayerItemType::wood, 40},
+                                                       {PlayerItemType::stone, 12}, {PlayerItemType::free, 2},
+                                                       {PlayerItemType::undo, 3}};
+  for (const auto& [type, count] : items) {
+    player->pi.emplace_back();
+    player->pi.back().set_playerType(type);
+    player->pi.back().set_count(count);
+  }
+  LocalSaveFileJobItem save;
+  save.path = data + "/player.data";
+  save.data = player;
+  save.encrypt = true;
+  save.Execute();
+  ASSERT_TRUE(save.success) << save.error;
+  ASSERT_EQ(Run("wait-map\n"
+                "window-size 1280 720\n"
+                "wait 1\n"
+                "key M\n"
+                "wait-ui Main Window\n"
+                "wait 0.5\n"
+                "screenshot " + (shots / "debug-ui-main.png").string() + "\n"
+                "key M\n"
+                "window-size 450 800\n"
+                "wait 1\n"
+                "key R\n"
+                "wait-ui 1250\n"
+                "wait 0.5\n"
+                "screenshot " + (shots / "debug-ui-resources.png").string() + "\n"
+                "quit\n"),
             0);
 }
 
