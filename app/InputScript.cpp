@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/backend/sdl/SdlBackend.h"
+#include "game/DebugUi.h"
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
 #include "engine/ecs/Ecs.h"
@@ -57,7 +58,7 @@ int Arity(const std::string& op) {
   if (op == "wait-window" || op == "wait-no-window" || op == "wait-level" || op == "wait" || op == "wait-tip" || op == "click-card" || op == "right-click-card" || op == "play-moves" ||
       op == "expect-cards" ||
       op == "click-widget" || op == "hold" || op == "release" || op == "screenshot" || op == "click-point" || op == "key" ||
-      op == "open-window" || op == "wait-text")
+      op == "open-window" || op == "wait-text" || op == "wait-ui")
     return 1;
   if (op == "click" || op == "right-click" || op == "window-size") return 2;
   if (op == "drag") return 5;
@@ -66,7 +67,7 @@ int Arity(const std::string& op) {
 
 // Commands whose one argument is the rest of the line (it may hold spaces).
 bool TakesRestOfLine(const std::string& op) {
-  return op == "type" || op == "click-widget" || op == "hold" || op == "release" || op == "wait-text";
+  return op == "type" || op == "click-widget" || op == "hold" || op == "release" || op == "wait-text" || op == "wait-ui";
 }
 
 // SDL's key for a script's key name: "back" is the Android back key, other names as SDL spells them
@@ -547,6 +548,9 @@ InputScript::Status InputScript::Step(engine::SdlBackend& backend, float dt) {
       engine::GameObject* go = ShownWidget(c.args[0].substr(0, eq));
       auto* text = go ? go->GetComponent<engine::Text>() : nullptr;
       done = text && text->text == c.args[0].substr(eq + 3);
+    } else if (c.op == "wait-ui") {
+      isWait = true;
+      done = DebugUiShows(c.args[0]);
     } else if (c.op == "wait-no-window") {
       isWait = true;
       WindowMgr* wnd = WorldModelLocator::GetModelInstance<WindowMgr>();

@@ -10,6 +10,8 @@
 //   wait-window NAME           the window of that class is shown (LevelComplete, LevelLose, ...); a
 //                              location change's cover (ChangeScreen) once it covers the screen
 //   wait-no-window NAME        no window of that class is shown any more
+//   wait-ui TEXT               the debug interface (--debug-ui) drew the text (a title, button, label or
+//                              a part of one) in its last frame; the rest of the line is the text
 //   wait-level N               a level with that number is being played
 //   wait-end                   the running level has announced its end, won or lost (the editor's bot)
 //   wait SECONDS               game time

@@ -74,6 +74,8 @@ GameOptions ParseGameOptions(const std::vector<std::string>& args) {
       TakeValue(args, i, o.inputScript, o);
     } else if (a == "--offscreen") {
       o.offscreen = true;
+    } else if (a == "--debug-ui") {
+      o.debugUi = true;
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (IsCliTool(a)) {
@@ -125,6 +127,9 @@ std::string GameUsage() {
          "                     as a trial; F2 closes and opens the editor while a level plays\n"
          "  --project DIR      the editor's project folder: saved levels go to DIR/To_Resources/Levels\n"
          "                     (default \"Project\" in the data folder)\n"
+         "  --debug-ui         the developers' debug interface over the game: M main window (containers,\n"
+         "                     windows, an \"Open\" action for every window class), R the player's resources,\n"
+         "                     L levels, A assist figures, V hide all\n"
          "  --help             this text\n" +
          CliUsage();
 }

@@ -19,6 +19,7 @@ struct GameOptions {
   std::string inputScript;  // scripted mouse input in the real window (app/InputScript.h)
   bool offscreen = false;   // draw the window offscreen (no display needed)
   bool verbose = false;     // print traces and info lines too (default: warnings and errors only)
+  bool debugUi = false;     // the developers' debug interface over the game (game/DebugUi.h)
   std::string error;  // set when the command line is invalid
   // A designer tool (--check-levels, --bot-run) and the arguments after it (app/Cli.h).
   std::string tool;

@@ -18,6 +18,7 @@
 #include "engine/scene/SceneSystem.h"
 #include "framework/core/WorldMgr.h"
 #include "framework/core/StartupReady.h"
+#include "game/DebugUi.h"
 #include "game/startup/StartupTypes.h"
 #include "meta/location/LocationProcessing.h"
 
@@ -48,6 +49,7 @@ int WithExitStatus(int rc) {
 // Scene objects and loaded assets go before main returns, while every registry they leave still
 // exists (static destruction order is not theirs to rely on).
 void FreeContent() {
+  RemoveDebugUi();
   engine::SceneSystem::Reset();  // the world's systems are disposed with the application singleton
   WorldMgr::Shutdown();
   StartupReady::Reset();
@@ -105,6 +107,7 @@ int RunWindowed(const GameOptions& opt) {
   if (opt.editor) so.width = kEditorWindowWidth;
   engine::SdlBackend backend;
   if (!backend.Open(so)) return 1;
+  if (opt.debugUi) InstallDebugUi();
   if (!LoadStartScene()) {
     FreeContent();
     return 1;
@@ -134,6 +137,7 @@ int RunHeadless(const GameOptions& opt) {
   const auto wallStart = std::chrono::steady_clock::now();
   engine::NullBackend::Open();
   Velk::Utilites::LocationStart::quitWhenShown = opt.untilReady;
+  if (opt.debugUi) InstallDebugUi();  // frames are built and nothing drawn
   if (!LoadStartScene()) {
     FreeContent();
     return 1;

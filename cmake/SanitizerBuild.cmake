@@ -18,6 +18,7 @@ endif()
 function(cardgame_unity_exclusions)
   set(files
     editor/EditConsole.cpp
+    engine/imgui/ImGuiLayer.cpp
     engine/device/Random.cpp
     engine/device/Notifications.cpp
     engine/device/Screen.cpp

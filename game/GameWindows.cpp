@@ -6,6 +6,7 @@
 #include "match/console/GameConsole.h"
 #include "match/flow/MatchWindows.h"
 #include "windows/ChalWindows.h"
+#include "meta/windows/LocationWindows.h"
 #include "windows/ChangeScreen.h"
 #include "windows/GameTips.h"
 #include "windows/ConfirmQuit.h"
@@ -51,4 +52,5 @@ void RegisterGameWindows() {
   // The editor console: the match manager enters editor mode only with it.
   WindowClassOf<EditConsole>();
   RegisterEditorTypes();  // the card menu and the tips rows
+  RegisterLocationWindows();  // the map's windows, known before a location is first made
 }

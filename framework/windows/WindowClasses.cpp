@@ -29,6 +29,13 @@ const WindowClassInfo* WindowClasses::Find(Velk::Utilites::WndClass type) {
   return it == S().nameByType.end() ? nullptr : Find(it->second);
 }
 
+std::vector<const WindowClassInfo*> WindowClasses::All() {
+  std::vector<const WindowClassInfo*> out;
+  out.reserve(S().byName.size());
+  for (const auto& [name, info] : S().byName) out.push_back(&info);
+  return out;
+}
+
 std::string WindowClasses::NameOf(Velk::Utilites::WndClass type) {
   auto it = S().nameByType.find(type);
   return it == S().nameByType.end() ? std::string() : it->second;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "framework/core/TypeNames.h"
@@ -27,6 +28,8 @@ class WindowClasses {
   static const WindowClassInfo* Find(Velk::Utilites::WndClass type);
   // The registered name of a class; "" for no class or one never registered.
   static std::string NameOf(Velk::Utilites::WndClass type);
+  // Every class registered so far, by name.
+  static std::vector<const WindowClassInfo*> All();
 };
 
 // The class record of T, registered on first use under T's own name.

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/EngineSystems.h"
+#include "engine/backend/sdl/SdlImGui.h"
 #include "engine/backend/sdl/SdlMixerDevice.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/TtfFont.h"
@@ -15,6 +16,7 @@
 #include "engine/device/Application.h"
 #include "engine/device/Dialog.h"
 #include "engine/device/Screen.h"
+#include "engine/imgui/ImGuiLayer.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Texture2D.h"
@@ -154,6 +156,7 @@ bool SdlBackend::Open(const SdlOptions& options) {
       audioOpened_ = true;
     }
   }
+  ImGuiLayer::SetTextureResolver([this](const Texture2D* t) -> void* { return draw_ ? draw_->TextureFor(t) : nullptr; });
   Texture2D::SetFrameReader([this](std::vector<Color32>& px, int32_t& w, int32_t& h) { return ReadFrame(px, w, h); });
   // A window nobody sees can't answer a box either.
   if (!options.offscreen) Dialog::SetPresenter([this](Dialog::Kind kind, const std::string& title, const std::string& text,
@@ -182,10 +185,13 @@ void SdlBackend::Close() {
     previousFont_ = nullptr;
   }
   if (isOpen()) {
+    ImGuiLayer::SetTextureResolver(nullptr);
+    ResetImGuiInput();
     Texture2D::SetFrameReader(nullptr);
     Dialog::SetPresenter(nullptr);
     Notice::SetShown(false);
   }
+  imgui_.reset();
   draw_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
@@ -220,6 +226,7 @@ bool SdlBackend::SetWindowSize(int32_t width, int32_t height) {
 void SdlBackend::Pump() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
+    if (FeedImGuiEvent(ev, events_)) continue;  // the debug interface took it
     HandleSdlEvent(ev, events_);
     if (events_.resized) {
       events_.resized = false;
@@ -237,6 +244,10 @@ void SdlBackend::Pump() {
 void SdlBackend::Draw() {
   if (!draw_) return;
   draw_->DrawFrame(RenderSystem::lastFrame(), Screen::width(), Screen::height());
+  if (ImGuiLayer::IsOpen()) {
+    if (!imgui_) imgui_ = std::make_unique<SdlImGuiDraw>(renderer_);
+    imgui_->Draw(ImGuiLayer::DrawData(), draw_->frameTexture());
+  }
   draw_->Present();
   ScreenCapture::Serve([this](const std::string& path) { return draw_->SaveFrame(path); });
 }

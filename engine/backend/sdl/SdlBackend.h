@@ -25,6 +25,7 @@ namespace engine {
 
 class Font;
 class SdlRenderer;
+class SdlImGuiDraw;
 
 struct SdlOptions {
   std::string title = "Card game";
@@ -68,6 +69,7 @@ class SdlBackend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> draw_;
+  std::unique_ptr<SdlImGuiDraw> imgui_;  // made once the debug interface draws
   std::vector<int> hooks_;
   SdlEventState events_;
   Font* previousFont_ = nullptr;

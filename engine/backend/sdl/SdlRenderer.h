@@ -31,6 +31,10 @@ class SdlRenderer {
   bool SaveFrame(const std::string& pngPath);
 
   size_t textureCount() const { return textures_.size(); }
+  // The frame texture the scene is drawn into (an overlay draws there before Present).
+  SDL_Texture* frameTexture() const { return frame_; }
+  // The SDL texture of an engine texture (uploaded as the scene's are); null when it can't be had.
+  SDL_Texture* TextureFor(const Texture2D* t) { return Lookup(t); }
 
  private:
   struct Cached {
