@@ -105,6 +105,7 @@ int RunWindowed(const GameOptions& opt) {
   so.audio = !so.offscreen;
   // The editor's console stands on the right of the field: a landscape window holds both.
   if (opt.editor) so.width = kEditorWindowWidth;
+  so.followOrientation = !opt.editor;
   engine::SdlBackend backend;
   if (!backend.Open(so)) return 1;
   if (opt.debugUi) InstallDebugUi();

@@ -89,7 +89,8 @@ float CanvasScaler::ComputeScaleFactor(Vector2 screenSize) const {
     default: {
       float logW = Mathf::Log(sx, 2.0f);
       float logH = Mathf::Log(sy, 2.0f);
-      const float match = landscapeMatch >= 0.0f && screenSize.x > screenSize.y ? landscapeMatch : matchWidthOrHeight;
+      const bool turned = screenSize.x > screenSize.y && !Screen::autorotateToPortrait();
+      const float match = landscapeMatch >= 0.0f && turned ? landscapeMatch : matchWidthOrHeight;
       return Mathf::Pow(2.0f, Mathf::Lerp(logW, logH, match));
     }
   }

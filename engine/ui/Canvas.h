@@ -63,7 +63,9 @@ ENGINE_ENUM(ScreenMatchMode, int32_t, ENGINE_SCREEN_MATCH_MODE);
 // CanvasScaler: on a root canvas, sets its scale factor so that layouts made for a reference
 // resolution fit the screen. With ScaleWithScreenSize and MatchWidthOrHeight the factor is
 // 2^lerp(log2(w / refW), log2(h / refH), match): 0 follows the width, 1 the height. A layout made for
-// portrait may take another match on a screen wider than high (`landscapeMatch`, below 0: the same).
+// portrait may take another match on a screen turned to landscape by the orientation setting (wider
+// than high, portrait not allowed): `landscapeMatch`, below 0 the same. A window made wide by its own
+// choice (the editor's) or by hand keeps the usual match.
 class CanvasScaler : public Behaviour {
  public:
   ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;

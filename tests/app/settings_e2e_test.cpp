@@ -5,7 +5,6 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -175,13 +174,12 @@ TEST_F(SettingsEndToEndTest, AWipeTypedAndConfirmedLeavesANewPlayersProgress) {
 
 TEST_F(SettingsEndToEndTest, TheBackKeyOnTheMapAndYesQuitOnceTheSaveIsWritten) {
   WritePlayer(3, 700);
-  const auto start = std::chrono::steady_clock::now();
-  // No quit command: the window's Yes ends the run, long before the last wait would.
+  // No quit command: the window's Yes ends the run. Were it not to, the script would go on past its
+  // wait to a click on nothing, which fails the run (a wall-clock limit failed on a busy machine).
   ASSERT_EQ(Run("wait-map\nwait 4\nkey escape\nwait-window ConfirmQuit\n"
-                "click-widget ConfirmQuit(Clone)/Center/ButtonYes\nwait 40\n"),
+                "click-widget ConfirmQuit(Clone)/Center/ButtonYes\nwait 10\nclick-widget Yes-did-not-quit\n"),
             0)
       << out;
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(40));
   const WrapData player = testplayer::LoadPlayer(res.string(), data);
   ASSERT_FALSE(player.pg.empty());
   EXPECT_GE(player.pg[0].appplaytime(), 4) << "the quit's own save holds the time played up to the press";

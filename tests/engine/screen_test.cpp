@@ -34,7 +34,7 @@ TEST(ScreenTurn, TheShapeFollowsTheOrientationAndTheTurnIsAskedOncePerChange) {
   Screen::Reset();
 }
 
-TEST(ScreenTurn, APortraitLayoutMayMatchTheHeightOnceTheScreenIsWiderThanHigh) {
+TEST(ScreenTurn, APortraitLayoutMatchesTheHeightOnceTheSettingTurnedTheScreen) {
   CanvasScaler scaler;
   scaler.uiScaleMode = ScaleMode::ScaleWithScreenSize;
   scaler.referenceResolution = {720, 1280};
@@ -42,8 +42,12 @@ TEST(ScreenTurn, APortraitLayoutMayMatchTheHeightOnceTheScreenIsWiderThanHigh) {
   EXPECT_FLOAT_EQ(scaler.ComputeScaleFactor({450, 800}), 0.625f);
   EXPECT_FLOAT_EQ(scaler.ComputeScaleFactor({800, 450}), 0.625f) << "no landscape match: the same as portrait";
   scaler.landscapeMatch = 1.0f;
+  Screen::SetAutorotation(true, false);
+  EXPECT_FLOAT_EQ(scaler.ComputeScaleFactor({800, 450}), 0.625f) << "a wide window of its own keeps the match";
+  Screen::SetAutorotation(false, true);
   EXPECT_FLOAT_EQ(scaler.ComputeScaleFactor({450, 800}), 0.625f) << "portrait keeps its match";
-  EXPECT_FLOAT_EQ(scaler.ComputeScaleFactor({800, 450}), 450.0f / 1280.0f) << "the whole reference height fits";
+  EXPECT_FLOAT_EQ(scaler.ComputeScaleFactor({800, 450}), 450.0f / 1280.0f) << "turned, the whole reference height fits";
+  Screen::Reset();
 }
 
 }  // namespace

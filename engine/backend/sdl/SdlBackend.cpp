@@ -121,6 +121,7 @@ bool SdlBackend::Open(const SdlOptions& options) {
     return false;
   }
   ownsSdl_ = true;
+  followOrientation_ = options.followOrientation;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.offscreen ? SDL_WINDOW_HIDDEN : 0);
   int32_t width = options.width, height = options.height;
   SDL_Rect usable{};
@@ -234,7 +235,7 @@ void SdlBackend::Pump() {
     }
   }
   // The orientation setting turns the desktop window (a phone would rotate).
-  if (Screen::TakeTurn()) {
+  if (Screen::TakeTurn() && followOrientation_) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     SetWindowSize(wh, ww);

@@ -33,6 +33,9 @@ struct SdlOptions {
   int32_t height = 800;
   bool offscreen = false;
   bool audio = true;
+  // The window turns to the shape the orientation setting asks for; off for a window whose shape is
+  // its own (the editor's wide one).
+  bool followOrientation = true;
 };
 
 class SdlBackend {
@@ -75,6 +78,7 @@ class SdlBackend {
   Font* previousFont_ = nullptr;
   bool audioOpened_ = false;
   bool ownsSdl_ = false;
+  bool followOrientation_ = true;
 };
 
 }  // namespace engine
