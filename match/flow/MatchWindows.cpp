@@ -47,10 +47,6 @@ void Velk::Utilites::RegisterMatchWindows() {}
 
 using namespace Velk::Utilites;
 
-namespace {
-MatchMgr* Match() { return WorldModelLocator::GetModelInstance<MatchMgr>(); }
-}  // namespace
-
 void MatchFlowWindow::InitUIComponents() {
   BaseWindow::InitUIComponents();
   if (engine::Transform* t = GetWidget("Close"))
