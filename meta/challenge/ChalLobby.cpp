@@ -710,38 +710,7 @@ void ChalLobby::CheckCoinsFlight() {
   r.init = true;
 }
 
-void ChalLobby::StepCoin(CoinsMoveInfo& c, float dt) {
-  engine::Transform* t = c.tr.get();
-  auto frame = [&] {
-    if (!wndMgr) return;
-    const std::string name = WindowMgr::GetCoinsSpriteName(c.coins_index);
-    engine::Sprite* sp = wndMgr->GetSpriteCoinsAnimCashe(name);
-    if (!sp && missing_coin_sprites_++ == 0) engine::Log::Error(engine::Format("cant get sprite by name [{0}]", name));
-    if (engine::Image* img = c.img.get()) img->sprite = sp;
-  };
-  if (!c.init) {
-    c.init = true;
-    if (t) {
-      t->gameObject().SetActive(true);
-      t->SetPosition(c.start_pos);
-      t->SetLocalScale(c.start_scale);
-    }
-    frame();
-  }
-  c.curtmcoins += dt;
-  if (c.curtmcoins >= c.tmcoins) {
-    c.curtmcoins -= c.tmcoins;
-    c.coins_index = c.coins_index >= 16 ? 1 : c.coins_index + 1;
-    frame();
-  }
-  if (c.curtmscale < c.tmscale) {
-    c.curtmscale = std::min(c.tmscale, c.curtmscale + dt);
-    if (t) t->SetLocalScale(c.start_scale + (Vector3{1, 1, 1} - c.start_scale) * (c.curtmscale / c.tmscale));
-    return;
-  }
-  c.curtmmove = std::min(c.tmmove, c.curtmmove + dt);
-  if (t) t->SetPosition(c.start_pos + (c.to_pos - c.start_pos) * Easing::EaseInBack(c.curtmmove / c.tmmove));
-}
+void ChalLobby::StepCoin(CoinsMoveInfo& c, float dt) { StepFlyingCoin(c, dt, wndMgr, missing_coin_sprites_); }
 
 void ChalLobby::PlayParticle(const char* path, engine::Transform* at, float life) {
   if (!at) return;

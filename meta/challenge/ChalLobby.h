@@ -16,6 +16,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Object.h"
 #include "framework/windows/BaseConsole.h"
+#include "meta/windows/FlyingCoin.h"
 #include "match/flow/IResultWindows.h"
 
 namespace engine {
@@ -69,15 +70,7 @@ class ChalLobby : public BaseConsole, public IChalLobbyWindow {
     engine::Ref<engine::Transform> tr;
     float tmmove = 0.35f, curtmmove = 0.0f, tmalpha = 0.06f, curtmalpha = 0.0f, tmwait = 0.0f, curtmwait = 0.0f;
   };
-  struct CoinsMoveInfo {
-    engine::Ref<engine::Transform> tr;
-    engine::Ref<engine::Image> img;
-    bool active = false, init = false;
-    int32_t coins_index = 1;
-    float tmcoins = 0.04f, curtmcoins = 0.0f, tmwait = 0.0f, curtmwait = 0.0f, tmmove = 1.5f, curtmmove = 0.0f,
-          tmscale = 0.25f, curtmscale = 0.0f;
-    engine::Vector3 start_scale, start_pos, to_pos;
-  };
+  using CoinsMoveInfo = FlyingCoin;
   struct SplitViewInfo {
     engine::Ref<engine::Transform> select_tr;
     engine::Ref<engine::GameObject> complete_go;

@@ -548,6 +548,7 @@ void MainPanel::CheckCoinsMainPanel() {
       engine::GameObject* go = engine::Instantiate(*tmpl, &transform(), false);
       go->SetActive(false);
       c.tr = &go->transform();
+      c.img = go->GetComponent<engine::Image>();
     }
     c.active = true;
     c.coins_index = engine::Random::Range(1, 16);
@@ -788,40 +789,7 @@ void MainPanel::UnBlockAndRemovePanel() {
   MoveEndPanelTween();
 }
 
-void MainPanel::StepCoin(CoinsMoveInfo& c, float dt) {
-  engine::Transform* t = c.tr.get();
-  auto frame = [&] {
-    if (!t || !wndMgr) return;
-    const std::string name = WindowMgr::GetCoinsSpriteName(c.coins_index);
-    engine::Sprite* sp = wndMgr->GetSpriteCoinsAnimCashe(name);
-    if (!sp && missingCoinSprites++ == 0) engine::Log::Error(engine::Format("cant get sprite by name [{0}]", name));
-    if (auto* img = t->gameObject().GetComponent<engine::Image>()) img->sprite = sp;
-  };
-  if (!c.init) {
-    c.init = true;
-    if (t) {
-      t->gameObject().SetActive(true);
-      t->SetPosition(c.start_pos);
-      t->SetLocalScale(c.start_scale);
-    }
-    frame();
-  }
-  c.curtmcoins += dt;
-  if (c.curtmcoins >= c.tmcoins) {
-    c.curtmcoins -= c.tmcoins;
-    c.coins_index = c.coins_index >= 16 ? 1 : c.coins_index + 1;
-    frame();
-  }
-  if (c.curtmscale < c.tmscale) {
-    c.curtmscale = std::min(c.tmscale, c.curtmscale + dt);
-    const float k = c.curtmscale / c.tmscale;
-    if (t) t->SetLocalScale(c.start_scale + (engine::Vector3{1.0f, 1.0f, 1.0f} - c.start_scale) * k);
-    return;
-  }
-  c.curtmmove = std::min(c.tmmove, c.curtmmove + dt);
-  const float k = Easing::EaseInBack(c.curtmmove / c.tmmove);
-  if (t) t->SetPosition(c.start_pos + (c.to_pos - c.start_pos) * k);
-}
+void MainPanel::StepCoin(CoinsMoveInfo& c, float dt) { StepFlyingCoin(c, dt, wndMgr, missingCoinSprites); }
 
 void MainPanel::PlayParticle(const char* path, engine::Transform* at, engine::Vector3 local, float life) {
   if (!at) return;

@@ -14,6 +14,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/scene/Object.h"
 #include "framework/windows/BaseConsole.h"
+#include "meta/windows/FlyingCoin.h"
 #include "framework/windows/BaseWindow.h"
 #include "match/records/MatchRecords.h"
 
@@ -33,16 +34,7 @@ class EventMgr;
 
 class MainPanel : public BaseConsole, public IMainPanelBlock {
  public:
-  struct CoinsMoveInfo {
-    engine::Ref<engine::Transform> tr;
-    bool active = false, init = false;
-    int32_t coins_index = 1;
-    float tmcoins = 0.04f, curtmcoins = 0.0f;
-    float tmwait = 0.0f, curtmwait = 0.0f;
-    float tmmove = 1.5f, curtmmove = 0.0f;
-    float tmscale = 0.25f, curtmscale = 0.0f;
-    engine::Vector3 start_scale, start_pos, to_pos;
-  };
+  using CoinsMoveInfo = FlyingCoin;
   // What a tap on the play button does.
   enum class PlayGate { start, treasures, refused_coins, nothing };
   static constexpr int32_t kFlyingCoins = 20;
