@@ -2,9 +2,13 @@
 // running the queue one node per call (per node), on the real managers without a shown map.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "bench/AllocCounter.h"
 #include "data/manager/DataMgr.h"
 #include "engine/core/Log.h"
 #include "engine/backend/EngineSystems.h"
@@ -72,14 +76,30 @@ void ClearQueue(Story& s) {
 void BM_PrepareLevelGraph400(benchmark::State& state) {
   Story& s = Setup();
   s.data->ClearPlayerDataOnUnlockTask();
+  int64_t allocs = 0;
   for (auto _ : state) {
+    const int64_t before = benchalloc::Count();
     benchmark::DoNotOptimize(s.map->PrepareLevelGraph(5, LevelTriggerType::none));
+    allocs += benchalloc::Count() - before;
     state.PauseTiming();
     ClearQueue(s);
     state.ResumeTiming();
   }
+  state.counters["allocs_per_call"] = static_cast<double>(allocs) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_PrepareLevelGraph400)->Unit(benchmark::kMicrosecond);
+
+// The walk alone (the trigger's descendants into a kept buffer), without the queue it feeds.
+void BM_StoryWalk400(benchmark::State& state) {
+  Story& s = Setup();
+  std::vector<engine::Node*> out;
+  engine::Node* trigger = s.map->GetLevelTrigger(5, LevelTriggerType::none);
+  for (auto _ : state) {
+    s.graph.GetAllChildArr(trigger, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_StoryWalk400)->Unit(benchmark::kMicrosecond);
 
 // Time per node: each call runs the first entry and removes it.
 void BM_RunnerPerNode(benchmark::State& state) {

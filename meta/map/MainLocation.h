@@ -217,6 +217,11 @@ class MainLocation : public BaseLocation, public Velk::Utilites::IMatchLocation 
   bool readySent_ = false;
   // The story walk's buffer, kept between calls.
   std::vector<engine::Node*> storyNodes_;
+  // The player's records of this location by node id, taken once per walk: 0 none, 1 not reached,
+  // 2 reached (the first record of an id decides, as the player data's own lookup does).
+  std::vector<uint8_t> reachedIds_;
+  void TakeReachedIds();
+  bool IsNodeReached(const BaseTaskNode& node) const;
   // Inside a migration's fast-forward: the location's end marks only, opening and saving nothing.
   bool fastForward_ = false;
   void RunTaskEntry(engine::ecs::Entity entry);

@@ -46,22 +46,55 @@ EndNode* MainLocation::GetEndNode() {
   return nullptr;
 }
 
+namespace {
+// Ids from 0 up to this bound are kept in the table; content keeps its ids far below it.
+constexpr int32_t kReachedTableIds = 1 << 16;
+}  // namespace
+
+void MainLocation::TakeReachedIds() {
+  reachedIds_.assign(reachedIds_.size(), 0);
+  if (!dataMgr) return;
+  for (const PlayerTaskInfo& r : dataMgr->GetDataTable<PlayerTaskInfo>()) {
+    const int32_t id = r.taskid();
+    if (r.location() != locType || id < 0 || id >= kReachedTableIds) continue;
+    if (static_cast<size_t>(id) >= reachedIds_.size()) reachedIds_.resize(static_cast<size_t>(id) + 1, 0);
+    if (reachedIds_[id] == 0) reachedIds_[id] = r.active() ? 2 : 1;
+  }
+}
+
+bool MainLocation::IsNodeReached(const BaseTaskNode& node) const {
+  if (node.id < 0 || node.id >= kReachedTableIds) return dataMgr->IsPlayerTaskActive(locType, node.id);
+  return static_cast<size_t>(node.id) < reachedIds_.size() && reachedIds_[node.id] == 2;
+}
+
 bool MainLocation::PrepareLevelGraph(int32_t level_num, LevelTriggerType trigger_type) {
   LevelTriggerNode* trigger = GetLevelTrigger(level_num, trigger_type);
   if (!trigger || !dataMgr || !locMgr) return false;
   taskGraph->GetAllChildArr(trigger, storyNodes_);
+  // Queueing reaches no node, so the records taken before the loop hold for all of it.
+  TakeReachedIds();
   bool queued = false;
   for (size_t index = 0; index < storyNodes_.size(); ++index) {
-    auto* node = dynamic_cast<BaseTaskNode*>(storyNodes_[index]);
-    if (!node || dataMgr->IsPlayerTaskActive(locType, node->id)) continue;
+    BaseTaskNode* node = taskGraph->AsTaskNode(storyNodes_[index]);
+    if (!node || IsNodeReached(*node)) continue;
     float tm = 0.0f;
-    if (auto* st = dynamic_cast<StateNode*>(node)) {
+    if (node->GetNodeType() == NodeType::State) {
+      auto* st = static_cast<StateNode*>(node);
       PrepareStateNode(st);
       tm = st->act_time;
     }
-    locMgr->SetTaskNodeQueue(static_cast<int32_t>(index), tm, node, trigger_type);
+    // The queue's record as the location manager makes it, but the filters are brought up to date once
+    // for the whole chain.
+    auto& r = *_world->Add<TaskNodeQueueComponent>(_world->NewEntity());
+    r = TaskNodeQueueComponent{};
+    r.index = static_cast<int32_t>(index);
+    r.tmmove = tm;
+    r.node = node;
+    r.node_id = node->id;
+    r.trigger_type = trigger_type;
     queued = true;
   }
+  _world->ProcessDelayedUpdates();
   return queued;
 }
 

@@ -73,25 +73,85 @@ engine::Node* LocNodeGraph::CopyNode(const engine::Node& source) {
   return nodes.back().get();
 }
 
-void LocNodeGraph::GetNextNodeArr(engine::Node* node, const std::string& portname, std::vector<engine::Node*>& arr) const {
-  const engine::NodePort* port = node ? node->GetPort(portname) : nullptr;
+namespace {
+// Node ids from 1 up to this bound are counted in a table; content keeps its ids far below it.
+constexpr int32_t kPathTableIds = 1 << 16;
+}  // namespace
+
+bool LocNodeGraph::OnPath(const engine::Node* node) const {
+  const int32_t id = node ? node->id : 0;
+  if (id > 0 && id < kPathTableIds && (static_cast<size_t>(id) >= onPath_.size() || onPath_[id] == 0)) return false;
+  // A counted id may belong to another node of the same id: the path itself decides.
+  for (const WalkFrame& f : walk_)
+    if (f.node == node) return true;
+  return false;
+}
+
+void LocNodeGraph::MarkPath(const engine::Node* node, int delta) const {
+  const int32_t id = node ? node->id : 0;
+  if (id <= 0 || id >= kPathTableIds) return;
+  if (static_cast<size_t>(id) >= onPath_.size()) onPath_.resize(static_cast<size_t>(id) + 1, 0);
+  onPath_[id] = static_cast<uint16_t>(onPath_[id] + delta);
+}
+
+namespace {
+// The node's port of that name. Compared in line: the names are a few letters, and the walk asks once
+// per node.
+const engine::NodePort* WalkPort(const engine::Node* n, std::string_view name) {
+  if (!n) return nullptr;
+  for (const auto& p : n->ports()) {
+    const std::string& pn = p->name;
+    if (pn.size() != name.size()) continue;
+    size_t i = 0;
+    while (i < name.size() && pn[i] == name[i]) ++i;
+    if (i == name.size()) return p.get();
+  }
+  return nullptr;
+}
+}  // namespace
+
+// Depth first, each node's connections in their stored order; a node reached along two paths is
+// listed once per path. Kept on an explicit stack, so a long chain is no deep recursion.
+void LocNodeGraph::GetNextNodeArr(engine::Node* node, std::string_view portname, std::vector<engine::Node*>& arr) const {
+  walk_.clear();
+  if (onPath_.size() < static_cast<size_t>(lastIndexId) + 1 && lastIndexId < kPathTableIds)
+    onPath_.resize(static_cast<size_t>(lastIndexId) + 1, 0);
+  std::fill(onPath_.begin(), onPath_.end(), 0);
+  const engine::NodePort* port = WalkPort(node, portname);
   if (!port) return;
-  path_.push_back(node);
-  for (engine::Node* n : port->connections) {
-    if (std::find(path_.begin(), path_.end(), n) != path_.end()) {
+  // Ids in the table are counted in line; any other is left to MarkPath.
+  auto mark = [this](const engine::Node* n, int delta) {
+    const int32_t id = n->id;
+    if (id > 0 && static_cast<size_t>(id) < onPath_.size()) onPath_[id] = static_cast<uint16_t>(onPath_[id] + delta);
+    else MarkPath(n, delta);
+  };
+  walk_.push_back({node, &port->connections, 0});
+  mark(node, 1);
+  while (!walk_.empty()) {
+    WalkFrame& top = walk_.back();
+    if (top.next >= top.connections->size()) {
+      mark(top.node, -1);
+      walk_.pop_back();
+      continue;
+    }
+    engine::Node* n = (*top.connections)[top.next++];
+    const int32_t id = n ? n->id : 0;
+    const bool free = id > 0 && static_cast<size_t>(id) < onPath_.size() && onPath_[id] == 0;
+    if (!free && OnPath(n)) {
       engine::Log::Error(engine::Format("story graph: node {0} leads back to node {1} (a cycle): not entered",
-                                        node->id, n ? n->id : 0));
+                                        top.node->id, id));
       continue;
     }
     arr.push_back(n);
-    GetNextNodeArr(n, portname, arr);
+    if (const engine::NodePort* p = WalkPort(n, portname)) {
+      walk_.push_back({n, &p->connections, 0});  // `top` is not used past here: the push may move it
+      mark(n, 1);
+    }
   }
-  path_.pop_back();
 }
 
 void LocNodeGraph::GetAllChildArr(engine::Node* node, std::vector<engine::Node*>& out) const {
   out.clear();
-  path_.clear();
   GetNextNodeArr(node, "output", out);
 }
 
@@ -103,7 +163,6 @@ std::vector<engine::Node*> LocNodeGraph::GetAllChildArr(engine::Node* node) cons
 
 std::vector<engine::Node*> LocNodeGraph::GetAllParentArr(engine::Node* node) const {
   std::vector<engine::Node*> out;
-  path_.clear();
   GetNextNodeArr(node, "input", out);
   return out;
 }
@@ -130,6 +189,20 @@ BaseTaskNode* LocNodeGraph::GetNode(int32_t id) const {
   for (const auto& n : nodes)
     if (auto* t = dynamic_cast<BaseTaskNode*>(n.get()); t && t->id == id) return t;
   return nullptr;
+}
+
+BaseTaskNode* LocNodeGraph::AsTaskNode(engine::Node* node) const {
+  if (!node) return nullptr;
+  const std::type_info* type = &typeid(*node);
+  for (KindEntry& k : kinds_) {
+    if (k.type == type) return k.task ? static_cast<BaseTaskNode*>(node) : nullptr;
+    if (!k.type) {
+      auto* t = dynamic_cast<BaseTaskNode*>(node);
+      k = {type, t != nullptr};
+      return t;
+    }
+  }
+  return dynamic_cast<BaseTaskNode*>(node);
 }
 
 void RegisterStoryTypes() {

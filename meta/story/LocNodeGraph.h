@@ -2,9 +2,12 @@
 // The story graph of a map location ("LocTask/{0}") and its node kinds. Every node has the input port
 // "input"; kinds that lead on have the output port "output". Node ids are given as nodes join the
 // graph: from 1, never reused.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "data/records/DataEnums.h"
@@ -259,6 +262,9 @@ class LocNodeGraph : public engine::NodeGraph {
   bool IsNodeConnection(engine::Node* node, const std::string& portname) const;
   engine::Node* GetRootNode() const;
   BaseTaskNode* GetNode(int32_t id) const;
+  // The node as a task node, or nullptr. The kinds already seen are kept by their type, so the story
+  // walk pays the full cast once per kind rather than once per node.
+  BaseTaskNode* AsTaskNode(engine::Node* node) const;
   template <class T>
   std::vector<T*> GetTaskNodeArr(engine::Node* task, const std::string& portname) const {
     std::vector<T*> out;
@@ -270,10 +276,25 @@ class LocNodeGraph : public engine::NodeGraph {
   }
 
  private:
-  void GetNextNodeArr(engine::Node* node, const std::string& portname, std::vector<engine::Node*>& arr) const;
-  // The nodes on the walk's current path: a connection back onto one of them is a cycle in the content
-  // and is not entered (it would never end).
-  mutable std::vector<const engine::Node*> path_;
+  void GetNextNodeArr(engine::Node* node, std::string_view portname, std::vector<engine::Node*>& arr) const;
+  // The walk's current path, one frame per node with the next connection to follow: a connection back
+  // onto one of them is a cycle in the content and is not entered (it would never end).
+  struct WalkFrame {
+    const engine::Node* node = nullptr;
+    const std::vector<engine::Node*>* connections = nullptr;
+    size_t next = 0;
+  };
+  mutable std::vector<WalkFrame> walk_;
+  // How many times each node id is on the path (ids the table cannot hold are looked up in `walk_`
+  // itself): the cycle check costs no search along the path while it finds nothing.
+  mutable std::vector<uint16_t> onPath_;
+  bool OnPath(const engine::Node* node) const;
+  void MarkPath(const engine::Node* node, int delta) const;
+  struct KindEntry {
+    const std::type_info* type = nullptr;
+    bool task = false;
+  };
+  mutable std::array<KindEntry, 16> kinds_{};
 };
 
 // Enters the graph class and the node kinds in the node-graph registry, so "LocTask/{0}" loads.
