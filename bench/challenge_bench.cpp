@@ -4,35 +4,14 @@
 // allocate none), and the frames each challenge window takes from its request to being shown.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <any>
-#include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "bench/AllocCounter.h"
-#include "data/local/Cipher.h"
+#include "bench/BenchWorld.h"
 #include "data/manager/DataMgr.h"
-#include "engine/backend/EngineSystems.h"
-#include "engine/core/Engine.h"
-#include "engine/device/Application.h"
-#include "engine/device/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
-#include "engine/res/AssetBundle.h"
-#include "engine/res/Resources.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/RectTransform.h"
-#include "engine/scene/SceneSystem.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/GraphicRaycaster.h"
-#include "framework/core/WorldMgr.h"
 #include "framework/core/WorldModelLocator.h"
-#include "framework/events/EventMgr.h"
-#include "framework/load/LoadMgr.h"
 #include "framework/windows/WindowMgr.h"
 #include "meta/challenge/ChalLobby.h"
 #include "meta/challenge/ChallengeLocation.h"
@@ -42,59 +21,17 @@
 namespace {
 
 using namespace Velk::Utilites;
+using benchworld::CloseWorld;
+using benchworld::Step;
+using benchworld::Until;
 namespace fs = std::filesystem;
-
-constexpr float kDt = 1.0f / 60.0f;
-
-void Step(int n = 1) {
-  for (int i = 0; i < n; ++i) engine::Engine::Instance().Step(kDt);
-}
-
-template <class F>
-bool Until(F done, int limit = 3000) {
-  for (int i = 0; i < limit && !done(); ++i) Step();
-  return done();
-}
 
 // The game's world with its tables, a player at level index 14 in challenge `chal`, and the challenge
 // location made and shown with its lobby filled.
 ChallengeLocation* OpenChallenge(const fs::path& dir, int32_t chal) {
-  const std::string res = std::string(CARDGAME_SOURCE_DIR) + "/resources";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  engine::Application::SetPersistentDataPath(dir.string());
-  engine::Application::SetResourcesPath(res);
-  Cipher::ResetForTests();
-  Cipher::LoadSettings(res);
-  engine::EngineSystems::Install();
-  engine::Screen::SetSize(450, 800);
-  engine::Resources::SetRoot(res);
-  WorldMgr::Init();
-  engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-  engine::GameObject* root = engine::GameObject::Create("Canvas");
-  root->AddComponent<engine::RectTransform>();
-  engine::Canvas* canvas = root->AddComponent<engine::Canvas>();
-  root->AddComponent<engine::GraphicRaycaster>();
-  engine::Camera* cam2d = engine::GameObject::Create("Camera2d")->AddComponent<engine::Camera>();
-  cam2d->orthographicSize = 800.0f;
-  engine::Camera* cam3d = engine::GameObject::Create("Camera3d")->AddComponent<engine::Camera>();
-  engine::ecs::World* world = WorldMgr::GetWorld();
-  auto* cams = world->Add<CameraComponent>(world->NewEntity());
-  cams->canvas = canvas;
-  cams->camera2d = cam2d;
-  cams->camera3d = cam3d;
-  auto* events = WorldModelLocator::GetModelInstance<EventMgr>();
-  auto* data = WorldModelLocator::GetModelInstance<DataMgr>();
-  auto ready = std::make_shared<int>(0);
-  events->AddReceiver(nullptr, EventMsgType::TableCSVReady, [ready](engine::GameObject*, const std::any&) { ++*ready; });
-  events->AddSender(nullptr, EventMsgType::SplashSceneDestroy);
-  if (!Until([&] { return *ready > 0; })) return nullptr;
-  data->StartLoadSettings();
-  data->StartLoadLocalData();
-  if (!Until([&] { return data->IsDataReady() && data->IsLoadSettingsComplete(); })) return nullptr;
+  if (!benchworld::OpenWorld(dir)) return nullptr;
   auto* wnd = WorldModelLocator::GetModelInstance<WindowMgr>();
-  auto* loads = WorldModelLocator::GetModelInstance<LoadMgr>();
-  wnd->SetAtlas(dynamic_cast<engine::SpriteAtlas*>(loads->GetResourse("Windows/Atlas/AtlasUI")));
+  auto* data = WorldModelLocator::GetModelInstance<DataMgr>();
   RegisterChalWindows();
   data->SetPlayerLevelIndex(14);
   data->GetPlayerChallengeInfo().set_chal_id(chal);
@@ -107,18 +44,7 @@ ChallengeLocation* OpenChallenge(const fs::path& dir, int32_t chal) {
   return ch;
 }
 
-void CloseWorld(const fs::path& dir) {
-  WorldMgr::ResetForTests();
-  engine::SceneSystem::Reset();
-  engine::AssetBundle::UnloadAll();
-  engine::Resources::Reset();
-  engine::EngineSystems::Uninstall();
-  engine::Engine::Instance().Reset();
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-}
-
-fs::path BenchDir() { return fs::temp_directory_path() / ("cardgame_bench_chal_" + std::to_string(::getpid())); }
+fs::path BenchDir() { return benchworld::BenchDir("chal"); }
 
 // The largest shipped challenge by its number of levels.
 int32_t LargestChallenge() {

@@ -1,135 +1,37 @@
 // The map's windows in the game's own world on the null backend: the frames from the request of the
-// loading window and of a tip window to their being shown (then their show tween), and the main
-// panel's coin and star flights: the time of a frame with the flights under way and the heap
-// allocations per frame (every operator new in this program counted).
+// loading window, a tip window, the main panel and a dialogue to their being shown (then their show
+// tween), and the main panel's coin and star flights: the time of a frame with the flights under way
+// and the heap allocations per frame (every operator new in this program counted).
 #include <benchmark/benchmark.h>
 
-// The counting operators pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include <unistd.h>
-
-#include <any>
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <new>
-#include <string>
-
-#include "data/local/Cipher.h"
-#include "data/manager/DataMgr.h"
-#include "engine/backend/EngineSystems.h"
-#include "engine/core/Engine.h"
-#include "engine/device/Application.h"
-#include "engine/device/Screen.h"
-#include "engine/device/SystemClock.h"
-#include "engine/render/Camera.h"
-#include "engine/res/Resources.h"
+#include "bench/AllocCounter.h"
+#include "bench/BenchWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/scene/SceneSystem.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "framework/core/WorldMgr.h"
 #include "framework/core/WorldModelLocator.h"
-#include "framework/events/EventMgr.h"
-#include "framework/load/LoadMgr.h"
+#include "framework/sound/SoundMgr.h"
 #include "framework/windows/WindowMgr.h"
+#include "meta/story/LocNodeGraph.h"
+#include "meta/windows/Baloon.h"
 #include "meta/windows/MainPanel.h"
 #include "windows/CustomTips.h"
 #include "windows/Loading.h"
 #include "windows/ResultFlights.h"
 
 namespace {
-std::atomic<int64_t> g_allocs{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
 
 using namespace Velk::Utilites;
+using benchworld::CloseWorld;
+using benchworld::OpenWorld;
+using benchworld::Step;
 namespace fs = std::filesystem;
 
-constexpr float kDt = 1.0f / 60.0f;
-
-void Step(int n = 1) {
-  for (int i = 0; i < n; ++i) engine::Engine::Instance().Step(kDt);
-}
-
-template <class F>
-bool Until(F done, int limit = 3000) {
-  for (int i = 0; i < limit && !done(); ++i) Step();
-  return done();
-}
-
-// The game's world with its tables and a fresh player, as the tests build it.
-bool OpenWorld(const fs::path& dir) {
-  const char* env = std::getenv("CARDGAME_RESOURCES");
-  const std::string res = env && *env ? env : "resources";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  engine::Application::SetPersistentDataPath(dir.string());
-  Cipher::ResetForTests();
-  Cipher::LoadSettings(res);
-  engine::EngineSystems::Install();
-  engine::Screen::SetSize(450, 800);
-  engine::Resources::SetRoot(res);
-  WorldMgr::Init();
-  engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-  engine::GameObject* root = engine::GameObject::Create("Canvas");
-  root->AddComponent<engine::RectTransform>();
-  engine::Canvas* canvas = root->AddComponent<engine::Canvas>();
-  root->AddComponent<engine::GraphicRaycaster>();
-  engine::GameObject::Create("Camera2d")->AddComponent<engine::Camera>()->orthographicSize = 800.0f;
-  engine::ecs::World* world = WorldMgr::GetWorld();
-  world->Add<CameraComponent>(world->NewEntity())->canvas = canvas;
-  auto* events = WorldModelLocator::GetModelInstance<EventMgr>();
-  auto* data = WorldModelLocator::GetModelInstance<DataMgr>();
-  auto ready = std::make_shared<int>(0);
-  events->AddReceiver(nullptr, EventMsgType::TableCSVReady, [ready](engine::GameObject*, const std::any&) { ++*ready; });
-  events->AddSender(nullptr, EventMsgType::SplashSceneDestroy);
-  if (!Until([&] { return *ready > 0; })) return false;
-  data->StartLoadSettings();
-  data->StartLoadLocalData();
-  if (!Until([&] { return data->IsDataReady() && data->IsLoadSettingsComplete(); })) return false;
-  auto* wnd = WorldModelLocator::GetModelInstance<WindowMgr>();
-  auto* loads = WorldModelLocator::GetModelInstance<LoadMgr>();
-  wnd->SetAtlas(dynamic_cast<engine::SpriteAtlas*>(loads->GetResourse("Windows/Atlas/AtlasUI")));
-  wnd->SetLocAtlas(dynamic_cast<engine::SpriteAtlas*>(loads->GetResourse("Windows/Atlas/AtlasLocIcons")));
-  return true;
-}
-
-void CloseWorld(const fs::path& dir) {
-  WorldMgr::ResetForTests();
-  engine::SceneSystem::Reset();
-  engine::Resources::Reset();
-  engine::EngineSystems::Uninstall();
-  engine::Engine::Instance().Reset();
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-}
-
-// Frames from the request to the shown state; the show tween's frames after it.
-template <class T, class Make>
-void ShowWindow(benchmark::State& state, Make make) {
-  const fs::path dir = fs::temp_directory_path() / ("cardgame_bench_panel_" + std::to_string(::getpid()));
+// Frames from the request to the shown state; the show tween's frames after it. `close` closes the
+// shown window (the window system's close by default).
+template <class T, class Make, class Close>
+void ShowWindow(benchmark::State& state, Make make, Close close) {
+  const fs::path dir = benchworld::BenchDir("panel");
   if (!OpenWorld(dir)) {
     state.SkipWithError("the world did not load");
     CloseWorld(dir);
@@ -147,13 +49,17 @@ void ShowWindow(benchmark::State& state, Make make) {
     tweens += tween;
     ++shows;
     state.PauseTiming();
-    if (w) wnd->CloseShowWnd(w->WndKind());
+    if (w) close(*wnd, *w);
     Step(60);
     state.ResumeTiming();
   }
   state.counters["frames_to_show"] = shows ? static_cast<double>(frames) / static_cast<double>(shows) : 0.0;
   state.counters["tween_frames"] = shows ? static_cast<double>(tweens) / static_cast<double>(shows) : 0.0;
   CloseWorld(dir);
+}
+template <class T, class Make>
+void ShowWindow(benchmark::State& state, Make make) {
+  ShowWindow<T>(state, make, [](WindowMgr& wnd, T& w) { wnd.CloseShowWnd(w.WndKind()); });
 }
 
 void BM_TipWindowShown(benchmark::State& state) {
@@ -167,28 +73,62 @@ void BM_TipWindowShown(benchmark::State& state) {
 void BM_LoadingWindowShown(benchmark::State& state) {
   ShowWindow<Loading>(state, [](WindowMgr& wnd) { return wnd.CreateWindow<Loading>(WndType::window); });
 }
+void BM_MainPanelShown(benchmark::State& state) {
+  ShowWindow<MainPanel>(state, [](WindowMgr& wnd) { return wnd.CreateWindow<MainPanel>(WndType::console); });
+}
+// A dialogue of one step; its "tween" runs until the text is revealed and a tap may close it.
+void BM_BaloonShown(benchmark::State& state) {
+  static BaloonNode node;
+  node.lockey = "loc01_b01_1";
+  node.tail = BaloonTail::none;
+  node.balist = {BaloonNode::BaloonAction{"loc01_b01_1", "elda_joy", "", BaloonPersAct::left}};
+  ShowWindow<Baloon>(state, [](WindowMgr& wnd) {
+    auto* w = wnd.CreateWindow<Baloon>(WndType::dialog);
+    if (w) w->SetNode(&node);
+    return w;
+  }, [](WindowMgr&, Baloon& w) { w.OnTaskClick(); });
+}
 BENCHMARK(BM_TipWindowShown)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LoadingWindowShown)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MainPanelShown)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BaloonShown)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The panel over no map: each iteration is one frame; a new coin flight of 20 coins starts whenever
-// the last one has landed, so every timed frame has coins waiting, growing or flying.
-void BM_PanelCoinFlightFrame(benchmark::State& state) {
-  const fs::path dir = fs::temp_directory_path() / ("cardgame_bench_panel_" + std::to_string(::getpid()));
+// The panel over no map, shown and interactive; nullptr (the state skipped) when it did not open.
+MainPanel* OpenPanel(benchmark::State& state, const fs::path& dir) {
   if (!OpenWorld(dir)) {
     state.SkipWithError("the world did not load");
-    CloseWorld(dir);
-    return;
+    return nullptr;
   }
   auto* wnd = WorldModelLocator::GetModelInstance<WindowMgr>();
   MainPanel* panel = wnd->CreateWindow<MainPanel>(WndType::console);
   Step(60);
   if (!panel) {
     state.SkipWithError("no main panel");
+    return nullptr;
+  }
+  panel->StartInteractive(true);
+  // The bench world has no audio sources (the loading scene makes them): every sound would log its
+  // missing source. The figures are the panel's own.
+  if (auto* sound = WorldModelLocator::GetModelInstance<SoundMgr>()) sound->SetSoundEnable(false);
+  Step(60);
+  return panel;
+}
+
+// Each iteration is one frame; a new coin flight of 20 coins starts whenever the last one has landed,
+// so every timed frame has coins waiting, growing or flying. One whole flight runs before the timing:
+// the figures are those of a panel whose coins exist.
+void BM_PanelCoinFlightFrame(benchmark::State& state) {
+  const fs::path dir = benchworld::BenchDir("panel");
+  MainPanel* panel = OpenPanel(state, dir);
+  if (!panel) {
     CloseWorld(dir);
     return;
   }
-  panel->StartInteractive(true);
-  Step(60);
+  auto* wnd = WorldModelLocator::GetModelInstance<WindowMgr>();
+  wnd->CreateCoinsToMainPanel(100);
+  panel->CheckCoinsMainPanel();
+  benchworld::Until([&] { return !wnd->IsCoinsToMainPanel(); }, 600);
+  Step(150);  // the landing effects run out
   int64_t frames = 0, flights = 0;
   int64_t allocs = 0;
   for (auto _ : state) {
@@ -199,9 +139,9 @@ void BM_PanelCoinFlightFrame(benchmark::State& state) {
       ++flights;
       state.ResumeTiming();
     }
-    const int64_t before = g_allocs.load();
+    const int64_t before = benchalloc::Count();
     Step();
-    allocs += g_allocs.load() - before;
+    allocs += benchalloc::Count() - before;
     ++frames;
   }
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
@@ -209,5 +149,57 @@ void BM_PanelCoinFlightFrame(benchmark::State& state) {
   CloseWorld(dir);
 }
 BENCHMARK(BM_PanelCoinFlightFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// The stars window's three stars landing in the panel's star chest, as that window hands them over
+// (a hidden copy per star, 0.15 s apart, 0.6 s each): each iteration is one frame; a new set starts
+// when the last has landed (its copies made untimed, as the stars window makes them).
+void BM_PanelStarFlightFrame(benchmark::State& state) {
+  const fs::path dir = benchworld::BenchDir("panel");
+  MainPanel* panel = OpenPanel(state, dir);
+  if (!panel) {
+    CloseWorld(dir);
+    return;
+  }
+  engine::ecs::World* world = WorldMgr::GetWorld();
+  auto* data = WorldModelLocator::GetModelInstance<DataMgr>();
+  auto& stars = world->GetFilter<StarToMainPanelComponent>();
+  engine::Transform* canvas = engine::GameObject::Find("Canvas") ? &engine::GameObject::Find("Canvas")->transform() : nullptr;
+  auto send = [&] {
+    for (int i = 0; i < 3; ++i) {
+      engine::GameObject* star = engine::GameObject::Create("Star");
+      star->AddComponent<engine::RectTransform>();
+      if (canvas) star->transform().SetParent(canvas, false);
+      star->SetActive(false);
+      auto& r = *world->Add<StarToMainPanelComponent>(world->NewEntity());
+      r.tr = &star->transform();
+      r.rt = dynamic_cast<engine::RectTransform*>(&star->transform());
+      r.init_star_count = data->GetStarChestCount();
+      r.tmcountwait = 0.15f * static_cast<float>(i);
+      r.tmcountmove = 0.6f;
+    }
+    world->ProcessDelayedUpdates();
+  };
+  send();
+  benchworld::Until([&] { return stars.IsEmpty(); }, 600);
+  Step(200);  // the landing effects run out
+  int64_t frames = 0, flights = 0, allocs = 0;
+  for (auto _ : state) {
+    if (stars.IsEmpty()) {
+      state.PauseTiming();
+      data->SetStarChestCount(0);  // the chest never fills: a full chest opens its own effects
+      send();
+      ++flights;
+      state.ResumeTiming();
+    }
+    const int64_t before = benchalloc::Count();
+    Step();
+    allocs += benchalloc::Count() - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+  state.counters["flights"] = static_cast<double>(flights);
+  CloseWorld(dir);
+}
+BENCHMARK(BM_PanelStarFlightFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneSystem.h"
 
 #include <algorithm>
+#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -92,6 +93,37 @@ struct SceneInternals {
 
   static bool IsLive(const GameObject& g) { return g.scene_ != nullptr && !g.destroying_; }
 
+  // The behaviours of an activation or deactivation pass, in lists kept between passes (one per depth:
+  // an OnEnable may activate another object), so showing and hiding an object allocates nothing once
+  // the lists have grown.
+  class PassList {
+   public:
+    PassList() {
+      auto& s = Lists();
+      if (Depth() == s.size()) s.emplace_back();
+      list_ = &s[Depth()++];
+    }
+    ~PassList() {
+      list_->clear();
+      --Depth();
+    }
+    PassList(const PassList&) = delete;
+    PassList& operator=(const PassList&) = delete;
+    std::vector<Ref<Behaviour>>& get() { return *list_; }
+
+   private:
+    // A deque: a deeper list joining moves none of the lists in use.
+    static std::deque<std::vector<Ref<Behaviour>>>& Lists() {
+      static std::deque<std::vector<Ref<Behaviour>>> lists;
+      return lists;
+    }
+    static size_t& Depth() {
+      static size_t depth = 0;
+      return depth;
+    }
+    std::vector<Ref<Behaviour>>* list_;
+  };
+
   static void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
     for (Transform* child : root.transform_->children_) CollectSubtree(child->gameObject(), out);
@@ -137,7 +169,8 @@ struct SceneInternals {
   }
 
   static void ActivatePass(GameObject& root) {
-    std::vector<Ref<Behaviour>> list;
+    PassList scratch;
+    std::vector<Ref<Behaviour>>& list = scratch.get();
     CollectBehaviours(root, list, true);
     for (auto& r : list) {
       Behaviour* b = r.get();
@@ -160,7 +193,8 @@ struct SceneInternals {
   }
 
   static void DeactivatePass(GameObject& root) {
-    std::vector<Ref<Behaviour>> list;
+    PassList scratch;
+    std::vector<Ref<Behaviour>>& list = scratch.get();
     CollectBehaviours(root, list, false);
     DisablePass(list, false);
     // Routines end when their object leaves the active hierarchy, as on the original platform.

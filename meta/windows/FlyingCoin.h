@@ -1,9 +1,11 @@
 #pragma once
 // One coin of a coin flight (the main panel's and the challenge lobby's): it waits, grows in at its
 // drop point while its face turns, then flies to the counter.
+#include <array>
 #include <cstdint>
 
 #include "engine/math/Vector3.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
@@ -24,5 +26,20 @@ struct FlyingCoin {
   engine::Vector3 start_scale, start_pos, to_pos;
 };
 
+// The 16 faces of a turning coin, taken from the window manager's coin atlas once, so a face change
+// is an index rather than a name built and looked up.
+struct FlyingCoinFaces {
+  static constexpr int32_t kFaces = 16;
+  std::array<engine::Ref<engine::Sprite>, kFaces + 1> sprite{};  // by face index, 1..16
+  bool taken = false;
+  void Take(Velk::Utilites::WindowMgr* wndMgr);
+};
+
+// The flight's state of a coin back to its start, keeping its object and image: a pool of coins is
+// made once and flies again and again.
+void ResetFlyingCoin(FlyingCoin& c);
+
 // One frame of a coin past its wait. A missing face sprite is logged once per `missingSprites` count.
+void StepFlyingCoin(FlyingCoin& c, float dt, const FlyingCoinFaces& faces, int32_t& missingSprites);
+// The same with the faces looked up by name at each change.
 void StepFlyingCoin(FlyingCoin& c, float dt, Velk::Utilites::WindowMgr* wndMgr, int32_t& missingSprites);

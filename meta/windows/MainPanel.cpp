@@ -1,7 +1,10 @@
 #include "meta/windows/MainPanel.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "data/manager/DataMgr.h"
 #include "engine/core/Log.h"
@@ -196,6 +199,7 @@ void MainPanel::Init(bool fistTime) {
 
 void MainPanel::OnUpdate() {
   BaseConsole::OnUpdate();
+  StepEffects(engine::Time::deltaTime());
   // Flights wait while the panel is not shown.
   if (acttype != WndActType::show) return;
   auto& start = _world->GetFilter<StartInteractiveMainPanel>();
@@ -464,7 +468,7 @@ void MainPanel::CheckStarChestCount() {
   if (!dataMgr) return;
   const int32_t need = dataMgr->GetStarChestOpenCount();
   last_starchest_count = std::min(dataMgr->GetStarChestCount(), need);
-  SetText(starchest_text, engine::Format("{0}/{1}", last_starchest_count, need));
+  SetStarChestText(last_starchest_count, need);
   const bool ready = dataMgr->GetStarChestCount() >= need;
   SetActive(starchest_ready_go, ready);
   SetActive(starchest_notready_go, !ready);
@@ -474,7 +478,7 @@ void MainPanel::AddStarChestCount() {
   if (!dataMgr) return;
   const int32_t need = dataMgr->GetStarChestOpenCount();
   last_starchest_count = std::min(last_starchest_count + 1, need);
-  SetText(starchest_text, engine::Format("{0}/{1}", last_starchest_count, need));
+  SetStarChestText(last_starchest_count, need);
   const bool ready = last_starchest_count >= need;
   SetActive(starchest_ready_go, ready);
   SetActive(starchest_notready_go, !ready);
@@ -488,7 +492,27 @@ void MainPanel::AddStarChestCountBtn(int32_t star_count) {
   AddStarChestCount();
 }
 
-void MainPanel::SetCoinsText(int32_t coins) { SetText(coins_text, engine::Format("{0}", coins)); }
+void MainPanel::SetNumberText(engine::Text& t, const char* prefix, int32_t n, int32_t of) {
+  // Written into the label's own string: a counter stepping up each frame builds no string.
+  char buf[40];
+  const size_t p = std::min(std::strlen(prefix), size_t{8});
+  std::memcpy(buf, prefix, p);
+  char* end = std::to_chars(buf + p, buf + sizeof(buf), n).ptr;
+  if (of >= 0) {
+    *end++ = '/';
+    end = std::to_chars(end, buf + sizeof(buf), of).ptr;
+  }
+  const std::string_view v(buf, static_cast<size_t>(end - buf));
+  if (t.text != v) t.text.assign(v);
+}
+
+void MainPanel::SetStarChestText(int32_t count, int32_t need) {
+  if (engine::Text* t = starchest_text.get()) SetNumberText(*t, "", count, need);
+}
+
+void MainPanel::SetCoinsText(int32_t coins) {
+  if (engine::Text* t = coins_text.get()) SetNumberText(*t, "", coins);
+}
 
 void MainPanel::CheckCoinsCount() {
   if (!dataMgr || (wndMgr && wndMgr->IsCoinsToMainPanel())) return;
@@ -528,6 +552,32 @@ int32_t MainPanel::CoinsShownOnArrival(int32_t from, int32_t to, int32_t landed)
 
 // ---- flights ------------------------------------------------------------------------------------
 
+bool MainPanel::MakeFlyingCoins() {
+  bool whole = coins_pool.size() == static_cast<size_t>(kFlyingCoins);
+  for (const CoinsMoveInfo& c : coins_pool) whole = whole && c.tr;
+  if (whole) return true;
+  // Made once (again only when something took the objects away): later flights reuse them.
+  for (CoinsMoveInfo& c : coins_pool)
+    if (engine::Transform* t = c.tr.get()) engine::Object::Destroy(&t->gameObject());
+  coins_pool.clear();
+  const auto* tmpl = engine::Resources::Load<engine::GameObject>("Windows/Element/MainPanel/FlyCoins_Coin");
+  if (!tmpl) {
+    engine::Log::Error("MainPanel: no template Windows/Element/MainPanel/FlyCoins_Coin");
+    coins_pool.resize(kFlyingCoins);
+    return false;
+  }
+  coins_pool.reserve(kFlyingCoins);
+  for (int i = 0; i < kFlyingCoins; ++i) {
+    CoinsMoveInfo c;
+    engine::GameObject* go = engine::Instantiate(*tmpl, &transform(), false);
+    go->SetActive(false);
+    c.tr = &go->transform();
+    c.img = go->GetComponent<engine::Image>();
+    coins_pool.push_back(c);
+  }
+  return true;
+}
+
 void MainPanel::CheckCoinsMainPanel() {
   auto& reqs = _world->GetFilter<CoinsMainPanelComponent>();
   if (reqs.IsEmpty() || !dataMgr) return;
@@ -535,21 +585,16 @@ void MainPanel::CheckCoinsMainPanel() {
   if (r.init) return;
   ClearCoinsPool();
   complete_coins_couint = 0;
-  const auto* tmpl = engine::Resources::Load<engine::GameObject>("Windows/Element/MainPanel/FlyCoins_Coin");
-  if (!tmpl) engine::Log::Error("MainPanel: no template Windows/Element/MainPanel/FlyCoins_Coin");
+  missingCoinSprites = 0;
+  MakeFlyingCoins();
+  coinFaces_.Take(wndMgr);
   engine::Vector3 source;
   if (r.isfreecoinsbtn && freeCoinsBtnTr) source = freeCoinsBtnTr->position() + engine::Vector3{50.0f, 0.0f, 0.0f};
   else if (coins_btn_play) source = coins_btn_play->position() + engine::Vector3{0.0f, 400.0f, 0.0f};
   const engine::Vector3 to = coins_btn_tarject ? coins_btn_tarject->position() : source;
-  coins_pool.reserve(kFlyingCoins);
-  for (int i = 0; i < kFlyingCoins; ++i) {
-    CoinsMoveInfo c;
-    if (tmpl) {
-      engine::GameObject* go = engine::Instantiate(*tmpl, &transform(), false);
-      go->SetActive(false);
-      c.tr = &go->transform();
-      c.img = go->GetComponent<engine::Image>();
-    }
+  for (int i = 0; i < static_cast<int>(coins_pool.size()); ++i) {
+    CoinsMoveInfo& c = coins_pool[static_cast<size_t>(i)];
+    ResetFlyingCoin(c);
     c.active = true;
     c.coins_index = engine::Random::Range(1, 16);
     const float s = engine::Random::Range(0.3f, 0.5f);
@@ -558,7 +603,6 @@ void MainPanel::CheckCoinsMainPanel() {
     c.start_pos = source + engine::Vector3{std::cos(a) * rad, std::sin(a) * rad, 0.0f};
     c.to_pos = to;
     c.tmwait = 0.1f * static_cast<float>(i);
-    coins_pool.push_back(c);
   }
   r.coins_start = std::max(0, dataMgr->GetPlayerItemCount(PlayerItemType::coins) - r.coins);
   SetCoinsText(r.coins_start);
@@ -588,14 +632,13 @@ void MainPanel::OnCoinsMainPanel() {
   if (!r.issound && r.curtmmove > 0.1f) {
     r.issound = true;
     engine::Transform* src = r.isfreecoinsbtn ? freeCoinsBtnTr.get() : coins_btn_play.get();
-    if (auto* tmpl = engine::Resources::Load<engine::GameObject>("Windows/Element/MainPanel/FlyCoins_Text"); tmpl && src) {
-      engine::GameObject* go = engine::Instantiate(*tmpl, &transform(), false);
-      go->transform().SetPosition(src->position() + (r.isfreecoinsbtn ? engine::Vector3{50.0f, 0.0f, 0.0f}
-                                                                         : engine::Vector3{0.0f, 400.0f, 0.0f}));
-      if (engine::Transform* t = go->transform().Find("Icon/Text"))
-        if (auto* txt = t->gameObject().GetComponent<engine::Text>()) txt->text = engine::Format("+{0}", r.coins);
-      engine::Object::Destroy(go, 2.0f);
-    }
+    if (src)
+      if (engine::GameObject* go = PlayEffect("Windows/Element/MainPanel/FlyCoins_Text", &transform(), 2.0f)) {
+        go->transform().SetPosition(src->position() + (r.isfreecoinsbtn ? engine::Vector3{50.0f, 0.0f, 0.0f}
+                                                                           : engine::Vector3{0.0f, 400.0f, 0.0f}));
+        if (engine::Transform* t = go->transform().Find("Icon/Text"))
+          if (auto* txt = t->gameObject().GetComponent<engine::Text>()) SetNumberText(*txt, "+", r.coins);
+      }
   }
   const int32_t target = dataMgr->GetPlayerItemCount(PlayerItemType::coins);
   bool busy = false;
@@ -610,8 +653,7 @@ void MainPanel::OnCoinsMainPanel() {
     if (c.curtmmove < c.tmmove) continue;
     ++complete_coins_couint;
     SetCoinsText(CoinsShownOnArrival(r.coins_start, target, complete_coins_couint));
-    if (engine::Transform* t = c.tr.get()) engine::Object::Destroy(&t->gameObject());
-    c.tr = nullptr;
+    if (engine::Transform* t = c.tr.get()) t->gameObject().SetActive(false);
     c.active = false;
     coinBump_ = 0.0f;
     PlayParticle("Windows/Element/MainPanel/FlyCoins_Particle", coins_btn_tarject.get(), {}, 2.0f);
@@ -625,15 +667,15 @@ void MainPanel::OnCoinsMainPanel() {
     if (auto* w = wndMgr->CreateWindow<CustomTips>(WndType::tips, std::string("Tips")))
       if (auto d = CustomTipsData::GetTipsData(tip)) w->SetTipsData(*d);
   }
-  coins_pool.clear();
   removeAll();
 }
 
 void MainPanel::ClearCoinsPool() {
-  for (CoinsMoveInfo& c : coins_pool)
-    if (c.active)
-      if (engine::Transform* t = c.tr.get()) engine::Object::Destroy(&t->gameObject());
-  coins_pool.clear();
+  // The coins stay, hidden, for the next flight.
+  for (CoinsMoveInfo& c : coins_pool) {
+    if (engine::Transform* t = c.tr.get()) t->gameObject().SetActive(false);
+    c.active = false;
+  }
   if (dataMgr) SetCoinsText(dataMgr->GetPlayerItemCount(PlayerItemType::coins));
 }
 
@@ -656,7 +698,7 @@ void MainPanel::RunStarToMP() {
       r.init = true;
       if (dataMgr) {
         last_starchest_count = std::min(r.init_star_count, dataMgr->GetStarChestOpenCount());
-        SetText(starchest_text, engine::Format("{0}/{1}", last_starchest_count, dataMgr->GetStarChestOpenCount()));
+        SetStarChestText(last_starchest_count, dataMgr->GetStarChestOpenCount());
       }
     }
     if (r.curtmwait < r.tmcountwait) {
@@ -789,17 +831,47 @@ void MainPanel::UnBlockAndRemovePanel() {
   MoveEndPanelTween();
 }
 
-void MainPanel::StepCoin(CoinsMoveInfo& c, float dt) { StepFlyingCoin(c, dt, wndMgr, missingCoinSprites); }
+void MainPanel::StepCoin(CoinsMoveInfo& c, float dt) { StepFlyingCoin(c, dt, coinFaces_, missingCoinSprites); }
 
 void MainPanel::PlayParticle(const char* path, engine::Transform* at, engine::Vector3 local, float life) {
   if (!at) return;
-  // Looked up at each use: a template kept from the panel's start can be unloaded since (the loading
-  // window unloads what nothing holds).
+  if (engine::GameObject* go = PlayEffect(path, at, life)) go->transform().SetLocalPosition(local);
+}
+
+engine::GameObject* MainPanel::PlayEffect(const char* path, engine::Transform* at, float life) {
+  if (!at) return nullptr;
+  // A shown effect of the same template whose time is up plays again: a flight's twenty landings
+  // make no objects once the first flight has made them.
+  for (Effect& e : effects_) {
+    engine::GameObject* go = e.go.get();
+    if (!go || e.left > 0.0f || e.path != path) continue;
+    if (go->transform().parent() != at) go->transform().SetParent(at, false);
+    go->SetActive(true);
+    if (auto* an = go->GetComponent<engine::Animator>()) an->Play(an->currentStateName(0), 0, 0.0f);
+    e.left = life;
+    return go;
+  }
+  // Looked up at each new object: a template kept from the panel's start can be unloaded since (the
+  // loading window unloads what nothing holds).
   engine::GameObject* tmpl = engine::Resources::Load<engine::GameObject>(path);
-  if (!tmpl) return;
+  if (!tmpl) return nullptr;
   engine::GameObject* go = engine::Instantiate(*tmpl, at, false);
-  go->transform().SetLocalPosition(local);
-  engine::Object::Destroy(go, life);
+  for (Effect& e : effects_)
+    if (!e.go) {
+      e = {path, go, life};
+      return go;
+    }
+  effects_.push_back({path, go, life});
+  return go;
+}
+
+void MainPanel::StepEffects(float dt) {
+  for (Effect& e : effects_) {
+    if (e.left <= 0.0f) continue;
+    if ((e.left -= dt) > 0.0f) continue;
+    e.left = 0.0f;
+    if (engine::GameObject* go = e.go.get()) go->SetActive(false);
+  }
 }
 
 void MainPanel::AddStarChestParticles() {

@@ -192,6 +192,21 @@ class MainPanel : public BaseConsole, public IMainPanelBlock {
   void SetBtnState(const engine::Ref<engine::GameObject>& btn, bool on, const engine::Ref<engine::GameObject>& anim);
   void PlayParticle(const char* path, engine::Transform* at, engine::Vector3 local, float life);
   void StepCoin(CoinsMoveInfo& c, float dt);
+  // The flight's 20 coins, made once; true when they exist.
+  bool MakeFlyingCoins();
+  // "{prefix}{n}", or "{n}/{of}" when `of` is not negative.
+  static void SetNumberText(engine::Text& t, const char* prefix, int32_t n, int32_t of = -1);
+  void SetStarChestText(int32_t count, int32_t need);
+  // A template's copy shown at `at` for `life` seconds, then hidden and kept for its next play.
+  engine::GameObject* PlayEffect(const char* path, engine::Transform* at, float life);
+  void StepEffects(float dt);
+  struct Effect {
+    const char* path = nullptr;  // the template's name, a literal of this class
+    engine::Ref<engine::GameObject> go;
+    float left = 0.0f;  // seconds still shown; 0 hidden and free
+  };
+  std::vector<Effect> effects_;
+  FlyingCoinFaces coinFaces_;
   uint32_t levelChestFullR_ = 0, resourceR_ = 0;
   uint32_t starChestR_ = 0;
   bool inited_ = false;
