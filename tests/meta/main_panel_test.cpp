@@ -2,6 +2,9 @@
 // coins, its labels, the mood it sends, the options over a dialogue, and the flights it lands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/ui/Text.h"
 #include "framework/tween/PanelTween.h"
 #include "framework/windows/WndParkedTypes.h"
@@ -179,6 +182,27 @@ TEST_F(PanelTest, AFlightCompletedFromOutsideEndsWithTheCounterAtTheCoins) {
   Frame();
   EXPECT_FALSE(wnd->IsCoinsToMainPanel());
   EXPECT_EQ(Text(panel->coins_text), std::to_string(Coins()));
+}
+
+TEST_F(PanelTest, CoinFlightsReuseTheirCoinsAndLandTheWholeAmount) {
+  MainPanel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  std::vector<engine::Transform*> first;
+  for (int flight = 0; flight < 2; ++flight) {
+    data->AddPlayerItem(PlayerItemType::coins, 40);
+    wnd->CreateCoinsToMainPanel(40);
+    panel->CheckCoinsMainPanel();
+    ASSERT_EQ(panel->coins_pool.size(), static_cast<size_t>(MainPanel::kFlyingCoins));
+    std::vector<engine::Transform*> coins;
+    for (const auto& c : panel->coins_pool) coins.push_back(c.tr.get());
+    EXPECT_EQ(std::count(coins.begin(), coins.end(), nullptr), 0) << flight;
+    if (flight == 0) first = coins;
+    else EXPECT_EQ(coins, first) << "the second flight flies the first one's coins";
+    for (int i = 0; i < 400 && wnd->IsCoinsToMainPanel(); ++i) Frame();
+    EXPECT_FALSE(wnd->IsCoinsToMainPanel()) << flight;
+    EXPECT_EQ(Text(panel->coins_text), std::to_string(Coins())) << flight;
+    for (const auto& c : panel->coins_pool) EXPECT_FALSE(c.active || (c.tr && c.tr->gameObject().activeSelf())) << flight;
+  }
 }
 
 TEST_F(PanelTest, StarFlightsLandInTheStarChest) {

@@ -292,6 +292,36 @@ TEST_F(StoryTest, StartChainEndsInTheLevelStart) {
 namespace matchtest {
 namespace {
 
+// The walk counts the nodes on its path by id; ids that do not tell nodes apart (shared, 0, beyond its
+// table) fall back on the path itself. t -> a -> b -> a (a cycle), t -> c -> b.
+TEST(LocNodeGraphTest, TheCycleCheckHoldsWhateverTheIds) {
+  RegisterStoryTypes();
+  struct Case {
+    const char* name;
+    int32_t ids[4];  // t, a, b, c
+  };
+  const Case cases[] = {
+      {"unique", {1, 2, 3, 4}}, {"shared", {7, 7, 7, 7}}, {"zero", {0, 0, 0, 0}}, {"beyond", {1, 70000, 90000, 2}},
+  };
+  for (const Case& c : cases) {
+    LocNodeGraph g;
+    engine::Node* n[4];
+    for (int i = 0; i < 4; ++i) n[i] = g.AddNode(i == 0 ? "LevelTriggerNode" : "PermissionNode");
+    for (int i = 0; i < 4; ++i) n[i]->id = c.ids[i];
+    engine::NodeGraph::Connect(*n[0], "output", *n[1], "input");
+    engine::NodeGraph::Connect(*n[1], "output", *n[2], "input");
+    engine::NodeGraph::Connect(*n[2], "output", *n[1], "input");
+    engine::NodeGraph::Connect(*n[0], "output", *n[3], "input");
+    engine::NodeGraph::Connect(*n[3], "output", *n[2], "input");
+    engine::LogCapture cap;
+    EXPECT_EQ(g.GetAllChildArr(n[0]), (std::vector<engine::Node*>{n[1], n[2], n[3], n[2], n[1]})) << c.name;
+    EXPECT_EQ(cap.Count("a cycle"), 2) << c.name;
+    std::vector<engine::Node*> again{n[3]};
+    g.GetAllChildArr(n[0], again);
+    EXPECT_EQ(again.size(), 5u) << c.name << ": the buffer is cleared and the marks of the last walk are gone";
+  }
+}
+
 // The graph queries and the path solver the game keeps without a caller, on a small graph:
 // t -> a -> b, t -> b.
 TEST(LocNodeGraphTest, QueriesAndThePathSolverWalkTheConnections) {
