@@ -83,8 +83,8 @@ bool MainLocation::PrepareLevelGraph(int32_t level_num, LevelTriggerType trigger
       PrepareStateNode(st);
       tm = st->act_time;
     }
-    // The queue's record as the location manager makes it, but the filters are brought up to date once
-    // for the whole chain.
+    // The queue's record as the location manager makes it, with one pass over the world's delayed
+    // updates after the whole chain rather than one per record.
     auto& r = *_world->Add<TaskNodeQueueComponent>(_world->NewEntity());
     r = TaskNodeQueueComponent{};
     r.index = static_cast<int32_t>(index);
