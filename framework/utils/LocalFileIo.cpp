@@ -128,6 +128,7 @@ struct Background {
   std::deque<Task> tasks;
   uint64_t posted = 0;  // folder syncs handed over
   uint64_t synced = 0;  // folder syncs ended
+  bool parked = false;  // waiting for a task, holding nothing
 
   Background() { std::thread([this] { Loop(); }).detach(); }
   // Never destroyed: its thread may outlive static destruction. A child forked after a save has the
@@ -199,12 +200,21 @@ struct Background {
     }
     idle.notify_all();
   }
+  void AwaitParked() {
+    std::unique_lock<std::mutex> lock(m);
+    idle.wait(lock, [&] { return parked && tasks.empty(); });
+  }
   void Loop() {
     for (;;) {
-      Task t;
+      Task t;  // the last task's memory is freed before the thread parks
       {
         std::unique_lock<std::mutex> lock(m);
+        if (tasks.empty()) {
+          parked = true;
+          idle.notify_all();
+        }
         cv.wait(lock, [this] { return !tasks.empty(); });
+        parked = false;
         t = std::move(tasks.front());
         tasks.pop_front();
       }
@@ -441,6 +451,8 @@ std::string CommitTemp(const std::string& tmp, const std::string& path, FolderSy
 }
 
 void AwaitFolderSyncs() { Background::Get().Await(); }
+
+void AwaitIdleBeforeFork() { Background::Get().AwaitParked(); }
 
 void SetFolderSyncHookForTests(std::function<void(const std::string& dir)> hook) {
   std::lock_guard<std::mutex> lock(HookMutex());

@@ -52,6 +52,11 @@ std::string CommitTemp(const std::string& tmp, const std::string& path, FolderSy
 // Waits until every folder sync handed to the background thread so far has ended. Also run
 // at normal process exit (bounded), so a quitting game leaves its last save's name durable.
 void AwaitFolderSyncs();
+// Waits until the background thread has no task left and is parked, holding no lock. A process that
+// forks and runs on in the child without exec calls it first: a lock the thread held at the fork (the
+// allocator's among them, which the sanitizers' allocator does not reset in the child) stays locked
+// there for ever.
+void AwaitIdleBeforeFork();
 
 // Freeing a file's blocks can cost more than a whole save. A file held open while a rename replaces
 // it keeps its blocks until the last close, so the rename stays cheap and the close, where the blocks

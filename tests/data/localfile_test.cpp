@@ -206,7 +206,29 @@ TEST_F(LocalFileTest, SavesInARowRotateWholeFilesAndHoldNoDescriptor) {
 // it: its own saves get a thread of their own instead of waiting for ever on the parent's.
 TEST_F(LocalFileTest, SavesInAChildForkedAfterASaveEnd) {
   const fs::path file = dir / "player.data";
+  // The parent's folder sync is held in the hook across the fork, so the child surely inherits a sync
+  // under way; held there, the background thread holds no lock (one held at a fork, the sanitizers'
+  // allocator's among them, would stay locked in the child).
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> reached;
+  std::atomic<int> syncs{0};
+  LocalFileIo::SetFolderSyncHookForTests([&](const std::string& folder) {
+    if (folder == dir.string() && syncs.fetch_add(1) == 0) {
+      reached.set_value();
+      released.wait();
+    }
+  });
+  struct Unhook {
+    std::promise<void>& release;
+    ~Unhook() {
+      release.set_value();
+      LocalFileIo::SetFolderSyncHookForTests(nullptr);
+      LocalFileIo::AwaitFolderSyncs();
+    }
+  } unhook{release};
   ASSERT_TRUE(Save(file, std::make_shared<WrapData>(SampleBody(1)), 1, true, true).success);
+  reached.get_future().wait();
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
