@@ -1107,6 +1107,8 @@ void MainPanel::RunChallengeBegan() {
   if (r.is_wait_play) {
     r.curtmwaitplay += dt;
     if (r.curtmwaitplay < r.tmwaitplay) return;
+    // The switch's cover hides this panel: coins still flying into it would freeze under the cover.
+    if (wndMgr && wndMgr->IsCoinsToMainPanel()) return;
     if (wndMgr) wndMgr->ClearChalBegan();
     if (locMgr) locMgr->StartChallengeLocation();
     return;
