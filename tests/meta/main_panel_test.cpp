@@ -357,6 +357,7 @@ TEST_F(PanelTest, TheChallengeSwitchWaitsForTheCoinsInFlight) {
   wnd->CreateCoinsToMainPanel(1000);
   engine::GameObject* token = engine::GameObject::Create("Token");
   wnd->CreateChalBegan(&token->transform(), true);
+  panel->StartInteractive(true);  // as when the challenge window over it closes: the flight starts
   auto& switches = world->GetFilter<ChallengeLocComponent>();
   int i = 0;
   for (; i < 900 && switches.IsEmpty(); ++i) Frame();
