@@ -4,8 +4,10 @@
 // allocate none), and the frames each challenge window takes from its request to being shown.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/AllocCounter.h"
 #include "bench/BenchWorld.h"
@@ -46,15 +48,31 @@ ChallengeLocation* OpenChallenge(const fs::path& dir, int32_t chal) {
 
 fs::path BenchDir() { return benchworld::BenchDir("chal"); }
 
-// The largest shipped challenge by its number of levels.
+// The shipped challenges: every "Tables/Challenge/Challenge{N}.csv", by number.
+std::vector<int32_t> ShippedChallenges() {
+  std::vector<int32_t> ids;
+  const fs::path t = fs::path(CARDGAME_SOURCE_DIR) / "resources" / "Tables" / "Challenge";
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(t, ec)) {
+    const std::string n = e.path().filename().string();
+    if (n.rfind("Challenge", 0) != 0 || e.path().extension() != ".csv") continue;
+    const std::string num = n.substr(9, n.size() - 9 - 4);
+    if (!num.empty() && std::all_of(num.begin(), num.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      ids.push_back(std::stoi(num));
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+// The largest shipped challenge by its number of levels (the first of equals).
 int32_t LargestChallenge() {
   int32_t best = 1;
   size_t most = 0;
-  for (int32_t id = 1; id <= 7; ++id) {
+  for (int32_t id : ShippedChallenges()) {
     const fs::path dir = BenchDir();
     ChallengeLocation* ch = OpenChallenge(dir, id);
     size_t n = 0;
-    if (ch)
+    if (ch && ch->GetChallengeId() == id)  // not one fallen back to challenge 1
       for (const ChallengeSetInfo& s : ch->SetInfo()) n += s.data ? s.data->size() : 0;
     if (n > most) most = n, best = id;
     CloseWorld(dir);
@@ -82,6 +100,7 @@ void BM_ChalLobbySetData(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["challenge"] = id;
+  state.counters["challenges"] = static_cast<double>(ShippedChallenges().size());
   state.counters["pages"] = lobby->PageCount();
   state.counters["cells"] = static_cast<double>(lobby->ui_info_arr.size());
   CloseWorld(dir);
@@ -127,6 +146,38 @@ void BM_ChalLobbyFrames(benchmark::State& state) {
   CloseWorld(dir);
 }
 
+// A row's coins flying into the lobby's counter, from the frame their coins exist to the last
+// arrival: heap allocations per frame of the flight (a flight should allocate none once started).
+void BM_ChalLobbyCoinFlight(benchmark::State& state) {
+  const fs::path dir = BenchDir();
+  ChallengeLocation* ch = OpenChallenge(dir, 1);
+  auto* wnd = WorldModelLocator::GetModelInstance<WindowMgr>();
+  auto* lobby = wnd ? wnd->GetWindowObj<ChalLobby>() : nullptr;
+  if (!ch || !lobby) {
+    state.SkipWithError("the challenge did not load");
+    CloseWorld(dir);
+    return;
+  }
+  int64_t frames = 0, allocs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    wnd->CreateCoinsToMainPanel(500);
+    Step();  // the lobby makes the flight's coins
+    const int64_t before = benchalloc::Count();
+    state.ResumeTiming();
+    int n = 0;
+    while (wnd->IsCoinsToMainPanel() && n < 1200) Step(), ++n;
+    state.PauseTiming();
+    allocs += benchalloc::Count() - before;
+    frames += n;
+    Step(150);  // the last particles go
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+  CloseWorld(dir);
+}
+
 template <class W, class Fill>
 void RunWindow(benchmark::State& state, Fill fill) {
   const fs::path dir = BenchDir();
@@ -166,6 +217,7 @@ void BM_ChalLoseShown(benchmark::State& state) {
 
 BENCHMARK(BM_ChalLobbySetData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChalLobbyFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChalLobbyCoinFlight)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ChalRowCompleteShown)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ChalSetCompleteShown)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ChalLoseShown)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -27,6 +27,10 @@ struct TouchState {
 
 struct State {
   std::vector<Event> queue;
+  // Scratch of BeginFrame, kept so that a frame with input allocates nothing once they have grown.
+  std::vector<Event> later;
+  std::vector<int32_t> fingerChanged, fingerDeferred;
+  std::vector<KeyCode> keyChanged, keyDeferred;
   std::vector<TouchState> touches;  // in the order they began
   std::set<KeyCode> held, down, up;
   std::string text;
@@ -39,6 +43,15 @@ struct State {
 State& S() {
   static State s;
   return s;
+}
+
+template <class T>
+bool InputHas(const std::vector<T>& v, T x) {
+  return std::find(v.begin(), v.end(), x) != v.end();
+}
+template <class T>
+void InputMark(std::vector<T>& v, T x) {
+  if (!InputHas(v, x)) v.push_back(x);
 }
 
 TouchState* FindTouch(int32_t finger) {
@@ -156,17 +169,24 @@ void Input::BeginFrame() {
 
   // At most one phase change per finger and per key in a frame; later events wait for the next frame,
   // and so does everything queued after them for the same finger or key.
-  std::set<int32_t> fingerChanged, fingerDeferred;
-  std::set<KeyCode> keyChanged, keyDeferred;
-  std::vector<Event> later;
+  std::vector<int32_t>& fingerChanged = s.fingerChanged;
+  std::vector<int32_t>& fingerDeferred = s.fingerDeferred;
+  std::vector<KeyCode>& keyChanged = s.keyChanged;
+  std::vector<KeyCode>& keyDeferred = s.keyDeferred;
+  std::vector<Event>& later = s.later;
+  fingerChanged.clear();
+  fingerDeferred.clear();
+  keyChanged.clear();
+  keyDeferred.clear();
+  later.clear();
   for (Event& e : s.queue) {
     switch (e.kind) {
       case EventKind::Press:
       case EventKind::Move:
       case EventKind::Release:
       case EventKind::Cancel: {
-        if (fingerDeferred.count(e.finger) || fingerChanged.count(e.finger)) {
-          fingerDeferred.insert(e.finger);
+        if (InputHas(fingerDeferred, e.finger) || InputHas(fingerChanged, e.finger)) {
+          InputMark(fingerDeferred, e.finger);
           later.push_back(std::move(e));
           break;
         }
@@ -180,7 +200,7 @@ void Input::BeginFrame() {
           n.previous = e.position;
           s.touches.push_back(n);
           s.lastPointer = e.position;
-          fingerChanged.insert(e.finger);
+          InputMark(fingerChanged, e.finger);
         } else if (t != nullptr) {
           if (e.kind == EventKind::Move) {
             t->touch.position = e.position;
@@ -188,7 +208,7 @@ void Input::BeginFrame() {
             s.lastPointer = e.position;
           } else {
             t->touch.phase = e.kind == EventKind::Release ? TouchPhase::Ended : TouchPhase::Canceled;
-            fingerChanged.insert(e.finger);
+            InputMark(fingerChanged, e.finger);
           }
           t->touch.deltaPosition = t->touch.position - t->previous;
         }
@@ -196,19 +216,19 @@ void Input::BeginFrame() {
       }
       case EventKind::KeyDown:
       case EventKind::KeyUp: {
-        if (keyDeferred.count(e.key) || keyChanged.count(e.key)) {
-          keyDeferred.insert(e.key);
+        if (InputHas(keyDeferred, e.key) || InputHas(keyChanged, e.key)) {
+          InputMark(keyDeferred, e.key);
           later.push_back(std::move(e));
           break;
         }
         if (e.kind == EventKind::KeyDown) {
           if (s.held.insert(e.key).second) {
             s.down.insert(e.key);
-            keyChanged.insert(e.key);
+            InputMark(keyChanged, e.key);
           }
         } else if (s.held.erase(e.key) > 0) {
           s.up.insert(e.key);
-          keyChanged.insert(e.key);
+          InputMark(keyChanged, e.key);
         }
         break;
       }
@@ -231,7 +251,8 @@ void Input::BeginFrame() {
       }
     }
   }
-  s.queue = std::move(later);
+  s.queue.clear();
+  s.queue.swap(later);
 }
 
 void Input::Reset() {

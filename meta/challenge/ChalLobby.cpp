@@ -1,6 +1,7 @@
 #include "meta/challenge/ChalLobby.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "data/manager/DataMgr.h"
@@ -45,6 +46,8 @@ using engine::Vector3;
 namespace {
 constexpr int32_t kChalLobbyTip = 16;
 constexpr const char* kChalCoinTemplate = "Windows/Element/MainPanel/FlyCoins_Coin";
+constexpr const char* kChalCoinText = "Windows/Element/MainPanel/FlyCoins_Text";
+constexpr const char* kChalCoinSpark = "Windows/Element/MainPanel/FlyCoins_Particle";
 
 template <class T>
 T* LobbyComp(engine::Transform* root, std::string_view path) {
@@ -59,6 +62,11 @@ void LobbyActive(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
 void LobbyActive(const engine::Ref<engine::GameObject>& go, bool on) { LobbyActive(go.get(), on); }
+// The trace filter's own test, so that a trace's text is only built when it prints.
+bool LobbyTraceOn() {
+  const LogLevel threshold = CDebug::verbose.load() ? LogLevel::level0 : CDebug::GetLogLevel();
+  return threshold <= LogLevel::level2;
+}
 Vector2 LobbyLocal2(const engine::Transform* t) {
   const Vector3 p = t->localPosition();
   return {p.x, p.y};
@@ -369,6 +377,7 @@ void ChalLobby::CreateListMove(float seconds) {
   ChangeSelectedIndex(selected_index);
   move_info_pool.clear();
   const float w = PageWidth();
+  placed_width_ = w;
   for (int32_t i = 0; i < PageCount(); ++i) {
     BaseListInfo& p = set_arr_tr[i];
     engine::Transform* t = p.tr.get();
@@ -397,10 +406,25 @@ void ChalLobby::RunListMove(float dt) {
 
 void ChalLobby::FadeImage(engine::Image* img, float to, float seconds) {
   if (!img) return;
-  if (tweenMgr && seconds > 0.0f)
-    tweenMgr->UIAlpha(img, img->color.a, to, seconds);
-  else
-    CommonExtensions::ChangeAlpha(img, to);
+  // One record per arrow, restarted in place: a page turn starts no tween.
+  ArrowFade& f = img == btn_prew_img.get() ? prew_fade_ : next_fade_;
+  f.img = img;
+  f.from = img->color.a;
+  f.to = to;
+  f.tm = seconds;
+  f.cur = 0.0f;
+  f.run = seconds > 0.0f;
+  if (!f.run) CommonExtensions::ChangeAlpha(img, to);
+}
+
+void ChalLobby::RunArrowFades(float dt) {
+  for (ArrowFade* f : {&prew_fade_, &next_fade_}) {
+    if (!f->run) continue;
+    f->cur = std::min(f->tm, f->cur + dt);
+    const float k = f->cur / f->tm;
+    if (engine::Image* img = f->img.get()) CommonExtensions::ChangeAlpha(img, f->from + (f->to - f->from) * k);
+    if (k >= 1.0f) f->run = false;
+  }
 }
 
 void ChalLobby::StartAlphaMoveBtn(int32_t from, int32_t to, float seconds) {
@@ -525,8 +549,9 @@ void ChalLobby::OnExitChallenge() {
 // ---- a won level ------------------------------------------------------------------------------------
 
 void ChalLobby::MoveLevelComplete(int32_t set_id, int32_t row_num, int32_t row_lv_num, int32_t star) {
-  CDebug::Log(engine::Format("chal problem: move complete set_id={0}, row_num={1}, row_lv_num={2}, star={3}", set_id,
-                             row_num, row_lv_num, star));
+  if (LobbyTraceOn())
+    CDebug::Log(engine::Format("chal problem: move complete set_id={0}, row_num={1}, row_lv_num={2}, star={3}", set_id,
+                               row_num, row_lv_num, star));
   move_star_pool.clear();
   for (UIInfo& cell : ui_info_arr) {
     if (cell.set_id != set_id || cell.row != row_num || cell.row_lv_index != row_lv_num) continue;
@@ -645,7 +670,10 @@ void ChalLobby::RunInitTips(float dt) {
   d->path_to_canvas_obj.clear();
   d->path_to_btn_obj.clear();
   d->path_to_arrow_obj.clear();
-  for (int i = 0; i < 5; ++i) {
+  // The first row's cells of the page shown, at most five: a shorter row lifts no missing cell.
+  int32_t cells = 0;
+  for (const UIInfo& c : ui_info_arr) cells += c.set_id == set && c.row == 1;
+  for (int i = 0; i < std::min(cells, 5); ++i) {
     const std::string p = engine::Format("Center/Body_{0}/GridRow/Row1/Item_{1}_{2}/Button", set, 1, i);
     d->path_to_canvas_obj.push_back(p);
     d->path_to_btn_obj.push_back(p);
@@ -666,7 +694,12 @@ engine::Vector3 ChalLobby::DropPoint() const {
 }
 
 void ChalLobby::SetCoinsText(int32_t coins) {
-  if (engine::Text* t = coins_text.get()) t->text = engine::Format("{0}", coins);
+  engine::Text* t = coins_text.get();
+  if (!t) return;
+  // Written in place: the counter changes on many frames of a flight.
+  char buf[16];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, coins);
+  if (ec == std::errc()) t->text.assign(buf, end);
 }
 
 void ChalLobby::ClearCoinsPool() {
@@ -705,9 +738,59 @@ void ChalLobby::CheckCoinsFlight() {
     c.tmwait = 0.1f * static_cast<float>(i);
     coins_pool.push_back(c);
   }
+  PrepareFlightFx();
   r.coins_start = std::max(0, dataMgr->GetPlayerItemCount(PlayerItemType::coins) - r.coins);
   SetCoinsText(r.coins_start);
   r.init = true;
+}
+
+// The arrival sparks and the "+N" label are made with the first flight's coins and reused by every
+// later one: the frames of a flight then make and destroy no objects of their own.
+void ChalLobby::PrepareFlightFx() {
+  if (!flight_text_) {
+    if (auto* tmpl = engine::Resources::Load<engine::GameObject>(kChalCoinText)) {
+      engine::GameObject* go = engine::Instantiate(*tmpl, &transform(), false);
+      go->SetActive(false);
+      flight_text_ = go;
+      flight_text_label_ = LobbyComp<engine::Text>(&go->transform(), "Icon/Text");
+    }
+  }
+  engine::Transform* at = coins_btn_tarject.get();
+  auto* spark = at ? engine::Resources::Load<engine::GameObject>(kChalCoinSpark) : nullptr;
+  if (!spark) return;
+  fx_pool_.reserve(kFlyingCoins);
+  while (fx_pool_.size() < static_cast<size_t>(kFlyingCoins)) {
+    engine::GameObject* go = engine::Instantiate(*spark, at, false);
+    go->transform().SetLocalPosition(Vector3::zero);
+    go->SetActive(false);
+    fx_pool_.push_back(FlightFx{go, 0.0f});
+  }
+}
+
+void ChalLobby::PlaySpark() {
+  for (FlightFx& f : fx_pool_) {
+    engine::GameObject* go = f.go.get();
+    if (!go || f.life > 0.0f) continue;
+    go->transform().SetLocalPosition(Vector3::zero);
+    go->SetActive(true);
+    f.life = 2.0f;
+    return;
+  }
+  PlayParticle(kChalCoinSpark, coins_btn_tarject.get(), 2.0f);  // all twenty busy: a clone of its own
+}
+
+void ChalLobby::RunFlightFx(float dt) {
+  for (FlightFx& f : fx_pool_) {
+    if (f.life <= 0.0f) continue;
+    f.life -= dt;
+    if (f.life <= 0.0f)
+      if (engine::GameObject* go = f.go.get()) go->SetActive(false);
+  }
+  if (flight_text_life_ > 0.0f) {
+    flight_text_life_ -= dt;
+    if (flight_text_life_ <= 0.0f)
+      if (engine::GameObject* go = flight_text_.get()) go->SetActive(false);
+  }
 }
 
 void ChalLobby::StepCoin(CoinsMoveInfo& c, float dt) { StepFlyingCoin(c, dt, wndMgr, missing_coin_sprites_); }
@@ -736,11 +819,15 @@ void ChalLobby::RunCoinsFlight(float dt) {
   r.curtmmove += dt;
   if (!r.issound && r.curtmmove > 0.1f) {
     r.issound = true;
-    if (auto* tmpl = engine::Resources::Load<engine::GameObject>("Windows/Element/MainPanel/FlyCoins_Text")) {
-      engine::GameObject* go = engine::Instantiate(*tmpl, &transform(), false);
+    if (engine::GameObject* go = flight_text_.get()) {
       go->transform().SetPosition(DropPoint());
-      if (auto* txt = LobbyComp<engine::Text>(&go->transform(), "Icon/Text")) txt->text = engine::Format("+{0}", r.coins);
-      engine::Object::Destroy(go, 2.0f);
+      if (engine::Text* txt = flight_text_label_.get()) {
+        char buf[16] = {'+'};
+        const auto [end, ec] = std::to_chars(buf + 1, buf + sizeof buf, r.coins);
+        if (ec == std::errc()) txt->text.assign(buf, end);
+      }
+      go->SetActive(true);
+      flight_text_life_ = 2.0f;
     }
     if (soundMgr) soundMgr->PlaySound(SoundName::coinsappear);
   }
@@ -769,7 +856,7 @@ void ChalLobby::RunCoinsFlight(float dt) {
     c.tr = nullptr;
     c.img = nullptr;
     c.active = false;
-    PlayParticle("Windows/Element/MainPanel/FlyCoins_Particle", coins_btn_tarject.get(), 2.0f);
+    PlaySpark();
     if (soundMgr) soundMgr->PlaySound(SoundName::coins3);
   }
   if (coins_bump_ >= 0.0f) {
@@ -813,6 +900,9 @@ void ChalLobby::FadeConsole(float to) {
 void ChalLobby::OnStartInteractive() {
   FadeConsole(1.0f);
   CreateListMove(0.0f);
+  // Back from a match the purse has changed (a start paid, a loss's coins): the counter follows,
+  // holding back a row reward that is still to fly in; a pending flight sets its own start below.
+  if (dataMgr) SetCoinsText(std::max(0, dataMgr->GetPlayerItemCount(PlayerItemType::coins) - GetChalRowReward()));
   CheckCoinsFlight();
 }
 
@@ -822,13 +912,19 @@ void ChalLobby::OnUpdate() {
   BaseConsole::OnUpdate();
   const float dt = engine::Time::deltaTime();
   RunTouch();
+  // A resized or turned screen changes the page width: pages laid out for the old one would show
+  // their neighbour at the edge of a wider view.
+  if (!start_hover && PageCount() > 0 && std::fabs(PageWidth() - placed_width_) > 0.5f)
+    CreateListMove(move_info_pool.empty() ? 0.0f : 0.2f);
   RunListMove(dt);
+  RunArrowFades(dt);
   RunStarMove(dt);
   RunRowReward();
   RunSetReward();
   RunHoverRelease();
   if (interactiveState == InteractiveState::start) CheckCoinsFlight();
   RunCoinsFlight(dt);
+  RunFlightFx(dt);
   RunSplitMove(dt);
   RunCoinsClear();
   RunInitTips(dt);

@@ -176,6 +176,27 @@ class ChalLobby : public BaseConsole, public IChalLobbyWindow {
 
   void FadeConsole(float to);
 
+  struct ArrowFade {
+    engine::Ref<engine::Image> img;
+    float from = 0.0f, to = 0.0f, tm = 0.0f, cur = 0.0f;
+    bool run = false;
+  };
+  void RunArrowFades(float dt);
+
+  ArrowFade prew_fade_, next_fade_;
+  struct FlightFx {
+    engine::Ref<engine::GameObject> go;
+    float life = 0.0f;  // seconds left shown; 0 = free
+  };
+  void PrepareFlightFx();
+  void PlaySpark();
+  void RunFlightFx(float dt);
+
+  std::vector<FlightFx> fx_pool_;
+  engine::Ref<engine::GameObject> flight_text_;
+  engine::Ref<engine::Text> flight_text_label_;
+  float flight_text_life_ = 0.0f;
+  float placed_width_ = 0.0f;  // the page width the pages were last placed with
   uint32_t fade_tween_id_ = 0;
   float coins_bump_ = -1.0f;  // the counter's pulse, seconds since the last arrival
   int32_t missing_coin_sprites_ = 0;

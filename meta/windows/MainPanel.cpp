@@ -1179,6 +1179,10 @@ void MainPanel::RunChallengeBegan() {
   if (r.is_wait_play) {
     r.curtmwaitplay += dt;
     if (r.curtmwaitplay < r.tmwaitplay) return;
+    // The switch's cover hides this panel: coins flying into it would freeze under the cover. Only a
+    // flight under way holds the switch; one the panel has not started yet goes with the map.
+    auto& flights = _world->GetFilter<CoinsMainPanelComponent>();
+    if (!flights.IsEmpty() && flights.Get<CoinsMainPanelComponent>(0).init) return;
     if (wndMgr) wndMgr->ClearChalBegan();
     if (locMgr) locMgr->StartChallengeLocation();
     return;

@@ -3,8 +3,13 @@
 // pages, swipes, rows and level starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include "data/tables/CostRule.h"
 #include "engine/core/Log.h"
+#include "engine/device/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -166,6 +171,71 @@ TEST_F(ChallengeTest, CompletedRowsChooseTheRewardLabelAndTheChest) {
   EXPECT_TRUE(On(lobby->ui_row_info[0].complete_go)) << "the set's dot is marked complete";
 }
 
+// Back from a match (a start paid, a loss's few coins) the counter shows the purse again, less a row
+// reward still to fly in.
+TEST_F(ChallengeTest, TheCounterFollowsThePurseWhenTheLobbyComesBack) {
+  WriteDefaultChallenge();
+  OpenChallenge(14);
+  ChalLobby* lobby = Lobby();
+  ASSERT_NE(lobby->coins_text.get(), nullptr);
+  for (int32_t row_reward : {0, 600}) {
+    SCOPED_TRACE(row_reward);
+    lobby->StartInteractive(false);
+    Frame(15);
+    data->SetPlayerItemCount(PlayerItemType::coins, 3810);
+    if (row_reward > 0)
+      world->Add<ChallengeRowCompleteComponent>(world->NewEntity())->reward_coins = row_reward;
+    world->ProcessDelayedUpdates();
+    lobby->StartInteractive(true);
+    EXPECT_EQ(lobby->coins_text->text, std::to_string(3810 - row_reward));
+  }
+}
+
+// A turned or resized screen changes the page width; the pages follow, so no neighbour shows at the
+// edge of the wider view.
+TEST_F(ChallengeTest, PagesStayOnePageWidthApartWhenTheScreenChanges) {
+  WriteDefaultChallenge();
+  OpenChallenge(14);
+  ChalLobby* lobby = Lobby();
+  const int32_t w0 = engine::Screen::width(), h0 = engine::Screen::height();
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{w0, h0}}) {
+    SCOPED_TRACE(w);
+    engine::Screen::SetSize(w, h);
+    Frame(3);
+    for (int32_t i = 0; i < lobby->PageCount(); ++i)
+      EXPECT_NEAR(lobby->set_arr_tr[i].tr->localPosition().x, lobby->PageWidth() * static_cast<float>(i - lobby->selected_index), 0.5f);
+  }
+}
+
+// The sparks on the counter and the "+N" label are made with the first flight and reused: a second
+// flight adds no object, and the counter ends on the purse.
+TEST_F(ChallengeTest, ASecondCoinFlightReusesTheFirstOnesSparks) {
+  WriteDefaultChallenge();
+  OpenChallenge(14);
+  ChalLobby* lobby = Lobby();
+  engine::Transform* icon = lobby->coins_btn_tarject.get();
+  ASSERT_NE(icon, nullptr);
+  auto& flights = world->GetFilter<CoinsMainPanelComponent>();
+  int sparks = -1, below = -1;
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    data->AddPlayerItem(PlayerItemType::coins, 300);
+    wnd->CreateCoinsToMainPanel(300);
+    ASSERT_TRUE(Until([&] { return !flights.IsEmpty() && flights.Get<CoinsMainPanelComponent>(0).init; }, 60));
+    ASSERT_TRUE(Until([&] { return flights.IsEmpty(); }, 600));
+    EXPECT_EQ(lobby->coins_text->text, std::to_string(data->GetPlayerItemCount(PlayerItemType::coins)));
+    Frame(150);  // the last sparks go out
+    if (k == 0) {
+      sparks = icon->childCount();
+      below = lobby->transform().childCount();
+      EXPECT_GE(sparks, ChalLobby::kFlyingCoins);
+    } else {
+      EXPECT_EQ(icon->childCount(), sparks);
+      EXPECT_EQ(lobby->transform().childCount(), below);
+    }
+  }
+}
+
 TEST_F(ChallengeTest, SwipesTurnPagesOnlyPastSixtyPixelsAndATapRightAfterIsRefused) {
   WriteDefaultChallenge();
   OpenChallenge(14);
@@ -245,6 +315,7 @@ TEST_F(ChallengeTest, TheFirstVisitTipWaitsWhileAnotherTipsWindowIsOpen) {
     data->GetCustomTips(16).set_active(false);
     data->GetPlayerChallengeInfo().set_chal_id(1);
     if (other) wnd->CreateWindow<CustomTips>(WndType::tips, std::string("Tips"));
+    engine::LogCapture cap;
     loc->StartChallengeLocation();
     ASSERT_TRUE(Until([&] { return Chal() && !Chal()->is_wait_load && Lobby()->PageCount() == 3; }));
     EXPECT_TRUE(Lobby()->wait_init_tips);
@@ -252,6 +323,15 @@ TEST_F(ChallengeTest, TheFirstVisitTipWaitsWhileAnotherTipsWindowIsOpen) {
     Frame(40);
     EXPECT_FALSE(Lobby()->wait_init_tips);
     EXPECT_EQ(data->IsCustomTipsActive(16), !other) << "tried again on the next visit";
+    if (other) continue;
+    // The tip lifts the first row's cells the page has (the shipped sets have two), no missing one.
+    CustomTips* tip = wnd->GetWindowObj<CustomTips>();
+    ASSERT_NE(tip, nullptr);
+    size_t row1 = 0;
+    for (const ChalLobby::UIInfo& c : Lobby()->ui_info_arr) row1 += c.set_id == Lobby()->GetSelecetedSetId() && c.row == 1;
+    EXPECT_GT(row1, 0u);
+    EXPECT_EQ(tip->tipsData.path_to_btn_obj.size(), std::min<size_t>(row1, 5));
+    EXPECT_FALSE(cap.Contains("can't find"));
   }
 }
 

@@ -373,6 +373,23 @@ TEST_F(PanelTest, ChallengeTokenShrinksFliesAndLandsOnTheButton) {
   EXPECT_TRUE(world->GetFilter<ChalBeginComponent>().IsEmpty()) << "ended and removed";
 }
 
+// Play on the challenge window flies its coins into the panel and its token into the challenge
+// button: the switch (whose cover hides the panel) starts only once the coins have landed.
+TEST_F(PanelTest, TheChallengeSwitchWaitsForTheCoinsInFlight) {
+  MainPanel* panel = OpenPanel();
+  ASSERT_NE(panel, nullptr);
+  wnd->CreateCoinsToMainPanel(1000);
+  engine::GameObject* token = engine::GameObject::Create("Token");
+  wnd->CreateChalBegan(&token->transform(), true);
+  panel->StartInteractive(true);  // as when the challenge window over it closes: the flight starts
+  auto& switches = world->GetFilter<ChallengeLocComponent>();
+  int i = 0;
+  for (; i < 900 && switches.IsEmpty(); ++i) Frame();
+  ASSERT_FALSE(switches.IsEmpty()) << "the switch started";
+  EXPECT_FALSE(wnd->IsCoinsToMainPanel()) << "after the last coin landed";
+  EXPECT_GT(i, 120) << "the flight takes seconds, the token well under one";
+}
+
 // A story chain on the shown map slides the panel's parts out and blocks them while the panel stays
 // interactive; the chain's end brings them back in sight.
 TEST_F(PanelTest, AChainsEndBringsThePanelBackInSight) {
