@@ -716,6 +716,7 @@ void ChalLobby::CheckCoinsFlight() {
   if (r.init) return;
   ClearCoinsPool();
   complete_coins_couint = 0;
+  if (!coin_faces_.taken) coin_faces_.Take(wndMgr);
   const Vector3 drop = DropPoint();
   const Vector3 to = coins_btn_tarject ? coins_btn_tarject->position() : drop;
   const auto* tmpl = engine::Resources::Load<engine::GameObject>(kChalCoinTemplate);
@@ -793,7 +794,7 @@ void ChalLobby::RunFlightFx(float dt) {
   }
 }
 
-void ChalLobby::StepCoin(CoinsMoveInfo& c, float dt) { StepFlyingCoin(c, dt, wndMgr, missing_coin_sprites_); }
+void ChalLobby::StepCoin(CoinsMoveInfo& c, float dt) { StepFlyingCoin(c, dt, coin_faces_, missing_coin_sprites_); }
 
 void ChalLobby::PlayParticle(const char* path, engine::Transform* at, float life) {
   if (!at) return;

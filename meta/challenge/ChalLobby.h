@@ -200,6 +200,7 @@ class ChalLobby : public BaseConsole, public IChalLobbyWindow {
   uint32_t fade_tween_id_ = 0;
   float coins_bump_ = -1.0f;  // the counter's pulse, seconds since the last arrival
   int32_t missing_coin_sprites_ = 0;
+  FlyingCoinFaces coin_faces_;  // taken at the first flight
 };
 
 // Enters the lobby's window class in the window registry.

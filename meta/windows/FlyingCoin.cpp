@@ -81,13 +81,3 @@ void StepFlyingCoin(FlyingCoin& c, float dt, const FlyingCoinFaces& faces, int32
       },
       missingSprites);
 }
-
-void StepFlyingCoin(FlyingCoin& c, float dt, WindowMgr* wndMgr, int32_t& missingSprites) {
-  Step(
-      c, dt,
-      [&](int32_t index, bool& known) -> engine::Sprite* {
-        known = wndMgr != nullptr;
-        return wndMgr ? wndMgr->GetSpriteCoinsAnimCashe(FaceName(index)) : nullptr;
-      },
-      missingSprites);
-}

@@ -41,5 +41,3 @@ void ResetFlyingCoin(FlyingCoin& c);
 
 // One frame of a coin past its wait. A missing face sprite is logged once per `missingSprites` count.
 void StepFlyingCoin(FlyingCoin& c, float dt, const FlyingCoinFaces& faces, int32_t& missingSprites);
-// The same with the faces looked up by name at each change.
-void StepFlyingCoin(FlyingCoin& c, float dt, Velk::Utilites::WindowMgr* wndMgr, int32_t& missingSprites);
