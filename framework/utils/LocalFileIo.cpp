@@ -181,7 +181,7 @@ struct Background {
     const uint64_t target = posted;
     idle.wait(lock, [&] { return synced >= target; });
   }
-  void Sync(const Task& t) {
+  void Sync(Task& t) {
     std::function<void(const std::string&)> hook;
     {
       std::lock_guard<std::mutex> lock(HookMutex());
@@ -193,6 +193,9 @@ struct Background {
       engine::Log::Warning("the folder [" + t.dir + "] was not synced: " + ErrnoText(err));
     }
     ::close(t.dirfd);
+    // Freed before the sync is reported: a waiter that forks once the syncs have ended must not catch
+    // this thread inside the allocator (a sanitizer's allocator lock held at a fork stays held in the child).
+    std::string().swap(t.dir);
     {
       std::lock_guard<std::mutex> lock(m);
       ++synced;

@@ -207,6 +207,10 @@ TEST_F(LocalFileTest, SavesInARowRotateWholeFilesAndHoldNoDescriptor) {
 TEST_F(LocalFileTest, SavesInAChildForkedAfterASaveEnd) {
   const fs::path file = dir / "player.data";
   ASSERT_TRUE(Save(file, std::make_shared<WrapData>(SampleBody(1)), 1, true, true).success);
+  // Forked once the sync thread is idle: caught in the middle of a free, it would leave the sanitizer
+  // tree's allocator locked in the child (its own fault, not the saves'). The child still has the
+  // parent's queue without its thread.
+  LocalFileIo::AwaitFolderSyncs();
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
