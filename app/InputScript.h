@@ -54,7 +54,7 @@
 //   open-window NAME           request the window of that class as a window (Options, Stock,
 //                              GameStatistic, LevelCompleteOld, ...), as its opener in the game would
 //   window-size W H            resize the window as a user would (a landscape view: 1280 720)
-//   screenshot FILE            write the last drawn frame as PNG
+//   screenshot FILE            write the last frame as PNG (offscreen, frames are drawn only when read)
 //   next-location              switch to the player's location anew behind the change cover
 //   quit                       ask the game to quit
 // '#' starts a comment. Every wait gives up after 60 s (of game time and of real time); a failed

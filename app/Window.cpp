@@ -62,14 +62,23 @@ void FreeContent() {
 }
 
 // Frames on a fixed step, the script after each; ends when the script quits the game, fails or runs
-// out of commands, or after `frames` frames (< 0: no limit).
-int RunScript(engine::SdlBackend& backend, InputScript& script, int frames) {
+// out of commands, or after `frames` frames (< 0: no limit). Offscreen, nobody sees the frames: each is
+// built as always (layout, draw list) but rasterised only when the script, the game or the run's end
+// reads it, which is most of the time such a run would spend.
+int RunScript(engine::SdlBackend& backend, InputScript& script, int frames, bool offscreen) {
   constexpr float kStep = 1.0f / 60.0f;
   InputScript::Status status = InputScript::Status::running;
-  backend.Run(frames, true, [&] {
+  const auto start = std::chrono::steady_clock::now();
+  backend.SetDrawOnDemand(offscreen);
+  const int ran = backend.Run(frames, true, [&] {
     status = script.Step(backend, kStep);
     return status == InputScript::Status::running;
   });
+  backend.SetDrawOnDemand(false);  // the last frame is drawn, for a screenshot taken after the run
+  // What a scripted run cost: the frames it stepped and their mean wall time.
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::printf("game: the input script ran %d frames (%lld drawn), %.2f ms a frame\n", ran,
+              static_cast<long long>(backend.framesDrawn()), ran > 0 ? ms / ran : 0.0);
   if (status == InputScript::Status::failed) {
     std::fprintf(stderr, "game: %s\n", script.error().c_str());
     return 1;
@@ -115,7 +124,7 @@ int RunWindowed(const GameOptions& opt) {
   }
   int rc = 0;
   if (scripted) {
-    rc = RunScript(backend, script, opt.frames);
+    rc = RunScript(backend, script, opt.frames, so.offscreen);
   } else {
     int frames = opt.frames >= 0 ? opt.frames : (screenshot ? kScreenshotFrames : -1);
     backend.Run(frames, screenshot);

@@ -11,6 +11,7 @@
 
 #include "data/local/Cipher.h"
 #include "data/local/LocalFileJobs.h"
+#include "data/local/LocalFileIo.h"
 #include "data/local/LocalSaveData.h"
 #include "data/records/WrapData.h"
 #include "engine/device/Application.h"
@@ -18,6 +19,13 @@
 #include "framework/core/FieldEnums.h"
 
 namespace testplayer {
+
+// A fork for a test that runs the game on in the child without exec: the parent's folder-sync thread
+// is parked first, so no lock it held (the sanitizer allocator's among them) stays locked in the child.
+inline pid_t ForkAfterSaves() {
+  LocalFileIo::AwaitIdleBeforeFork();
+  return ::fork();
+}
 
 inline std::string SourceResources() { return std::string(CARDGAME_SOURCE_DIR) + "/resources"; }
 

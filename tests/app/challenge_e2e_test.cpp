@@ -23,7 +23,7 @@
 #include "engine/device/SystemClock.h"
 #include "field/records/LevelData.h"
 #include "match/MatchMgr.h"
-#include "tests/app/GameRun.h"
+#include "tests/app/MapRun.h"
 
 namespace fs = std::filesystem;
 using Velk::Utilites::MatchMgr;
@@ -32,19 +32,9 @@ namespace {
 
 constexpr int32_t kStartCoins = 5000;
 
-class ChallengeEndToEndTest : public testplayer::GameRunTest {
+class ChallengeEndToEndTest : public testplayer::MapRunTest {
  protected:
-  ChallengeEndToEndTest() : GameRunTest("challenge_e2e") {}
-  void SetUp() override {
-    GameRunTest::SetUp();
-    if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "SDL has no offscreen video driver: " << SDL_GetError();
-    SDL_VideoQuit();
-    res = dir / "res";
-    testplayer::CopyContentWithoutLevels(res);
-    data = (dir / "data").string();
-    fs::create_directories(data);
-  }
-  void WriteEasyLevel(int32_t num) { testplayer::WriteOneClickLevel(res / "Levels" / (MatchMgr::GetLevelName(num) + ".json")); }
+  ChallengeEndToEndTest() : MapRunTest("challenge_e2e") {}
   // Challenge 1 of two open sets; each set's first row holds one level (one click wins it), its second
   // row one more, so a won first level pays its row and leaves the set open.
   void WriteFixtureChallenge() {
@@ -63,58 +53,27 @@ class ChallengeEndToEndTest : public testplayer::GameRunTest {
     }
   }
   void WritePlayer(int32_t levelIndex) {
-    Cipher::ResetForTests();
-    ASSERT_TRUE(Cipher::LoadSettings(res.string()));
-    auto player = std::make_shared<WrapData>();
-    player->pg.emplace_back();
-    player->pg[0].set_level_index(levelIndex);
-    player->pg[0].set_playlocation(Velk::Utilites::LocType::Loc01);
-    player->pg[0].set_appstarttime(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()));
-    PlayerItemInfo coins;
-    coins.set_playerType(Velk::Utilites::PlayerItemType::coins);
-    coins.set_count(kStartCoins);
-    player->pi.push_back(coins);
+    WrapData player = Player(levelIndex, kStartCoins);
+    player.pg[0].set_playlocation(Velk::Utilites::LocType::Loc01);
     // Neither chest is due, so the map's first default window is the challenge's.
-    player->psc.emplace_back();
-    player->psc[0].set_open_count(1000);
-    player->plc.emplace_back();
-    player->plc[0].set_level_open(levelIndex + 10);
+    player.psc.emplace_back();
+    player.psc[0].set_open_count(1000);
+    player.plc.emplace_back();
+    player.plc[0].set_level_open(levelIndex + 10);
     // The lobby's first-visit tip was seen on an earlier visit.
     PlayerCustomTipsInfo tip;
     tip.set_tipsid(16);
     tip.set_active(true);
-    player->ct.push_back(tip);
-    player->pcli.emplace_back();
-    player->pcli[0].set_chal_id(1);
-    player->pcli[0].set_chal_time(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()) + 86400);
-    LocalSaveFileJobItem save;
-    save.path = data + "/player.data";
-    save.data = player;
-    save.encrypt = true;
-    save.Execute();
-    ASSERT_TRUE(save.success) << save.error;
-  }
-  int Run(const std::string& commands) {
-    const std::string script = (dir / "challenge.txt").string();
-    std::ofstream(script) << commands;
-    engine::Application::SetPersistentDataPath(data);
-    engine::Application::SetResourcesPath(res.string());
-    engine::Application::SetHeadless(false);
-    std::vector<std::string> args{"--offscreen", "--data-dir", data, "--resources", res.string(), "--input-script", script};
-    const GameOptions opt = ParseGameOptions(args);
-    EXPECT_EQ(ApplyFirstLevel(opt), "");
-    ::testing::internal::CaptureStdout();
-    const int rc = RunWindowed(opt);
-    out = ::testing::internal::GetCapturedStdout();
-    return rc;
+    player.ct.push_back(tip);
+    player.pcli.emplace_back();
+    player.pcli[0].set_chal_id(1);
+    player.pcli[0].set_chal_time(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()) + 86400);
+    SavePlayer(player);
   }
   // With CARDGAME_CHAL_SHOTS=DIR the run also takes pictures there, for the docs.
   static std::string Shot(const std::string& name) {
-    const char* d = std::getenv("CARDGAME_CHAL_SHOTS");
-    return d && *d ? "screenshot " + std::string(d) + "/" + name + ".png\n" : "";
+    return ShotInto("CARDGAME_CHAL_SHOTS", name + ".png");
   }
-  fs::path res;
-  std::string data, out;
 };
 
 TEST_F(ChallengeEndToEndTest, APlayerAtLevelFifteenPlaysARowOfTheChallengeAndTheFileHoldsIt) {
@@ -247,7 +206,7 @@ TEST_F(ChallengeEndToEndTest, AGameKilledAsARowIsPaidKeepsTheRowAndItsCoins) {
                            "wait-window ChalStart\nclick-widget ChalStart(Clone)/Button\nwait-playing\nplay-level\nwait 600\n";
   int pipefd[2];
   ASSERT_EQ(::pipe(pipefd), 0);
-  const pid_t child = ::fork();
+  const pid_t child = testplayer::ForkAfterSaves();
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::dup2(pipefd[1], 1);

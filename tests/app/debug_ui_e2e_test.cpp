@@ -27,7 +27,7 @@
 #include "framework/windows/WindowClasses.h"
 #include "game/DebugUi.h"
 #include "match/match_fixture.h"
-#include "tests/app/GameRun.h"
+#include "tests/app/MapRun.h"
 
 namespace fs = std::filesystem;
 using Velk::Utilites::PlayerItemType;
@@ -49,53 +49,25 @@ std::string WindowsUp(engine::ecs::World& w) {
   return out;
 }
 
-class DebugUiEndToEndTest : public testplayer::GameRunTest {
+class DebugUiEndToEndTest : public testplayer::MapRunTest {
  protected:
-  DebugUiEndToEndTest() : GameRunTest("debug_ui_e2e") {}
+  DebugUiEndToEndTest() : MapRunTest("debug_ui_e2e") {}
   void SetUp() override {
-    GameRunTest::SetUp();
-    if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "SDL has no offscreen video driver: " << SDL_GetError();
-    SDL_VideoQuit();
-    res = dir / "res";
-    testplayer::CopyContentWithoutLevels(res);
-    testplayer::WriteOneClickLevel(res / "Levels" / (Velk::Utilites::MatchMgr::GetLevelName(1) + ".json"));
-    data = (dir / "data").string();
-    fs::create_directories(data);
+    MapRunTest::SetUp();
+    if (IsSkipped()) return;
+    WriteEasyLevel(1);
   }
+  // A player at the first level with wood and nothing else.
   void WritePlayer() {
-    using namespace Velk::Utilites;
-    Cipher::ResetForTests();
-    ASSERT_TRUE(Cipher::LoadSettings(res.string()));
-    auto player = std::make_shared<WrapData>();
-    player->pg.emplace_back();
-    player->pg[0].set_level_index(0);
-    player->pg[0].set_appstarttime(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()));
-    player->pi.emplace_back();
-    player->pi[0].set_playerType(PlayerItemType::wood);
-    player->pi[0].set_count(4321);
-    LocalSaveFileJobItem save;
-    save.path = data + "/player.data";
-    save.data = player;
-    save.encrypt = true;
-    save.Execute();
-    ASSERT_TRUE(save.success) << save.error;
+    WrapData player = Player(0, 0);
+    player.pi[0].set_playerType(Velk::Utilites::PlayerItemType::wood);
+    player.pi[0].set_count(4321);
+    SavePlayer(player);
   }
   int Run(const std::string& commands, std::vector<std::string> extra = {}) {
-    const std::string script = (dir / "debug.txt").string();
-    std::ofstream(script) << commands;
-    engine::Application::SetPersistentDataPath(data);
-    engine::Application::SetResourcesPath(res.string());
-    engine::Application::SetHeadless(false);
-    std::vector<std::string> args{"--offscreen", "--debug-ui", "--data-dir", data, "--resources", res.string(),
-                                  "--input-script", script};
-    args.insert(args.end(), extra.begin(), extra.end());
-    const GameOptions opt = ParseGameOptions(args);
-    EXPECT_TRUE(opt.debugUi);
-    EXPECT_EQ(ApplyFirstLevel(opt), "");
-    return RunWindowed(opt);
+    extra.insert(extra.begin(), "--debug-ui");
+    return MapRunTest::Run(commands, extra);
   }
-  fs::path res;
-  std::string data;
 };
 
 // The 450 x 800 window draws reference units at 800 / 818: the Windows tab at (225, 88), the first

@@ -68,7 +68,7 @@ TEST_F(FolderLockTest, ASecondGameOnTheSameFolderIsRefusedAndChangesNothing) {
   std::ofstream(script) << "wait-ready\nwait-level 1\nplay-level\nquit\n";
 
   // The first game plays level 1 offscreen; it is held still once it has its lock.
-  const pid_t first = ::fork();
+  const pid_t first = testplayer::ForkAfterSaves();
   ASSERT_GE(first, 0);
   if (first == 0) {
     ::execl(game.c_str(), "game", "--offscreen", "--data-dir", data.c_str(), "--resources", res.c_str(),
@@ -121,7 +121,7 @@ TEST_F(FolderLockTest, LockingTheFolderTwiceFromOneProcessIsANoOpAndAnotherFolde
   EXPECT_FALSE(DataFolderLock::Holds(a));
   EXPECT_TRUE(DataFolderLock::Holds(b));
   // A forked child that gave up its copy waits for nobody but a live holder.
-  const pid_t child = ::fork();
+  const pid_t child = testplayer::ForkAfterSaves();
   if (child == 0) {
     DataFolderLock::Release();
     _exit(DataFolderLock::Acquire(b).find("in use by another game") != std::string::npos ? 0 : 1);

@@ -143,7 +143,7 @@ TEST_F(LoadingEndToEndTest, AKillWhileLoadingLosesNoProgress) {
   WritePlayer(6, 4321);
   for (int delayMs : {30, 120, 300, 700, 1200}) {
     SCOPED_TRACE(delayMs);
-    const pid_t pid = ::fork();
+    const pid_t pid = testplayer::ForkAfterSaves();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       const int null = ::open("/dev/null", O_WRONLY);

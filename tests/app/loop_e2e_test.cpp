@@ -28,96 +28,41 @@
 #include "field/records/LevelData.h"
 #include "match/MatchMgr.h"
 #include "framework/utils/GlobalUtilites.h"
-#include "tests/app/GameRun.h"
+#include "tests/app/MapRun.h"
 
 namespace fs = std::filesystem;
 using Velk::Utilites::PlayerItemType;
 
 namespace {
 
-class LoopEndToEndTest : public testplayer::GameRunTest {
+class LoopEndToEndTest : public testplayer::MapRunTest {
  protected:
-  LoopEndToEndTest() : GameRunTest("loop_e2e") {}
-  void SetUp() override {
-    GameRunTest::SetUp();
-    if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "SDL has no offscreen video driver: " << SDL_GetError();
-    SDL_VideoQuit();
-    res = dir / "res";
-    testplayer::CopyContentWithoutLevels(res);
-    data = (dir / "data").string();
-    fs::create_directories(data);
-  }
-  // A level of one 2 on the field and an ace in hand: one click wins it.
-  void WriteEasyLevel(const std::string& name) { testplayer::WriteOneClickLevel(res / "Levels" / (name + ".json")); }
+  LoopEndToEndTest() : MapRunTest("loop_e2e") {}
   // Every treasure level of the table, easy (a treasure level's file is named by its level number).
   void WriteTreasureLevels() {
     std::ifstream table(res / "Tables" / "TreasuresLevel.csv");
     std::string line;
     std::getline(table, line);
     while (std::getline(table, line))
-      if (const size_t a = line.find(','); a != std::string::npos)
-        WriteEasyLevel(Velk::Utilites::MatchMgr::GetLevelName(std::stoi(line.substr(0, a))));
+      if (const size_t a = line.find(','); a != std::string::npos) WriteEasyLevel(std::stoi(line.substr(0, a)));
   }
   // A player past the first levels; `daysAgo` 0 means no daily bonus is due.
   void WritePlayer(int32_t daysAgo, int32_t chestStars, bool locationDone = false) {
-    Cipher::ResetForTests();
-    ASSERT_TRUE(Cipher::LoadSettings(res.string()));
-    auto player = std::make_shared<WrapData>();
-    player->pg.emplace_back();
-    player->pg[0].set_level_index(12);
-    player->pg[0].set_playlocation(Velk::Utilites::LocType::Loc09);
-    player->pg[0].set_appstarttime(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()) - daysAgo * 86400);
-    if (daysAgo == 0) player->pg[0].set_dailybonusday(Velk::Utilites::GlobalUtilites::GetTotalDay());
-    PlayerItemInfo coins;
-    coins.set_playerType(PlayerItemType::coins);
-    coins.set_count(5000);
-    player->pi.push_back(coins);
-    player->psc.emplace_back();
-    player->psc[0].set_star_count(chestStars);
+    WrapData player = Player(12, 5000);
+    player.pg[0].set_playlocation(Velk::Utilites::LocType::Loc09);
+    player.pg[0].set_appstarttime(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()) - daysAgo * 86400);
+    if (daysAgo == 0) player.pg[0].set_dailybonusday(Velk::Utilites::GlobalUtilites::GetTotalDay());
+    player.psc.emplace_back();
+    player.psc[0].set_star_count(chestStars);
     if (locationDone) {
       // The location's story is over and the treasures series was reset with it.
-      player->pg[0].set_isloccomplete(true);
-      player->pg[0].set_trwincount(-1);
+      player.pg[0].set_isloccomplete(true);
+      player.pg[0].set_trwincount(-1);
     }
-    // The tutorial's tips are behind this player.
-    for (int32_t id = 0; id < 30; ++id) {
-      PlayerCustomTipsInfo tip;
-      tip.set_tipsid(id);
-      tip.set_active(true);
-      tip.set_complete(true);
-      player->ct.push_back(tip);
-    }
-    LocalSaveFileJobItem save;
-    save.path = data + "/player.data";
-    save.data = player;
-    save.encrypt = true;
-    save.Execute();
-    ASSERT_TRUE(save.success) << save.error;
+    TipsSeen(player);
+    SavePlayer(player);
   }
-  int Run(const std::string& commands) {
-    const std::string script = (dir / "loop.txt").string();
-    std::ofstream(script) << commands;
-    engine::Application::SetPersistentDataPath(data);
-    engine::Application::SetResourcesPath(res.string());
-    engine::Application::SetHeadless(false);
-    const GameOptions opt =
-        ParseGameOptions({"--offscreen", "--data-dir", data, "--resources", res.string(), "--input-script", script});
-    EXPECT_EQ(ApplyFirstLevel(opt), "");
-    ::testing::internal::CaptureStdout();
-    const int rc = RunWindowed(opt);
-    out = ::testing::internal::GetCapturedStdout();
-    return rc;
-  }
-  static std::string Shot(const char* file) {
-    const char* dir = std::getenv("CARDGAME_LOOP_SHOTS");
-    return dir ? std::string("screenshot ") + dir + "/" + file + "\n" : "";
-  }
-  static std::map<PlayerItemType, int32_t> Items(const WrapData& w) {
-    std::map<PlayerItemType, int32_t> out;
-    for (const auto& item : w.pi) out[item.playerType()] += item.count();
-    return out;
-  }
-  WrapData Saved() { return testplayer::LoadPlayer(res.string(), data); }
+  static std::string Shot(const char* file) { return ShotInto("CARDGAME_LOOP_SHOTS", file); }
   // What the star chest's first row grants; coins are the costs table's amount, so only the others.
   static void ExpectFirstStarChestRowOnce(const std::map<PlayerItemType, int32_t>& before,
                                           const std::map<PlayerItemType, int32_t>& after) {
@@ -127,8 +72,6 @@ class LoopEndToEndTest : public testplayer::GameRunTest {
   }
 
   static constexpr const char* kStarChestButton = "MainPanel(Clone)/TopLeft/Container/Grid/ButtonChestStar/Button|MainPanel/TopLeft/Container/Grid/ButtonChestStar/Button";
-  fs::path res;
-  std::string data, out;
 };
 
 TEST_F(LoopEndToEndTest, ANewDaysBonusIsPickedOnTheMapAndTheFileHoldsItOnce) {
@@ -181,8 +124,7 @@ TEST_F(LoopEndToEndTest, AKillRightAfterTheChestPressKeepsTheRewardAndTheNextSta
   const std::string commands = std::string("wait-ready\nwait-map\nwait 1\nclick-widget ") + kStarChestButton +
                                "\nwait-window ChestStarOpen\nwait 1\nclick-widget ChestStarOpen(Clone)/Center/ButOpen\n"
                                "wait 30\nquit\n";
-  std::ofstream(dir / "loop.txt") << commands;
-  const pid_t pid = ::fork();
+    const pid_t pid = testplayer::ForkAfterSaves();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     ::testing::GTEST_FLAG(catch_exceptions) = false;
@@ -190,18 +132,7 @@ TEST_F(LoopEndToEndTest, AKillRightAfterTheChestPressKeepsTheRewardAndTheNextSta
     std::_Exit(0);
   }
   // Killed as soon as the press is on disk, in the middle of the opening.
-  bool pressed = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (!pressed && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    Cipher::ResetForTests();
-    Cipher::LoadSettings(res.string());
-    LocalLoadFileJobItem<WrapData> load;
-    load.path = data + "/player.data";
-    load.Init();
-    load.DoWork();
-    pressed = load.success && load.data && !load.data->psc.empty() && load.data->psc[0].open_count() == 1;
-  }
+  const bool pressed = WaitForPlayerFile([](const WrapData& w) { return !w.psc.empty() && w.psc[0].open_count() == 1; });
   ::kill(pid, SIGKILL);
   int status = 0;
   ::waitpid(pid, &status, 0);

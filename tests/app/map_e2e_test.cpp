@@ -24,7 +24,7 @@
 #include "engine/device/SystemClock.h"
 #include "field/records/LevelData.h"
 #include "match/MatchMgr.h"
-#include "tests/app/GameRun.h"
+#include "tests/app/MapRun.h"
 
 namespace fs = std::filesystem;
 using Velk::Utilites::MatchMgr;
@@ -33,57 +33,11 @@ namespace {
 
 using testplayer::SourceResources;
 
-class MapEndToEndTest : public testplayer::GameRunTest {
+class MapEndToEndTest : public testplayer::MapRunTest {
  protected:
-  MapEndToEndTest() : GameRunTest("map_e2e") {}
-  void SetUp() override {
-    GameRunTest::SetUp();
-    if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "SDL has no offscreen video driver: " << SDL_GetError();
-    SDL_VideoQuit();
-    res = dir / "res";
-    testplayer::CopyContentWithoutLevels(res);
-    data = (dir / "data").string();
-    fs::create_directories(data);
-  }
-  // A level of one 2 on the field and an ace in hand: one click wins it.
-  void WriteEasyLevel(int32_t num) { testplayer::WriteOneClickLevel(res / "Levels" / (MatchMgr::GetLevelName(num) + ".json")); }
-  void WritePlayer(int32_t levelIndex) {
-    Cipher::ResetForTests();
-    ASSERT_TRUE(Cipher::LoadSettings(res.string()));
-    auto player = std::make_shared<WrapData>();
-    player->pg.emplace_back();
-    player->pg[0].set_level_index(levelIndex);
-    // A player who started today: no daily bonus is due.
-    player->pg[0].set_appstarttime(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()));
-    // Enough coins for a few paid levels: a player short of them is refused at the play button.
-    PlayerItemInfo coins;
-    coins.set_playerType(Velk::Utilites::PlayerItemType::coins);
-    coins.set_count(5000);
-    player->pi.push_back(coins);
-    LocalSaveFileJobItem save;
-    save.path = data + "/player.data";
-    save.data = player;
-    save.encrypt = true;
-    save.Execute();
-    ASSERT_TRUE(save.success) << save.error;
-  }
-  int Run(const std::string& commands, std::vector<std::string> extra = {}) {
-    const std::string script = (dir / "map.txt").string();
-    std::ofstream(script) << commands;
-    engine::Application::SetPersistentDataPath(data);
-    engine::Application::SetResourcesPath(res.string());
-    engine::Application::SetHeadless(false);
-    std::vector<std::string> args{"--offscreen", "--data-dir", data, "--resources", res.string(), "--input-script", script};
-    args.insert(args.end(), extra.begin(), extra.end());
-    const GameOptions opt = ParseGameOptions(args);
-    EXPECT_EQ(ApplyFirstLevel(opt), "");  // as the program's entry does before it opens the window
-    ::testing::internal::CaptureStdout();
-    const int rc = RunWindowed(opt);
-    out = ::testing::internal::GetCapturedStdout();
-    return rc;
-  }
-  fs::path res;
-  std::string data, out;
+  MapEndToEndTest() : MapRunTest("map_e2e") {}
+  // Enough coins for a few paid levels: a player short of them is refused at the play button.
+  void WritePlayer(int32_t levelIndex) { SavePlayer(Player(levelIndex, 5000)); }
 };
 
 TEST_F(MapEndToEndTest, AnEmptyDataFolderOpensOntoTheMapWithLevelOne) {
@@ -143,7 +97,7 @@ TEST_F(MapEndToEndTest, AGameKilledAsItsWinShowsKeepsTheWin) {
   std::ofstream(script) << "wait-ready\nwait-level 3\nplay-level\nwait 600\n";
   int out[2];
   ASSERT_EQ(::pipe(out), 0);
-  const pid_t child = ::fork();
+  const pid_t child = testplayer::ForkAfterSaves();
   ASSERT_GE(child, 0);
   if (child == 0) {
     ::dup2(out[1], 1);

@@ -20,7 +20,7 @@
 #include "engine/device/SystemClock.h"
 #include "field/records/LevelData.h"
 #include "match/MatchMgr.h"
-#include "tests/app/GameRun.h"
+#include "tests/app/MapRun.h"
 
 namespace fs = std::filesystem;
 using Velk::Utilites::MatchMgr;
@@ -30,17 +30,12 @@ namespace {
 
 constexpr const char* kLangs[] = {"EN", "FR", "DE", "JA", "KO", "PT-BR", "RU", "SP", "CH"};
 
-class SettingsEndToEndTest : public testplayer::GameRunTest {
+class SettingsEndToEndTest : public testplayer::MapRunTest {
  protected:
-  SettingsEndToEndTest() : GameRunTest("settings_e2e") {}
+  SettingsEndToEndTest() : MapRunTest("settings_e2e") {}
   void SetUp() override {
-    GameRunTest::SetUp();
-    if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "SDL has no offscreen video driver: " << SDL_GetError();
-    SDL_VideoQuit();
-    res = dir / "res";
-    testplayer::CopyContentWithoutLevels(res);
-    data = (dir / "data").string();
-    fs::create_directories(data);
+    MapRunTest::SetUp();
+    if (IsSkipped()) return;
     for (int32_t n = 1; n <= 6; ++n) WriteLevel(n);
   }
   // Two cards on the field and a deck: a level that stays dealt while the test works the windows.
@@ -62,24 +57,11 @@ class SettingsEndToEndTest : public testplayer::GameRunTest {
     std::ofstream(res / "Levels" / (MatchMgr::GetLevelName(num) + ".json"), std::ios::binary) << text;
   }
   void WritePlayer(int32_t levelIndex, int32_t coins) {
-    Cipher::ResetForTests();
-    ASSERT_TRUE(Cipher::LoadSettings(res.string()));
-    auto player = std::make_shared<WrapData>();
-    player->pg.emplace_back();
-    player->pg[0].set_level_index(levelIndex);
-    player->pg[0].set_appstarttime(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()));
-    player->pi.emplace_back();
-    player->pi[0].set_playerType(PlayerItemType::coins);
-    player->pi[0].set_count(coins);
-    player->pi.emplace_back();
-    player->pi[1].set_playerType(PlayerItemType::wood);
-    player->pi[1].set_count(12);
-    LocalSaveFileJobItem save;
-    save.path = data + "/player.data";
-    save.data = player;
-    save.encrypt = true;
-    save.Execute();
-    ASSERT_TRUE(save.success) << save.error;
+    WrapData player = Player(levelIndex, coins);
+    player.pi.emplace_back();
+    player.pi[1].set_playerType(PlayerItemType::wood);
+    player.pi[1].set_count(12);
+    SavePlayer(player);
   }
   SettingsData LoadSettings() {
     Cipher::ResetForTests();
@@ -91,21 +73,7 @@ class SettingsEndToEndTest : public testplayer::GameRunTest {
     EXPECT_TRUE(load.success) << load.error;
     return load.success && load.data ? *load.data : SettingsData{};
   }
-  int Run(const std::string& commands) {
-    const std::string script = (dir / "settings.txt").string();
-    std::ofstream(script) << commands;
-    engine::Application::SetPersistentDataPath(data);
-    engine::Application::SetResourcesPath(res.string());
-    engine::Application::SetHeadless(false);
-    std::vector<std::string> args{"--offscreen", "--data-dir", data, "--resources", res.string(), "--input-script", script};
-    ::testing::internal::CaptureStdout();
-    const int rc = RunWindowed(ParseGameOptions(args));
-    out = ::testing::internal::GetCapturedStdout();
-    return rc;
-  }
   static std::string OpenOptions() { return "open-window Options\nwait-window Options\n"; }
-  fs::path res;
-  std::string data, out;
 };
 
 TEST_F(SettingsEndToEndTest, EveryLanguageInTurnAndTheTogglesSurviveARestart) {

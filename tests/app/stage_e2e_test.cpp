@@ -27,7 +27,7 @@
 #include "engine/device/SystemClock.h"
 #include "framework/utils/GlobalUtilites.h"
 #include "match/MatchMgr.h"
-#include "tests/app/GameRun.h"
+#include "tests/app/MapRun.h"
 
 namespace fs = std::filesystem;
 using Velk::Utilites::LocType;
@@ -40,80 +40,32 @@ namespace {
 constexpr int32_t kLastLevel = 20;
 constexpr int32_t kClosingChain[] = {28, 29, 30};
 
-class StageEndToEndTest : public testplayer::GameRunTest {
+class StageEndToEndTest : public testplayer::MapRunTest {
  protected:
-  StageEndToEndTest() : GameRunTest("stage_e2e") {}
+  StageEndToEndTest() : MapRunTest("stage_e2e") {}
   void SetUp() override {
-    GameRunTest::SetUp();
-    if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "SDL has no offscreen video driver: " << SDL_GetError();
-    SDL_VideoQuit();
-    res = dir / "res";
-    testplayer::CopyContentWithoutLevels(res);
-    data = (dir / "data").string();
-    fs::create_directories(data);
-    testplayer::WriteOneClickLevel(res / "Levels" / (Velk::Utilites::MatchMgr::GetLevelName(kLastLevel) + ".json"));
+    MapRunTest::SetUp();
+    if (IsSkipped()) return;
+    WriteEasyLevel(kLastLevel);
   }
   // A player of Loc01 one level before its end, on no story scheme yet: the map brings the story up to
   // the won levels when it opens. No daily bonus is due, the challenge's start window was seen and the tutorial's tips are behind.
   void WritePlayer() {
-    Cipher::ResetForTests();
-    ASSERT_TRUE(Cipher::LoadSettings(res.string()));
-    auto player = std::make_shared<WrapData>();
-    player->pg.emplace_back();
-    player->pg[0].set_level_index(kLastLevel - 1);
-    player->pg[0].set_playlocation(LocType::Loc01);
-    player->pg[0].set_appstarttime(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()));
-    player->pg[0].set_dailybonusday(Velk::Utilites::GlobalUtilites::GetTotalDay());
-    PlayerItemInfo coins;
-    coins.set_playerType(PlayerItemType::coins);
-    coins.set_count(5000);
-    player->pi.push_back(coins);
+    WrapData player = Player(kLastLevel - 1, 5000);
+    player.pg[0].set_playlocation(LocType::Loc01);
+    player.pg[0].set_dailybonusday(Velk::Utilites::GlobalUtilites::GetTotalDay());
     // The week's challenge runs and its start window was seen (else it would come up first).
-    player->pcli.emplace_back();
-    player->pcli[0].set_chal_id(1);
-    player->pcli[0].set_chal_time(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()) + 7 * 86400);
-    player->pcli[0].set_is_start_wnd_show(true);
-    for (int32_t id = 0; id < 30; ++id) {
-      PlayerCustomTipsInfo tip;
-      tip.set_tipsid(id);
-      tip.set_active(true);
-      tip.set_complete(true);
-      player->ct.push_back(tip);
-    }
-    LocalSaveFileJobItem save;
-    save.path = data + "/player.data";
-    save.data = player;
-    save.encrypt = true;
-    save.Execute();
-    ASSERT_TRUE(save.success) << save.error;
+    player.pcli.emplace_back();
+    player.pcli[0].set_chal_id(1);
+    player.pcli[0].set_chal_time(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()) + 7 * 86400);
+    player.pcli[0].set_is_start_wnd_show(true);
+    TipsSeen(player);
+    SavePlayer(player);
   }
-  int Run(const std::string& commands) {
-    const std::string script = (dir / "stage.txt").string();
-    std::ofstream(script) << commands;
-    engine::Application::SetPersistentDataPath(data);
-    engine::Application::SetResourcesPath(res.string());
-    engine::Application::SetHeadless(false);
-    const GameOptions opt =
-        ParseGameOptions({"--offscreen", "--data-dir", data, "--resources", res.string(), "--input-script", script});
-    EXPECT_EQ(ApplyFirstLevel(opt), "");
-    ::testing::internal::CaptureStdout();
-    const int rc = RunWindowed(opt);
-    out = ::testing::internal::GetCapturedStdout();
-    return rc;
-  }
-  static std::string Shot(const char* file) {
-    const char* d = std::getenv("CARDGAME_STAGE_SHOTS");
-    return d ? std::string("screenshot ") + d + "/" + file + "\n" : "";
-  }
-  WrapData Saved() { return testplayer::LoadPlayer(res.string(), data); }
+  static std::string Shot(const char* file) { return ShotInto("CARDGAME_STAGE_SHOTS", file); }
   static bool Reached(const WrapData& w, LocType l, int32_t id) {
     return std::any_of(w.ti.begin(), w.ti.end(),
                        [&](const PlayerTaskInfo& t) { return t.location() == l && t.taskid() == id && t.active(); });
-  }
-  static std::map<PlayerItemType, int32_t> Items(const WrapData& w) {
-    std::map<PlayerItemType, int32_t> m;
-    for (const auto& item : w.pi) m[item.playerType()] += item.count();
-    return m;
   }
   // The closing dialogue's three steps, a tap each once it has shown for a second.
   static std::string TapThrough() {
@@ -125,8 +77,6 @@ class StageEndToEndTest : public testplayer::GameRunTest {
     return "wait-ready\nwait-map\nwait 1\nclick-point " + std::to_string(kLastLevel) + "\nwait-level " +
            std::to_string(kLastLevel) + "\nplay-level\nleave-result\n";
   }
-  fs::path res;
-  std::string data, out;
 };
 
 TEST_F(StageEndToEndTest, TheLastLevelWonByClicksEndsTheStageAndItsButtonGoesIntoTheNextLocation) {
@@ -152,18 +102,20 @@ TEST_F(StageEndToEndTest, AKillInTheClosingChainRestartsIntoItsRestAndGrantsNoth
   WritePlayer();
   const fs::path marker = dir / "dialogue-shown.png";
   const std::string commands = WinLastLevel() + "wait-window Baloon\nwait 0.5\nscreenshot " + marker.string() + "\nwait 60\nquit\n";
-  const pid_t pid = ::fork();
+  const pid_t pid = testplayer::ForkAfterSaves();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     ::testing::GTEST_FLAG(catch_exceptions) = false;
     Run(commands);
     std::_Exit(0);
   }
-  // The picture is written once the dialogue shows: the kill comes in the middle of the chain.
+  // The picture is written once the dialogue shows: the kill comes in the middle of the chain, which
+  // the dialogue holds. The win's save runs on a worker thread: the kill waits for the file to hold it,
+  // however slow a loaded machine makes that thread.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
   while (!fs::exists(marker) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  WaitForPlayerFile([](const WrapData& w) { return !w.pg.empty() && w.pg[0].level_index() == kLastLevel; });
   ::kill(pid, SIGKILL);
   int status = 0;
   ::waitpid(pid, &status, 0);

@@ -29,48 +29,24 @@
 #include "engine/device/SystemClock.h"
 #include "field/records/LevelData.h"
 #include "match/MatchMgr.h"
-#include "tests/app/GameRun.h"
+#include "tests/app/MapRun.h"
 
 namespace fs = std::filesystem;
 using Velk::Utilites::MatchMgr;
 
 namespace {
 
-class StoryEndToEndTest : public testplayer::GameRunTest {
+class StoryEndToEndTest : public testplayer::MapRunTest {
  protected:
-  StoryEndToEndTest() : GameRunTest("story_e2e") {}
-  void SetUp() override {
-    GameRunTest::SetUp();
-    if (SDL_VideoInit("offscreen") != 0) GTEST_SKIP() << "SDL has no offscreen video driver: " << SDL_GetError();
-    SDL_VideoQuit();
-    res = dir / "res";
-    testplayer::CopyContentWithoutLevels(res);
-    data = (dir / "data").string();
-    fs::create_directories(data);
-  }
-  // One 2 on the field and an ace in hand: one click wins it.
-  void WriteEasyLevel(int32_t num) { testplayer::WriteOneClickLevel(res / "Levels" / (MatchMgr::GetLevelName(num) + ".json")); }
+  StoryEndToEndTest() : MapRunTest("story_e2e") {}
+  // A player who started today, as the game's own plain save writes it.
   void WritePlayer(WrapData& player) {
-    Cipher::ResetForTests();
-    ASSERT_TRUE(Cipher::LoadSettings(res.string()));
-    // A player who started today: no daily bonus is due.
     player.pg[0].set_appstarttime(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()));
-    LocalSaveFileJobItem save;
-    save.path = data + "/player.data";
-    save.data = std::make_shared<WrapData>(player);
-    save.Init();
-    save.DoWork();
-    ASSERT_TRUE(save.success) << save.error;
+    SavePlayer(player, false);
   }
   static WrapData Player(int32_t levelIndex, int32_t coins) {
-    WrapData p;
-    p.pg.emplace_back();
-    p.pg[0].set_level_index(levelIndex);
+    WrapData p = MapRunTest::Player(levelIndex, coins);
     p.pg[0].set_playlocation(Velk::Utilites::LocType::Loc01);
-    PlayerItemInfo c;
-    c.set_playerType(Velk::Utilites::PlayerItemType::coins);
-    c.set_count(coins);
-    p.pi.push_back(c);
     // Played on the map's current story scheme: nothing is fast-forwarded at start.
     PlayerLocScheme scheme;
     scheme.set_location(Velk::Utilites::LocType::Loc01);
@@ -78,25 +54,7 @@ class StoryEndToEndTest : public testplayer::GameRunTest {
     p.lsh.push_back(scheme);
     return p;
   }
-  int Run(const std::string& script_text) {
-    const std::string script = (dir / "script.txt").string();
-    std::ofstream(script) << script_text;
-    // The run plays in the test's own folders, not in whatever the test program's defaults hold.
-    engine::Application::SetPersistentDataPath(data);
-    engine::Application::SetResourcesPath(res.string());
-    engine::Application::SetHeadless(false);
-    std::vector<std::string> args{"--offscreen", "--data-dir", data, "--resources", res.string(), "--input-script", script};
-    const GameOptions opt = ParseGameOptions(args);
-    EXPECT_EQ(ApplyFirstLevel(opt), "");
-    ::testing::internal::CaptureStdout();
-    const int rc = RunWindowed(opt);
-    out = ::testing::internal::GetCapturedStdout();
-    return rc;
-  }
-  static std::string Shot(const char* name) {
-    const char* dir = std::getenv("CARDGAME_STORY_SHOTS");
-    return dir ? std::string("screenshot ") + dir + "/" + name + "\n" : std::string();
-  }
+  static std::string Shot(const char* name) { return ShotInto("CARDGAME_STORY_SHOTS", name); }
   static bool Reached(const WrapData& w, int32_t id) {
     return std::any_of(w.ti.begin(), w.ti.end(), [id](const PlayerTaskInfo& t) { return t.taskid() == id && t.active(); });
   }
@@ -105,8 +63,6 @@ class StoryEndToEndTest : public testplayer::GameRunTest {
       if (t.level_number() == level) return t.node_id();
     return -1;
   }
-  fs::path res;
-  std::string data, out;
 };
 
 // The dialogue's steps: a tap counts once a step has shown for a second.
@@ -162,7 +118,7 @@ TEST_F(StoryEndToEndTest, AKillAtTheDialogueRestartsInTheLastSavedStoryState) {
   const std::string script = (dir / "first.txt").string();
   std::ofstream(script) << "wait-ready\nwait-level 3\nplay-level\nleave-result\nwait-window Baloon\nscreenshot " << up.string()
                         << "\nwait 50\n";
-  const pid_t pid = ::fork();
+  const pid_t pid = testplayer::ForkAfterSaves();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     const int null = ::open("/dev/null", O_WRONLY);
@@ -173,6 +129,8 @@ TEST_F(StoryEndToEndTest, AKillAtTheDialogueRestartsInTheLastSavedStoryState) {
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
   while (!fs::exists(up) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The win's save runs on a worker thread: killed once the file holds it, not on a guess of how long.
+  if (fs::exists(up)) WaitForPlayerFile([](const WrapData& w) { return !w.pg.empty() && w.pg[0].level_index() == 3; });
   ::kill(pid, SIGKILL);
   int status = 0;
   ::waitpid(pid, &status, 0);

@@ -14,14 +14,17 @@
 #include "engine/backend/null/NullBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/TtfFont.h"
+#include "engine/core/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/res/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Notice.h"
 
 namespace engine {
@@ -210,6 +213,48 @@ TEST_F(SdlRenderTest, ANoticeDrawsAlongTheBottomOverEverythingAndTakesNoClicks) 
   // Gone after its time.
   backend.Run(static_cast<int>(Notice::kSeconds * 60.0f) + 10, true);
   EXPECT_EQ(GameObject::Find("Notice"), nullptr);
+}
+
+// Drawn on demand, a frame is rasterised only when read, and then as the last frame built: the same
+// pixels as a frame drawn every time, the change of the last frame included. A texture freed between
+// the frame and the read is left out rather than read.
+TEST_F(SdlRenderTest, AFrameDrawnOnDemandIsTheLastFrameBuiltAndDrawnOnce) {
+  const std::vector<Color32> everyFrame = pixels;
+  backend.SetDrawOnDemand(true);
+  const int64_t drawn = backend.framesDrawn();
+  backend.Run(3, true);
+  EXPECT_EQ(backend.framesDrawn(), drawn) << "nothing reads these frames";
+  std::vector<Color32> onDemand;
+  ASSERT_TRUE(backend.ReadFrame(onDemand, width, height));
+  EXPECT_EQ(backend.framesDrawn(), drawn + 1);
+  EXPECT_TRUE(onDemand == everyFrame) << "the steady scene reads the same as when drawn every frame";
+  ASSERT_TRUE(backend.ReadFrame(onDemand, width, height));
+  EXPECT_EQ(backend.framesDrawn(), drawn + 1) << "a frame is drawn once";
+
+  // A square of a run-time texture over the background, built into a frame, then freed before the read.
+  auto texture = std::make_unique<Texture2D>(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, Color(1.0f, 1.0f, 1.0f, 1.0f));
+  texture->Apply();
+  std::unique_ptr<Sprite> sprite = Sprite::Create(texture.get(), Rect(0, 0, 4, 4));
+  GameObject* square = GameObject::Create("Square");
+  auto* rect = square->AddComponent<RectTransform>();
+  square->transform().SetParent(root->transform().Find("Canvas"), false);
+  rect->anchorMin = rect->anchorMax = {0.1f, 0.9f};
+  rect->sizeDelta = {40.0f, 40.0f};
+  square->AddComponent<Image>()->sprite = sprite.get();
+  backend.Run(1, true);
+  ASSERT_TRUE(backend.ReadFrame(pixels, width, height));
+  const int cx = static_cast<int>(0.1f * static_cast<float>(width)), cy = height - static_cast<int>(0.9f * static_cast<float>(height));
+  EXPECT_TRUE(Near(At(cx, cy), Color32{255, 255, 255, 255})) << "the square is drawn";
+  backend.Run(1, true);
+  sprite.reset();
+  texture.reset();
+  LogCapture cap;
+  ASSERT_TRUE(backend.ReadFrame(pixels, width, height));
+  EXPECT_TRUE(Near(At(cx, cy), kBackground)) << "the freed texture is left out";
+  EXPECT_TRUE(cap.Contains("textures freed since"));
+  Object::DestroyImmediate(square);
 }
 
 TEST_F(SdlRenderTest, HeadlessRunsOfTheSameClicksReachTheSameState) {

@@ -192,6 +192,9 @@ void SdlBackend::Close() {
     Dialog::SetPresenter(nullptr);
     Notice::SetShown(false);
   }
+  drawOnDemand_ = false;
+  undrawn_ = false;
+  undrawnTextures_.clear();
   imgui_.reset();
   draw_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -242,15 +245,61 @@ void SdlBackend::Pump() {
   }
 }
 
+void SdlBackend::SetDrawOnDemand(bool on) {
+  if (!on) DrawUndrawn();
+  drawOnDemand_ = on;
+}
+
 void SdlBackend::Draw() {
   if (!draw_) return;
-  draw_->DrawFrame(RenderSystem::lastFrame(), Screen::width(), Screen::height());
+  const DrawList& list = RenderSystem::lastFrame();
+  if (drawOnDemand_ && !ScreenCapture::Pending()) {
+    undrawn_ = true;
+    undrawnW_ = Screen::width();
+    undrawnH_ = Screen::height();
+    undrawnTextures_.resize(list.commands.size());
+    for (size_t i = 0; i < list.commands.size(); ++i) {
+      const Texture2D* t = list.commands[i].texture;
+      if (undrawnTextures_[i].get() != t) undrawnTextures_[i] = const_cast<Texture2D*>(t);
+    }
+    return;
+  }
+  undrawn_ = false;
+  DrawNow(list, Screen::width(), Screen::height());
+  ScreenCapture::Serve([this](const std::string& path) { return draw_->SaveFrame(path); });
+}
+
+void SdlBackend::DrawNow(const DrawList& list, int32_t width, int32_t height) {
+  draw_->DrawFrame(list, width, height);
   if (ImGuiLayer::IsOpen()) {
     if (!imgui_) imgui_ = std::make_unique<SdlImGuiDraw>(renderer_);
     imgui_->Draw(ImGuiLayer::DrawData(), draw_->frameTexture());
   }
   draw_->Present();
-  ScreenCapture::Serve([this](const std::string& path) { return draw_->SaveFrame(path); });
+  ++framesDrawn_;
+}
+
+void SdlBackend::DrawUndrawn() {
+  if (!undrawn_ || !draw_) return;
+  undrawn_ = false;
+  // Until the next frame's render phase the last frame's list (and the debug interface's draw data)
+  // is still the one built; only a texture freed in between could have gone.
+  const DrawList& list = RenderSystem::lastFrame();
+  bool intact = undrawnTextures_.size() == list.commands.size();
+  for (size_t i = 0; intact && i < list.commands.size(); ++i)
+    intact = undrawnTextures_[i].get() == list.commands[i].texture;
+  if (intact) {
+    DrawNow(list, undrawnW_, undrawnH_);
+    return;
+  }
+  DrawList kept = list;
+  for (size_t i = 0; i < kept.commands.size(); ++i) {
+    DrawCommand& c = kept.commands[i];
+    if (c.texture != nullptr && (i >= undrawnTextures_.size() || undrawnTextures_[i].get() != c.texture))
+      c.vertexCount = c.indexCount = 0;
+  }
+  Log::Warning("a frame drawn late leaves out the textures freed since it was built");
+  DrawNow(kept, undrawnW_, undrawnH_);
 }
 
 int SdlBackend::Run(int frames, bool fixedStep, const std::function<bool()>& afterFrame) {
@@ -273,6 +322,7 @@ int SdlBackend::Run(int frames, bool fixedStep, const std::function<bool()>& aft
 }
 
 bool SdlBackend::ReadFrame(std::vector<Color32>& out, int32_t& width, int32_t& height) {
+  DrawUndrawn();
   return draw_ && draw_->ReadFrame(out, width, height);
 }
 
@@ -281,6 +331,7 @@ bool SdlBackend::SaveScreenshot(const std::string& pngPath) {
     Log::Error("no frame to save: the window is not open");
     return false;
   }
+  DrawUndrawn();
   return draw_->SaveFrame(pngPath);
 }
 

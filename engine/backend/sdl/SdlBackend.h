@@ -17,12 +17,14 @@
 
 #include "engine/backend/sdl/SdlEvents.h"
 #include "engine/math/Color.h"
+#include "engine/render/Texture2D.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 
 namespace engine {
 
+class DrawList;
 class Font;
 class SdlRenderer;
 class SdlImGuiDraw;
@@ -64,9 +66,20 @@ class SdlBackend {
 
   SdlEventState& events() { return events_; }
 
+  // On: a frame is drawn only when something reads it (a screenshot, a frame read, a capture request),
+  // then from the last frame's draw list, as it would have been drawn in that frame. For an offscreen run
+  // nobody watches: rasterising on the software renderer is most of such a run's time. The draw list
+  // itself is still built every frame.
+  void SetDrawOnDemand(bool on);
+  // Frames rasterised since the window opened (a frame drawn on demand counts once).
+  int64_t framesDrawn() const { return framesDrawn_; }
+
  private:
   void Pump();
   void Draw();
+  void DrawNow(const DrawList& list, int32_t width, int32_t height);
+  // The last frame, when it was left undrawn: drawn now.
+  void DrawUndrawn();
   void UpdateScreenSize();
 
   SDL_Window* window_ = nullptr;
@@ -79,6 +92,13 @@ class SdlBackend {
   bool audioOpened_ = false;
   bool ownsSdl_ = false;
   bool followOrientation_ = true;
+  bool drawOnDemand_ = false;
+  // The last frame was built and left undrawn: its size, and a handle per command on the texture it
+  // draws, so that a texture freed since is left out instead of read.
+  bool undrawn_ = false;
+  int32_t undrawnW_ = 0, undrawnH_ = 0;
+  std::vector<Ref<Texture2D>> undrawnTextures_;
+  int64_t framesDrawn_ = 0;
 };
 
 }  // namespace engine
