@@ -10,6 +10,13 @@ if(CARDGAME_SANITIZE OR CARDGAME_TSAN)
   if(NOT CARDGAME_FULL_DEBUG)
     add_compile_options(-g1)
   endif()
+  # A dozen test programs, each the whole game with its sanitizer runtime: ld.bfd took 10-14 s a
+  # program, lld about a second.
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" CARDGAME_HAS_LLD)
+  if(CARDGAME_HAS_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endif()
 
 # Files that define the same file-local names as a neighbour compile on their own (location_tables_test:
