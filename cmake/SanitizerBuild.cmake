@@ -126,7 +126,7 @@ function(cardgame_precompiled_headers)
       continue()
     endif()
     if(t STREQUAL "jobqueue_tests")
-      target_precompile_headers(${t} PRIVATE ${std_headers} <gtest/gtest.h>)
+      continue()  # one batch: a header of its own would cost more than it saves
     elseif(t STREQUAL "engine_tests")
       target_precompile_headers(${t} PRIVATE ${engine_headers} <gtest/gtest.h>)
     else()
