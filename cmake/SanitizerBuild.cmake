@@ -1,12 +1,17 @@
-# Unity batches and line-table debug info for the sanitizer trees (see CMakeLists.txt).
-if(CARDGAME_SANITIZE OR CARDGAME_TSAN)
-  option(CARDGAME_UNITY "Build the sanitizer trees in batches of files" ON)
-  option(CARDGAME_FULL_DEBUG "Full debug info (-g) in the sanitizer trees instead of line tables" OFF)
+# Unity batches for the sanitizer and release trees, line-table debug info for the sanitizer trees
+# (see CMakeLists.txt). A release build with link-time optimisation compiles a file to the optimiser's
+# intermediate form only, so there it is nearly all parsing: in batches `./play` builds the game in
+# 1,150 s of CPU instead of 2,430 s, and the optimiser still sees the whole program at the link.
+if(CARDGAME_SANITIZE OR CARDGAME_TSAN OR CMAKE_BUILD_TYPE STREQUAL "Release")
+  option(CARDGAME_UNITY "Build the sanitizer and release trees in batches of files" ON)
   if(CARDGAME_UNITY)
     set(CMAKE_UNITY_BUILD ON)
-    # Eight files a batch keeps a batch of the heaviest folders under 3 GB (scripts/build-jobs).
+    # Eight files a batch keeps a batch of the heaviest folders under 2 GB with clang, 3 GB with gcc.
     set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
   endif()
+endif()
+if(CARDGAME_SANITIZE OR CARDGAME_TSAN)
+  option(CARDGAME_FULL_DEBUG "Full debug info (-g) in the sanitizer trees instead of line tables" OFF)
   if(NOT CARDGAME_FULL_DEBUG)
     add_compile_options(-g1)
   endif()
