@@ -34,10 +34,13 @@ T* Instantiate(const T& original, Transform* parent = nullptr, bool worldPositio
   if (copy == nullptr) return nullptr;
   // Skipped (unregistered) components shift indices: match by type among the same-typed ones.
   size_t nth = 0;
-  for (size_t i = 0; i < index; ++i)
-    if (typeid(*src.components()[i]) == typeid(original)) ++nth;
+  for (size_t i = 0; i < index; ++i) {
+    const auto& other = *src.components()[i];
+    if (typeid(other) == typeid(original)) ++nth;
+  }
   for (auto& c : copy->components()) {
-    if (typeid(*c) != typeid(original)) continue;
+    const auto& candidate = *c;
+    if (typeid(candidate) != typeid(original)) continue;
     if (nth-- == 0) return static_cast<T*>(c.get());
   }
   return nullptr;

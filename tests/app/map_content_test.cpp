@@ -216,8 +216,9 @@ std::vector<std::string> MapFaults(const MapContent& m) {
 
   // Sprites and controllers named by the bundle's objects resolve inside the bundle.
   for (const Bundle* b : {&m.map, &m.back})
-    for (const auto& [asset, obj] : b->objects)
-      Walk(obj, "", [&](const Json& n, const std::string& path) {
+    for (const auto& object : b->objects) {
+      const auto& asset = object.first;  // a lambda may not capture a structured binding before clang 16
+      Walk(object.second, "", [&](const Json& n, const std::string& path) {
         for (const auto& c : n.value("components", Json::array())) {
           for (const char* key : {"sprite"}) {
             if (!c.contains(key)) continue;
@@ -231,6 +232,7 @@ std::vector<std::string> MapFaults(const MapContent& m) {
             fault(asset + "/" + path + ": controller \"" + c["controller"].get<std::string>() + "\" resolves to nothing");
         }
       });
+    }
 
   // Ground: bottom edge at y 0, centred on x 0, larger than every view.
   const Json* ground = Child(root, "Ground");

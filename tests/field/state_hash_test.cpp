@@ -126,9 +126,13 @@ GameWrapData FixedLevel(uint32_t seed) {
       const int32_t row = k / 4, col = k % 4;
       constexpr int32_t kMods[] = {1, 2, 3, 4, 7, 8};
       const int32_t m = next(8) == 0 ? kMods[next(6)] : 0;
-      add(id++, 0, 1 + next(13), 1 + next(4), m, -300.0f + 170.0f * col + 45.0f * layer,
-          380.0f - 220.0f * row - 45.0f * layer, next(4) == 0 ? 15.0f * static_cast<float>(next(5)) - 30.0f : 0.0f,
-          layer + 1);
+      // Drawn one by one: the order of a call's arguments is the compiler's choice, and the recorded
+      // hashes were drawn angle, suit, rank.
+      const float angle = next(4) == 0 ? 15.0f * static_cast<float>(next(5)) - 30.0f : 0.0f;
+      const int32_t suit = 1 + next(4);
+      const int32_t rank = 1 + next(13);
+      add(id++, 0, rank, suit, m, -300.0f + 170.0f * col + 45.0f * layer, 380.0f - 220.0f * row - 45.0f * layer,
+          angle, layer + 1);
     }
   add(id++, 1, 1 + next(13), 3, 0, 0.0f, -600.0f, 0.0f, 0);
   for (int32_t i = 0; i < 20; ++i) add(id++, 2, 1 + next(13), 1 + (i % 4), 0, 0.0f, 0.0f, 0.0f, 100 - i);
