@@ -102,8 +102,36 @@ Cell* GameFieldInfo::AddCard(int32_t card_id, float x, float y, float angle) {
   return c;
 }
 
+// The playing area's centre when nothing lies there, else the first free spot row by row from the
+// area's top-left in half-card steps, else the centre: never outside the border, where the designer
+// would have to look for it, and never under the pile, where a new card (at depth 0) would hide.
+Vector2 GameFieldInfo::FreeNewCardPos() {
+  const Vector2 centre = GetFieldCenter();
+  const float hw = card_width_half, hh = card_heigth_half;
+  if (!(hw > 0.0f) || !(hh > 0.0f)) return centre;
+  Cell probe;
+  auto freeAt = [&](Vector2 p) {
+    probe.x = p.x;
+    probe.y = p.y;
+    probe.angle = 0.0f;
+    probe.InitCornerPoints(hw, hh);
+    for (int32_t i = 0; i < cardarr.Count(); ++i) {
+      const Cell* c = cardarr.arr[i].get();
+      if (c->place == StartCardPlace::field && Intersects(&probe, c)) return false;
+    }
+    return true;
+  };
+  if (freeAt(centre)) return centre;
+  const float left = -horzExtent + hw, right = horzExtent - hw;
+  const float top = vertExtent - top_limit - hh, bottom = bottom_limit - vertExtent + hh;
+  for (float y = top; y >= bottom; y -= hh)
+    for (float x = left; x <= right; x += hw)
+      if (freeAt({x, y})) return {x, y};
+  return centre;
+}
+
 Cell* GameFieldInfo::CreateCard() {
-  const Vector2 pos = GetNewCardPos();
+  const Vector2 pos = FreeNewCardPos();
   last_card_id += 1;
   Cell* c = AddCard(last_card_id, pos.x, pos.y, 0.0f);
   c->depth = 0;
