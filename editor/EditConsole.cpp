@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "data/local/LocalFileJobs.h"
 #include "data/manager/DataMgr.h"
@@ -28,7 +29,10 @@
 #include "framework/localization/LocalizationUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/windows/WindowMgr.h"
+#include "framework/core/WorldMgr.h"
 #include "match/MatchMgr.h"
+#include "match/game/GameProcessing.h"
+#include "match/views/ViewChildProcessing.h"
 #include "match/records/MatchRecords.h"
 
 using namespace Velk::Utilites;
@@ -85,6 +89,9 @@ void EditConsole::Init(bool fistTime) {
   InitTipsBtnPanel();
   InitStreakPanel();
   RefreshFieldData();
+  if (ViewChildProcessing* views = MatchViews()) views->editor_console = &gameObject().transform();
+  if (const std::string name = QuietLevelName(); !name.empty()) ShowStatus("editor_msg_opened", name);
+  else ShowStatus("editor_msg_new", {});
   if (eventMgr) {
     engine::GameObject* go = &gameObject();
     eventMgr->AddReceiver(go, EventMsgType::AddEditDepth, [this](engine::GameObject*, const std::any&) { InitDepthPanel(); });
@@ -111,8 +118,22 @@ void EditConsole::Init(bool fistTime) {
   }
 }
 
+// The match's view playback (a child of the game system), which keeps the console in front of a
+// tutorial back.
+ViewChildProcessing* EditConsole::MatchViews() {
+  WorldMgr* mgr = WorldMgr::IsInit() ? WorldMgr::Instance() : nullptr;
+  engine::ecs::Systems* systems = mgr ? mgr->GetSystems() : nullptr;
+  for (int i = 0; systems && i < systems->Count(); ++i)
+    if (auto* game = dynamic_cast<GameProcessing*>(systems->GetSystem(i)))
+      for (auto& c : game->children)
+        if (auto* v = dynamic_cast<ViewChildProcessing*>(c.get())) return v;
+  return nullptr;
+}
+
 void EditConsole::OnDestroy() {
   alive_.reset();
+  if (ViewChildProcessing* views = MatchViews(); views && views->editor_console == &gameObject().transform())
+    views->editor_console.reset();
   if (EventMgr* ev = WorldModelLocator::GetModelInstance<EventMgr>()) ev->RemoveReceiver(&gameObject());
   BaseConsole::OnDestroy();
 }
@@ -420,6 +441,7 @@ void EditConsole::OnNew() {
   RefreshFieldData();
   if (levelNumFld) levelNumFld->SetTextWithoutNotify("");
   stopEditEvents = false;
+  ShowStatus("editor_msg_new", {});
 }
 
 GameEditorComponent* EditConsole::Editor() { return matchMgr ? matchMgr->GetGameEditor() : nullptr; }
@@ -462,6 +484,7 @@ void EditConsole::Play(const std::vector<GameFieldInfo::StreakCard>* streak, boo
   matchMgr->SetEditorState(GameEditorState::prepareplay, false);
   EnableInteractive(false);
   selected_card_id = -1;
+  ShowStatus("editor_msg_playing", {});
 }
 
 void EditConsole::OnEdit() {
@@ -481,6 +504,7 @@ void EditConsole::OnEdit() {
   if (wndMgr) wndMgr->ClearBtnTipsCmp();
   matchMgr->SetEditorState(GameEditorState::reset, false);
   EnableInteractive(true);
+  ShowStatus("editor_msg_editing", {});
 }
 
 void EditConsole::OnBot() {
@@ -492,6 +516,7 @@ void EditConsole::OnBot() {
   }
   OnPlay();
   matchMgr->StartBot();
+  ShowStatus("editor_msg_bot", {});
 }
 
 void EditConsole::OnBotStreak() {
@@ -503,6 +528,7 @@ void EditConsole::OnBotStreak() {
   }
   OnPlayStreak(GetStreakArr(), streak_toggle && streak_toggle->isOn());
   matchMgr->StartBot();
+  ShowStatus("editor_msg_bot", {});
 }
 
 void EditConsole::GoToField(const std::string& filename) {
@@ -534,6 +560,8 @@ void EditConsole::InitBtnPanel() {
   for (const char* name : {"BtnSave", "BtnLoad", "BtnLoadNext", "BtnLoadPrev", "BtnPlay", "BtnNew", "BtnBot"})
     disbtn.emplace_back(Comp<engine::CanvasGroup>(GetWidget(b + name)));
   disbtn.emplace_back(Comp<engine::CanvasGroup>(GetWidget("Right/MainPanel/SelectPanel")));
+  // The mirror and copy tools change the field as Add and Delete do: locked with them while a level plays.
+  disbtn.emplace_back(Comp<engine::CanvasGroup>(GetWidget("Right/SelectPanel")));
 }
 
 void EditConsole::InitLevelPanel() {
@@ -546,34 +574,61 @@ void EditConsole::InitLevelPanel() {
 
 void EditConsole::InitDopBtnPanel() {
   const std::string p = "Right/SelectPanel/Scroll View/Viewport/Content/";
-  auto field = [this](void (GameFieldInfo::*op)()) {
-    return [this, op] {
-      GetFieldInfo();
-      if (fieldinfo) (fieldinfo->*op)();
-    };
+  // Each tool works on the selection; `done` is the status line's key.
+  auto bind = [this, &p](const char* button, std::function<void(GameFieldInfo&)> op, const char* done) {
+    auto* b = Comp<engine::Button>(GetWidget(p + button));
+    if (!b) return;
+    b->onClick.AddListener([this, op = std::move(op), done] {
+      if (!CanEditField()) return;
+      if (!fieldinfo->IsSelectedCard()) {
+        ShowStatus("editor_msg_select_first", {}, true);
+        return;
+      }
+      const int32_t selected = fieldinfo->GetSelectedCards().Count();
+      op(*fieldinfo);
+      ShowStatus(done, std::to_string(selected));
+    });
   };
-  for (auto [name, op] : {std::pair{"BtnRotateHor", &GameFieldInfo::RotateByHorizont},
-                          std::pair{"BtnRotateVert", &GameFieldInfo::RotateByVertical},
-                          std::pair{"BtnCopyLocal", &GameFieldInfo::CopySelectedLocal}})
-    if (auto* b = Comp<engine::Button>(GetWidget(p + name))) b->onClick.AddListener(field(op));
+  bind("BtnRotateHor", [](GameFieldInfo& f) { f.RotateByHorizont(); }, "editor_msg_mirrored");
+  bind("BtnRotateVert", [](GameFieldInfo& f) { f.RotateByVertical(); }, "editor_msg_mirrored");
+  bind("BtnCopyLocal", [](GameFieldInfo& f) { f.CopySelectedLocal(); }, "editor_msg_copied");
+}
+
+bool EditConsole::CanEditField() {
+  GetFieldInfo();
+  if (!fieldinfo || !matchMgr) return false;
+  // The buttons are locked while a level plays; a click that still comes (a script, a queued event)
+  // must not change the field under the running game.
+  if (matchMgr->GetEditorState() != GameEditorState::edit) {
+    ShowStatus("editor_msg_playing_locked", {}, true);
+    return false;
+  }
+  return true;
 }
 
 void EditConsole::InitSelectPanel() {
   const std::string p = "Right/MainPanel/SelectPanel/";
   if (auto* b = Comp<engine::Button>(GetWidget(p + "BtnAdd")))
     b->onClick.AddListener([this] {
-      GetFieldInfo();
-      if (fieldinfo) fieldinfo->CreateCard();
+      if (!CanEditField()) return;
+      if (const Cell* c = fieldinfo->CreateCard()) ShowStatus("editor_msg_added", std::to_string(c->card_id));
     });
   if (auto* b = Comp<engine::Button>(GetWidget(p + "BtnDel")))
     b->onClick.AddListener([this] {
-      GetFieldInfo();
-      if (fieldinfo) fieldinfo->RemoveSelectedCards();
+      if (!CanEditField()) return;
+      const int32_t selected = fieldinfo->GetSelectedCards().Count();
+      if (selected == 0) {
+        ShowStatus("editor_msg_select_first", {}, true);
+        return;
+      }
+      fieldinfo->RemoveSelectedCards();
+      ShowStatus("editor_msg_deleted", std::to_string(selected));
     });
   if (auto* b = Comp<engine::Button>(GetWidget(p + "BtnCenter")))
     b->onClick.AddListener([this] {
-      GetFieldInfo();
-      if (fieldinfo) fieldinfo->SetAllCardCenter();
+      if (!CanEditField()) return;
+      fieldinfo->SetAllCardCenter();
+      ShowStatus("editor_msg_centred", {});
     });
   Bind(p + "BtnScreenshot", &EditConsole::OnScreenShot);
 }
@@ -975,6 +1030,7 @@ void EditConsole::OnCheckAll() {
     rows.push_back(std::move(r));
   }
   FillCheckList(rows);
+  ShowStatus("editor_msg_checked", std::to_string(rows.size()));
 }
 
 void EditConsole::OnCheckCurrent() {
@@ -983,6 +1039,7 @@ void EditConsole::OnCheckCurrent() {
   if (fieldinfo)
     for (std::string& e : fieldinfo->GetFieldErrors()) rows.push_back(CheckRow{std::move(e), {}, 0});
   FillCheckList(rows);
+  ShowStatus("editor_msg_checked", std::to_string(rows.size()));
 }
 
 void EditConsole::FillCheckList(const std::vector<CheckRow>& rows) {

@@ -24,6 +24,7 @@
 #include "match/views/ViewEffects.h"
 
 class EditTipsPanel;
+class ViewChildProcessing;
 
 struct LocalSaveResult;
 struct GameEditorComponent;
@@ -109,6 +110,9 @@ class EditConsole : public BaseConsole, public IEditorInfoConsole, public Velk::
   void OnBotStreak();
   void GoToField(const std::string& filename);
   void EnableInteractive(bool enable);
+  // True in state edit with a field; otherwise says on the status line that the level plays.
+  bool CanEditField();
+  static ViewChildProcessing* MatchViews();
 
   // ---- settings tab ----
   void SetFieldCardInfo() override;

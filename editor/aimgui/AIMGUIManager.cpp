@@ -1,9 +1,11 @@
 #include "editor/aimgui/AIMGUIManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "editor/aimgui/AIMGUIGui.h"
 #include "engine/core/Log.h"
+#include "engine/device/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 
@@ -241,13 +243,29 @@ bool AIMGUIManager::AnythingShown() const {
 
 void AIMGUIManager::DrawAll() {
   if (show_containers) {
-    // Down the left edge, in list order.
-    int y = 5;
     const auto cs = containers;
-    for (const auto& c : cs) {
-      if (!c->enabled()) continue;
-      c->Draw(5, y);
-      y += c->height() + 4;
+    std::string line;
+    for (const auto& c : cs)
+      if (c->enabled()) line += (line.empty() ? "" : "  |  ") + c->Summary();
+    if (!line.empty()) {
+      // The strip: a button as wide as its text, on the bottom edge.
+      const float scale = Gui::Scale();
+      const float bottom = scale > 0.0f ? static_cast<float>(engine::Screen::height()) / scale : height;
+      constexpr float kFont = 13.0f, kHeight = 20.0f;
+      const float w = std::min(8.0f + 7.2f * static_cast<float>(line.size()), 450.0f);
+      const engine::Rect strip{2.0f, bottom - kHeight - 2.0f, w, kHeight};
+      Gui::BeginBox(strip, "", &containers_collapsed);
+      if (Gui::Button(strip, line, static_cast<int>(kFont))) containers_collapsed = !containers_collapsed;
+      Gui::EndBox();
+    }
+    if (!containers_collapsed) {
+      // Down the left edge, in list order.
+      int y = 5;
+      for (const auto& c : cs) {
+        if (!c->enabled()) continue;
+        c->Draw(5, y);
+        y += c->height() + 4;
+      }
     }
   }
   const auto ws = windows;

@@ -52,6 +52,9 @@ class AIMGUIManager : public Singleton<AIMGUIManager> {
 
   bool show_container_close_btn = false;
   bool show_containers = true;
+  // The containers start as one line in the screen's bottom-left corner, where no game control lies;
+  // a click on it opens their boxes down the left edge (over the panels' corners) and closes them again.
+  bool containers_collapsed = true;
   std::function<void()> OnShow, OnHide;
   bool is_wnd_draw = false, is_fist_draw = false;
   std::unique_ptr<AIMGUIMainWindow> mainwnd;

@@ -132,6 +132,12 @@ void AIMGUILocMoveToLevel::Draw() {
 
 // ---- AIMGUIContainer ----
 
+std::string AIMGUIContainer::Summary() {
+  std::string out = name_;
+  for (const auto& [id, e] : data) out += " | " + e.content();
+  return out;
+}
+
 void AIMGUIContainer::Add(int id, const std::string& description) {
   data[id] = entry{description, "-"};
   height_ += 20;
@@ -176,7 +182,7 @@ void AIMGUIContainer::Draw(int x, int y) {
 
 // ---- AIMGUIFPSContainer ----
 
-AIMGUIFPSContainer::AIMGUIFPSContainer() {
+AIMGUIFPSContainer::AIMGUIFPSContainer() : AIMGUIContainerBase("FPS", 150, 60, true) {
   _amount = width_;
   _fullHeight = static_cast<float>(height_) * (1.0f - TOP_NORMAL_MARGIN_SCALE);
   _maxHeight = static_cast<float>(height_) * (1.0f - TOP_MAX_MARGIN_SCALE);
@@ -236,14 +242,17 @@ void AIMGUIMemContainer::GetValues() {
   m_monoRam = 0.0f;  // no managed heap in this program
 }
 
+void AIMGUIMemContainer::Refresh() {
+  if (dtShow <= 0.5f) return;
+  dtShow = 0.0f;
+  GetValues();
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "mem total: %.1f mb", static_cast<double>(m_reservedRam));
+  last_val = buf;
+}
+
 void AIMGUIMemContainer::Draw(int x, int y) {
-  if (dtShow > 0.5f) {
-    dtShow = 0.0f;
-    GetValues();
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "mem total: %.1f mb", static_cast<double>(m_reservedRam));
-    last_val = buf;
-  }
+  Refresh();
   const float fx = static_cast<float>(x), fy = static_cast<float>(y);
   Gui::BeginBox({fx, fy, static_cast<float>(width_), static_cast<float>(height_)}, "", this);
   Gui::Frame({fx, fy, 150, 30});

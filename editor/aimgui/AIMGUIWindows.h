@@ -44,6 +44,8 @@ class IAIMGUIContainer {
   virtual void set_name(const std::string& v) = 0;
   virtual void Draw(int x, int y) = 0;
   virtual void OnUpdate(float dtTime) = 0;
+  // One line of what the container shows, for the collapsed strip (drawn instead of the box).
+  virtual std::string Summary() { return name(); }
 };
 
 class IAIMGUIMainWindow {
@@ -157,10 +159,10 @@ class AIMGUIAssistDataWindow : public AIMGUICustomDataWindow {
   std::function<void()> on_save;
 };
 
-class AIMGUILevelsSelectWindow : public AIMGUICustomDataWindow {
+// A data window with a row for a level index and its load button; the two kinds differ in layout only.
+class AIMGUIIndexLoadWindow : public AIMGUICustomDataWindow {
  public:
   using AIMGUICustomDataWindow::AIMGUICustomDataWindow;
-  void Draw() override;
   void SetCurIndex(int i) { cur_index = i; }
   void SetIndexLoadAction(std::function<void(int)> cb) { on_load = std::move(cb); }
 
@@ -169,29 +171,25 @@ class AIMGUILevelsSelectWindow : public AIMGUICustomDataWindow {
   std::string input_str;
 };
 
-class AIMGUILocMoveToLevel : public AIMGUICustomDataWindow {
+class AIMGUILevelsSelectWindow : public AIMGUIIndexLoadWindow {
  public:
-  using AIMGUICustomDataWindow::AIMGUICustomDataWindow;
+  using AIMGUIIndexLoadWindow::AIMGUIIndexLoadWindow;
   void Draw() override;
-  void SetCurIndex(int i) { cur_index = i; }
-  void SetIndexLoadAction(std::function<void(int)> cb) { on_load = std::move(cb); }
+};
 
-  int cur_index = 0;
-  std::function<void(int)> on_load;
-  std::string input_str;
+class AIMGUILocMoveToLevel : public AIMGUIIndexLoadWindow {
+ public:
+  using AIMGUIIndexLoadWindow::AIMGUIIndexLoadWindow;
+  void Draw() override;
 };
 
 // ---- containers ----
 
-class AIMGUIContainer : public IAIMGUIContainer {
+// The size, the switch and the name every container keeps.
+class AIMGUIContainerBase : public IAIMGUIContainer {
  public:
-  struct entry {
-    std::string description;
-    std::string value;
-    std::string content() const { return description + ": " + value; }
-  };
-
-  explicit AIMGUIContainer(const std::string& name) : name_(name) {}
+  AIMGUIContainerBase(std::string name, int width, int height, bool enabled)
+      : width_(width), height_(height), enabled_(enabled), name_(std::move(name)) {}
   int width() const override { return width_; }
   void set_width(int v) override { width_ = v; }
   int height() const override { return height_; }
@@ -200,7 +198,24 @@ class AIMGUIContainer : public IAIMGUIContainer {
   void set_enabled(bool v) override { enabled_ = v; }
   const std::string& name() const override { return name_; }
   void set_name(const std::string& v) override { name_ = v; }
+
+ protected:
+  int width_, height_;
+  bool enabled_;
+  std::string name_;
+};
+
+class AIMGUIContainer : public AIMGUIContainerBase {
+ public:
+  struct entry {
+    std::string description;
+    std::string value;
+    std::string content() const { return description + ": " + value; }
+  };
+
+  explicit AIMGUIContainer(const std::string& name) : AIMGUIContainerBase(name, 200, 30, false) {}
   void Draw(int x, int y) override;
+  std::string Summary() override;
   void OnUpdate(float /*dtTime*/) override {}
 
   void Add(int id, const std::string& description);
@@ -216,14 +231,9 @@ class AIMGUIContainer : public IAIMGUIContainer {
   void UpdateVal(int id, const engine::Transform* value);
 
   std::map<int, entry> data;
-
- private:
-  int width_ = 200, height_ = 30;
-  bool enabled_ = false;
-  std::string name_;
 };
 
-class AIMGUIFPSContainer : public IAIMGUIContainer {
+class AIMGUIFPSContainer : public AIMGUIContainerBase {
  public:
   static constexpr float TOP_NORMAL_MARGIN_SCALE = 0.3f;
   static constexpr float TOP_MAX_MARGIN_SCALE = 0.17f;
@@ -231,16 +241,9 @@ class AIMGUIFPSContainer : public IAIMGUIContainer {
   static constexpr int MIN_SIZE = 100;
 
   AIMGUIFPSContainer();
-  int width() const override { return width_; }
-  void set_width(int v) override { width_ = v; }
-  int height() const override { return height_; }
-  void set_height(int v) override { height_ = v; }
-  bool enabled() const override { return enabled_; }
-  void set_enabled(bool v) override { enabled_ = v; }
-  const std::string& name() const override { return name_; }
-  void set_name(const std::string& v) override { name_ = v; }
   void Draw(int x, int y) override;
   void OnUpdate(float dtTime) override;
+  std::string Summary() override { return _fpsString.empty() ? std::string("-") : _fpsString; }
 
   engine::Color fpsGraphColor{0, 1, 0, 1};
   engine::Color fpsHighLineIndicatorColor{1, 0.92f, 0.016f, 1};
@@ -253,24 +256,17 @@ class AIMGUIFPSContainer : public IAIMGUIContainer {
   float _maxHeight = 0.0f;
   bool _canStart = false;
   std::deque<float> _heightsQueue;
-
- private:
-  int width_ = 150, height_ = 60;
-  bool enabled_ = true;
-  std::string name_ = "FPS";
 };
 
-class AIMGUIMemContainer : public IAIMGUIContainer {
+class AIMGUIMemContainer : public AIMGUIContainerBase {
  public:
-  int width() const override { return width_; }
-  void set_width(int v) override { width_ = v; }
-  int height() const override { return height_; }
-  void set_height(int v) override { height_ = v; }
-  bool enabled() const override { return enabled_; }
-  void set_enabled(bool v) override { enabled_ = v; }
-  const std::string& name() const override { return name_; }
-  void set_name(const std::string& v) override { name_ = v; }
+  AIMGUIMemContainer() : AIMGUIContainerBase("Memory Info", 150, 30, true) {}
   void Draw(int x, int y) override;
+  // The reading, refreshed at most twice a second.
+  std::string Summary() override {
+    Refresh();
+    return last_val;
+  }
   void OnUpdate(float dtTime) override { dtShow += dtTime; }
   // Fills the three counters (MiB) from the allocator.
   void GetValues();
@@ -280,11 +276,8 @@ class AIMGUIMemContainer : public IAIMGUIContainer {
   std::string last_val;
   float last_gc = 0.0f;
   float m_allocatedRam = 0.0f, m_reservedRam = 0.0f, m_monoRam = 0.0f;
-
- private:
-  int width_ = 150, height_ = 30;
-  bool enabled_ = true;
-  std::string name_ = "Memory Info";
+  // Takes a new reading when half a second has passed since the last.
+  void Refresh();
 };
 
 }  // namespace AIMGUI

@@ -433,13 +433,16 @@ void ViewChildProcessing::PrepareCardSprites(BaseCardView* rec, Bind& b, bool up
     return;
   }
   SetSprite(body, CardUpSpriteName());
+  // A value left to the card generator (the editor's face-up cards before play) shows as a question
+  // mark, not as a blank face.
   if (suit) {
-    suit->gameObject().SetActive(rec->init_suit != SuitType::none);
-    if (rec->init_suit != SuitType::none) SetSprite(suit, SuitSpriteName(rec->init_suit));
+    suit->gameObject().SetActive(true);
+    SetSprite(suit, rec->init_suit != SuitType::none ? SuitSpriteName(rec->init_suit) : kRandomSuitSprite);
   }
   if (number) {
-    number->gameObject().SetActive(rec->init_card != CardType::none);
-    if (rec->init_card != CardType::none) SetSprite(number, CardSpriteName(rec->init_card, rec->init_suit));
+    number->gameObject().SetActive(true);
+    SetSprite(number, rec->init_card != CardType::none ? CardSpriteName(rec->init_card, rec->init_suit)
+                                                       : kRandomRankSprite);
   }
 }
 

@@ -165,7 +165,9 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   IViewConsole* game_console = nullptr;
   Velk::Utilites::SoundMgr* soundMgr = nullptr;
   Velk::Utilites::WindowMgr* wndMgr = nullptr;
-  engine::Transform* editor_console = nullptr;  // kept in front of the tutorial back in the editor
+  // The editor's console, set by the console while it exists: kept in front of a tutorial back it
+  // previews, so the designer sees and reaches the console during the preview.
+  engine::Ref<engine::Transform> editor_console;
   float editor_shift_x = 0.0f;                  // the field's shift in the editor, in interface units
   bool editor_open = false;                     // an editor component exists (taken each frame)
   // Sprites by name; unset, the match manager's cache of the card atlas answers.
@@ -207,6 +209,9 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   static std::string CardDownSpriteName();
   static std::string SuitSpriteName(SuitType suit);
   static std::string CardSpriteName(CardType card, SuitType suit);
+  // Faces of a suit or rank the card generator has not given yet.
+  static constexpr const char* kRandomSuitSprite = "SuitRandom";
+  static constexpr const char* kRandomRankSprite = "CardNumberRandom";
 
  protected:
   struct Bind {

@@ -82,7 +82,7 @@ void ViewChildProcessing::ViewBackTips() {
       continue;
     }
     BindRec(rec, &tr->gameObject(), true);
-    if (editor_console != nullptr) editor_console->SetAsLastSibling();
+    if (Transform* console = editor_console.get()) console->SetAsLastSibling();
     // A step previewed in the editor: the back stands over the console too, and would take the
     // designer's clicks on it (Save among them); there it only shows the step.
     if (auto* match = WorldModelLocator::GetModelInstance<Velk::Utilites::MatchMgr>();

@@ -99,15 +99,15 @@ TEST_F(EditorEndToEndTest, ALevelMadeInTheEditorIsSavedCheckedLoadedBackAndPlaye
   std::string make = "wait-ready\nwait-window EditConsole\nwait 0.5\n";
   make += "click-widget " + std::string(kConsole) + "MainPanel/ButtonPanel/BtnNew\nwait 0.3\n";
   make += "click-widget " + std::string(kConsole) + "MainPanel/SelectPanel/BtnAdd\nwait 0.3\n";
+  // The added card (20), on the free spot the field finds for it, set before the others move.
+  make += "click-card 20\nwait 0.4\n" + Choose("CardSettings/CardDropdown", "Item 7: c_8") +
+          Type("CardSettings/InputFieldX", "170") + Type("CardSettings/InputFieldY", "120") +
+          Type("CardSettings/InputFieldDepth", "2");
   make += "click-card 1\nwait 0.4\n" + Choose("CardSettings/CardDropdown", "Item 5: c_6") +
           Choose("CardSettings/SuitDropdown", "Item 1: \u2665") + Type("CardSettings/InputFieldX", "-170");
   make += "click-card 2\nwait 0.4\n" + Choose("CardSettings/CardDropdown", "Item 6: c_7") +
           Choose("CardSettings/SuitDropdown", "Item 4: \u2660") + Choose("CardModifier/ModDropdown", "Item 2: 2-coins") +
           Type("CardSettings/InputFieldX", "0") + Type("CardSettings/InputFieldY", "60");
-  // The added card, where the field puts a new card.
-  make += "click 117 400\nwait 0.4\n" + Choose("CardSettings/CardDropdown", "Item 7: c_8") +
-          Type("CardSettings/InputFieldX", "170") + Type("CardSettings/InputFieldY", "120") +
-          Type("CardSettings/InputFieldDepth", "2");
   make += "wait 0.3\nscreenshot " + shotSelected + "\n";
   make += "click-widget " + std::string(kSet) + "LevelPanelExt_New/ToNormalBtn\nwait 0.1\n";
   make += Type("LevelPanel/InputField", "meadow", 10);

@@ -226,6 +226,37 @@ TEST_F(AimguiTest, TheMemoryTextRefreshesAtMostTwiceASecond) {
   EXPECT_GT(grow.size(), 0u);
 }
 
+// The containers start as one line along the bottom edge, clear of the panels' corners and buttons; a
+// click on it opens their boxes down the left edge and a second click folds them again.
+TEST_F(AimguiTest, TheContainersStartAsOneLineOnTheBottomEdgeThatOpensThemOnAClick) {
+  AIMGUIManager::InitManager();
+  AIMGUIManager* m = AIMGUIManager::Current();
+  ASSERT_NE(m, nullptr);
+  const auto pass = [] { AIMGUIManager::Current()->DrawAll(); };
+  Frame(pass);
+  const Gui::Drawn* strip = nullptr;
+  for (const Gui::Drawn& d : drawn)
+    if (d.kind == "button" && d.text.find("mem total") != std::string::npos) strip = &d;
+  ASSERT_NE(strip, nullptr);
+  EXPECT_NE(strip->text.find(" | "), std::string::npos) << strip->text;
+  EXPECT_GE(strip->screen.y, static_cast<float>(H) - 30.0f) << "on the bottom edge";
+  EXPECT_LE(strip->screen.y + strip->screen.height, static_cast<float>(H));
+  EXPECT_LE(strip->screen.x, 4.0f);
+  for (const Gui::Drawn& d : drawn) EXPECT_FALSE(d.kind == "label" && d.text.rfind("mem total", 0) == 0);
+  const std::string line = strip->text;
+  Click("button", line, pass);
+  EXPECT_FALSE(m->containers_collapsed);
+  Frame(pass);
+  bool memBox = false;
+  for (const Gui::Drawn& d : drawn)
+    if (d.kind == "label" && d.text.rfind("mem total", 0) == 0) memBox = d.screen.y < 100.0f;
+  EXPECT_TRUE(memBox) << "the memory box, open at the top of the left edge";
+  for (const Gui::Drawn& d : drawn)
+    if (d.kind == "button" && d.text.find("mem total") != std::string::npos) strip = &d;
+  Click("button", strip->text, pass);
+  EXPECT_TRUE(m->containers_collapsed);
+}
+
 TEST_F(AimguiTest, InstanceAfterQuitAnswersNothingAndWarns) {
   ASSERT_NE(AIMGUIManager::Instance(), nullptr);
   engine::SceneSystem::ApplicationQuit();

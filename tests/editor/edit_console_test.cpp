@@ -87,8 +87,9 @@ TEST_F(EditConsoleTest, OpensInEditOnTheMatchLevelInExtNaming) {
   EXPECT_EQ(ed->level_numFld->text(), "1");
   EXPECT_EQ(ed->GetLevelFileName(), "gl_0001");
   EXPECT_EQ(ed->GetLoadPath(), "Levels/gl_0001");
-  // Save, Load, Next, Previous, Play, New, Bot and the selection panel lock while a level plays.
-  EXPECT_EQ(ed->disbtn.size(), 8u);
+  // Save, Load, Next, Previous, Play, New, Bot, the selection panel and the mirror and copy tools lock
+  // while a level plays.
+  EXPECT_EQ(ed->disbtn.size(), 9u);
   for (auto& g : ed->disbtn) EXPECT_TRUE(g.get() != nullptr);
 }
 
@@ -479,6 +480,53 @@ TEST_F(EditConsoleTest, NewEmptiesTheFieldAndTheName) {
   EXPECT_EQ(ed->levelNumFld->text(), "");
   EXPECT_EQ(match->GetEditorState(), GameEditorState::edit);
   EXPECT_EQ(ed->selected_card_id, -1);
+}
+
+// Every tool that changes the field is locked while a level plays, the mirror and copy tools too, and
+// a click that still reaches one changes nothing; the status line says what each step did.
+TEST_F(EditConsoleTest, FieldToolsLockWhileALevelPlaysAndTheStatusLineSaysWhatEachStepDid) {
+  auto click = [&](const std::string& path) {
+    engine::Button* b = ed->GetWidget(path)->gameObject().GetComponent<engine::Button>();
+    ASSERT_NE(b, nullptr) << path;
+    b->onClick.Invoke();
+  };
+  const std::string tools = "Right/SelectPanel/Scroll View/Viewport/Content/";
+  const std::string select = "Right/MainPanel/SelectPanel/";
+  EXPECT_EQ(ed->status_text, LocalizationUtility::GetFormatKey("editor_msg_opened", "gl_0001"));
+  ed->OnNew();
+  EXPECT_EQ(ed->status_text, LocalizationUtility::Get("editor_msg_new"));
+  click(tools + "BtnRotateHor");
+  EXPECT_EQ(ed->status_text, LocalizationUtility::Get("editor_msg_select_first"));
+  click(select + "BtnAdd");
+  EXPECT_EQ(ed->status_text, LocalizationUtility::GetFormatKey("editor_msg_added", Field()->last_card_id));
+  Field()->SetSingleSelectCard(1);
+  ASSERT_TRUE(Field()->IsSingleCardSelected());
+  click(tools + "BtnCopyLocal");
+  EXPECT_EQ(ed->status_text, LocalizationUtility::GetFormatKey("editor_msg_copied", 1));
+
+  ed->OnPlay();
+  EXPECT_EQ(ed->status_text, LocalizationUtility::Get("editor_msg_playing"));
+  Frame(3);
+  ASSERT_EQ(match->GetEditorState(), GameEditorState::play);
+  auto* toolGroup = ed->GetWidget("Right/SelectPanel")->gameObject().GetComponent<engine::CanvasGroup>();
+  ASSERT_NE(toolGroup, nullptr);
+  EXPECT_FALSE(toolGroup->interactable);
+  const std::string before = Json();
+  const int32_t cards = Field()->cardarr.Count();
+  for (const std::string& b : {tools + "BtnRotateHor", tools + "BtnRotateVert", tools + "BtnCopyLocal",
+                               select + "BtnAdd", select + "BtnDel", select + "BtnCenter"}) {
+    SCOPED_TRACE(b);
+    click(b);
+    EXPECT_EQ(ed->status_text, LocalizationUtility::Get("editor_msg_playing_locked"));
+    EXPECT_EQ(Field()->cardarr.Count(), cards);
+    EXPECT_EQ(Json(), before);
+  }
+  ed->OnEdit();
+  EXPECT_TRUE(toolGroup->interactable);
+  EXPECT_EQ(ed->status_text, LocalizationUtility::Get("editor_msg_editing"));
+  const size_t errors = Field()->GetFieldErrors().size();
+  ed->OnCheckCurrent();
+  EXPECT_EQ(ed->status_text, LocalizationUtility::GetFormatKey("editor_msg_checked", std::to_string(errors)));
 }
 
 TEST_F(EditConsoleTest, SelectionEventsFromTheTouchFillTheCardPanel) {

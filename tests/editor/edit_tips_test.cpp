@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/util/Format.h"
 #include "field/views/TipsViews.h"
+#include "match/views/ViewChildProcessing.h"
 #include "framework/localization/LocalizationUtility.h"
 #include "framework/windows/WndParkedTypes.h"
 #include "tests/match/match_fixture.h"
@@ -337,6 +338,29 @@ TEST_F(TipsEditorTest, DraggedPreviewsFlowBackToTheShownStep) {
   ed->show_tips_index = 5;
   ed->SetTipsBaloonPos(1.0f, 1.0f);
   EXPECT_EQ(row->GetWrapData().bpv.y, after.bpv.y);
+}
+
+// A previewed step's dim back comes over the canvas; the console, which the designer keeps using during
+// the preview, is put in front of it. Once the console is gone the view playback holds no handle to it.
+TEST_F(TipsEditorTest, ThePreviewsBackStaysBehindTheConsole) {
+  ViewChildProcessing* views = EditConsole::MatchViews();
+  ASSERT_NE(views, nullptr);
+  engine::Transform& console = ed->gameObject().transform();
+  EXPECT_EQ(views->editor_console.get(), &console);
+  GameTipsWrapData step = FullStep();
+  EditTipsPanel* row = AddRow(&step);
+  row->ShowTips();
+  Frame(3);
+  auto& backs = Field()->GetViewTable<BackTipsView>();
+  ASSERT_GT(backs.Count(), 0);
+  engine::Transform* back = views->GetTr(backs.arr[0].get());
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->parent(), console.parent()) << "the back and the console share the canvas";
+  EXPECT_GT(console.GetSiblingIndex(), back->GetSiblingIndex());
+  match->EnableEditor(false);
+  ASSERT_TRUE(Until([&] { return Console() == nullptr; }));
+  Frame(2);
+  EXPECT_EQ(views->editor_console.get(), nullptr);
 }
 
 // A new level starts without the steps of the level edited before.

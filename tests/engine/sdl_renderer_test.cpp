@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -178,6 +179,7 @@ TEST_F(SdlRendererTest, TexturedQuadsReachingFarOffScreenDrawOnlyTheirVisiblePar
   }
 }
 
+
 }  // namespace
 }  // namespace engine
 
@@ -229,6 +231,87 @@ TEST(SdlRendererLargeQuads, ABigPageUnderAScreenSizedQuadDrawsWholeWithoutSeams)
         for (int x = x0; x < x1; ++x)
           if (px[static_cast<size_t>(y) * kW + x].r < 250) ++dark;
       EXPECT_EQ(dark, 0) << "pixels inside the quad left undrawn";
+    }
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+
+
+// Panels and bursts come as several quads in one command (a sliced frame, a rotated ray sheet), at
+// positions between pixels. SDL 2.26's software filler sizes each triangle's box from its span alone,
+// so a piece whose far edge lies nearer a pixel's start than its near edge lost its last pixel row or
+// column: a dark line where two pieces meet. Every pixel well inside the union must be drawn.
+TEST(SdlRendererLargeQuads, PiecesOfOneCommandMeetWithoutSeamsAtAnyPlacement) {
+  constexpr int kW = 450, kH = 800;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(sdl, nullptr);
+  {
+    SdlRenderer renderer(sdl);
+    Texture2D white(64, 64);
+    white.SetPixels(std::vector<Color>(static_cast<size_t>(64) * 64, Color::white));
+    white.Apply();
+    const Color32 w32{255, 255, 255, 255};
+    struct Case {
+      const char* what;
+      const Texture2D* texture;
+      Rect outer;        // the union of the pieces
+      int cuts;          // pieces per side
+      float turn;        // degrees about the centre
+    };
+    const Case cases[] = {{"a sliced window, textured", &white, Rect(40.3f, 150.6f, 369.9f, 559.8f), 3, 0.0f},
+                          {"a sliced window, plain colour", nullptr, Rect(40.3f, 150.6f, 369.9f, 559.8f), 3, 0.0f},
+                          {"a small sliced button", &white, Rect(63.7f, 240.2f, 321.6f, 57.45f), 3, 0.0f},
+                          {"two halves of a frame", &white, Rect(12.45f, 33.3f, 425.1f, 300.2f), 2, 0.0f},
+                          {"a turned ray sheet", &white, Rect(-60.4f, 120.7f, 570.3f, 570.3f), 2, 17.0f}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      DrawList list;
+      list.screenWidth = kW;
+      list.screenHeight = kH;
+      list.AddClear(Rect(0, 0, kW, kH), Color(0, 0, 0, 1));
+      const Vector2 centre = c.outer.center();
+      const float rad = c.turn * 3.14159265f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
+      auto place = [&](float x, float y) {
+        const float dx = x - centre.x, dy = y - centre.y;
+        return Vector2(centre.x + dx * cs - dy * sn, centre.y + dx * sn + dy * cs);
+      };
+      list.BeginGeometry(c.texture, BlendMode::Alpha, nullptr, nullptr, 0);
+      for (int i = 0; i < c.cuts; ++i)
+        for (int j = 0; j < c.cuts; ++j) {
+          // Uneven pieces, as a frame's corners and middle.
+          auto at = [&](int k, float from, float size) {
+            return k == 0 ? from : k == c.cuts ? from + size : from + size * (0.13f + 0.74f * (k - 1) / std::max(1, c.cuts - 2)) + 0.37f;
+          };
+          const float x0 = at(i, c.outer.x, c.outer.width), x1 = at(i + 1, c.outer.x, c.outer.width);
+          const float y0 = at(j, c.outer.y, c.outer.height), y1 = at(j + 1, c.outer.y, c.outer.height);
+          Vector2 p[4] = {place(x0, y1), place(x0, y0), place(x1, y0), place(x1, y1)};
+          Color32 cols[4] = {w32, w32, w32, w32};
+          Vector2 uv[4] = {{0.25f, 0.75f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.75f, 0.75f}};
+          list.AddQuad(p, cols, uv);
+        }
+      list.EndGeometry();
+      renderer.DrawFrame(list, kW, kH);
+      std::vector<Color32> px;
+      int w = 0, h = 0;
+      ASSERT_TRUE(renderer.ReadFrame(px, w, h));
+      int dark = 0, firstX = -1, firstY = -1;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          // The pixel's centre in the pieces' own frame, a pixel and a half inside the union.
+          const float dx = x + 0.5f - centre.x, dy = y + 0.5f - centre.y;
+          const float u = centre.x + dx * cs + dy * sn, v = centre.y - dx * sn + dy * cs;
+          if (u < c.outer.xMin() + 1.5f || u > c.outer.xMax() - 1.5f || v < c.outer.yMin() + 1.5f ||
+              v > c.outer.yMax() - 1.5f)
+            continue;
+          if (px[static_cast<size_t>(y) * kW + x].r < 250 && dark++ == 0) {
+            firstX = x;
+            firstY = y;
+          }
+        }
+      EXPECT_EQ(dark, 0) << "pixels left undrawn between pieces, the first at " << firstX << ", " << firstY;
     }
   }
   SDL_DestroyRenderer(sdl);

@@ -26,8 +26,9 @@ TEST_F(ViewFixture, CardObjectIsCreatedWithItsPoseSortingOrderAndFace) {
   EXPECT_TRUE(tr->Find("Body/Suit")->gameObject().activeSelf());
   EXPECT_FALSE(Tr(down)->Find("Body/Suit")->gameObject().activeSelf());
   EXPECT_FALSE(Tr(down)->Find("Body/Number")->gameObject().activeSelf());
-  EXPECT_FALSE(Tr(nosuit)->Find("Body/Suit")->gameObject().activeSelf());
-  EXPECT_FALSE(Tr(nosuit)->Find("Body/Number")->gameObject().activeSelf());
+  // Face up without a value yet (the editor's cards before play): question marks, not a blank face.
+  EXPECT_TRUE(Tr(nosuit)->Find("Body/Suit")->gameObject().activeSelf());
+  EXPECT_TRUE(Tr(nosuit)->Find("Body/Number")->gameObject().activeSelf());
   EXPECT_EQ(FieldObjects(), 3u);
 }
 

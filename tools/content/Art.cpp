@@ -453,6 +453,30 @@ void PairFace(cairo_t* cr, bool carrot) {
   cairo_restore(cr);
 }
 
+// A card whose suit or rank the level leaves to the card generator ("[R]" in the editor) shows a
+// question mark where the value goes: the centre pip's place for the suit, the corners for the rank.
+// Only the editor shows such faces; in play the generator gives the value before a card turns up.
+void BuildRandomFaces(AtlasBuilder& a) {
+  const Rgba ink = Hex(0x6B7A90);
+  a.Add("SuitRandom", kCardW, kCardH, [ink](cairo_t* cr) {
+    TextPath(cr, "?", kCardW / 2.0, kCentreY, kCentreSize * 1.3);
+    FillOutlined(cr, Mix(ink, pal::kWhite, 0.15), Hex(0xFFFFFF, 0.9), 3);
+  });
+  a.Add("CardNumberRandom", kCardW, kCardH, [ink](cairo_t* cr) {
+    auto corner = [&] {
+      TextPath(cr, "?", kRankX, kRankY, kRankSize * 0.8);
+      Set(cr, ink);
+      cairo_fill(cr);
+    };
+    corner();
+    cairo_save(cr);
+    cairo_translate(cr, kCardW, kCardH);
+    cairo_rotate(cr, M_PI);
+    corner();
+    cairo_restore(cr);
+  });
+}
+
 void BuildField(AtlasBuilder& a) {
   Shadowed(a, "CardOpen", CardFace);
   Shadowed(a, "CardClose", CardBack);
@@ -2147,6 +2171,7 @@ int main(int argc, char** argv) {
   {
     AtlasBuilder field("Field/AtlasField", 1);
     BuildField(field);
+    BuildRandomFaces(field);
     ok = field.Write(res) && ok;
     AtlasBuilder ui("Windows/Atlas/AtlasUI", 1);
     BuildUi(ui);

@@ -12,7 +12,11 @@
 namespace content {
 
 namespace {
-constexpr int kPad = 2;        // transparent gap between sprites, so linear filtering never bleeds
+// Each sprite sits one pixel inside its cell, its edge pixels repeated into that ring: linear filtering
+// at a sprite's edge (a sliced frame's rim, a stretched bar's end) then reads the sprite's own edge,
+// never the neighbour's pixels or the gap's transparency, which showed as thin lines where pieces meet.
+constexpr int kExtrude = 1;
+constexpr int kPad = 2 * kExtrude;
 constexpr int kMaxPage = 2048;
 }  // namespace
 
@@ -73,7 +77,7 @@ bool AtlasBuilder::Write(const std::string& resourcesDir) const {
       for (const auto& r : rects) {
         const size_t i = left[static_cast<size_t>(r.id)];
         if (r.was_packed) {
-          placed[i] = {page, r.x, r.y};
+          placed[i] = {page, r.x + kExtrude, r.y + kExtrude};
           used = std::max(used, r.y + r.h);
         } else {
           next.push_back(i);
@@ -109,7 +113,10 @@ bool AtlasBuilder::Write(const std::string& resourcesDir) const {
     for (size_t i = 0; i < sprites_.size(); ++i) {
       if (placed[i].page != static_cast<int>(p)) continue;
       cairo_set_source_surface(cr, sprites_[i].surface, placed[i].x, placed[i].y);
-      cairo_rectangle(cr, placed[i].x, placed[i].y, sprites_[i].w, sprites_[i].h);
+      cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);  // the ring repeats the edge
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+      cairo_rectangle(cr, placed[i].x - kExtrude, placed[i].y - kExtrude, sprites_[i].w + 2 * kExtrude,
+                      sprites_[i].h + 2 * kExtrude);
       cairo_fill(cr);
     }
     cairo_destroy(cr);

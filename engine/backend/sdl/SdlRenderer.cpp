@@ -75,6 +75,19 @@ std::vector<Color32> Repeated(const uint8_t* rows, int32_t pitch, int32_t w, int
 // software triangle filler crashes on textured triangles reaching far off screen.
 constexpr float kGuard = 1.0f;
 
+// SDL 2.26's software triangle filler sizes a triangle's pixel box from its span alone: a triangle
+// from x = 40.3 to 225.25 gets 184 columns, from 40 to 223, and column 224 stays undrawn where the next
+// piece starts. On whole-pixel corners the box is exact and pieces sharing an edge meet, so that
+// renderer gets every corner on a whole pixel (nearest; half a pixel at most, where its pixels go).
+inline float SnapToPixel(float v) { return std::floor(v + 0.5f); }
+
+void SnapToPixels(SDL_Vertex* v, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    v[i].position.x = SnapToPixel(v[i].position.x);
+    v[i].position.y = SnapToPixel(v[i].position.y);
+  }
+}
+
 SDL_Vertex Lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
   auto mix = [t](float x, float y) { return x + (y - x) * t; };
   auto mixByte = [t](Uint8 x, Uint8 y) {
@@ -432,6 +445,7 @@ void SdlRenderer::Submit(SDL_Texture* tex, const SDL_Vertex* verts, int vertexCo
         if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
         SplitTriangle(verts[i0], verts[i1], verts[i2], 0, pieceVerts_);
       }
+      SnapToPixels(pieceVerts_.data(), pieceVerts_.size());  // the cuts fall between pixels
       if (!pieceVerts_.empty())
         SDL_RenderGeometry(renderer_, tex, pieceVerts_.data(), static_cast<int>(pieceVerts_.size()), nullptr, 0);
       return;
@@ -448,7 +462,13 @@ void SdlRenderer::DrawFrame(const DrawList& list, int32_t width, int32_t height)
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  const auto* verts = reinterpret_cast<const SDL_Vertex*>(list.vertices.data());
+  const auto* listVerts = reinterpret_cast<const SDL_Vertex*>(list.vertices.data());
+  const SDL_Vertex* verts = listVerts;
+  if (software_ && !list.vertices.empty()) {
+    snapVerts_.assign(listVerts, listVerts + list.vertices.size());
+    SnapToPixels(snapVerts_.data(), snapVerts_.size());
+    verts = snapVerts_.data();
+  }
   for (const DrawCommand& cmd : list.commands) {
     switch (cmd.type) {
       case DrawCommandType::Clear: {
@@ -491,6 +511,7 @@ void SdlRenderer::DrawFrame(const DrawList& list, int32_t width, int32_t height)
         // cut to the frame could break it into pieces.
         if (software_ && tex && CopyRect(tex, verts + cmd.firstVertex, cmd.vertexCount, idx, cmd.indexCount)) break;
         if (ClipGeometry(verts + cmd.firstVertex, cmd.vertexCount, idx, cmd.indexCount, visible)) {
+          if (software_) SnapToPixels(clipVerts_.data(), clipVerts_.size());
           if (!clipIndices_.empty())
             Submit(tex, clipVerts_.data(), static_cast<int>(clipVerts_.size()), clipIndices_.data(),
                    static_cast<int>(clipIndices_.size()));

@@ -76,6 +76,7 @@ class SdlRenderer {
   std::vector<SDL_Vertex> clipVerts_;  // kept between frames
   std::vector<int> clipIndices_;
   std::vector<SDL_Vertex> pieceVerts_;  // kept between frames
+  std::vector<SDL_Vertex> snapVerts_;   // kept between frames
 };
 
 }  // namespace engine
