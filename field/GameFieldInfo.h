@@ -1005,8 +1005,6 @@ class GameFieldInfo {
 
   Cell* CreateCard();
   engine::Vector2 GetNewCardPos() const { return {-865.0f, 0.0f}; }
-  // Where an added card goes: inside the playing area, on a spot no field card covers.
-  engine::Vector2 FreeNewCardPos();
   Cell* AddCard(int32_t card_id, float x, float y, float angle);
   void RemoveCard(int32_t card_id);
   void RemoveSelectedCards();

@@ -102,41 +102,8 @@ Cell* GameFieldInfo::AddCard(int32_t card_id, float x, float y, float angle) {
   return c;
 }
 
-// The playing area's centre when nothing lies there, else the free spot nearest to it on a half-card
-// grid over the area, else the centre: never outside the border, where the designer would have to look
-// for it, and never under the pile, where a new card (at depth 0) would hide.
-Vector2 GameFieldInfo::FreeNewCardPos() {
-  const Vector2 centre = GetFieldCenter();
-  const float hw = card_width_half, hh = card_heigth_half;
-  if (!(hw > 0.0f) || !(hh > 0.0f)) return centre;
-  Cell probe;
-  auto freeAt = [&](Vector2 p) {
-    probe.x = p.x;
-    probe.y = p.y;
-    probe.angle = 0.0f;
-    probe.InitCornerPoints(hw, hh);
-    for (int32_t i = 0; i < cardarr.Count(); ++i) {
-      const Cell* c = cardarr.arr[i].get();
-      if (c->place == StartCardPlace::field && Intersects(&probe, c)) return false;
-    }
-    return true;
-  };
-  if (freeAt(centre)) return centre;
-  const float left = -horzExtent + hw, right = horzExtent - hw;
-  const float top = vertExtent - top_limit - hh, bottom = bottom_limit - vertExtent + hh;
-  std::vector<Vector2> spots;
-  for (float y = top; y >= bottom; y -= hh)
-    for (float x = left; x <= right; x += hw) spots.emplace_back(x, y);
-  std::stable_sort(spots.begin(), spots.end(), [&](const Vector2& a, const Vector2& b) {
-    return (a - centre).sqrMagnitude() < (b - centre).sqrMagnitude();
-  });
-  for (const Vector2& p : spots)
-    if (freeAt(p)) return p;
-  return centre;
-}
-
 Cell* GameFieldInfo::CreateCard() {
-  const Vector2 pos = FreeNewCardPos();
+  const Vector2 pos = GetNewCardPos();
   last_card_id += 1;
   Cell* c = AddCard(last_card_id, pos.x, pos.y, 0.0f);
   c->depth = 0;
