@@ -210,7 +210,7 @@ void CustomTips::PlaceBody() {
   if (!IsWidgetShown(w)) {
     // An arrow at a widget that is not there points at empty space: the bubble tells its text from
     // the tips window itself, without the arrow.
-    engine::Log::Error(engine::Format("Tips: widget [{0}] is hidden: the bubble shows without its arrow",
+    engine::Log::Warning(engine::Format("Tips: widget [{0}] is hidden: the bubble shows without its arrow",
                                       tipsData.path_to_arrow_obj.front()));
     if (arrowTr) arrowTr->gameObject().SetActive(false);
     return;

@@ -64,7 +64,7 @@ void Tips::Init(bool fistTime) {
         if (arrowTr) arrowTr->SetParent(widget, true);
       } else {
         // Nothing of the widget is drawn: the bubble stays in the tips window, without its arrow.
-        engine::Log::Error(engine::Format("Tips: widget [{0}] is hidden: the bubble shows without its arrow",
+        engine::Log::Warning(engine::Format("Tips: widget [{0}] is hidden: the bubble shows without its arrow",
                                           tipsNode.widgetPath));
         if (arrowTr) arrowTr->gameObject().SetActive(false);
       }
