@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -206,8 +207,23 @@ void CustomTips::PlaceBody() {
     engine::Log::Error(engine::Format("Tips: can't find widget [{0}]", tipsData.path_to_arrow_obj.front()));
     return;
   }
+  if (!IsWidgetShown(w)) {
+    // An arrow at a widget that is not there points at empty space: the bubble tells its text from
+    // the tips window itself, without the arrow.
+    engine::Log::Warning(engine::Format("Tips: widget [{0}] is hidden: the bubble shows without its arrow",
+                                      tipsData.path_to_arrow_obj.front()));
+    if (arrowTr) arrowTr->gameObject().SetActive(false);
+    return;
+  }
   if (tipsBodyTr) tipsBodyTr->SetParent(w, false);
   if (arrowTr) arrowTr->SetParent(w, false);
+}
+
+bool CustomTips::IsWidgetShown(const engine::Transform* widget) {
+  if (!widget || !widget->gameObject().activeInHierarchy()) return false;
+  for (engine::Graphic* g : widget->gameObject().GetComponentsInChildren<engine::Graphic>())
+    if (g->enabled() && g->gameObject().activeInHierarchy() && g->color.a > 0.0f) return true;
+  return false;
 }
 
 void CustomTips::LiftWidgets() {

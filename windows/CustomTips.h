@@ -116,6 +116,10 @@ class CustomTips : public BaseWindow {
   bool IsButton(const engine::GameObject* go) const;
   bool closing = false;
 
+  // A widget a tip can point at: active, with something of it drawn (an active graphic in it or
+  // under it). A header whose body is hidden or a button whose container is off is not.
+  static bool IsWidgetShown(const engine::Transform* widget);
+
  private:
   void PlaceBody();
   void LiftWidgets();

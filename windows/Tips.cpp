@@ -13,6 +13,7 @@
 #include "framework/localization/LocalizationUtility.h"
 #include "framework/log/CDebug.h"
 #include "framework/tween/TweenMgr.h"
+#include "windows/CustomTips.h"
 #include "windows/WndParts.h"
 #include "framework/widgets/BaseButton.h"
 #include "framework/windows/WindowMgr.h"
@@ -58,8 +59,15 @@ void Tips::Init(bool fistTime) {
     if (!w) {
       engine::Log::Error(engine::Format("Tips: can't find window [{0}]", tipsNode.wndName));
     } else if (engine::Transform* widget = w->GetWidget(tipsNode.widgetPath)) {
-      if (tipsBodyTr) tipsBodyTr->SetParent(widget, true);
-      if (arrowTr) arrowTr->SetParent(widget, true);
+      if (CustomTips::IsWidgetShown(widget)) {
+        if (tipsBodyTr) tipsBodyTr->SetParent(widget, true);
+        if (arrowTr) arrowTr->SetParent(widget, true);
+      } else {
+        // Nothing of the widget is drawn: the bubble stays in the tips window, without its arrow.
+        engine::Log::Warning(engine::Format("Tips: widget [{0}] is hidden: the bubble shows without its arrow",
+                                          tipsNode.widgetPath));
+        if (arrowTr) arrowTr->gameObject().SetActive(false);
+      }
     } else {
       engine::Log::Error(engine::Format("Tips: can't find widget [{0}]", tipsNode.widgetPath));
     }

@@ -372,6 +372,9 @@ bool MainLocation::IsReadyToDefaultWnd() {
   if (!_taskQueue->IsEmpty() || locMgr->IsCheckAftrePlay() || locMgr->IsCameraScroll()) return false;
   if (wndMgr->GetCustomTipsId() >= 0 || wndMgr->IsAnyActWndExists()) return false;
   if (wndMgr->IsWndActiveExists(WndType::tips)) return false;
+  // A window or dialog ends the map's interactive state only once its template is in and it is
+  // built: while it loads the map would offer its default windows (a tip it just closed) again.
+  if (wndMgr->IsWndActiveExists(WndType::window) || wndMgr->IsWndActiveExists(WndType::dialog)) return false;
   return !matchMgr->IsBisyGame();
 }
 

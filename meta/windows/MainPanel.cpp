@@ -422,7 +422,7 @@ void MainPanel::OnStarChestClick() {
   if (!wndMgr || !dataMgr || !locMgr) return;
   if (!_world->GetFilter<StarToMainPanelComponent>().IsEmpty() || wndMgr->IsWndExists<LevelCompleteStars>() ||
       wndMgr->IsActWndExists<LevelCompleteStars>() || wndMgr->IsWaitTipsExists("MainPanel") ||
-      wndMgr->GetCustomTipsId() == 6 || locMgr->IsWaitAfterPlayStartLevel() || wndMgr->IsWndActiveExists(WndType::window) ||
+      wndMgr->GetCustomTipsId() == 6 || locMgr->IsWaitAfterPlayStartLevel() || wndMgr->IsActiveWindow() ||
       wndMgr->IsCoinsToMainPanel() || !_world->GetFilter<ChalBeginComponent>().IsEmpty())
     return;
   if (dataMgr->IsStarChestFull())
@@ -433,6 +433,10 @@ void MainPanel::OnStarChestClick() {
 
 void MainPanel::OnLevelChestClick() {
   if (!wndMgr || !dataMgr || wndMgr->IsCoinsToMainPanel()) return;
+  // A tip lifting this button passes its tap on as the button takes it itself: one chest window.
+  if (wndMgr->IsWndExists<ChestFunOpen>() || wndMgr->IsActWndExists<ChestFunOpen>() ||
+      wndMgr->IsWndExists<ChestFunClose>() || wndMgr->IsActWndExists<ChestFunClose>())
+    return;
   if (dataMgr->IsLevelChestFull())
     wndMgr->CreateWindow<ChestFunOpen>(WndType::window);
   else

@@ -10,9 +10,7 @@ class TipsEndToEndTest : public testplayer::MapRunTest {
   TipsEndToEndTest() : MapRunTest("tips_e2e") {}
 };
 
-// Off until it holds under load: it passes alone, but once in a loaded full run the tip stayed after the
-// chest window had opened (the script's wait for its close ran out).
-TEST_F(TipsEndToEndTest, DISABLED_AFullStarChestBringsTipSixWhoseButtonOpensTheChest) {
+TEST_F(TipsEndToEndTest, AFullStarChestBringsTipSixWhoseButtonOpensTheChest) {
   WritePlayer(4, 3000, 20);
   const int rc = Run("wait-ready\nwait-window CustomTips\n" + Shot("tip6_star_chest.png") +
                      "click-widget MainPanel(Clone)/TopLeft/Container/Grid/ButtonChestStar/Button\n"

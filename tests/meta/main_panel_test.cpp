@@ -314,7 +314,7 @@ TEST_F(PanelTest, SlidInThePartsSitWhereTheTemplateLaysThemOut) {
       {"Top/Container/Panel", true, 28.0f},
       {"Top/Container/_Pers", true, 10.0f},
       {"Bottom/Container/ButtonPlay", false, 40.0f + (190.0f - 124.0f) / 2.0f},
-      {"TopLeft/Container/Grid/ButtonChestStar/Button", true, 150.0f},
+      {"TopLeft/Container/Grid/ButtonChestStar/Button", true, 150.0f + 160.0f},  // below the free coins
       {"TopRight/Container/Grid/ButtonChestFun/Button", true, 150.0f},
   };
   for (const Case& c : cases) {

@@ -10,8 +10,12 @@
 #include "framework/widgets/UILocalization.h"
 #include "meta/windows/LocationWindows.h"
 #include "tests/match/match_fixture.h"
+#include "engine/ui/Button.h"
+#include "windows/ChestFunOpen.h"
+#include "windows/ChestStarOpen.h"
 #include "windows/CustomTips.h"
 #include "windows/GameTips.h"
+#include "windows/Tips.h"
 
 namespace matchtest {
 namespace {
@@ -252,6 +256,100 @@ TEST_F(CustomTipsTest, ADragTipClosesAtTheEndOfADragBegunOnItsButton) {
   tip->OnEndDragTips(tip->mainRaycaster.get(), e);
   EXPECT_FALSE(scroll->isDragging());
   EXPECT_TRUE(Until([&] { return !wnd->IsWndExists<CustomTips>(); }, 30));
+}
+
+// A tip at a widget nothing of which is drawn (the task header while its body is hidden, a button
+// whose object is off) keeps its bubble in the tips window and shows no arrow; at a shown widget both
+// stand under it. Both tip windows follow the rule.
+TEST_F(CustomTipsTest, ATipAtAHiddenWidgetShowsItsBubbleWithoutTheArrow) {
+  engine::Transform* header = panel->GetWidget("Top/Container/Task");
+  ASSERT_NE(header, nullptr);
+  ASSERT_TRUE(header->gameObject().activeInHierarchy());
+  ASSERT_FALSE(CustomTips::IsWidgetShown(header)) << "the header's body is hidden on the idle map";
+  ASSERT_TRUE(CustomTips::IsWidgetShown(play));
+  engine::Transform* options = panel->GetWidget("Bottom/Container/ButtonOptions");
+  ASSERT_NE(options, nullptr);
+  options->gameObject().SetActive(false);
+  struct Case {
+    const char* path;
+    bool shown;
+  };
+  for (const Case& c : {Case{"Top/Container/Task", false}, Case{"Bottom/Container/ButtonOptions", false},
+                        Case{kPlay, true}}) {
+    engine::Transform* widget = panel->GetWidget(c.path);
+    CustomTipsData d = OnPlay(false);
+    d.id = -1;
+    d.path_to_canvas_obj = d.path_to_arrow_obj = d.path_to_btn_obj = {c.path};
+    CustomTips* tip = Open(d);
+    ASSERT_TRUE(Until([&] { return tip->canClose; })) << c.path;
+    EXPECT_EQ(tip->tipsBodyTr->parent() == widget, c.shown) << c.path;
+    EXPECT_EQ(tip->tipsBodyTr->IsChildOf(&tip->transform()), !c.shown) << c.path;
+    EXPECT_EQ(tip->arrowTr->gameObject().activeSelf(), c.shown) << c.path;
+    tip->CloseWindow();
+    ASSERT_TRUE(Until([&] { return !wnd->IsWndExists<CustomTips>(); })) << c.path;
+
+    TipsNode node;
+    node.wndName = "MainPanel";
+    node.widgetPath = c.path;
+    node.lockey = "tips1";
+    auto* story = wnd->CreateWindow<Tips>(WndType::tips, std::string("Tips"));
+    story->SetTipsNode(node);
+    ASSERT_TRUE(Until([&] { return story->canClose; })) << c.path;
+    EXPECT_EQ(story->tipsBodyTr->parent() == widget, c.shown) << c.path;
+    EXPECT_EQ(story->arrowTr->gameObject().activeSelf(), c.shown) << c.path;
+    story->CloseWindow();
+    ASSERT_TRUE(Until([&] { return !wnd->IsWndExists<Tips>(); })) << c.path;
+  }
+  options->gameObject().SetActive(true);
+}
+
+// A full star chest: the map opens tip 6 over the chest button. The player's tap reaches both the
+// button's own click and the tip's entry on it, in one frame: one chest window opens, the tip goes and
+// the map does not offer the tip again while the chest window loads. Two taps on the level chest in
+// one frame (tip 8 passes its tap on the same way) make one window as well.
+TEST_F(CustomTipsTest, TipSixsTapOpensOneChestWindowAndTheTipDoesNotComeBack) {
+  auto count = [&](WndClass cls) {
+    int n = 0;
+    auto& f = world->GetFilter<WndComponent>();
+    for (int i = 0; i < f.Count(); ++i) n += f.Get<WndComponent>(i).stype == cls;
+    auto& a = world->GetFilter<WndActComponent>();
+    for (int i = 0; i < a.Count(); ++i) n += a.Get<WndActComponent>(i).stype == cls;
+    return n;
+  };
+  panel->OnLevelChestClick();
+  panel->OnLevelChestClick();
+  Frame();
+  EXPECT_EQ(count(WndClassOf<ChestFunOpen>()) + count(WndClassOf<ChestFunClose>()), 1);
+  ASSERT_TRUE(Until([&] {
+    wnd->CloseShowWnd(WndType::window);
+    return count(WndClassOf<ChestFunOpen>()) + count(WndClassOf<ChestFunClose>()) == 0;
+  }));
+
+  data->SetStarChestCount(data->GetStarChestOpenCount());
+  ASSERT_TRUE(Until([&] {
+    auto* t = wnd->GetWindowObj<CustomTips>();
+    return t && t->canClose;
+  }));
+  CustomTips* tip = wnd->GetWindowObj<CustomTips>();
+  ASSERT_EQ(tip->GetTipsId(), 6);
+  engine::Transform* chest = panel->GetWidget("TopLeft/Container/Grid/ButtonChestStar/Button");
+  ASSERT_NE(chest, nullptr);
+  engine::Canvas::ForceUpdateCanvases();
+  engine::PointerEventData e(nullptr);
+  const engine::Vector3 at = chest->position();
+  e.position = e.pressPosition = {at.x, at.y};
+  chest->gameObject().GetComponent<engine::Button>()->Press();
+  EXPECT_TRUE(tip->OnClickClose(chest->gameObject().GetComponent<engine::GraphicRaycaster>(), e, true));
+  bool tipBack = false;
+  for (int i = 0; i < 120; ++i) {
+    Frame();
+    if (auto* t = wnd->GetWindowObj<CustomTips>(); t && t != tip) tipBack = true;
+  }
+  EXPECT_FALSE(tipBack) << "the map opened tip 6 again while the chest window came";
+  EXPECT_FALSE(wnd->IsWndExists<CustomTips>());
+  EXPECT_EQ(count(WndClassOf<ChestStarOpen>()), 1);
+  EXPECT_TRUE(data->IsCustomTipsComplete(6));
+
 }
 
 // A step no tap closes (it waits for card taps) goes once the field's tutorial has moved past it.

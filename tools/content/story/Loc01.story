@@ -37,8 +37,8 @@ on 10 complete #8 scroll
   say #12
     elda_joy hero_normal left loc01_s05
     elda_surprise hero_normal left loc01_s06
-  tips #13 loc01_tip_task MainPanel Top/Container/Task body 0,-300 arrow 0,-150 anchor top
-  tips #14 loc01_tip_play MainPanel Bottom/Container/ButtonPlay body 0,300 arrow 0,150 angle 180 anchor bottom
+  tips #13 loc01_tip_task MainPanel Top/Container/Task body 0,-300 arrow 0,-150 angle 180 anchor top
+  tips #14 loc01_tip_play MainPanel Bottom/Container/ButtonPlay body 0,300 arrow 0,150 anchor bottom
   permission #17 bank
   task #18 13 loc01_e04_task
 
