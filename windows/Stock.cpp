@@ -93,7 +93,7 @@ std::vector<PlayerItemType> Stock::GetResourceArr() {
 std::vector<Stock::AchivInfo> Stock::GetAchivArr() {
   std::vector<AchivInfo> arr;
   for (int32_t n = 1; n <= 9; ++n)
-    arr.push_back({engine::Format("Loc{0:D2}", n), engine::Format("loc{0:D2}", n), static_cast<LocType>(n)});
+    arr.push_back({engine::Format("Loc{0:D2}", n), engine::Format("loc{0:D2}", n), static_cast<LocType>(n), std::string()});
   return arr;
 }
 

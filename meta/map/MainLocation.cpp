@@ -39,13 +39,6 @@ using engine::Vector3;
 
 namespace {
 engine::Transform* Child(engine::Transform* t, std::string_view path) { return t ? t->Find(path) : nullptr; }
-engine::GameObject* ChildGo(engine::Transform* t, std::string_view path) {
-  engine::Transform* c = Child(t, path);
-  return c ? &c->gameObject() : nullptr;
-}
-void SetActive(const engine::Ref<engine::GameObject>& go, bool on) {
-  if (engine::GameObject* g = go.get()) g->SetActive(on);
-}
 void SetLayer(engine::Transform& t, int32_t layer) {
   t.gameObject().layer = layer;
   for (engine::Transform* c : t.children()) SetLayer(*c, layer);
