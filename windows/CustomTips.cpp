@@ -176,6 +176,7 @@ void CustomTips::Init(bool fistTime) {
   if (tipsData.target == TipsTarget::WndWidget) {
     PlaceBody();
     if (tipsBodyTr) tipsBodyTr->SetLocalPosition({tipsData.bodyPos.x, tipsData.bodyPos.y, 0.0f});
+    KeepBodyOnScreen();
     if (arrowTr) arrowTr->SetLocalPosition({tipsData.arrowPos.x, tipsData.arrowPos.y, 0.0f});
     LiftWidgets();
   }
@@ -217,6 +218,24 @@ void CustomTips::PlaceBody() {
   }
   if (tipsBodyTr) tipsBodyTr->SetParent(w, false);
   if (arrowTr) arrowTr->SetParent(w, false);
+}
+
+void CustomTips::KeepBodyOnScreen() {
+  const auto* body = dynamic_cast<const engine::RectTransform*>(tipsBodyTr.get());
+  const auto* screen = dynamic_cast<const engine::RectTransform*>(&transform());
+  if (!body || !screen) return;
+  engine::Vector3 b[4], w[4];
+  body->GetWorldCorners(b);
+  screen->GetWorldCorners(w);
+  // Per axis: a bubble larger than the window, or a window without a size, stays where it was put.
+  auto shift = [](float lo, float hi, float wlo, float whi) {
+    if (!(whi > wlo) || hi - lo > whi - wlo) return 0.0f;
+    if (lo < wlo) return wlo - lo;
+    if (hi > whi) return whi - hi;
+    return 0.0f;
+  };
+  const float dx = shift(b[0].x, b[2].x, w[0].x, w[2].x), dy = shift(b[0].y, b[2].y, w[0].y, w[2].y);
+  if (dx != 0.0f || dy != 0.0f) tipsBodyTr->SetPosition(tipsBodyTr->position() + engine::Vector3{dx, dy, 0.0f});
 }
 
 bool CustomTips::IsWidgetShown(const engine::Transform* widget) {

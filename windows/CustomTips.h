@@ -122,6 +122,9 @@ class CustomTips : public BaseWindow {
 
  private:
   void PlaceBody();
+  // Shifts the placed bubble back inside the tips window (stretched over the screen) where the table's
+  // offset from its widget takes it past an edge.
+  void KeepBodyOnScreen();
   void LiftWidgets();
   void RestoreWidgets();
   void EndCoinFlights();

@@ -149,6 +149,25 @@ TEST_F(StoryEndToEndTest, AKillAtTheDialogueRestartsInTheLastSavedStoryState) {
   EXPECT_TRUE(saved.pg[0].isfreecoinsstarted());
 }
 
+// The first free coins explain themselves (tip 10): its wide bubble, placed beside the button at the
+// screen's left edge, is kept on the screen; a tap closes it.
+TEST_F(StoryEndToEndTest, TheFirstFreeCoinsBringTheirTipOnTheScreen) {
+  WrapData p = Player(3, 0);
+  for (int32_t id = 2; id <= 6; ++id) {
+    PlayerTaskInfo t;
+    t.set_location(Velk::Utilites::LocType::Loc01);
+    t.set_taskid(id);
+    t.set_active(true);
+    p.ti.push_back(t);
+  }
+  p.pg[0].set_isfreecoinsstarted(true);
+  WritePlayer(p);
+  ASSERT_EQ(Run("wait-ready\nwait-map\nclick-widget MainPanel(Clone)/TopLeft/Container/Grid/ButtonFreeCoins/Button\n"
+                "wait-window CustomTips\nwait 1\n" + Shot("story-tip10.png") + "quit\n"),
+            0)
+      << out;
+}
+
 TEST_F(StoryEndToEndTest, APlayerWithoutCoinsTakesTheFreeCoinsAndPlays) {
   WriteEasyLevel(4);
   WrapData p = Player(3, 0);
