@@ -7,6 +7,8 @@
 // Each iteration then switches back to the map, untimed.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchPlayer.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -39,12 +41,7 @@ using Clock = std::chrono::steady_clock;
 // A player at level index 14 in challenge 1 who has seen the challenge's window and the lobby's tip:
 // the map opens idle.
 bool WritePlayer(const std::string& res, const std::string& data) {
-  Cipher::ResetForTests();
-  if (!Cipher::LoadSettings(res)) return false;
-  auto player = std::make_shared<WrapData>();
-  player->pg.emplace_back();
-  player->pg[0].set_level_index(14);
-  player->pg[0].set_appstarttime(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()));
+  auto player = benchplayer::Today(14);
   player->psc.emplace_back();
   player->psc[0].set_open_count(1000);
   player->plc.emplace_back();
@@ -57,12 +54,7 @@ bool WritePlayer(const std::string& res, const std::string& data) {
   player->pcli[0].set_chal_id(1);
   player->pcli[0].set_is_start_wnd_show(true);
   player->pcli[0].set_chal_time(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()) + 86400);
-  LocalSaveFileJobItem save;
-  save.path = data + "/player.data";
-  save.data = player;
-  save.encrypt = true;
-  save.Execute();
-  return save.success;
+  return benchplayer::Save(res, data, player);
 }
 
 bool StartOnce() {

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocCounter.h"
+#include "bench/BenchPlayer.h"
 
 #include <chrono>
 #include <cstdio>
@@ -51,18 +52,7 @@ BENCHMARK(BM_EditorCheckAllShippedLevels)->Unit(benchmark::kMillisecond);
 
 // A player at level 6 who started today: the map opens idle.
 bool WritePlayer(const std::string& res, const std::string& data) {
-  Cipher::ResetForTests();
-  if (!Cipher::LoadSettings(res)) return false;
-  auto player = std::make_shared<WrapData>();
-  player->pg.emplace_back();
-  player->pg[0].set_level_index(5);
-  player->pg[0].set_appstarttime(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()));
-  LocalSaveFileJobItem save;
-  save.path = data + "/player.data";
-  save.data = player;
-  save.encrypt = true;
-  save.Execute();
-  return save.success;
+  return benchplayer::Save(res, data, benchplayer::Today(5));
 }
 
 template <class F>

@@ -114,6 +114,27 @@ MainPanel* OpenPanel(benchmark::State& state, const fs::path& dir) {
   return panel;
 }
 
+// One frame an iteration; whenever `idle` says the last flight has ended, `start` begins the next one
+// untimed. Counts the heap allocations per frame and the flights flown.
+template <class Idle, class Start>
+void FlightFrames(benchmark::State& state, Idle idle, Start start) {
+  int64_t frames = 0, flights = 0, allocs = 0;
+  for (auto _ : state) {
+    if (idle()) {
+      state.PauseTiming();
+      start();
+      ++flights;
+      state.ResumeTiming();
+    }
+    const int64_t before = benchalloc::Count();
+    Step();
+    allocs += benchalloc::Count() - before;
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
+  state.counters["flights"] = static_cast<double>(flights);
+}
+
 // Each iteration is one frame; a new coin flight of 20 coins starts whenever the last one has landed,
 // so every timed frame has coins waiting, growing or flying. One whole flight runs before the timing:
 // the figures are those of a panel whose coins exist.
@@ -129,23 +150,12 @@ void BM_PanelCoinFlightFrame(benchmark::State& state) {
   panel->CheckCoinsMainPanel();
   benchworld::Until([&] { return !wnd->IsCoinsToMainPanel(); }, 600);
   Step(150);  // the landing effects run out
-  int64_t frames = 0, flights = 0;
-  int64_t allocs = 0;
-  for (auto _ : state) {
-    if (!wnd->IsCoinsToMainPanel()) {
-      state.PauseTiming();
-      wnd->CreateCoinsToMainPanel(100);
-      panel->CheckCoinsMainPanel();
-      ++flights;
-      state.ResumeTiming();
-    }
-    const int64_t before = benchalloc::Count();
-    Step();
-    allocs += benchalloc::Count() - before;
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
-  state.counters["flights"] = static_cast<double>(flights);
+  FlightFrames(
+      state, [&] { return !wnd->IsCoinsToMainPanel(); },
+      [&] {
+        wnd->CreateCoinsToMainPanel(100);
+        panel->CheckCoinsMainPanel();
+      });
   CloseWorld(dir);
 }
 BENCHMARK(BM_PanelCoinFlightFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
@@ -182,22 +192,12 @@ void BM_PanelStarFlightFrame(benchmark::State& state) {
   send();
   benchworld::Until([&] { return stars.IsEmpty(); }, 600);
   Step(200);  // the landing effects run out
-  int64_t frames = 0, flights = 0, allocs = 0;
-  for (auto _ : state) {
-    if (stars.IsEmpty()) {
-      state.PauseTiming();
-      data->SetStarChestCount(0);  // the chest never fills: a full chest opens its own effects
-      send();
-      ++flights;
-      state.ResumeTiming();
-    }
-    const int64_t before = benchalloc::Count();
-    Step();
-    allocs += benchalloc::Count() - before;
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
-  state.counters["flights"] = static_cast<double>(flights);
+  FlightFrames(
+      state, [&] { return stars.IsEmpty(); },
+      [&] {
+        data->SetStarChestCount(0);  // the chest never fills: a full chest opens its own effects
+        send();
+      });
   CloseWorld(dir);
 }
 BENCHMARK(BM_PanelStarFlightFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
