@@ -44,7 +44,7 @@ constexpr float kRabbitSpinPerSecond = 25.0f * 60.0f;
 // State 0 flies the hand card into the ice, state 1 flies it off the top; true once it is gone.
 template <class Rec>
 bool ViewChildProcessing::BreakIceFlight(Rec* rec, Bind& b, bool color) {
-  Transform* tr = b.go ? &b.go->transform() : nullptr;
+  Transform* tr = BoundTr(b);
   if (tr == nullptr) {
     fieldinfo->ClearViews(rec->card_id);
     return true;
@@ -268,7 +268,7 @@ void ViewChildProcessing::RunRabbitBreak() {
       rec->init = true;
     }
     Bind& b = *FindBind(rec);
-    Transform* tr = b.go ? &b.go->transform() : nullptr;
+    Transform* tr = BoundTr(b);
     rec->curtmmove += dtTime;
     if (rec->curtmmove < rec->tmmove) {
       float t = rec->curtmmove / rec->tmmove;

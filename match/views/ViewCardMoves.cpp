@@ -19,10 +19,27 @@ float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 Vector2 LerpV(Vector2 a, Vector2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
 }  // namespace
 
+template <class T>
+Transform* ViewChildProcessing::StartTrOrDrop(T* rec, const BaseView* cv, const char* missing) {
+  Transform* tr = GetInitTr(cv);
+  if (tr == nullptr) {
+    if (missing != nullptr) engine::Log::Error(missing);
+    Remove(rec);
+  }
+  return tr;
+}
+
+ViewChildProcessing::Bind& ViewChildProcessing::BindFading(const BaseView* rec, Transform* tr) {
+  Bind& b = BindRec(rec, &tr->gameObject(), false);
+  b.restore = Bind::Restore::fade_full;
+  CollectSprites(tr->gameObject(), b.sprites);
+  return b;
+}
+
 // Four swings of 12, 9, 6 and 3 degrees, each from the rest angle, alternating sides.
 template <class Rec>
 void ViewChildProcessing::ShakeStep(Rec* rec, Bind& b, bool with_scale) {
-  Transform* tr = b.go ? &b.go->transform() : nullptr;
+  Transform* tr = BoundTr(b);
   float& angle = b.f[0];
   float& count = b.f[1];
   float& dir = shake_dir[rec];
@@ -78,12 +95,8 @@ void ViewChildProcessing::RunEmptyMoveView() {
     EmptyMoveView* rec = table.arr[i].get();
     if (!rec->init) {
       BaseCardView* cv = GetCardView(rec->card_type, rec->card_id);
-      Transform* tr = GetInitTr(cv);
-      if (tr == nullptr) {
-        engine::Log::Error(kMissing);
-        Remove(rec);
-        continue;
-      }
+      Transform* tr = StartTrOrDrop(rec, cv, kMissing);
+      if (tr == nullptr) continue;
       Bind& b = BindRec(rec, &tr->gameObject(), false);
       b.restore = Bind::Restore::pose;
       b.rx = rec->init_x, b.ry = rec->init_y, b.rangle = rec->init_angle;
@@ -103,12 +116,8 @@ void ViewChildProcessing::RunUndoEmptyMoveView() {
     UndoCardEmptyMove* rec = table.arr[i].get();
     if (!rec->init) {
       BaseCardView* cv = GetCardView(rec->card_type, rec->card_id);
-      Transform* tr = GetInitTr(cv);
-      if (tr == nullptr) {
-        engine::Log::Error(kMissing);
-        Remove(rec);
-        continue;
-      }
+      Transform* tr = StartTrOrDrop(rec, cv, kMissing);
+      if (tr == nullptr) continue;
       Bind& b = BindRec(rec, &tr->gameObject(), false);
       b.restore = Bind::Restore::pose;
       b.rx = rec->init_x, b.ry = rec->init_y, b.rangle = rec->init_angle;
@@ -137,19 +146,15 @@ void ViewChildProcessing::RunMoveHandView() {
     MoveHandView* rec = table.arr[i].get();
     if (!rec->init) {
       BaseCardView* cv = GetCardView(rec->card_type, rec->card_id);
-      Transform* tr = GetInitTr(cv);
-      if (tr == nullptr) {
-        engine::Log::Error(kMissing);
-        Remove(rec);
-        continue;
-      }
+      Transform* tr = StartTrOrDrop(rec, cv, kMissing);
+      if (tr == nullptr) continue;
       Bind& b = BindRec(rec, &tr->gameObject(), false);
       SetObjDepth(cv, rec->depth * 5 + 150);
       b.f[0] = cv->init_angle;  // start_angle
       rec->init = true;
     }
     Bind& b = *FindBind(rec);
-    Transform* tr = b.go ? &b.go->transform() : nullptr;
+    Transform* tr = BoundTr(b);
     rec->curtmmove += dtTime;
     if (rec->curtmmove < rec->tmmove) {
       float t = rec->curtmmove / rec->tmmove;
@@ -171,12 +176,8 @@ void ViewChildProcessing::RunWildMoveHandView() {
     WildCardMoveView* rec = table.arr[i].get();
     if (!rec->init) {
       WildCardView* cv = fieldinfo->GetView<WildCardView>(rec->card_id);
-      Transform* tr = GetInitTr(cv);
-      if (tr == nullptr) {
-        engine::Log::Error(kMissing);
-        Remove(rec);
-        continue;
-      }
+      Transform* tr = StartTrOrDrop(rec, cv, kMissing);
+      if (tr == nullptr) continue;
       Bind& b = BindRec(rec, &tr->gameObject(), false);
       SetObjDepth(cv, rec->depth * 5 + 150);
       rec->from = {370.4f, rec->hand_pos.y};
@@ -187,7 +188,7 @@ void ViewChildProcessing::RunWildMoveHandView() {
       rec->init = true;
     }
     Bind& b = *FindBind(rec);
-    Transform* tr = b.go ? &b.go->transform() : nullptr;
+    Transform* tr = BoundTr(b);
     rec->curtmwait += dtTime;
     if (rec->curtmwait < rec->tmwait) continue;
     rec->curtmmove += dtTime;
@@ -222,12 +223,8 @@ void ViewChildProcessing::RunMoveHandUndoView() {
     MoveHandUndoView* rec = table.arr[i].get();
     if (!rec->init) {
       CardView* cv = fieldinfo->GetView<CardView>(rec->card_id);
-      Transform* tr = GetInitTr(cv);
-      if (tr == nullptr) {
-        engine::Log::Error(kMissing);
-        Remove(rec);
-        continue;
-      }
+      Transform* tr = StartTrOrDrop(rec, cv, kMissing);
+      if (tr == nullptr) continue;
       cv->init_x = rec->init_x, cv->init_y = rec->init_y, cv->init_angle = rec->init_angle;
       cv->init_card = rec->init_card, cv->init_place = rec->init_place, cv->init_suit = rec->init_suit;
       BindRec(rec, &tr->gameObject(), false);
@@ -256,12 +253,8 @@ void ViewChildProcessing::RunMoveChangeView() {
     CardChangeView* rec = table.arr[i].get();
     if (!rec->init) {
       BaseCardView* cv = GetCardView(rec->init_card, rec->card_id);
-      Transform* tr = GetInitTr(cv);
-      if (tr == nullptr) {
-        engine::Log::Error("cant find CardView RunMoveChaneView");
-        Remove(rec);
-        continue;
-      }
+      Transform* tr = StartTrOrDrop(rec, cv, "cant find CardView RunMoveChaneView");
+      if (tr == nullptr) continue;
       cv->init_suit = rec->init_suit;
       cv->init_card = rec->init_card;
       Bind& b = BindRec(rec, &tr->gameObject(), false);
@@ -275,7 +268,7 @@ void ViewChildProcessing::RunMoveChangeView() {
       }
     }
     Bind& b = *FindBind(rec);
-    Transform* tr = b.go ? &b.go->transform() : nullptr;
+    Transform* tr = BoundTr(b);
     if (tr == nullptr) {
       Remove(rec);
       continue;
@@ -315,17 +308,13 @@ void ViewChildProcessing::RunMoveChangeDownView() {
     CardChangeDownView* rec = table.arr[i].get();
     if (!rec->init) {
       BaseCardView* cv = GetCardView(rec->card_id);
-      Transform* tr = GetInitTr(cv);
-      if (tr == nullptr) {
-        engine::Log::Error("cant find CardView RunMoveChangeView");
-        Remove(rec);
-        continue;
-      }
+      Transform* tr = StartTrOrDrop(rec, cv, "cant find CardView RunMoveChangeView");
+      if (tr == nullptr) continue;
       BindRec(rec, &tr->gameObject(), false).b = true;
       rec->init = true;
     }
     Bind& b = *FindBind(rec);
-    Transform* tr = b.go ? &b.go->transform() : nullptr;
+    Transform* tr = BoundTr(b);
     if (tr == nullptr || rec->tmmove <= 0.0f) {
       Remove(rec);
       continue;
@@ -364,7 +353,7 @@ void ViewChildProcessing::StartDeckArc(Rec* rec, Bind& b) {
 template <class Rec>
 bool ViewChildProcessing::StepDeckArc(Rec* rec, bool face_up) {
   Bind& b = *FindBind(rec);
-  Transform* tr = b.go ? &b.go->transform() : nullptr;
+  Transform* tr = BoundTr(b);
   rec->curtmupdown += dtTime;
   float tu = rec->tmupdown > 0 ? std::min(rec->curtmupdown / rec->tmupdown, 1.0f) : 1.0f;
   if (b.b) {
@@ -399,12 +388,8 @@ void ViewChildProcessing::RunMoveDeckHandTable() {
     MoveDeckHandView* rec = table.arr[i].get();
     if (!rec->init) {
       BaseCardView* cv = GetCardView(rec->init_card, rec->card_id);
-      Transform* tr = GetInitTr(cv);
-      if (tr == nullptr) {
-        engine::Log::Error(kMissing);
-        Remove(rec);
-        continue;
-      }
+      Transform* tr = StartTrOrDrop(rec, cv, kMissing);
+      if (tr == nullptr) continue;
       if (rec->init_card != CardType::wild) {
         cv->init_suit = rec->init_suit;
         cv->init_card = rec->init_card;
@@ -429,12 +414,8 @@ void ViewChildProcessing::RunMoveDeckHandUndoTable() {
     MoveDeckHandUndoView* rec = table.arr[i].get();
     if (!rec->init) {
       BaseCardView* cv = GetCardView(rec->init_card, rec->card_id);
-      Transform* tr = GetInitTr(cv);
-      if (tr == nullptr) {
-        engine::Log::Error(kMissing);
-        Remove(rec);
-        continue;
-      }
+      Transform* tr = StartTrOrDrop(rec, cv, kMissing);
+      if (tr == nullptr) continue;
       Bind& b = BindRec(rec, &tr->gameObject(), false);
       SetObjDepth(cv, rec->depth * 5 + 150);
       StartDeckArc(rec, b);
@@ -455,19 +436,13 @@ void ViewChildProcessing::RunMoveDestroyCardBackUndo() {
   for (int32_t i = table.Count() - 1; i >= 0; --i) {
     MoveDestroyCardBack* rec = table.arr[i].get();
     if (!rec->init) {
-      Transform* tr = GetInitTr(GetCardView(rec->card_id));
-      if (tr == nullptr) {
-        engine::Log::Error(kMissingBack);
-        Remove(rec);
-        continue;
-      }
-      Bind& b = BindRec(rec, &tr->gameObject(), false);
-      b.restore = Bind::Restore::fade_full;
-      CollectSprites(tr->gameObject(), b.sprites);
+      Transform* tr = StartTrOrDrop(rec, GetCardView(rec->card_id), kMissingBack);
+      if (tr == nullptr) continue;
+      BindFading(rec, tr);
       rec->init = true;
     }
     Bind& b = *FindBind(rec);
-    Transform* tr = b.go ? &b.go->transform() : nullptr;
+    Transform* tr = BoundTr(b);
     if (tr == nullptr) {
       Remove(rec);
       continue;
@@ -487,19 +462,13 @@ void ViewChildProcessing::RunMoveDestroyCardFromDeck() {
     if (i >= table.Count()) continue;  // ClearViews may have taken more than one record
     MoveDestroyCardFromDeck* rec = table.arr[i].get();
     if (!rec->init) {
-      Transform* tr = GetInitTr(GetCardView(rec->card_id));
-      if (tr == nullptr) {
-        engine::Log::Error(kMissingBack);
-        Remove(rec);
-        continue;
-      }
-      Bind& b = BindRec(rec, &tr->gameObject(), false);
-      b.restore = Bind::Restore::fade_full;
-      CollectSprites(tr->gameObject(), b.sprites);
+      Transform* tr = StartTrOrDrop(rec, GetCardView(rec->card_id), kMissingBack);
+      if (tr == nullptr) continue;
+      BindFading(rec, tr);
       rec->init = true;
     }
     Bind& b = *FindBind(rec);
-    Transform* tr = b.go ? &b.go->transform() : nullptr;
+    Transform* tr = BoundTr(b);
     if (tr == nullptr) {
       Remove(rec);
       continue;
@@ -525,20 +494,14 @@ void ViewChildProcessing::RunMoveDestroyCardToHand() {
     MoveDestroyCardToHandView* rec = table.arr[i].get();
     if (!rec->init) {
       BaseCardView* cv = GetCardView(rec->card_id);
-      Transform* tr = GetInitTr(cv);
-      if (tr == nullptr) {
-        engine::Log::Error(kMissingBack);
-        Remove(rec);
-        continue;
-      }
+      Transform* tr = StartTrOrDrop(rec, cv, kMissingBack);
+      if (tr == nullptr) continue;
       SetObjDepth(cv, rec->depth * 5 + 150);
-      Bind& b = BindRec(rec, &tr->gameObject(), false);
-      b.restore = Bind::Restore::fade_full;
-      CollectSprites(tr->gameObject(), b.sprites);
+      BindFading(rec, tr);
       rec->init = true;
     }
     Bind& b = *FindBind(rec);
-    Transform* tr = b.go ? &b.go->transform() : nullptr;
+    Transform* tr = BoundTr(b);
     if (tr == nullptr) {
       Remove(rec);
       continue;
@@ -565,12 +528,8 @@ void ViewChildProcessing::RunSlideTable(bool eased) {
     R* rec = table.arr[i].get();
     if (!rec->init) {
       BaseCardView* cv = GetCardView(rec->card_type, rec->card_id);
-      Transform* tr = GetInitTr(cv);
-      if (tr == nullptr) {
-        engine::Log::Error(kMissing);
-        Remove(rec);
-        continue;
-      }
+      Transform* tr = StartTrOrDrop(rec, cv, kMissing);
+      if (tr == nullptr) continue;
       BindRec(rec, &tr->gameObject(), false);
       SetPos(tr, rec->from);
       SetObjDepth(cv, rec->start_depth * 5);
@@ -602,18 +561,15 @@ void ViewChildProcessing::RunPlus5CardAddMove() {
     rec->curtmwait += dtTime;
     if (rec->curtmwait < rec->tmwait) continue;
     if (!rec->init) {
-      Transform* tr = GetInitTr(GetCardView(rec->card_id));
-      if (tr == nullptr) {
-        Remove(rec);
-        continue;
-      }
+      Transform* tr = StartTrOrDrop(rec, GetCardView(rec->card_id), nullptr);
+      if (tr == nullptr) continue;
       Bind& b = BindRec(rec, &tr->gameObject(), false);
       b.f[0] = rec->gravity * rec->tmmove / 2.0f;        // speed
       b.f[1] = rec->tmmove * rec->scale_gravity / 2.0f;  // scale_speed
       rec->init = true;
     }
     Bind& b = *FindBind(rec);
-    Transform* tr = b.go ? &b.go->transform() : nullptr;
+    Transform* tr = BoundTr(b);
     rec->curtmmove += dtTime;
     if (rec->curtmmove < rec->tmmove) {
       float s = rec->curtmmove;

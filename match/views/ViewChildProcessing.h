@@ -358,6 +358,13 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   void Remove(T* rec) {
     fieldinfo->RemoveView(rec);
   }
+  // The scene object of the card a move record starts on; when the card is gone the record goes,
+  // logged with `missing` unless that is null.
+  template <class T>
+  engine::Transform* StartTrOrDrop(T* rec, const BaseView* cv, const char* missing);
+  static engine::Transform* BoundTr(const Bind& b) { return b.go ? &b.go->transform() : nullptr; }
+  // Binds a card that fades; a move cut short gives it its full alpha back.
+  Bind& BindFading(const BaseView* rec, engine::Transform* tr);
   void SetPos(engine::Transform* tr, engine::Vector2 p);
   void SetAngle(engine::Transform* tr, float angle);
   void SetScale(engine::Transform* tr, float sx, float sy);
