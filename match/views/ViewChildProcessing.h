@@ -349,6 +349,8 @@ class ViewChildProcessing : public IEcsChildRunSystem {
   static void SetCanvasPos(engine::Transform* tr, engine::Vector2 p);
   engine::Vector2 BombCentre(const CardBombModifierView* mod, engine::Transform* mtr) const;
   template <class Rec>
+  void RunFlyComboSuitTable(bool undo);
+  template <class Rec>
   bool CoinFrameAndScale(Rec* rec);  // advances the coin frame; true while the coin still grows
   template <class Rec, class Aim, class Path>
   void RunCoinFlight(engine::Vector2 origin, Aim aim, Path path, bool chest_on_land);

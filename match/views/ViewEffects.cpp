@@ -269,10 +269,13 @@ const char* SuitBigSprite(SuitType s) {
 }
 }  // namespace
 
-void ViewChildProcessing::RunFlyComboSuit() {
-  auto& table = fieldinfo->GetViewTable<FlyComboSuitView>();
+// The suit icon of a combo flies from the taken card to its point on the console; the undo flies it
+// back, shrinking to nothing. Either then waits a second before the record goes.
+template <class Rec>
+void ViewChildProcessing::RunFlyComboSuitTable(bool undo) {
+  auto& table = fieldinfo->GetViewTable<Rec>();
   for (int32_t i = table.Count() - 1; i >= 0; --i) {
-    FlyComboSuitView* rec = table.arr[i].get();
+    Rec* rec = table.arr[i].get();
     if (!rec->init) {
       rec->curtmwait += dtTime;
       if (rec->curtmwait < rec->tmwait) continue;
@@ -283,10 +286,10 @@ void ViewChildProcessing::RunFlyComboSuit() {
         if (auto* im = img->gameObject().GetComponent<engine::Image>())
           if (const char* name = SuitBigSprite(rec->suit_type)) im->sprite = ui_sprite_cache ? ui_sprite_cache(name) : nullptr;
       const Vector3 at = FieldPointOnInterface(fieldtr, canvastr, rec->field_pos);
-      b.v[0] = {at.x, at.y};
       IEffectConsole* c = EffectConsole();
-      Vector3 to = c ? c->PointWorldPos(rec->combo_count, rec->point_count) : Vector3();
-      b.v[1] = {to.x, to.y};
+      const Vector3 point = c ? c->PointWorldPos(rec->combo_count, rec->point_count) : Vector3();
+      b.v[0] = undo ? Vector2{point.x, point.y} : Vector2{at.x, at.y};
+      b.v[1] = undo ? Vector2{at.x, at.y} : Vector2{point.x, point.y};
       if (tr) tr->SetPosition(Vector3(b.v[0].x, b.v[0].y, 0.0f));
       rec->iswait_end = false;
       rec->init = true;
@@ -299,12 +302,14 @@ void ViewChildProcessing::RunFlyComboSuit() {
     Transform* tr = GetTr(rec);
     rec->curtmmove += dtTime;
     if (!rec->iswait_end) {
-      if (rec->curtmmove < rec->tmmove) {
-        Vector2 p = Arc(b->v[0], b->v[1], rec->curtmmove / rec->tmmove, Easing::EaseInBack);
-        if (tr) tr->SetPosition(Vector3(p.x, p.y, 0.0f));
-        continue;
+      const bool flying = rec->curtmmove < rec->tmmove;
+      const float t = flying ? rec->curtmmove / rec->tmmove : 1.0f;
+      const Vector2 p = flying ? Arc(b->v[0], b->v[1], t, undo ? Easing::EaseOutBack : Easing::EaseInBack) : b->v[1];
+      if (tr) {
+        tr->SetPosition(Vector3(p.x, p.y, 0.0f));
+        if (undo) SetScale(tr, 1.0f - t, 1.0f - t);
       }
-      if (tr) tr->SetPosition(Vector3(b->v[1].x, b->v[1].y, 0.0f));
+      if (flying) continue;
       rec->tmmove = 1.0f;
       rec->curtmmove = 0.0f;
       rec->iswait_end = true;
@@ -314,57 +319,9 @@ void ViewChildProcessing::RunFlyComboSuit() {
   }
 }
 
-void ViewChildProcessing::RunFlyComboSuitUndo() {
-  auto& table = fieldinfo->GetViewTable<FlyComboSuitUndoView>();
-  for (int32_t i = table.Count() - 1; i >= 0; --i) {
-    FlyComboSuitUndoView* rec = table.arr[i].get();
-    if (!rec->init) {
-      rec->curtmwait += dtTime;
-      if (rec->curtmwait < rec->tmwait) continue;
-      Transform* tr = CreateCanvasGO(res.fly_suitobj);
-      if (tr == nullptr) engine::Log::Error("view: suit icon template missing");
-      Bind& b = BindRec(rec, tr ? &tr->gameObject() : nullptr, true);
-      if (Transform* img = tr ? tr->Find("Image") : nullptr)
-        if (auto* im = img->gameObject().GetComponent<engine::Image>())
-          if (const char* name = SuitBigSprite(rec->suit_type)) im->sprite = ui_sprite_cache ? ui_sprite_cache(name) : nullptr;
-      IEffectConsole* c = EffectConsole();
-      Vector3 from = c ? c->PointWorldPos(rec->combo_count, rec->point_count) : Vector3();
-      const Vector3 at = FieldPointOnInterface(fieldtr, canvastr, rec->field_pos);
-      b.v[0] = {from.x, from.y};
-      b.v[1] = {at.x, at.y};
-      if (tr) tr->SetPosition(Vector3(b.v[0].x, b.v[0].y, 0.0f));
-      rec->iswait_end = false;
-      rec->init = true;
-    }
-    Bind* b = FindBind(rec);
-    if (b == nullptr) {
-      Remove(rec);
-      continue;
-    }
-    Transform* tr = GetTr(rec);
-    rec->curtmmove += dtTime;
-    if (!rec->iswait_end) {
-      if (rec->curtmmove < rec->tmmove) {
-        float t = rec->curtmmove / rec->tmmove;
-        Vector2 p = Arc(b->v[0], b->v[1], t, Easing::EaseOutBack);
-        if (tr) {
-          tr->SetPosition(Vector3(p.x, p.y, 0.0f));
-          SetScale(tr, 1.0f - t, 1.0f - t);
-        }
-        continue;
-      }
-      if (tr) {
-        tr->SetPosition(Vector3(b->v[1].x, b->v[1].y, 0.0f));
-        SetScale(tr, 0.0f, 0.0f);
-      }
-      rec->tmmove = 1.0f;
-      rec->curtmmove = 0.0f;
-      rec->iswait_end = true;
-      continue;
-    }
-    if (rec->curtmmove >= rec->tmmove) Remove(rec);
-  }
-}
+void ViewChildProcessing::RunFlyComboSuit() { RunFlyComboSuitTable<FlyComboSuitView>(false); }
+
+void ViewChildProcessing::RunFlyComboSuitUndo() { RunFlyComboSuitTable<FlyComboSuitUndoView>(true); }
 
 // ---------------------------------------------------------------- flying coins
 
