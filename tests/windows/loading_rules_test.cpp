@@ -60,5 +60,25 @@ TEST_F(LoadingRulesTest, ThePrivacyStepNeedsNoDialogAndARepeatedMilestoneFillsOn
   EXPECT_NEAR(l->lastval, 1.1f, 1e-4f) << "the repeated milestone did not add its share again";
 }
 
+// A completed location with the next stage ready: the start opens the next location on cleared
+// location data (the old location's story, points and fog), and the purse goes along.
+TEST_F(LoadingRulesTest, TheNextLocationStartsOnClearedLocationDataAndKeepsThePurse) {
+  events->AddReceiver(nullptr, EventMsgType::LoadLocalData, [this](engine::GameObject*, const std::any&) {
+    data->SetPlayerPlayLoc(LocType::Loc01);
+    data->SetPlayerLevelIndex(20);
+    data->SetPlayerLocComplete(true);
+    data->SetPlayerTaskActive(LocType::Loc01, 2, true);
+    data->SetPlayerItemCount(PlayerItemType::coins, 1234);
+  });
+  ASSERT_NE(OpenLoadingWindow(), nullptr);
+  events->AddSender(nullptr, EventMsgType::TableCSVReady);
+  ASSERT_TRUE(Until([] { return StartupReady::Time() >= 0.0f; }, 900));
+  EXPECT_EQ(data->GetPlayerLoc(), LocType::Loc02);
+  EXPECT_FALSE(data->IsPlayerLocComplete());
+  EXPECT_FALSE(data->IsPlayerTaskActive(LocType::Loc01, 2)) << "the old location's story is gone";
+  EXPECT_EQ(Coins(), 1234) << "the coins go along";
+  EXPECT_EQ(data->GetPlayerLevelIndex(), 20);
+}
+
 }  // namespace
 }  // namespace matchtest
