@@ -201,7 +201,10 @@ bool Resources::Rescan() {
           s.refused[LogicalPath(rel)] = "is not a regular file; refused";
         continue;
       }
-      std::string relative = fs::relative(p, dir, ec).generic_string();
+      // The walk yields paths below `dir`: the name is lexical. fs::relative would resolve every part
+      // of both paths on the disk (a readlink each) and name a file linked in from outside by a path
+      // climbing out of the folder, where no load can reach it.
+      std::string relative = p.lexically_relative(dir).generic_string();
       found[LogicalPath(relative)].push_back(added ? p.generic_string() : relative);
     }
     ec.clear();

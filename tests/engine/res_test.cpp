@@ -92,6 +92,22 @@ TEST_F(ResTest, TwoFilesForOneLogicalPathAreRejected) {
   EXPECT_FALSE(Resources::Exists("README"));
 }
 
+// A file linked into the folder from elsewhere is content under the link's own name.
+TEST_F(ResTest, AFileLinkedInFromOutsideIsFoundByItsPlaceInTheFolder) {
+  const std::string root = Folder({{"Tables/Const.csv", "a;b\n"}});
+  const fs::path outside = fs::path(root + "_outside");
+  fs::create_directories(outside);
+  std::ofstream(outside / "linked.csv", std::ios::binary) << "k;v\n";
+  fs::create_symlink(outside / "linked.csv", fs::path(root) / "Tables" / "Linked.csv");
+  Resources::SetRoot(root);
+  EXPECT_TRUE(Resources::Rescan());
+  auto* linked = Resources::Load<TextAsset>("Tables/Linked");
+  ASSERT_NE(linked, nullptr);
+  EXPECT_EQ(linked->text, "k;v\n");
+  EXPECT_TRUE(Resources::Exists("Tables/Const"));
+  fs::remove_all(outside);
+}
+
 TEST_F(ResTest, UnloadingAPathNullsItsHandles) {
   Ref<TextAsset> hello(Resources::Load<TextAsset>("Samples/Text/Hello"));
   ASSERT_TRUE(hello);
