@@ -198,19 +198,21 @@ void CustomTips::Init(bool fistTime) {
 
 void CustomTips::PlaceBody() {
   BaseWindow* target = wndMgr ? wndMgr->GetWindowObj(tipsData.wndName) : nullptr;
+  // An arrow meant for a widget that is not there would point at empty space: without it the bubble
+  // tells its text from the tips window itself.
   if (!target) {
     engine::Log::Error(engine::Format("Tips: can't find window [{0}]", tipsData.wndName));
+    if (arrowTr && !tipsData.path_to_arrow_obj.empty()) arrowTr->gameObject().SetActive(false);
     return;
   }
   if (tipsData.path_to_arrow_obj.empty()) return;
   engine::Transform* w = target->GetWidget(tipsData.path_to_arrow_obj.front());
   if (!w) {
     engine::Log::Error(engine::Format("Tips: can't find widget [{0}]", tipsData.path_to_arrow_obj.front()));
+    if (arrowTr) arrowTr->gameObject().SetActive(false);
     return;
   }
   if (!IsWidgetShown(w)) {
-    // An arrow at a widget that is not there points at empty space: the bubble tells its text from
-    // the tips window itself, without the arrow.
     engine::Log::Warning(engine::Format("Tips: widget [{0}] is hidden: the bubble shows without its arrow",
                                       tipsData.path_to_arrow_obj.front()));
     if (arrowTr) arrowTr->gameObject().SetActive(false);

@@ -274,8 +274,8 @@ TEST_F(CustomTipsTest, ADragTipClosesAtTheEndOfADragBegunOnItsButton) {
 }
 
 // A tip at a widget nothing of which is drawn (the task header while its body is hidden, a button
-// whose object is off) keeps its bubble in the tips window and shows no arrow; at a shown widget both
-// stand under it. Both tip windows follow the rule.
+// whose object is off) or that is missing keeps its bubble in the tips window and shows no arrow; at a
+// shown widget both stand under it. Both tip windows follow the rule.
 TEST_F(CustomTipsTest, ATipAtAHiddenWidgetShowsItsBubbleWithoutTheArrow) {
   engine::Transform* header = panel->GetWidget("Top/Container/Task");
   ASSERT_NE(header, nullptr);
@@ -290,7 +290,7 @@ TEST_F(CustomTipsTest, ATipAtAHiddenWidgetShowsItsBubbleWithoutTheArrow) {
     bool shown;
   };
   for (const Case& c : {Case{"Top/Container/Task", false}, Case{"Bottom/Container/ButtonOptions", false},
-                        Case{kPlay, true}}) {
+                        Case{"Top/Container/NoSuchWidget", false}, Case{kPlay, true}}) {
     engine::Transform* widget = panel->GetWidget(c.path);
     CustomTipsData d = OnPlay(false);
     d.id = -1;
@@ -465,6 +465,39 @@ TEST_F(CustomTipsTest, OneTapOnALiftedButtonClicksItOnce) {
     tap();
     EXPECT_EQ(count(), 2) << "the button takes its own taps again";
     engine::Object::DestroyImmediate(go);
+  }
+}
+
+// Each built-in tip over the main panel stands its arrow beside its widget, turned to point at it. The
+// arrow's sprite points down when unturned; the table's angle turns it about z, counterclockwise.
+TEST_F(CustomTipsTest, EachTipsArrowPointsAtItsWidget) {
+  data->SetFreeCoinsStarted();
+  for (int32_t id : {1, 6, 7, 8, 9, 10}) {
+    SCOPED_TRACE(id);
+    const CustomTipsData d = *CustomTipsData::GetTipsData(id);
+    auto* widget = dynamic_cast<engine::RectTransform*>(panel->GetWidget(d.path_to_arrow_obj.front()));
+    ASSERT_NE(widget, nullptr);
+    // The free coins' button shows once they are granted.
+    for (engine::Transform* t = widget; t && t != &panel->transform(); t = t->parent()) t->gameObject().SetActive(true);
+    const engine::Rect r = widget->rect();  // in the widget's own space, about its pivot
+    const float a = d.arrowAngle * engine::Mathf::Deg2Rad;
+    const engine::Vector2 points{engine::Mathf::Sin(a), -engine::Mathf::Cos(a)};
+    const engine::Vector2 to = r.center() - d.arrowPos;
+    EXPECT_GT(engine::Vector2::Dot(to.normalized(), points), engine::Mathf::Cos(30.0f * engine::Mathf::Deg2Rad))
+        << "the arrow at (" << d.arrowPos.x << ", " << d.arrowPos.y << ") turned " << d.arrowAngle
+        << " points away from the widget's middle";
+    EXPECT_FALSE(r.Contains(d.arrowPos)) << "the arrow stands beside the widget, not on it";
+
+    CustomTips* tip = Open(d);
+    ASSERT_TRUE(Until([&] { return tip->canClose; }));
+    ASSERT_EQ(tip->arrowTr->parent(), widget);
+    EXPECT_TRUE(tip->arrowTr->gameObject().activeInHierarchy());
+    // The turn as drawn: the sprite's down direction in the widget's space.
+    const engine::Vector3 down = tip->arrowTr->localRotation() * engine::Vector3{0.0f, -1.0f, 0.0f};
+    EXPECT_NEAR(down.x, points.x, 1e-4f);
+    EXPECT_NEAR(down.y, points.y, 1e-4f);
+    tip->CloseWindow();
+    ASSERT_TRUE(Until([&] { return !wnd->IsWndExists<CustomTips>(); }));
   }
 }
 
