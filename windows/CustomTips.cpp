@@ -198,19 +198,21 @@ void CustomTips::Init(bool fistTime) {
 
 void CustomTips::PlaceBody() {
   BaseWindow* target = wndMgr ? wndMgr->GetWindowObj(tipsData.wndName) : nullptr;
+  // An arrow meant for a widget that is not there would point at empty space: without it the bubble
+  // tells its text from the tips window itself.
   if (!target) {
     engine::Log::Error(engine::Format("Tips: can't find window [{0}]", tipsData.wndName));
+    if (arrowTr && !tipsData.path_to_arrow_obj.empty()) arrowTr->gameObject().SetActive(false);
     return;
   }
   if (tipsData.path_to_arrow_obj.empty()) return;
   engine::Transform* w = target->GetWidget(tipsData.path_to_arrow_obj.front());
   if (!w) {
     engine::Log::Error(engine::Format("Tips: can't find widget [{0}]", tipsData.path_to_arrow_obj.front()));
+    if (arrowTr) arrowTr->gameObject().SetActive(false);
     return;
   }
   if (!IsWidgetShown(w)) {
-    // An arrow at a widget that is not there points at empty space: the bubble tells its text from
-    // the tips window itself, without the arrow.
     engine::Log::Warning(engine::Format("Tips: widget [{0}] is hidden: the bubble shows without its arrow",
                                       tipsData.path_to_arrow_obj.front()));
     if (arrowTr) arrowTr->gameObject().SetActive(false);
@@ -269,6 +271,10 @@ void CustomTips::LiftWidgets() {
       c->overrideSorting = true;
       c->sortingOrder = WindowMgr::GetTipsSortOrder();
     } else {
+      if (const auto* rt = dynamic_cast<const engine::RectTransform*>(w))
+        info.old_rect = CanvasInfo::Rect{rt->anchorMin, rt->anchorMax,         rt->pivot,
+                                         rt->anchoredPosition, rt->sizeDelta, rt->localPosition(),
+                                         rt->localScale(),     rt->localRotation()};
       auto* nc = go.AddComponent<engine::Canvas>();
       nc->overrideSorting = true;
       nc->sortingOrder = WindowMgr::GetTipsSortOrder();
@@ -295,6 +301,7 @@ void CustomTips::LiftWidgets() {
       info.trigger = trig;
       const bool passOn = tipsData.click_from_raycaster;
       engine::Ref<engine::GraphicRaycaster> rcRef = rc;
+      if (passOn) HoldClicks(info);
       info.clicktrigger = trig->AddEntry(engine::EventTriggerType::PointerClick, [this, rcRef, passOn](engine::PointerEventData& e) {
         OnClickClose(rcRef.get(), e, passOn);
       });
@@ -303,17 +310,81 @@ void CustomTips::LiftWidgets() {
   }
 }
 
-void CustomTips::RestoreWidgets() {
+// A tap on the lifted button reaches every click handler on it: the button's own and the tip's entry.
+// The tip that passes the tap on itself must be the only one to take it, or one tap clicks twice.
+void CustomTips::HoldClicks(CanvasInfo& info) {
+  engine::GameObject* go = info.obj_go.get();
+  if (!go) return;
+  if (auto* b = go->GetComponent<engine::Button>(); b && b->enabled()) {
+    b->SetEnabled(false);
+    info.held_button = b;
+  }
+  if (engine::EventTrigger* trig = info.trigger.get()) {
+    auto& entries = trig->triggers;
+    for (size_t i = entries.size(); i-- > 0;) {
+      if (!entries[i] || entries[i]->eventID != engine::EventTriggerType::PointerClick) continue;
+      info.held_entries.emplace_back(i, entries[i]);
+      entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    std::reverse(info.held_entries.begin(), info.held_entries.end());
+  }
+}
+
+void CustomTips::ReleaseClicks(CanvasInfo& info) {
+  if (engine::Button* b = info.held_button.get()) b->SetEnabled(true);
+  info.held_button = nullptr;
+  if (engine::EventTrigger* trig = info.trigger.get()) {
+    auto& entries = trig->triggers;
+    for (auto& [at, entry] : info.held_entries)
+      entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(std::min(at, entries.size())), entry);
+  }
+  info.held_entries.clear();
+}
+
+bool CustomTips::IsHeld(const engine::Button* b) const {
+  for (const CanvasInfo& info : canvas_info_arr)
+    if (b && info.held_button.get() == b) return true;
+  return false;
+}
+
+void CustomTips::OnDestroy() {
+  // Gone without its close (unloaded with the screen): the window it served may live on, its lifted
+  // widgets get back what the tip took (their clicks first of all) and lose the bubble and the arrow.
+  if (!canvas_info_arr.empty()) RestoreWidgets(false);
+  for (engine::Transform* t : {tipsBodyTr.get(), arrowTr.get()})
+    if (t && !t->IsChildOf(&transform())) engine::Object::Destroy(&t->gameObject());
+}
+
+void CustomTips::RestoreWidgets(bool now) {
+  auto destroy = [now](engine::Object* o) {
+    if (now) engine::Object::DestroyImmediate(o);
+    else engine::Object::Destroy(o);
+  };
   for (CanvasInfo& info : canvas_info_arr) {
-    if (info.isgraphic_raycaster && info.graphic_raycaster) engine::Object::DestroyImmediate(info.graphic_raycaster.get());
-    if (info.iscanvas_sorter && info.canvas_sorter) engine::Object::DestroyImmediate(info.canvas_sorter.get());
-    if (info.iscanvas && info.canvas) engine::Object::DestroyImmediate(info.canvas.get());
+    if (info.trigger && info.clicktrigger) info.trigger->RemoveEntry(info.clicktrigger);
+    info.clicktrigger.reset();
+    ReleaseClicks(info);
+    // Asked before the canvas goes: only a root canvas had the engine take the rectangle over.
+    const bool ownRoot = info.iscanvas && info.canvas && info.canvas->isRootCanvas();
+    if (info.isgraphic_raycaster && info.graphic_raycaster) destroy(info.graphic_raycaster.get());
+    if (info.iscanvas_sorter && info.canvas_sorter) destroy(info.canvas_sorter.get());
+    if (info.iscanvas && info.canvas) destroy(info.canvas.get());
     else if (info.canvas) {
       info.canvas->sortingOrder = info.old_depth;
       info.canvas->overrideSorting = info.old_override;
     }
-    if (info.trigger && info.clicktrigger) info.trigger->RemoveEntry(info.clicktrigger);
-    if (info.istrigger && info.trigger) engine::Object::DestroyImmediate(info.trigger.get());
+    if (info.istrigger && info.trigger) destroy(info.trigger.get());
+    auto* rt = info.obj_go ? dynamic_cast<engine::RectTransform*>(&info.obj_go->transform()) : nullptr;
+    if (ownRoot && rt && info.old_rect) {
+      const CanvasInfo::Rect& r = *info.old_rect;
+      rt->anchorMin = r.anchorMin;
+      rt->anchorMax = r.anchorMax;
+      rt->pivot = r.pivot;
+      rt->sizeDelta = r.sizeDelta;
+      rt->SetAnchoredPosition3D({r.anchoredPosition.x, r.anchoredPosition.y, r.localPosition.z});
+      rt->SetLocalRotation(r.localRotation);
+      rt->SetLocalScale(r.localScale);
+    }
   }
   canvas_info_arr.clear();
 }
@@ -360,14 +431,14 @@ engine::GameObject* CustomTips::ButtonHit(engine::GraphicRaycaster* raycaster, c
   return nullptr;
 }
 
-void CustomTips::PressButton(engine::GameObject* go, const engine::PointerEventData* e) {
+void CustomTips::PressButton(engine::GameObject* go) {
   if (!go) return;
-  // A lifted button may have taken this very click itself already, refused while the tip was queued
-  // (the chest buttons are): the tip has removed its queue entry and presses it again. The buttons
-  // that pass-on tips lift open windows, which are made once however often they are asked for.
-  (void)e;
   CDebug::LogFormat("Tips: send onclick for {0}", go->name);
-  if (auto* b = go->GetComponent<engine::Button>()) b->Press();
+  if (auto* b = go->GetComponent<engine::Button>()) {
+    // A held button is off while the tip lifts it: pressed as it would press itself when on.
+    if (!IsHeld(b)) b->Press();
+    else if (b->interactable && go->activeInHierarchy() && engine::CanvasGroupsAbove(*go).interactable) b->onClick.Invoke();
+  }
   if (auto* bb = go->GetComponent<BaseButton>()) bb->Invoke("OnClick", {});
 }
 
@@ -380,7 +451,7 @@ bool CustomTips::OnClickClose(engine::GraphicRaycaster* raycaster, engine::Point
   }
   if (wndMgr) wndMgr->RemoveCustomTips(tipsData.id);
   engine::GameObject* hit = ButtonHit(raycaster, e);
-  if (hit && passOn) PressButton(hit, &e);
+  if (hit && passOn) PressButton(hit);
   if (!tipsData.isrequired || hit) {
     ScheduleNextTask();
     CloseNow();
@@ -496,7 +567,7 @@ void CustomTips::OnClose() {
   StartInteractive(false);
   const float from = canvasGroup ? canvasGroup->alpha : 1.0f;
   auto done = [this] {
-    RestoreWidgets();
+    RestoreWidgets(true);
     // The bubble and the arrow may live under another window's widget.
     if (tipsBodyTr) engine::Object::Destroy(&tipsBodyTr->gameObject());
     if (arrowTr) engine::Object::Destroy(&arrowTr->gameObject());
@@ -534,6 +605,6 @@ engine::Routine CustomTips::OnJournalCor(std::string key) {
 
 void CustomTips::OnJournalNext() {
   if (wndMgr) wndMgr->RemoveCustomTips(tipsData.id);
-  if (!btn_info_arr.empty()) PressButton(btn_info_arr.front().go.get(), nullptr);
+  if (!btn_info_arr.empty()) PressButton(btn_info_arr.front().go.get());
   CloseNow();
 }

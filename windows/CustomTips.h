@@ -2,14 +2,18 @@
 // The tutorial tip of the meta screens (kind tips, template "Tips"): it darkens the screen, lifts
 // chosen widgets of another live window above its dark back (their own canvas at the tips order),
 // points at them with an arrow, shows a localised text in a bubble and waits for a tap. A tap on a
-// required widget is passed on to it, so the player both closes the tip and does what it teaches.
+// required widget is passed on to it, so the player both closes the tip and does what it teaches:
+// once, by the tip itself where it passes taps on (it holds the button's own click meanwhile), else by
+// the button.
 // Closing marks the tip complete (a story tip also completes its node) and restores every widget.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/EventTrigger.h"
@@ -23,6 +27,7 @@ class LocationMgr;
 }  // namespace Velk::Utilites
 
 namespace engine {
+class Button;
 class Canvas;
 class CanvasGroup;
 class GraphicRaycaster;
@@ -69,6 +74,18 @@ class CustomTips : public BaseWindow {
     bool iscanvas = false, iscanvas_sorter = false, isgraphic_raycaster = false, istrigger = false;
     int32_t old_depth = -1;
     bool old_override = false;
+    // The widget's rectangle before the tip gave it a canvas: a canvas with none above it is a root,
+    // which the engine stretches over the screen; the rectangle comes back with the canvas gone.
+    struct Rect {
+      engine::Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+      engine::Vector3 localPosition, localScale;
+      engine::Quaternion localRotation;
+    };
+    std::optional<Rect> old_rect;
+    // A tip that passes a tap on itself holds the button's own click handling while it lifts it: its
+    // Button component and the click entries that were on its trigger (at their places there).
+    engine::Ref<engine::Button> held_button;
+    std::vector<std::pair<size_t, std::shared_ptr<engine::EventTrigger::Entry>>> held_entries;
   };
   struct BtnInfo {
     std::string path;
@@ -106,6 +123,7 @@ class CustomTips : public BaseWindow {
   void OnUpdate() override;
   engine::Routine OnJournalCor(std::string key) override;
   void OnJournalNext() override;
+  void OnDestroy() override;
 
   // The tap: answers whether one of the tip's buttons was hit.
   bool OnClickClose(engine::GraphicRaycaster* raycaster, engine::PointerEventData& e, bool passOn);
@@ -126,12 +144,14 @@ class CustomTips : public BaseWindow {
   // offset from its widget takes it past an edge.
   void KeepBodyOnScreen();
   void LiftWidgets();
-  void RestoreWidgets();
+  void RestoreWidgets(bool now);
   void EndCoinFlights();
-  void PressButton(engine::GameObject* go, const engine::PointerEventData* e);
+  void PressButton(engine::GameObject* go);
   void ScheduleNextTask();
   void CloseNow();
   engine::GameObject* ButtonHit(engine::GraphicRaycaster* raycaster, const engine::PointerEventData& e);
   bool DragTips() const { return tipsData.id == 2 || tipsData.id == 3; }
-  bool selfCloseLogged_ = false;
+  bool IsHeld(const engine::Button* b) const;
+  void HoldClicks(CanvasInfo& info);
+  static void ReleaseClicks(CanvasInfo& info);
 };

@@ -56,20 +56,24 @@ void Tips::Init(bool fistTime) {
                    : cam->canvas ? cam->canvas->gameObject().GetComponent<engine::GraphicRaycaster>() : nullptr;
   if (tipsNode.target == TipsTarget::WndWidget) {
     BaseWindow* w = wndMgr ? wndMgr->GetWindowObj(tipsNode.wndName) : nullptr;
+    // Without its widget the bubble stays in the tips window, and without the arrow, which would
+    // point at empty space.
     if (!w) {
       engine::Log::Error(engine::Format("Tips: can't find window [{0}]", tipsNode.wndName));
+      if (arrowTr) arrowTr->gameObject().SetActive(false);
     } else if (engine::Transform* widget = w->GetWidget(tipsNode.widgetPath)) {
       if (CustomTips::IsWidgetShown(widget)) {
         if (tipsBodyTr) tipsBodyTr->SetParent(widget, true);
         if (arrowTr) arrowTr->SetParent(widget, true);
       } else {
-        // Nothing of the widget is drawn: the bubble stays in the tips window, without its arrow.
+        // Nothing of the widget is drawn: the same.
         engine::Log::Warning(engine::Format("Tips: widget [{0}] is hidden: the bubble shows without its arrow",
                                           tipsNode.widgetPath));
         if (arrowTr) arrowTr->gameObject().SetActive(false);
       }
     } else {
       engine::Log::Error(engine::Format("Tips: can't find widget [{0}]", tipsNode.widgetPath));
+      if (arrowTr) arrowTr->gameObject().SetActive(false);
     }
     if (tipsBodyTr) tipsBodyTr->SetLocalPosition({tipsNode.bodyPos.x, tipsNode.bodyPos.y, 0.0f});
     if (arrowTr) arrowTr->SetLocalPosition({tipsNode.arrowPos.x, tipsNode.arrowPos.y, 0.0f});

@@ -433,7 +433,7 @@ void MainPanel::OnStarChestClick() {
 
 void MainPanel::OnLevelChestClick() {
   if (!wndMgr || !dataMgr || wndMgr->IsCoinsToMainPanel()) return;
-  // A tip lifting this button passes its tap on as the button takes it itself: one chest window.
+  // Taps before the chest window is built (two fingers in one frame) ask for it once.
   if (wndMgr->IsWndExists<ChestFunOpen>() || wndMgr->IsActWndExists<ChestFunOpen>() ||
       wndMgr->IsWndExists<ChestFunClose>() || wndMgr->IsActWndExists<ChestFunClose>())
     return;

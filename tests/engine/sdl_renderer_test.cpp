@@ -179,6 +179,70 @@ TEST_F(SdlRendererTest, TexturedQuadsReachingFarOffScreenDrawOnlyTheirVisiblePar
   }
 }
 
+// A quad turned by a right angle (an arrow at 90 or 270 degrees) keeps its corners on the screen's
+// axes, its texture turned within them: each corner shows the texel of its own texture corner, at
+// every turn and flip, small or past the software renderer's piece size.
+TEST_F(SdlRendererTest, QuadsTurnedByRightAnglesShowTheirTextureTurned) {
+  // The rectangle's texels are the top right quarter of a page (a sprite of an atlas), the rest grey.
+  Texture2D tex(8, 8);
+  tex.filterMode = FilterMode::Point;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) tex.SetPixel(x, y, Color(0.5f, 0.5f, 0.5f, 1.0f));
+  auto quarter = [&](int x0, int y0, Color c) {
+    for (int y = y0; y < y0 + 2; ++y)
+      for (int x = x0; x < x0 + 2; ++x) tex.SetPixel(x, y, c);
+  };
+  quarter(4, 4, Color::red);    // bottom-left: uv (0, 1) of the sprite
+  quarter(4, 6, Color::blue);   // top-left: uv (0, 0)
+  quarter(6, 6, Color::white);  // top-right: uv (1, 0)
+  quarter(6, 4, Color::green);  // bottom-right: uv (1, 1)
+  tex.Apply();
+  const Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+  auto onPage = [](Vector2 uv) { return Vector2{0.5f + 0.5f * uv.x, 0.5f * uv.y}; };
+  auto colorAt = [](Vector2 uv) {
+    if (uv.x < 0.5f) return uv.y > 0.5f ? Color32{255, 0, 0, 255} : Color32{0, 0, 255, 255};
+    return uv.y > 0.5f ? Color32{0, 255, 0, 255} : Color32{255, 255, 255, 255};
+  };
+  struct Case {
+    const char* what;
+    int turn;     // the sprite's corners stand this many places further round the rectangle
+    bool mirror;  // and left and right swap
+    Rect r;
+  };
+  const Rect wide(8.4f, 16.3f, 48.0f, 32.0f), whole(8.0f, 16.0f, 48.0f, 32.0f);
+  const Case cases[] = {{"unturned", 0, false, wide},          {"a quarter", 1, false, wide},
+                        {"a half", 2, false, wide},             {"three quarters", 3, false, wide},
+                        {"mirrored", 0, true, wide},            {"a quarter, mirrored", 1, true, wide},
+                        {"three quarters, mirrored", 3, true, wide}, {"a quarter, on whole pixels", 1, false, whole},
+                        {"three quarters, on whole pixels", 3, false, whole}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    list.Clear();
+    list.screenWidth = list.screenHeight = kSize;
+    // The screen's corners bottom-left, top-left, top-right, bottom-right.
+    const Rect& r = c.r;
+    const Vector2 corner[4] = {{r.xMin(), r.yMax()}, {r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}};
+    const int mirrored[4] = {3, 2, 1, 0};
+    int at[4];  // the screen corner of each sprite corner
+    Vector2 p[4], page[4];
+    for (int i = 0; i < 4; ++i) {
+      at[i] = (i + c.turn) % 4;
+      if (c.mirror) at[i] = mirrored[at[i]];
+      p[i] = corner[at[i]];
+      page[i] = onPage(uvs[i]);
+    }
+    const Color32 white{255, 255, 255, 255};
+    const Color32 cols[4] = {white, white, white, white};
+    list.BeginGeometry(&tex, BlendMode::Alpha, nullptr, nullptr, 0);
+    list.AddQuad(p, cols, page);
+    list.EndGeometry();
+    Draw();
+    // Each screen corner's quarter of the rectangle shows the texel of the sprite corner there.
+    const std::pair<int, int> quarterAt[4] = {{20, 40}, {20, 24}, {44, 24}, {44, 40}};
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(At(quarterAt[at[i]].first, quarterAt[at[i]].second), colorAt(uvs[i])) << "sprite corner " << i;
+  }
+}
 
 }  // namespace
 }  // namespace engine

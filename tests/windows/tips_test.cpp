@@ -5,8 +5,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "field/GameFieldInfo.h"
+#include "framework/widgets/BaseButton.h"
 #include "framework/widgets/UILocalization.h"
 #include "meta/windows/LocationWindows.h"
 #include "tests/match/match_fixture.h"
@@ -132,6 +134,18 @@ class CustomTipsTest : public MatchWorldTest {
 
 TEST_F(CustomTipsTest, LiftsTheButtonAndRestoresItAfterTheClose) {
   const size_t before = Components();
+  auto* rect = dynamic_cast<engine::RectTransform*>(play);
+  ASSERT_NE(rect, nullptr);
+  // Its rectangle as laid out: the canvas the tip adds is a root here (no canvas above the panel),
+  // which the engine stretches over the screen while it is there.
+  auto layout = [&] {
+    engine::Canvas::ForceUpdateCanvases();
+    engine::Vector3 c[4];
+    rect->GetWorldCorners(c);
+    return std::vector<float>{c[0].x, c[0].y, c[2].x, c[2].y, rect->pivot.x, rect->pivot.y, rect->sizeDelta.x,
+                              rect->sizeDelta.y, rect->anchoredPosition.x, rect->anchoredPosition.y};
+  };
+  const std::vector<float> laidOut = layout();
   CustomTips* tip = Open(OnPlay(true));
   ASSERT_TRUE(Until([&] { return tip->canClose; }));
   auto* canvas = play->gameObject().GetComponent<engine::Canvas>();
@@ -154,6 +168,7 @@ TEST_F(CustomTipsTest, LiftsTheButtonAndRestoresItAfterTheClose) {
   Frame(2);
   EXPECT_EQ(Components(), before) << "all it added goes";
   EXPECT_EQ(play->gameObject().GetComponent<engine::Canvas>(), nullptr);
+  EXPECT_EQ(layout(), laidOut) << "the button is back where it was, as large as it was";
   EXPECT_TRUE(data->IsCustomTipsComplete(6));
 }
 
@@ -259,8 +274,8 @@ TEST_F(CustomTipsTest, ADragTipClosesAtTheEndOfADragBegunOnItsButton) {
 }
 
 // A tip at a widget nothing of which is drawn (the task header while its body is hidden, a button
-// whose object is off) keeps its bubble in the tips window and shows no arrow; at a shown widget both
-// stand under it. Both tip windows follow the rule.
+// whose object is off) or that is missing keeps its bubble in the tips window and shows no arrow; at a
+// shown widget both stand under it. Both tip windows follow the rule.
 TEST_F(CustomTipsTest, ATipAtAHiddenWidgetShowsItsBubbleWithoutTheArrow) {
   engine::Transform* header = panel->GetWidget("Top/Container/Task");
   ASSERT_NE(header, nullptr);
@@ -275,7 +290,7 @@ TEST_F(CustomTipsTest, ATipAtAHiddenWidgetShowsItsBubbleWithoutTheArrow) {
     bool shown;
   };
   for (const Case& c : {Case{"Top/Container/Task", false}, Case{"Bottom/Container/ButtonOptions", false},
-                        Case{kPlay, true}}) {
+                        Case{"Top/Container/NoSuchWidget", false}, Case{kPlay, true}}) {
     engine::Transform* widget = panel->GetWidget(c.path);
     CustomTipsData d = OnPlay(false);
     d.id = -1;
@@ -303,10 +318,10 @@ TEST_F(CustomTipsTest, ATipAtAHiddenWidgetShowsItsBubbleWithoutTheArrow) {
   options->gameObject().SetActive(true);
 }
 
-// A full star chest: the map opens tip 6 over the chest button. The player's tap reaches both the
-// button's own click and the tip's entry on it, in one frame: one chest window opens, the tip goes and
-// the map does not offer the tip again while the chest window loads. Two taps on the level chest in
-// one frame (tip 8 passes its tap on the same way) make one window as well.
+// A full star chest: the map opens tip 6 over the chest button. A press of the button and the tip's
+// entry in one frame (the tip holds the button's own click while it passes taps on): one chest window
+// opens, the tip goes and the map does not offer the tip again while the chest window loads. Two taps
+// on the level chest in one frame make one window as well.
 TEST_F(CustomTipsTest, TipSixsTapOpensOneChestWindowAndTheTipDoesNotComeBack) {
   auto count = [&](WndClass cls) {
     int n = 0;
@@ -375,6 +390,134 @@ TEST_F(GameTipsWindowTest, AStepNoTapClosesGoesOnceTheTutorialMovedPastIt) {
   ASSERT_TRUE(wnd->IsWndExists<GameTips>()) << "the tap does not close it";
   field->user_tips_index = 1;
   EXPECT_TRUE(Until([&] { return !wnd->IsWndExists<GameTips>(); }, 30));
+}
+
+}  // namespace
+}  // namespace matchtest
+
+namespace matchtest {
+namespace {
+
+// A window operation a test button's fixed action calls by name, counted.
+class ClickCounter : public BaseWindow {
+ public:
+  int clicks = 0;
+  bool Invoke(std::string_view op, const engine::MsgArg& arg) override {
+    if (op == "Count") return ++clicks, true;
+    return BaseWindow::Invoke(op, arg);
+  }
+};
+
+// One tap on a lifted button reaches every click handler on it, the button's own and the tip's entry:
+// it clicks the button once. A tip that passes taps on (the chest tips) presses it itself while the
+// button's own handling waits; any other tip leaves the tap to the button. Both kinds of button,
+// both kinds of tip; after the tip the button takes its taps itself again.
+TEST_F(CustomTipsTest, OneTapOnALiftedButtonClicksItOnce) {
+  struct Case {
+    const char* what;
+    bool baseButton;  // a window button with a fixed action, else an engine button
+    bool passOn;
+  };
+  const Case cases[] = {{"button, tip passes on", false, true},
+                        {"button, tip leaves it", false, false},
+                        {"window button, tip passes on", true, true},
+                        {"window button, tip leaves it", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::GameObject* go = engine::GameObject::Create("TapButton");
+    auto* rt = go->AddComponent<engine::RectTransform>();
+    rt->SetParent(play->parent(), false);
+    rt->sizeDelta = {120.0f, 120.0f};
+    go->AddComponent<engine::Image>();
+    int clicks = 0;
+    ClickCounter* counter = nullptr;
+    if (c.baseButton) {
+      counter = go->AddComponent<ClickCounter>();
+      auto* bb = go->AddComponent<BaseButton>();
+      bb->clickActionType = ClickActionType::sendmes;
+      bb->messName = "Count";
+      bb->playSound = false;
+      bb->SetParam(0, world, counter);
+    } else {
+      go->AddComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
+    }
+    Frame();  // the window button takes its trigger as it starts
+    auto count = [&] { return counter ? counter->clicks : clicks; };
+    auto tap = [&] {
+      engine::Canvas::ForceUpdateCanvases();
+      engine::Vector3 corner[4];
+      rt->GetWorldCorners(corner);
+      engine::PointerEventData e(nullptr);
+      e.position = e.pressPosition = {(corner[0].x + corner[2].x) * 0.5f, (corner[0].y + corner[2].y) * 0.5f};
+      engine::ExecuteEvents::Execute<engine::IPointerClickHandler>(go, e);
+    };
+
+    CustomTipsData d = OnPlay(true);
+    d.id = 8;
+    d.path_to_canvas_obj = d.path_to_arrow_obj = d.path_to_btn_obj = {"Bottom/Container/TapButton"};
+    d.click_from_raycaster = c.passOn;
+    CustomTips* tip = Open(d);
+    ASSERT_TRUE(Until([&] { return tip->canClose; }));
+    tap();
+    EXPECT_EQ(count(), 1) << "one tap, one click";
+    ASSERT_TRUE(Until([&] { return !wnd->IsWndExists<CustomTips>(); })) << "the tap on its button closes the tip";
+    Frame(2);
+    tap();
+    EXPECT_EQ(count(), 2) << "the button takes its own taps again";
+    engine::Object::DestroyImmediate(go);
+  }
+}
+
+// Each built-in tip over the main panel stands its arrow beside its widget, turned to point at it. The
+// arrow's sprite points down when unturned; the table's angle turns it about z, counterclockwise.
+TEST_F(CustomTipsTest, EachTipsArrowPointsAtItsWidget) {
+  data->SetFreeCoinsStarted();
+  for (int32_t id : {1, 6, 7, 8, 9, 10}) {
+    SCOPED_TRACE(id);
+    const CustomTipsData d = *CustomTipsData::GetTipsData(id);
+    auto* widget = dynamic_cast<engine::RectTransform*>(panel->GetWidget(d.path_to_arrow_obj.front()));
+    ASSERT_NE(widget, nullptr);
+    // The free coins' button shows once they are granted.
+    for (engine::Transform* t = widget; t && t != &panel->transform(); t = t->parent()) t->gameObject().SetActive(true);
+    const engine::Rect r = widget->rect();  // in the widget's own space, about its pivot
+    const float a = d.arrowAngle * engine::Mathf::Deg2Rad;
+    const engine::Vector2 points{engine::Mathf::Sin(a), -engine::Mathf::Cos(a)};
+    const engine::Vector2 to = r.center() - d.arrowPos;
+    EXPECT_GT(engine::Vector2::Dot(to.normalized(), points), engine::Mathf::Cos(30.0f * engine::Mathf::Deg2Rad))
+        << "the arrow at (" << d.arrowPos.x << ", " << d.arrowPos.y << ") turned " << d.arrowAngle
+        << " points away from the widget's middle";
+    EXPECT_FALSE(r.Contains(d.arrowPos)) << "the arrow stands beside the widget, not on it";
+
+    CustomTips* tip = Open(d);
+    ASSERT_TRUE(Until([&] { return tip->canClose; }));
+    ASSERT_EQ(tip->arrowTr->parent(), widget);
+    EXPECT_TRUE(tip->arrowTr->gameObject().activeInHierarchy());
+    // The turn as drawn: the sprite's down direction in the widget's space.
+    const engine::Vector3 down = tip->arrowTr->localRotation() * engine::Vector3{0.0f, -1.0f, 0.0f};
+    EXPECT_NEAR(down.x, points.x, 1e-4f);
+    EXPECT_NEAR(down.y, points.y, 1e-4f);
+    tip->CloseWindow();
+    ASSERT_TRUE(Until([&] { return !wnd->IsWndExists<CustomTips>(); }));
+  }
+}
+
+// A tip unloaded without its close (the screen it served goes) gives its lifted button its clicks
+// back: the button was held while a tip passing taps on lifted it.
+TEST_F(CustomTipsTest, ATipGoneWithoutItsCloseGivesItsButtonBack) {
+  engine::Transform* chest = panel->GetWidget("TopLeft/Container/Grid/ButtonChestStar/Button");
+  ASSERT_NE(chest, nullptr);
+  auto* button = chest->gameObject().GetComponent<engine::Button>();
+  ASSERT_NE(button, nullptr);
+  const size_t before = chest->gameObject().GetComponents<engine::Component>().size();
+  CustomTips* tip = Open(*CustomTipsData::GetTipsData(6));
+  ASSERT_TRUE(Until([&] { return tip->canClose; }));
+  EXPECT_FALSE(button->enabled()) << "held while tip 6 lifts it";
+  wnd->DestroyWindow(tip->wndId);
+  engine::Object::Destroy(&tip->gameObject());
+  Frame(2);
+  EXPECT_TRUE(button->enabled());
+  EXPECT_EQ(chest->gameObject().GetComponents<engine::Component>().size(), before);
+  EXPECT_EQ(chest->gameObject().GetComponent<engine::Canvas>(), nullptr);
 }
 
 }  // namespace

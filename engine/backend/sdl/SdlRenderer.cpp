@@ -156,6 +156,31 @@ void SplitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c
   }
 }
 
+// True when a textured triangle's texture axes run along the screen's turned by a right angle: its
+// u follows only y and its v only x (a sprite at 90 or 270 degrees).
+bool TurnedTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+  const float x1 = b.position.x - a.position.x, y1 = b.position.y - a.position.y;
+  const float x2 = c.position.x - a.position.x, y2 = c.position.y - a.position.y;
+  const float det = x1 * y2 - x2 * y1;
+  if (std::fabs(det) < 1e-6f) return false;
+  const float u1 = b.tex_coord.x - a.tex_coord.x, u2 = c.tex_coord.x - a.tex_coord.x;
+  const float v1 = b.tex_coord.y - a.tex_coord.y, v2 = c.tex_coord.y - a.tex_coord.y;
+  // The texture's gradient over the screen.
+  const float dudx = (u1 * y2 - u2 * y1) / det, dudy = (x1 * u2 - x2 * u1) / det;
+  const float dvdx = (v1 * y2 - v2 * y1) / det, dvdy = (x1 * v2 - x2 * v1) / det;
+  const float along = std::fabs(dudx) + std::fabs(dvdy), across = std::fabs(dudy) + std::fabs(dvdx);
+  return across > 0.0f && along <= 1e-4f * across;
+}
+
+bool HasTurnedTriangle(const SDL_Vertex* verts, int vertexCount, const int* indices, int indexCount) {
+  for (int k = 0; k + 2 < indexCount; k += 3) {
+    const int i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
+    if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
+    if (TurnedTriangle(verts[i0], verts[i1], verts[i2])) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool SdlRenderer::ClipGeometry(const SDL_Vertex* verts, int32_t vertexCount, const int32_t* indices,
@@ -426,6 +451,22 @@ bool SdlRenderer::CopyRect(SDL_Texture* tex, const SDL_Vertex* v, int vertexCoun
 
 void SdlRenderer::Submit(SDL_Texture* tex, const SDL_Vertex* verts, int vertexCount, const int* indices,
                          int indexCount) {
+  if (software_ && tex != nullptr && HasTurnedTriangle(verts, vertexCount, indices, indexCount)) {
+    // SDL 2.26's software renderer takes two triangles of one call that make a rectangle for a copy
+    // of the texture's rectangle, drawn mirrored where the texture is turned by a right angle in it
+    // (an arrow at 90 or 270 degrees). One triangle per call goes to the triangle filler, which maps
+    // the texture as given; whole-pixel corners make the triangles meet.
+    pieceVerts_.clear();
+    for (int k = 0; k + 2 < indexCount; k += 3) {
+      const int i0 = indices[k], i1 = indices[k + 1], i2 = indices[k + 2];
+      if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
+      SplitTriangle(verts[i0], verts[i1], verts[i2], 0, pieceVerts_);
+    }
+    SnapToPixels(pieceVerts_.data(), pieceVerts_.size());
+    for (size_t k = 0; k + 2 < pieceVerts_.size(); k += 3)
+      SDL_RenderGeometry(renderer_, tex, pieceVerts_.data() + k, 3, nullptr, 0);
+    return;
+  }
   if (software_ && tex != nullptr) {
     bool large = false;
     float x0 = verts[0].position.x, x1 = x0, y0 = verts[0].position.y, y1 = y0;
