@@ -33,6 +33,7 @@
 #include "framework/windows/WindowMgr.h"
 #include "framework/core/WorldMgr.h"
 #include "match/MatchMgr.h"
+#include "match/game/FieldShift.h"
 #include "match/game/GameProcessing.h"
 #include "match/views/ViewChildProcessing.h"
 #include "match/records/MatchRecords.h"
@@ -154,9 +155,9 @@ void EditConsole::PlaceFieldBesidePanel() {
   engine::Transform* holder = field ? field->parent() : nullptr;
   WindowMgr* wm = wndMgr;
   CameraComponent* cam = wm ? wm->GetCameraCmp() : nullptr;
-  const engine::Camera* fieldCam = cam ? cam->camera2d.get() : nullptr;
+  const engine::Camera* fieldCam = field && wm ? FieldCamera(*field, *wm) : nullptr;
   auto* panel = dynamic_cast<engine::RectTransform*>(GetWidget("Right"));
-  if (!field || !holder || !fieldCam || !panel || !cam->canvas) return;
+  if (!field || !holder || !fieldCam || !panel || !cam || !cam->canvas) return;
   const engine::Camera* uiCam = cam->canvas->renderCamera();
   engine::Vector3 corners[4];
   panel->GetWorldCorners(corners);

@@ -23,6 +23,7 @@
 #include "framework/windows/WindowClasses.h"
 #include "framework/windows/WindowMgr.h"
 #include "match/console/ConsoleEffects.h"
+#include "match/game/FieldShift.h"
 #include "match/records/MatchRecords.h"
 
 using namespace Velk::Utilites;
@@ -275,9 +276,9 @@ void GameConsole::LayoutForEditor() {
   GameComponent* game = editor ? matchMgr->GetGameStart() : nullptr;
   engine::Transform* field = game ? game->fieldtr.get() : nullptr;
   CameraComponent* cam = wndMgr ? wndMgr->GetCameraCmp() : nullptr;
-  const engine::Camera* fieldCam = cam ? cam->camera2d.get() : nullptr;
+  const engine::Camera* fieldCam = field && wndMgr ? FieldCamera(*field, *wndMgr) : nullptr;
   auto* parent = dynamic_cast<engine::RectTransform*>(rt->parent());
-  if (!editor || !field || !fieldCam || !fieldinfo || !parent || fieldinfo->horzExtent <= 0.0f) {
+  if (!editor || !field || !fieldCam || !cam || !fieldinfo || !parent || fieldinfo->horzExtent <= 0.0f) {
     if (!editor_column) return;
     editor_column = false;
     rt->anchorMin = Vector2(0.0f, 0.0f);
