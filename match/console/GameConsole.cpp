@@ -227,9 +227,14 @@ void GameConsole::OnDestroy() {
   BaseConsole::OnDestroy();
 }
 
+void GameConsole::OnUpdateTotal() {
+  BaseConsole::OnUpdateTotal();
+  // Also while hidden: the console comes back in its place.
+  LayoutForEditor();
+}
+
 void GameConsole::OnUpdate() {
   BaseConsole::OnUpdate();
-  LayoutForEditor();
   if (WndKind() == WndType::none) return;
   if (!gameObject().activeInHierarchy()) return;
   RunScoreView();

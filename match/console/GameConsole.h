@@ -154,6 +154,7 @@ class GameConsole : public BaseConsole, public IViewConsole {
 
   // ---- window life cycle ----
   void Init(bool fistTime) override;
+  void OnUpdateTotal() override;
   void OnUpdate() override;
   void OnStartInteractive() override;
   void OnDestroy() override;
