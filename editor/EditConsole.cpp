@@ -5,6 +5,7 @@
 #include "editor/EditorMenu.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -15,6 +16,7 @@
 #include "engine/device/Application.h"
 #include "engine/device/ScreenCapture.h"
 #include "engine/device/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/ui/TextGenerator.h"
@@ -31,6 +33,7 @@
 #include "framework/windows/WindowMgr.h"
 #include "framework/core/WorldMgr.h"
 #include "match/MatchMgr.h"
+#include "match/game/FieldShift.h"
 #include "match/game/GameProcessing.h"
 #include "match/views/ViewChildProcessing.h"
 #include "match/records/MatchRecords.h"
@@ -140,7 +143,36 @@ void EditConsole::OnDestroy() {
 
 void EditConsole::OnUpdate() {
   BaseConsole::OnUpdate();
+  PlaceFieldBesidePanel();
   RunScreenshot();
+}
+
+void EditConsole::PlaceFieldBesidePanel() {
+  // The field's nudge for the editor is made for a phone-shaped view; in the wide window the field's
+  // column is centred in the room left of the panel instead, so none of it lies under the panel.
+  GameComponent* game = matchMgr ? matchMgr->GetGameStart() : nullptr;
+  engine::Transform* field = game ? game->fieldtr.get() : nullptr;
+  engine::Transform* holder = field ? field->parent() : nullptr;
+  WindowMgr* wm = wndMgr;
+  CameraComponent* cam = wm ? wm->GetCameraCmp() : nullptr;
+  const engine::Camera* fieldCam = field && wm ? FieldCamera(*field, *wm) : nullptr;
+  auto* panel = dynamic_cast<engine::RectTransform*>(GetWidget("Right"));
+  if (!field || !holder || !fieldCam || !panel || !cam || !cam->canvas) return;
+  const engine::Camera* uiCam = cam->canvas->renderCamera();
+  engine::Vector3 corners[4];
+  panel->GetWorldCorners(corners);
+  float panelLeft = engine::RectTransformUtility::WorldToScreenPoint(uiCam, corners[0]).x;
+  for (const engine::Vector3& c : corners)
+    panelLeft = std::min(panelLeft, engine::RectTransformUtility::WorldToScreenPoint(uiCam, c).x);
+  const engine::Vector3 at = field->localPosition();
+  const float x0 = engine::RectTransformUtility::WorldToScreenPoint(fieldCam, holder->TransformPoint(at)).x;
+  const float x1 =
+      engine::RectTransformUtility::WorldToScreenPoint(fieldCam, holder->TransformPoint(at + engine::Vector3{1.0f, 0.0f, 0.0f})).x;
+  const float ppu = x1 - x0;
+  if (ppu <= 1e-4f || panelLeft <= 0.0f) return;
+  const float dx = (panelLeft * 0.5f - x0) / ppu;
+  if (std::fabs(dx * ppu) < 0.5f) return;
+  field->SetLocalPosition({at.x + dx, at.y, at.z});
 }
 
 void EditConsole::FillTables() {

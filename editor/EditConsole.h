@@ -170,6 +170,8 @@ class EditConsole : public BaseConsole, public IEditorInfoConsole, public Velk::
   // The screenshot request's steps, one a frame: the console hides and the next drawn frame is written
   // to "{project}/Screenshots/{level}.png"; then the console shows again.
   void RunScreenshot();
+  // Keeps the field's column in the middle of the room left of the console's panel.
+  void PlaceFieldBesidePanel();
   std::string last_screenshot;  // the file the last screenshot went to
 
   // The console's status line: the last outcome of a level operation, in the player's language.

@@ -21,6 +21,7 @@
 #include "framework/utils/CSVUtillity.h"
 #include "framework/windows/WindowMgr.h"
 #include "match/MatchMgr.h"
+#include "match/game/FieldShift.h"
 
 using namespace Velk::Utilites;
 
@@ -137,7 +138,8 @@ void GameTips::SetOrientationByScreen() {
     return;
   }
   float editShift = 0.0f;
-  if (matchMgr && matchMgr->IsEditor() && wndMgr) editShift = wndMgr->WorldToUISpace({-100.0f, 0.0f, 0.0f}).x;
+  // In the editor the field stands aside; the balloon keeps its place over the field.
+  if (matchMgr && matchMgr->IsEditor() && wndMgr) editShift = FieldShiftUI(*matchMgr, *wndMgr);
   if (tipsBodyRt) {
     WindowMgr::SetAnchor(*tipsBodyRt, static_cast<WndElAnchor>(data->banv));
     tipsBodyRt->anchoredPosition = {data->bpv.x + editShift, data->bpv.y};

@@ -23,6 +23,7 @@
 #include "framework/windows/WindowClasses.h"
 #include "framework/windows/WindowMgr.h"
 #include "match/console/ConsoleEffects.h"
+#include "match/game/FieldShift.h"
 #include "match/records/MatchRecords.h"
 
 using namespace Velk::Utilites;
@@ -226,6 +227,12 @@ void GameConsole::OnDestroy() {
   BaseConsole::OnDestroy();
 }
 
+void GameConsole::OnUpdateTotal() {
+  BaseConsole::OnUpdateTotal();
+  // Also while hidden: the console comes back in its place.
+  LayoutForEditor();
+}
+
 void GameConsole::OnUpdate() {
   BaseConsole::OnUpdate();
   if (WndKind() == WndType::none) return;
@@ -253,6 +260,64 @@ void GameConsole::RaiseOptionsOverTips() {
   }
   cv->overrideSorting = raise;
   cv->sortingOrder = raise ? WindowMgr::GetTipsSortOrder() + 1 : 0;
+}
+
+ConsoleColumnLayout ComputeConsoleColumn(Vector2 colMin, Vector2 colMax, Vector2 parentCenter, float bodyShiftX) {
+  ConsoleColumnLayout l;
+  const float w = colMax.x - colMin.x;
+  const float h = colMax.y - colMin.y;
+  if (w <= 0.0f || h <= 0.0f) return l;
+  l.scale = w / kConsolePhoneWidth;
+  l.sizeDelta = Vector2(kConsolePhoneWidth, h / l.scale);
+  l.anchoredPosition = Vector2((colMin.x + colMax.x) * 0.5f - parentCenter.x - bodyShiftX * l.scale,
+                               (colMin.y + colMax.y) * 0.5f - parentCenter.y);
+  return l;
+}
+
+void GameConsole::LayoutForEditor() {
+  auto* rt = dynamic_cast<engine::RectTransform*>(&transform());
+  if (!rt) return;
+  const bool editor = matchMgr && matchMgr->IsEditor();
+  GameComponent* game = editor ? matchMgr->GetGameStart() : nullptr;
+  engine::Transform* field = game ? game->fieldtr.get() : nullptr;
+  CameraComponent* cam = wndMgr ? wndMgr->GetCameraCmp() : nullptr;
+  const engine::Camera* fieldCam = field && wndMgr ? FieldCamera(*field, *wndMgr) : nullptr;
+  auto* parent = dynamic_cast<engine::RectTransform*>(rt->parent());
+  if (!editor || !field || !fieldCam || !cam || !fieldinfo || !parent || fieldinfo->horzExtent <= 0.0f) {
+    if (!editor_column) return;
+    editor_column = false;
+    rt->anchorMin = Vector2(0.0f, 0.0f);
+    rt->anchorMax = Vector2(1.0f, 1.0f);
+    rt->pivot = Vector2(0.5f, 0.5f);
+    rt->SetLocalScale({1.0f, 1.0f, 1.0f});
+    rt->SetOffsetMin(Vector2::zero);
+    rt->SetOffsetMax(Vector2::zero);
+    return;
+  }
+  const engine::Camera* uiCam = cam->canvas ? cam->canvas->renderCamera() : nullptr;
+  auto toParent = [&](float x, float y) {
+    const Vector3 world = field->TransformPoint({x, y, 0.0f});
+    const Vector2 screen = engine::RectTransformUtility::WorldToScreenPoint(fieldCam, world);
+    Vector2 local;
+    engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*parent, screen, uiCam, local);
+    return local;
+  };
+  const float h = fieldinfo->horzExtent, v = fieldinfo->vertExtent;
+  const Vector2 a = toParent(-h, -v), b = toParent(h, v);
+  const Vector2 colMin(std::min(a.x, b.x), std::min(a.y, b.y)), colMax(std::max(a.x, b.x), std::max(a.y, b.y));
+  float shift = 0.0f;
+  if (engine::Transform* body = bodytr.get())
+    if (auto* brt = dynamic_cast<engine::RectTransform*>(body)) shift = brt->anchoredPosition.x;
+  const ConsoleColumnLayout l = ComputeConsoleColumn(colMin, colMax, parent->rect().center(), shift);
+  auto near = [](Vector2 p, Vector2 q) { return std::fabs(p.x - q.x) < 0.01f && std::fabs(p.y - q.y) < 0.01f; };
+  if (editor_column && near(rt->anchoredPosition, l.anchoredPosition) && near(rt->sizeDelta, l.sizeDelta) &&
+      std::fabs(rt->localScale().x - l.scale) < 1e-4f)
+    return;
+  editor_column = true;
+  rt->anchorMin = rt->anchorMax = rt->pivot = Vector2(0.5f, 0.5f);
+  rt->anchoredPosition = l.anchoredPosition;
+  rt->sizeDelta = l.sizeDelta;
+  rt->SetLocalScale({l.scale, l.scale, 1.0f});
 }
 
 void GameConsole::OnStartInteractive() {

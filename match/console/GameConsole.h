@@ -49,6 +49,21 @@ struct BoosterLedger {
 // later) undo and plus-five prices of the player's cost band; 0 for any other item.
 int32_t GetBoosterCost(Velk::Utilites::DataMgr& data, Velk::Utilites::PlayerItemType type, const BoosterLedger& ledger);
 
+// Where the console lies while the level editor is open: over the field's own 9:16 column, laid out
+// as on a phone of `kConsolePhoneWidth` canvas units and scaled to the column, so that none of it lies
+// under (or over) the editor's panel beside the field and it covers as much of the field as in a game.
+// `colMin`/`colMax` are the column's corners and `parentCenter` the centre of the console's parent, in
+// the parent's units; `bodyShiftX` is the nudge the console's body carries (in console units), which the
+// placement takes back so that the body itself lands on the column.
+struct ConsoleColumnLayout {
+  engine::Vector2 anchoredPosition;
+  engine::Vector2 sizeDelta;
+  float scale = 1.0f;
+};
+inline constexpr float kConsolePhoneWidth = 720.0f;
+ConsoleColumnLayout ComputeConsoleColumn(engine::Vector2 colMin, engine::Vector2 colMax, engine::Vector2 parentCenter,
+                                         float bodyShiftX);
+
 class GameConsole : public BaseConsole, public IViewConsole {
  public:
   struct BoosterUIInfo {
@@ -117,6 +132,8 @@ class GameConsole : public BaseConsole, public IViewConsole {
   // The options sit above a tutorial's dark back while one shows and no window is open over them, so
   // the pause button and its panel work whatever the tips show.
   bool options_over_tips = false;
+  // The console is laid over the field's column for the editor (see ComputeConsoleColumn).
+  bool editor_column = false;
   engine::CanvasGroup* btn_end_game_cg = nullptr;
 
   // ---- chest and combo ----
@@ -137,6 +154,7 @@ class GameConsole : public BaseConsole, public IViewConsole {
 
   // ---- window life cycle ----
   void Init(bool fistTime) override;
+  void OnUpdateTotal() override;
   void OnUpdate() override;
   void OnStartInteractive() override;
   void OnDestroy() override;
@@ -223,6 +241,8 @@ class GameConsole : public BaseConsole, public IViewConsole {
   void OnGameExit();
   bool IsOptions() const { return is_options; }
   void RaiseOptionsOverTips();
+  // While the editor is open: the console over the field's column; back to the whole screen after.
+  void LayoutForEditor();
 
   // ---- editor info and positions ----
   void EnableInfo(bool enable);

@@ -23,6 +23,7 @@
 #include "framework/tween/Easing.h"
 #include "framework/tween/TweenMgr.h"
 #include "match/MatchMgr.h"
+#include "match/game/FieldShift.h"
 #include "match/records/MatchRecords.h"
 
 using engine::Transform;
@@ -538,14 +539,14 @@ float ViewChildProcessing::GetBottomAnchorY() {
 
 // ---------------------------------------------------------------- the frame
 
-// While the editor is open the field stands delta_field_x further left; the tutorial's balloon and
-// arrows, placed in interface space, follow it by the same distance.
+// While the editor is open the field stands aside (left of the editor's panel); the tutorial's balloon
+// and arrows, placed in interface space, follow it by the same distance.
 void ViewChildProcessing::TakeEditorShift() {
   editor_open = world != nullptr && !world->GetFilter<GameEditorComponent>().IsEmpty();
   editor_shift_x = 0.0f;
-  if (!editor_open || wndMgr == nullptr) return;
-  const float x = -GameEditorPosComponent::delta_field_x;
-  editor_shift_x = wndMgr->WorldToUISpace({x, 0.0f, 0.0f}).x - wndMgr->WorldToUISpace({0.0f, 0.0f, 0.0f}).x;
+  if (!editor_open) return;
+  if (wndMgr == nullptr) return;
+  if (auto* match = WorldModelLocator::GetModelInstance<Velk::Utilites::MatchMgr>()) editor_shift_x = FieldShiftUI(*match, *wndMgr);
 }
 
 void ViewChildProcessing::Run(float dt) {

@@ -11,13 +11,18 @@
 #include "editor/EditTipsPanel.h"
 #include "editor/EditorMenu.h"
 #include "engine/core/Log.h"
+#include "engine/device/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/scene/GameObject.h"
 #include "engine/util/Format.h"
 #include "field/views/TipsViews.h"
 #include "match/views/ViewChildProcessing.h"
 #include "framework/localization/LocalizationUtility.h"
 #include "framework/windows/WndParkedTypes.h"
+#include "match/records/MatchRecords.h"
 #include "tests/match/match_fixture.h"
 
 namespace matchtest {
@@ -338,6 +343,56 @@ TEST_F(TipsEditorTest, DraggedPreviewsFlowBackToTheShownStep) {
   ed->show_tips_index = 5;
   ed->SetTipsBaloonPos(1.0f, 1.0f);
   EXPECT_EQ(row->GetWrapData().bpv.y, after.bpv.y);
+}
+
+// In the editor's wide window the field's 9:16 column lies whole in the room left of the console's
+// panel, centred there (the match console follows that column: ComputeConsoleColumn).
+TEST_F(TipsEditorTest, TheFieldLiesWholeLeftOfThePanel) {
+  struct Size {
+    int32_t w, h;
+  };
+  // Screen-space x range of a rectangle (under its root canvas's camera) or of field points.
+  struct Span {
+    float l = 1e9f, r = -1e9f;
+    void Add(float x) { l = std::min(l, x), r = std::max(r, x); }
+  };
+  auto rectSpan = [](engine::Transform* t) {
+    Span s;
+    auto* rt = engine::AsRect(t);
+    if (!rt) return s;
+    engine::Canvas* top = nullptr;
+    for (engine::Transform* p = t; p; p = p->parent())
+      if (auto* c = p->gameObject().GetComponent<engine::Canvas>()) top = c;
+    engine::Vector3 c[4];
+    rt->GetWorldCorners(c);
+    for (const engine::Vector3& w : c) s.Add(engine::RectTransformUtility::WorldToScreenPoint(top ? top->renderCamera() : nullptr, w).x);
+    return s;
+  };
+  for (const Size size : {Size{1200, 800}, Size{1280, 720}, Size{1000, 800}}) {
+    SCOPED_TRACE(engine::Format("{0} x {1}", size.w, size.h));
+    engine::Screen::SetSize(size.w, size.h);
+    // The canvases are laid out to the screen as the drawing does it each frame.
+    for (int i = 0; i < 4; ++i) {
+      engine::Canvas::ForceUpdateCanvases();
+      Frame(1);
+    }
+    engine::Canvas::ForceUpdateCanvases();
+    const Span panel = rectSpan(ed->GetWidget("Right"));
+    ASSERT_LT(panel.l, panel.r);
+    engine::Transform* field = match->GetGameStart()->fieldtr.get();
+    ASSERT_NE(field, nullptr);
+    const auto* cam = field->parent()->gameObject().GetComponent<engine::Camera>();
+    ASSERT_NE(cam, nullptr);
+    Span column;
+    for (float x : {-Field()->horzExtent, Field()->horzExtent})
+      column.Add(engine::RectTransformUtility::WorldToScreenPoint(cam, field->TransformPoint({x, 0.0f, 0.0f})).x);
+    EXPECT_NEAR((column.l + column.r) * 0.5f, panel.l * 0.5f, 1.0f) << "centred in the room left of the panel";
+    if (column.r - column.l < panel.l) {
+      EXPECT_GE(column.l, 0.0f);
+      EXPECT_LE(column.r, panel.l);
+    }
+  }
+  engine::Screen::SetSize(450, 800);
 }
 
 // A previewed step's dim back comes over the canvas; the console, which the designer keeps using during
