@@ -3,6 +3,7 @@
 // Records live in fixed-size pages that never move, so a record's address is stable from Add until
 // the removal is applied (see World.h). A sparse array maps entity -> record slot and carries the
 // "listed" view that the filters see.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -64,8 +65,10 @@ class PoolBase {
 template <class T>
 class Pool final : public PoolBase {
  public:
-  // About 16 KiB per page, at least 16 records.
-  static constexpr size_t kPageRecords = sizeof(T) * 16 >= 16384 ? 16 : 16384 / sizeof(T);
+  // At most about 16 KiB per page, at least 16 records; a power of two, so a slot's page and place are
+  // a shift and a mask (every record access computes them).
+  static constexpr size_t kPageRecords = sizeof(T) * 16 >= 16384 ? 16 : std::bit_floor(16384 / sizeof(T));
+  static constexpr unsigned kPageShift = static_cast<unsigned>(std::countr_zero(kPageRecords));
 
   using PoolBase::PoolBase;
   ~Pool() override {
@@ -82,7 +85,7 @@ class Pool final : public PoolBase {
       free_.pop_back();
     } else {
       slot = static_cast<int32_t>(live_.size());
-      if (static_cast<size_t>(slot) / kPageRecords >= pages_.size()) pages_.push_back(std::unique_ptr<Page>(new Page));
+      if ((static_cast<size_t>(slot) >> kPageShift) >= pages_.size()) pages_.push_back(std::unique_ptr<Page>(new Page));
       live_.push_back(0);
     }
     new (Raw(slot)) T();
@@ -105,7 +108,7 @@ class Pool final : public PoolBase {
   };
   unsigned char* Raw(int32_t slot) {
     size_t s = static_cast<size_t>(slot);
-    return pages_[s / kPageRecords]->data + (s % kPageRecords) * sizeof(T);
+    return pages_[s >> kPageShift]->data + (s & (kPageRecords - 1)) * sizeof(T);
   }
 
   std::vector<std::unique_ptr<Page>> pages_;

@@ -126,9 +126,12 @@ World::~World() {
 
 Entity World::NewEntity() {
   Entity e;
-  if (!freeIds_.empty()) {
-    e = freeIds_.front();
-    freeIds_.pop_front();
+  if (freeHead_ < freeIds_.size()) {
+    e = freeIds_[freeHead_++];
+    if (freeHead_ == freeIds_.size()) {
+      freeIds_.clear();
+      freeHead_ = 0;
+    }
   } else {
     e = static_cast<Entity>(entities_.size());
     entities_.emplace_back();
@@ -263,6 +266,11 @@ void World::ProcessDelayedUpdates() {
     if (ed.alive || ed.released) continue;
     if (ed.firstType >= 0) continue;  // cannot happen: every held record has a queued change
     ed.released = true;
+    if (freeHead_ > 0 && freeHead_ * 2 >= freeIds_.size()) {
+      // Mostly taken: drop the taken front, so the list stays as long as the ids it holds.
+      freeIds_.erase(freeIds_.begin(), freeIds_.begin() + static_cast<std::ptrdiff_t>(freeHead_));
+      freeHead_ = 0;
+    }
     freeIds_.push_back(e);
   }
   deadPending_.clear();

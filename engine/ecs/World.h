@@ -42,7 +42,6 @@
 //
 // Not thread-safe: main thread only. Record constructors and destructors must not call the world.
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <new>
@@ -80,6 +79,11 @@ class World {
 
   template <class T>
   T* Add(Entity e);
+  // NewEntity() then Add<T>() in one step, as cheap as the pair can be (a new entity holds nothing, so
+  // none of Add's checks apply): the most common way to make a request or queue entry. Returns the new
+  // record (never nullptr); `made`, when given, receives the entity.
+  template <class T>
+  T* NewEntityWith(Entity* made = nullptr);
   template <class T>
   T* Get(Entity e);
   template <class T>
@@ -135,6 +139,8 @@ class World {
   template <class T>
   detail::Pool<T>& EnsurePool();
   template <class T>
+  [[gnu::noinline]] detail::Pool<T>& MakePool();  // the first use of T in this world
+  template <class T>
   detail::Pool<T>* FindPool() const;
   // A record that belongs to nothing, for Filter::Get on an entry without one (a caller's index error).
   template <class T>
@@ -150,6 +156,17 @@ class World {
     }
     ops_.push_back(Op{e, type});
     if (lock_ == 0) ProcessDelayedUpdates();
+  }
+  // A record was just added: listed at once when unlocked and nothing is being applied (nothing is
+  // pending then, so the change needs no queue), else queued.
+  void RecordAdded(Entity e, int32_t type, detail::SparseEntry& entry) {
+    if (lock_ == 0 && !applying_) {
+      entry.listed = true;
+      entry.stamp = ++changeStamp_;
+      for (Filter* f : filtersByType_[static_cast<size_t>(type)]) f->Update(e);
+      return;
+    }
+    Changed(e, type);
   }
   void ApplyComponentNow(Entity e, int32_t type);
   void ApplyComponent(Entity e, int32_t type);
@@ -173,7 +190,9 @@ class World {
   std::map<std::vector<int>, Filter*> filterIndex_;
   std::vector<int> filterKey_;  // lookup key scratch: systems ask for their filters every frame
   std::vector<EntityData> entities_;
-  std::deque<Entity> freeIds_;
+  // Released ids, oldest first from freeHead_ (a recycled id is the one that died longest ago).
+  std::vector<Entity> freeIds_;
+  size_t freeHead_ = 0;
   std::vector<Entity> deadPending_;
   std::vector<int32_t> retiredPools_;
   std::vector<Op> ops_;
@@ -195,6 +214,13 @@ detail::Pool<T>* World::FindPool() const {
 
 template <class T>
 detail::Pool<T>& World::EnsurePool() {
+  const size_t i = static_cast<size_t>(detail::ComponentTypeId<T>());
+  if (i < pools_.size() && pools_[i]) [[likely]] return *static_cast<detail::Pool<T>*>(pools_[i].get());
+  return MakePool<T>();
+}
+
+template <class T>
+detail::Pool<T>& World::MakePool() {
   int id = detail::ComponentTypeId<T>();
   size_t i = static_cast<size_t>(id);
   if (i >= pools_.size()) {
@@ -242,7 +268,27 @@ T* World::Add(Entity e) {
   entry.removed = false;
   ++entities_[static_cast<size_t>(e)].liveComponents;
   T* record = pool.Ptr(slot);
-  Changed(e, type);
+  RecordAdded(e, type, entry);
+  return record;
+}
+
+template <class T>
+T* World::NewEntityWith(Entity* made) {
+  const Entity e = NewEntity();
+  if (made) *made = e;
+  detail::Pool<T>& pool = EnsurePool<T>();
+  const int32_t type = pool.TypeId();
+  const int32_t slot = pool.Alloc();
+  // A new id, or one whose records were all released: its entry holds no record and no place in a list.
+  detail::SparseEntry& entry = pool.Ensure(e);
+  EntityData& ed = entities_[static_cast<size_t>(e)];
+  entry.nextType = -1;
+  ed.firstType = type;
+  entry.slot = slot;
+  entry.removed = false;
+  ed.liveComponents = 1;
+  T* record = pool.Ptr(slot);
+  RecordAdded(e, type, entry);
   return record;
 }
 

@@ -47,6 +47,8 @@ bool NodeGraph::Connect(Node& from, std::string_view fromPort, Node& to, std::st
     return false;
   out->connections.push_back(&to);
   in->connections.push_back(&from);
+  if (from.graph) ++from.graph->connectionsVersion;
+  if (to.graph && to.graph != from.graph) ++to.graph->connectionsVersion;
   return true;
 }
 

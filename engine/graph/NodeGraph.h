@@ -66,6 +66,9 @@ class NodeGraph : public Object {
  public:
   std::vector<std::unique_ptr<Node>> nodes;  // graph order
   int32_t lastIndexId = 0;
+  // Grows with every connection made to or from one of the graph's nodes: with the node count it tells
+  // a cache of the graph's shape that it is out of date.
+  uint64_t connectionsVersion = 0;
 
   Node* GetNodeById(int32_t nodeId) const;
   // Connects from.output-port -> to.input-port (appended at both ends); false when the ports don't fit.

@@ -83,19 +83,23 @@ void RadialFill(UiMesh& mesh, Rect r, Rect uv, float amount, Origin360 origin, b
     float along;
     Vector2 p;
   };
-  std::vector<Stop> stops{{0.0f, edgePoint(start)}};
+  // The start, the corners passed and the end: six at most, kept on the stack (a filled gauge or
+  // portrait ring is rebuilt every frame it changes).
+  Stop stops[6];
+  size_t n = 0;
+  stops[n++] = {0.0f, edgePoint(start)};
   Vector2 corners[4] = {{r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}, {r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}};
   for (const Vector2& c : corners) {
     float deg = Mathf::Atan2(c.y - centre.y, c.x - centre.x) * Mathf::Rad2Deg;
     float along = Mathf::Repeat((deg - start) * dir, 360.0f);
-    if (along > 0.0f && along < sweep) stops.push_back({along, c});
+    if (along > 0.0f && along < sweep) stops[n++] = {along, c};
   }
-  std::sort(stops.begin() + 1, stops.end(), [](const Stop& a, const Stop& b) { return a.along < b.along; });
-  stops.push_back({sweep, edgePoint(start + dir * sweep)});
+  std::sort(stops + 1, stops + n, [](const Stop& a, const Stop& b) { return a.along < b.along; });
+  stops[n++] = {sweep, edgePoint(start + dir * sweep)};
   auto uvOf = [&](Vector2 p) { return Lerp2(uv, Rect::PointToNormalized(r, p)); };
   int32_t c0 = mesh.AddVertex(centre, color, uvOf(centre));
   int32_t prev = mesh.AddVertex(stops[0].p, color, uvOf(stops[0].p));
-  for (size_t i = 1; i < stops.size(); ++i) {
+  for (size_t i = 1; i < n; ++i) {
     int32_t cur = mesh.AddVertex(stops[i].p, color, uvOf(stops[i].p));
     mesh.AddTriangle(c0, prev, cur);
     prev = cur;

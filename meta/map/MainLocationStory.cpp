@@ -83,10 +83,9 @@ bool MainLocation::PrepareLevelGraph(int32_t level_num, LevelTriggerType trigger
       PrepareStateNode(st);
       tm = st->act_time;
     }
-    // The queue's record as the location manager makes it, with one pass over the world's delayed
-    // updates after the whole chain rather than one per record.
-    auto& r = *_world->Add<TaskNodeQueueComponent>(_world->NewEntity());
-    r = TaskNodeQueueComponent{};
+    // The queue's record as the location manager makes it; when the world is locked, one pass over
+    // its delayed updates after the whole chain rather than one per record.
+    auto& r = *_world->NewEntityWith<TaskNodeQueueComponent>();
     r.index = static_cast<int32_t>(index);
     r.tmmove = tm;
     r.node = node;

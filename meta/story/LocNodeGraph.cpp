@@ -1,6 +1,7 @@
 #include "meta/story/LocNodeGraph.h"
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -73,80 +74,105 @@ engine::Node* LocNodeGraph::CopyNode(const engine::Node& source) {
   return nodes.back().get();
 }
 
-namespace {
-// Node ids from 1 up to this bound are counted in a table; content keeps its ids far below it.
-constexpr int32_t kPathTableIds = 1 << 16;
-}  // namespace
-
-bool LocNodeGraph::OnPath(const engine::Node* node) const {
-  const int32_t id = node ? node->id : 0;
-  if (id > 0 && id < kPathTableIds && (static_cast<size_t>(id) >= onPath_.size() || onPath_[id] == 0)) return false;
-  // A counted id may belong to another node of the same id: the path itself decides.
-  for (const WalkFrame& f : walk_)
-    if (f.node == node) return true;
-  return false;
+int32_t LocNodeGraph::PortIndex::Find(const engine::Node* n) const {
+  auto it = std::lower_bound(byNode.begin(), byNode.end(), n,
+                             [](const std::pair<const engine::Node*, int32_t>& e, const engine::Node* key) {
+                               return std::less<const engine::Node*>()(e.first, key);
+                             });
+  return it != byNode.end() && it->first == n ? it->second : -1;
 }
 
-void LocNodeGraph::MarkPath(const engine::Node* node, int delta) const {
-  const int32_t id = node ? node->id : 0;
-  if (id <= 0 || id >= kPathTableIds) return;
-  if (static_cast<size_t>(id) >= onPath_.size()) onPath_.resize(static_cast<size_t>(id) + 1, 0);
-  onPath_[id] = static_cast<uint16_t>(onPath_[id] + delta);
-}
-
-namespace {
-// The node's port of that name. Compared in line: the names are a few letters, and the walk asks once
-// per node.
-const engine::NodePort* WalkPort(const engine::Node* n, std::string_view name) {
-  if (!n) return nullptr;
-  for (const auto& p : n->ports()) {
-    const std::string& pn = p->name;
-    if (pn.size() != name.size()) continue;
-    size_t i = 0;
-    while (i < name.size() && pn[i] == name[i]) ++i;
-    if (i == name.size()) return p.get();
+void LocNodeGraph::BuildIndex(PortIndex& ix, std::string_view portname, const engine::Node* start) const {
+  ix.port.assign(portname);
+  ix.version = connectionsVersion;
+  ix.nodeCount = nodes.size();
+  ix.valid = true;
+  ix.node.clear();
+  ix.byNode.clear();
+  const auto byPointer = [](const std::pair<const engine::Node*, int32_t>& a,
+                            const std::pair<const engine::Node*, int32_t>& b) {
+    return std::less<const engine::Node*>()(a.first, b.first);
+  };
+  for (const auto& n : nodes) {
+    ix.byNode.emplace_back(n.get(), static_cast<int32_t>(ix.node.size()));
+    ix.node.push_back(n.get());
   }
-  return nullptr;
+  std::sort(ix.byNode.begin(), ix.byNode.end(), byPointer);
+  // Nodes of no graph (or another one), met as the start or at a connection's end, are numbered too.
+  auto number = [&](engine::Node* n) {
+    const std::pair<const engine::Node*, int32_t> e{n, static_cast<int32_t>(ix.node.size())};
+    ix.byNode.insert(std::upper_bound(ix.byNode.begin(), ix.byNode.end(), e, byPointer), e);
+    ix.node.push_back(n);
+    if (!n || n->graph != this) ix.valid = false;
+    return e.second;
+  };
+  if (start && ix.Find(start) < 0) number(const_cast<engine::Node*>(start));
+  ix.first.clear();
+  ix.child.clear();
+  for (size_t k = 0; k < ix.node.size(); ++k) {
+    ix.first.push_back(static_cast<int32_t>(ix.child.size()));
+    const engine::Node* n = ix.node[k];
+    const engine::NodePort* port = nullptr;
+    if (n)
+      for (const auto& p : n->ports())
+        if (p->name == portname) {
+          port = p.get();
+          break;
+        }
+    if (!port) continue;
+    for (engine::Node* c : port->connections) {
+      const int32_t ci = ix.Find(c);
+      ix.child.push_back(ci >= 0 ? ci : number(c));
+    }
+  }
+  ix.first.push_back(static_cast<int32_t>(ix.child.size()));
 }
-}  // namespace
+
+const LocNodeGraph::PortIndex& LocNodeGraph::IndexFor(std::string_view portname, const engine::Node* start) const {
+  PortIndex* slot = nullptr;
+  for (PortIndex& ix : indices_)
+    if (ix.port == portname) slot = &ix;
+  if (!slot)
+    for (PortIndex& ix : indices_)
+      if (ix.port.empty()) slot = &ix;
+  if (!slot) slot = &indices_[portname == "output" ? 0 : 1];
+  // An index that met nodes of no graph is made again on every walk: their connections change unseen.
+  if (!slot->valid || slot->version != connectionsVersion || slot->nodeCount != nodes.size())
+    BuildIndex(*slot, portname, nullptr);
+  if (slot->Find(start) >= 0) return *slot;
+  // A start (or a node met) outside the graph: an index for this walk only.
+  BuildIndex(scratchIndex_, portname, start);
+  return scratchIndex_;
+}
 
 // Depth first, each node's connections in their stored order; a node reached along two paths is
 // listed once per path. Kept on an explicit stack, so a long chain is no deep recursion.
 void LocNodeGraph::GetNextNodeArr(engine::Node* node, std::string_view portname, std::vector<engine::Node*>& arr) const {
+  if (!node) return;
+  const PortIndex& ix = IndexFor(portname, node);
+  const int32_t root = ix.Find(node);
+  if (root < 0) return;
+  onPath_.assign(ix.node.size(), 0);
   walk_.clear();
-  if (onPath_.size() < static_cast<size_t>(lastIndexId) + 1 && lastIndexId < kPathTableIds)
-    onPath_.resize(static_cast<size_t>(lastIndexId) + 1, 0);
-  std::fill(onPath_.begin(), onPath_.end(), 0);
-  const engine::NodePort* port = WalkPort(node, portname);
-  if (!port) return;
-  // Ids in the table are counted in line; any other is left to MarkPath.
-  auto mark = [this](const engine::Node* n, int delta) {
-    const int32_t id = n->id;
-    if (id > 0 && static_cast<size_t>(id) < onPath_.size()) onPath_[id] = static_cast<uint16_t>(onPath_[id] + delta);
-    else MarkPath(n, delta);
-  };
-  walk_.push_back({node, &port->connections, 0});
-  mark(node, 1);
+  walk_.push_back({root, ix.first[static_cast<size_t>(root)], ix.first[static_cast<size_t>(root) + 1]});
+  onPath_[static_cast<size_t>(root)] = 1;
   while (!walk_.empty()) {
     WalkFrame& top = walk_.back();
-    if (top.next >= top.connections->size()) {
-      mark(top.node, -1);
+    if (top.next >= top.end) {
+      onPath_[static_cast<size_t>(top.node)] = 0;
       walk_.pop_back();
       continue;
     }
-    engine::Node* n = (*top.connections)[top.next++];
-    const int32_t id = n ? n->id : 0;
-    const bool free = id > 0 && static_cast<size_t>(id) < onPath_.size() && onPath_[id] == 0;
-    if (!free && OnPath(n)) {
+    const auto c = static_cast<size_t>(ix.child[static_cast<size_t>(top.next++)]);
+    engine::Node* n = ix.node[c];
+    if (onPath_[c]) {
       engine::Log::Error(engine::Format("story graph: node {0} leads back to node {1} (a cycle): not entered",
-                                        top.node->id, id));
+                                        ix.node[static_cast<size_t>(top.node)]->id, n->id));
       continue;
     }
     arr.push_back(n);
-    if (const engine::NodePort* p = WalkPort(n, portname)) {
-      walk_.push_back({n, &p->connections, 0});  // `top` is not used past here: the push may move it
-      mark(n, 1);
-    }
+    onPath_[c] = 1;
+    walk_.push_back({static_cast<int32_t>(c), ix.first[c], ix.first[c + 1]});  // `top` may move: not used past here
   }
 }
 

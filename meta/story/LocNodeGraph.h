@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "data/records/DataEnums.h"
@@ -277,19 +278,34 @@ class LocNodeGraph : public engine::NodeGraph {
 
  private:
   void GetNextNodeArr(engine::Node* node, std::string_view portname, std::vector<engine::Node*>& arr) const;
-  // The walk's current path, one frame per node with the next connection to follow: a connection back
-  // onto one of them is a cycle in the content and is not entered (it would never end).
+  // The graph's shape along one port kind, kept between walks: every node by number with the numbers of
+  // the nodes its port leads to, in connection order. A walk then follows small arrays instead of each
+  // node's ports. Made again when a connection is added or the node count changes.
+  struct PortIndex {
+    std::string port;
+    uint64_t version = 0;
+    size_t nodeCount = 0;
+    bool valid = false;
+    std::vector<engine::Node*> node;                            // by number
+    std::vector<int32_t> first;                                 // children of k: child[first[k] .. first[k + 1])
+    std::vector<int32_t> child;
+    std::vector<std::pair<const engine::Node*, int32_t>> byNode;  // sorted, for the start node's number
+    int32_t Find(const engine::Node* n) const;
+  };
+  // The index for that port; `start` is numbered too when it is not one of the graph's nodes.
+  const PortIndex& IndexFor(std::string_view portname, const engine::Node* start) const;
+  void BuildIndex(PortIndex& ix, std::string_view portname, const engine::Node* start) const;
+  mutable std::array<PortIndex, 2> indices_;  // the two port names the walks use
+  mutable PortIndex scratchIndex_;           // a walk from or into nodes of no graph: not kept
+  // The walk's current path, one frame per node with the next child to follow: a child already on the
+  // path is a cycle in the content and is not entered (it would never end).
   struct WalkFrame {
-    const engine::Node* node = nullptr;
-    const std::vector<engine::Node*>* connections = nullptr;
-    size_t next = 0;
+    int32_t node = 0;
+    int32_t next = 0;
+    int32_t end = 0;
   };
   mutable std::vector<WalkFrame> walk_;
-  // How many times each node id is on the path (ids the table cannot hold are looked up in `walk_`
-  // itself): the cycle check costs no search along the path while it finds nothing.
-  mutable std::vector<uint16_t> onPath_;
-  bool OnPath(const engine::Node* node) const;
-  void MarkPath(const engine::Node* node, int delta) const;
+  mutable std::vector<uint8_t> onPath_;  // by node number
   struct KindEntry {
     const std::type_info* type = nullptr;
     bool task = false;

@@ -501,10 +501,11 @@ void MainPanel::SetNumberText(engine::Text& t, const char* prefix, int32_t n, in
   char buf[40];
   const size_t p = std::min(std::strlen(prefix), size_t{8});
   std::memcpy(buf, prefix, p);
-  char* end = std::to_chars(buf + p, buf + sizeof(buf), n).ptr;
-  if (of >= 0) {
+  char* const last = buf + sizeof(buf);
+  char* end = std::to_chars(buf + p, last, n).ptr;  // 8 + 11 + 1 + 11 characters at most: always fits
+  if (of >= 0 && end < last) {
     *end++ = '/';
-    end = std::to_chars(end, buf + sizeof(buf), of).ptr;
+    end = std::to_chars(end, last, of).ptr;
   }
   const std::string_view v(buf, static_cast<size_t>(end - buf));
   if (t.text != v) t.text.assign(v);

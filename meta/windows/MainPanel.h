@@ -208,6 +208,5 @@ class MainPanel : public BaseConsole, public IMainPanelBlock {
   std::vector<Effect> effects_;
   FlyingCoinFaces coinFaces_;
   uint32_t levelChestFullR_ = 0, resourceR_ = 0;
-  uint32_t starChestR_ = 0;
   bool inited_ = false;
 };

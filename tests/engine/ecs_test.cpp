@@ -659,3 +659,135 @@ TEST(Ecs, RandomOpsMatchAnOrderedModel) {
   EXPECT_EQ(Entities(fa), ma);
   EXPECT_EQ(Entities(fac), mac);
 }
+
+// NewEntityWith<T>() is NewEntity() then Add<T>(): two worlds run the same random script, one making
+// entities the long way and one in a single step, inside and outside locks, with removals that recycle
+// ids and a filter made late. Ids, records, filter orders and counts stay equal throughout.
+TEST(Ecs, NewEntityWithActsAsNewEntityThenAdd) {
+  struct Side {
+    World world;
+    Filter* pos = nullptr;
+    Filter* posVel = nullptr;
+    Filter* posNoWait = nullptr;
+    Filter* velNoPos = nullptr;
+    Filter* late = nullptr;
+    std::vector<Entity> live;
+  };
+  Side sides[2];
+  for (Side& s : sides) {
+    s.pos = &s.world.GetFilter<Pos>();
+    s.posVel = &s.world.GetFilter<Pos, Vel>();
+    s.posNoWait = &s.world.GetFilter<Pos>(Exc<Wait>{});
+    s.velNoPos = &s.world.GetFilter<Vel>(Exc<Pos>{});
+  }
+  uint32_t rng = 777;
+  auto next = [&](uint32_t n) {
+    rng ^= rng << 13;
+    rng ^= rng >> 17;
+    rng ^= rng << 5;
+    return rng % n;
+  };
+  for (int step = 0; step < 6000; ++step) {
+    const uint32_t op = next(12);
+    const uint32_t pick = next(1000);
+    const int value = static_cast<int>(next(100));
+    if (step == 3000)
+      for (Side& s : sides) s.late = &s.world.GetFilter<Pos>(Exc<Vel>{});
+    for (int k = 0; k < 2; ++k) {
+      Side& s = sides[k];
+      World& w = s.world;
+      const bool oneStep = k == 1;
+      if (op < 4 || s.live.empty()) {
+        Entity e = NoEntity;
+        if (op == 1 || op == 3) {  // a Vel entity
+          Vel* v = oneStep ? w.NewEntityWith<Vel>(&e) : w.Add<Vel>(e = w.NewEntity());
+          ASSERT_NE(v, nullptr);
+          EXPECT_EQ(v->v, 0);
+          v->v = value;
+        } else {
+          Pos* p = oneStep ? w.NewEntityWith<Pos>(&e) : w.Add<Pos>(e = w.NewEntity());
+          ASSERT_NE(p, nullptr);
+          EXPECT_EQ(p->x, 0);
+          p->x = value;
+        }
+        s.live.push_back(e);
+        continue;
+      }
+      const size_t i = pick % s.live.size();
+      const Entity e = s.live[i];
+      switch (op) {
+        case 4: w.Get<Vel>(e)->v = value; break;
+        case 5: w.Get<Pos>(e)->x = value; break;
+        case 6: w.Del<Pos>(e); break;
+        case 7: w.Get<Wait>(e); break;
+        case 8: w.Del<Wait>(e); break;
+        case 9: w.DelEntity(e); break;
+        case 10: w.IsLocked() ? w.Unlock() : w.Lock(); break;
+        default: w.ProcessDelayedUpdates(); break;
+      }
+      if (!w.IsAlive(e)) {
+        s.live[i] = s.live.back();
+        s.live.pop_back();
+      }
+    }
+    ASSERT_EQ(sides[0].live, sides[1].live) << "step " << step;
+    ASSERT_EQ(Entities(*sides[0].pos), Entities(*sides[1].pos)) << "step " << step;
+    ASSERT_EQ(Entities(*sides[0].posVel), Entities(*sides[1].posVel)) << "step " << step;
+    ASSERT_EQ(Entities(*sides[0].posNoWait), Entities(*sides[1].posNoWait)) << "step " << step;
+    ASSERT_EQ(Entities(*sides[0].velNoPos), Entities(*sides[1].velNoPos)) << "step " << step;
+    if (sides[0].late) ASSERT_EQ(Entities(*sides[0].late), Entities(*sides[1].late)) << "step " << step;
+    ASSERT_EQ(sides[0].world.PendingCount(), sides[1].world.PendingCount()) << "step " << step;
+    ASSERT_EQ(sides[0].world.GetEntitiesCount(), sides[1].world.GetEntitiesCount()) << "step " << step;
+  }
+  for (Side& s : sides)
+    if (s.world.IsLocked()) s.world.Unlock();
+  for (const Entity e : sides[0].live) {
+    ASSERT_EQ(sides[0].world.GetComponentsCount(e), sides[1].world.GetComponentsCount(e));
+    const Pos* a = sides[0].world.TryGet<Pos>(e);
+    const Pos* b = sides[1].world.TryGet<Pos>(e);
+    ASSERT_EQ(a == nullptr, b == nullptr);
+    if (a) EXPECT_EQ(a->x, b->x);
+  }
+  // The one-step entity's records are released like any other: its id comes back empty.
+  World& w = sides[1].world;
+  Entity e = NoEntity;
+  w.NewEntityWith<Name>(&e)->text = "a record long enough to live on the heap";
+  w.Add<Pos>(e);
+  w.DelEntity(e);
+  for (Side& s : sides)
+    for (const Entity x : s.live) s.world.DelEntity(x);
+  EXPECT_EQ(w.GetEntitiesCount(), 0);
+  EXPECT_EQ(sides[1].pos->Count(), 0);
+}
+
+// Freed ids come back oldest first, however the frees and the new entities interleave.
+TEST(Ecs, RecycledIdsComeBackOldestFirst) {
+  World world;
+  std::vector<Entity> freed;  // the model: oldest first
+  std::vector<Entity> live;
+  size_t head = 0;
+  uint32_t rng = 4242;
+  auto next = [&](uint32_t n) {
+    rng ^= rng << 13;
+    rng ^= rng >> 17;
+    rng ^= rng << 5;
+    return rng % n;
+  };
+  for (int step = 0; step < 20000; ++step) {
+    // Runs of frees and of new entities, so the free list both fills up and drains.
+    const bool make = live.empty() || ((step / 300) % 2 == 0 ? next(4) != 0 : next(4) == 0);
+    if (make) {
+      const Entity e = world.NewEntity();
+      world.Add<Pos>(e);
+      if (head < freed.size()) ASSERT_EQ(e, freed[head++]) << "step " << step;
+      live.push_back(e);
+    } else {
+      const size_t i = next(static_cast<uint32_t>(live.size()));
+      world.DelEntity(live[i]);
+      freed.push_back(live[i]);
+      live[i] = live.back();
+      live.pop_back();
+    }
+  }
+  EXPECT_EQ(world.GetEntitiesCount(), static_cast<int>(live.size()));
+}

@@ -3,7 +3,10 @@
 // fast-forward, and broken content (cycles, kinds without a run step, dialogues without steps).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -319,6 +322,65 @@ TEST(LocNodeGraphTest, TheCycleCheckHoldsWhateverTheIds) {
     std::vector<engine::Node*> again{n[3]};
     g.GetAllChildArr(n[0], again);
     EXPECT_EQ(again.size(), 5u) << c.name << ": the buffer is cleared and the marks of the last walk are gone";
+  }
+}
+
+// The walk keeps the graph's shape between walks: every later connection or node, also one in another
+// graph the walk passes into or starts from, shows in the next walk. g: t -> a -> b, c unconnected;
+// h (another graph): x -> y, z unconnected.
+TEST(LocNodeGraphTest, AWalkSeesEveryChangeMadeSinceTheLast) {
+  RegisterStoryTypes();
+  struct Graphs {
+    LocNodeGraph g, h;
+    std::map<char, engine::Node*> n;
+    void Link(char from, char to) { ASSERT_TRUE(engine::NodeGraph::Connect(*n[from], "output", *n[to], "input")); }
+    // The walk of the start's own graph, or of `in`.
+    std::string Walk(char from, bool parents = false, LocNodeGraph* in = nullptr) {
+      LocNodeGraph& owner = in ? *in : n[from]->graph == &h ? h : g;
+      std::string out;
+      for (engine::Node* x : parents ? owner.GetAllParentArr(n[from]) : owner.GetAllChildArr(n[from]))
+        for (const auto& [name, node] : n)
+          if (node == x) out += name;
+      return out;
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Graphs&)> change;
+    std::function<std::string(Graphs&)> walk;
+    const char* before;
+    const char* after;
+  };
+  const auto fromT = [](Graphs& s) { return s.Walk('t'); };
+  const Case cases[] = {
+      {"a connection", [](Graphs& s) { s.Link('b', 'c'); }, fromT, "ab", "abc"},
+      {"a node", [](Graphs& s) {
+         s.n['d'] = s.g.AddNode("PermissionNode");
+         s.Link('a', 'd');
+       }, fromT, "ab", "abd"},
+      {"a connection inside the graph passed into", [](Graphs& s) {
+         s.Link('b', 'x');
+         EXPECT_EQ(s.Walk('t'), "abxy");
+         s.Link('y', 'z');
+       }, fromT, "ab", "abxyz"},
+      {"a connection of a start in another graph", [](Graphs& s) { s.Link('x', 'z'); },
+       [](Graphs& s) { return s.Walk('x', false, &s.g); }, "y", "yz"},
+      {"parents, then children", [](Graphs& s) {
+         EXPECT_EQ(s.Walk('b', true), "at");
+         s.Link('t', 'b');
+         EXPECT_EQ(s.Walk('b', true), "att") << "a, its parent t, and t again";
+       }, fromT, "ab", "abb"},
+  };
+  for (const Case& c : cases) {
+    Graphs s;
+    for (char k : {'t', 'a', 'b', 'c'}) s.n[k] = s.g.AddNode(k == 't' ? "LevelTriggerNode" : "PermissionNode");
+    for (char k : {'x', 'y', 'z'}) s.n[k] = s.h.AddNode("PermissionNode");
+    s.Link('t', 'a');
+    s.Link('a', 'b');
+    s.Link('x', 'y');
+    EXPECT_EQ(c.walk(s), c.before) << c.name;
+    c.change(s);
+    EXPECT_EQ(c.walk(s), c.after) << c.name;
   }
 }
 
