@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocCounter.h"
-#include "bench/BenchPlayer.h"
+#include "bench/BenchGame.h"
 
 #include <chrono>
 #include <cstdio>
@@ -75,27 +75,17 @@ bool StartOnce() {
   static int state = 0;
   if (state != 0) return state > 0;
   state = -1;
-  engine::Log::SetEcho(false);
-  const char* res = std::getenv("CARDGAME_RESOURCES");
-  engine::Application::SetResourcesPath(res ? res : "resources");
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "cardgame_editor_bench";
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  engine::Application::SetPersistentDataPath(data.string());
-  engine::Application::SetDataPath((data / "project").string());
   auto fail = [](const char* why) {
     std::fprintf(stderr, "editor_bench: %s\n", why);
     return false;
   };
-  if (!WritePlayer(res ? res : "resources", data.string())) return fail("the player was not written");
-  engine::Application::SetHeadless(true);
-  engine::NullBackend::Open();
-  RegisterStartupTypes();
+  const std::filesystem::path data = benchgame::Prepare("cardgame_editor_bench", WritePlayer);
+  if (data.empty()) return fail("the player was not written");
+  engine::Application::SetDataPath((data / "project").string());
   // As `game --editor 6` starts: the level dealt from the map with the editor open.
   LocationStart::RequestEditor(true);
   LocationStart::RequestFirstLevel(6);
-  if (!engine::SceneManager::LoadScene("Splash")) return fail("no splash scene");
-  if (!RunUntil([] { return LocationStart::ShownTime() >= 0.0f; })) return fail("the map was not shown");
+  if (!benchgame::RunToMap(std::chrono::microseconds(200))) return fail("the map was not shown");
   MatchMgr* m = Match();
   if (!m) return fail("no match manager");
   if (!RunUntil([m] { return m->IsGame() && !m->IsGameShowInProgress() && Console() && Console()->fieldinfo; }))

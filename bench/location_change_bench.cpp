@@ -18,7 +18,7 @@
 // Each iteration then changes back to Loc01, untimed.
 #include <benchmark/benchmark.h>
 
-#include "bench/BenchPlayer.h"
+#include "bench/BenchGame.h"
 
 #include <algorithm>
 #include <chrono>
@@ -55,18 +55,7 @@ bool WritePlayer(const std::string& res, const std::string& data) {
   auto player = benchplayer::Today(19);
   player->pg[0].set_playlocation(LocType::Loc01);
   player->pg[0].set_dailybonusday(GlobalUtilites::GetTotalDay());
-  player->psc.emplace_back();
-  player->psc[0].set_open_count(1000);
-  player->plc.emplace_back();
-  player->plc[0].set_level_open(24);
-  PlayerCustomTipsInfo tip;
-  tip.set_tipsid(16);
-  tip.set_active(true);
-  player->ct.push_back(tip);
-  player->pcli.emplace_back();
-  player->pcli[0].set_chal_id(1);
-  player->pcli[0].set_is_start_wnd_show(true);
-  player->pcli[0].set_chal_time(static_cast<int32_t>(engine::SystemClock::NowLocalSeconds()) + 86400);
+  benchgame::SeenChallenge(*player);
   return benchplayer::Save(res, data, player);
 }
 
@@ -74,24 +63,7 @@ bool StartOnce() {
   static int state = 0;
   if (state != 0) return state > 0;
   state = -1;
-  engine::Log::SetEcho(false);
-  const char* res = std::getenv("CARDGAME_RESOURCES");
-  const std::string resDir = res ? res : std::string(CARDGAME_SOURCE_DIR) + "/resources";
-  engine::Application::SetResourcesPath(resDir);
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "cardgame_loc_change_bench";
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  engine::Application::SetPersistentDataPath(data.string());
-  if (!WritePlayer(resDir, data.string())) return false;
-  engine::Application::SetHeadless(true);
-  engine::NullBackend::Open();
-  RegisterStartupTypes();
-  if (!engine::SceneManager::LoadScene("Splash")) return false;
-  for (int i = 0; i < 3000 && LocationStart::ShownTime() < 0.0f; ++i) {
-    engine::NullBackend::Run(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the file and parse jobs run meanwhile
-  }
-  if (LocationStart::ShownTime() < 0.0f) return false;
+  if (benchgame::Prepare("cardgame_loc_change_bench", WritePlayer).empty() || !benchgame::RunToMap()) return false;
   engine::NullBackend::Run(600);
   state = 1;
   return true;

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocCounter.h"
-#include "bench/BenchPlayer.h"
+#include "bench/BenchGame.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -42,23 +42,7 @@ bool StartOnce() {
   static int state = 0;
   if (state != 0) return state > 0;
   state = -1;
-  engine::Log::SetEcho(false);
-  const char* res = std::getenv("CARDGAME_RESOURCES");
-  engine::Application::SetResourcesPath(res ? res : "resources");
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "cardgame_map_frame_bench";
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  engine::Application::SetPersistentDataPath(data.string());
-  if (!WritePlayer(res ? res : "resources", data.string())) return false;
-  engine::Application::SetHeadless(true);
-  engine::NullBackend::Open();
-  RegisterStartupTypes();
-  if (!engine::SceneManager::LoadScene("Splash")) return false;
-  for (int i = 0; i < 3000 && LocationStart::ShownTime() < 0.0f; ++i) {
-    engine::NullBackend::Run(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the file and parse jobs run meanwhile
-  }
-  if (LocationStart::ShownTime() < 0.0f) return false;
+  if (benchgame::Prepare("cardgame_map_frame_bench", WritePlayer).empty() || !benchgame::RunToMap()) return false;
   engine::NullBackend::Run(600);  // the map's opening windows and moves come and settle
   state = 1;
   return true;
