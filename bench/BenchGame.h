@@ -54,6 +54,26 @@ inline bool RunToMap(std::chrono::microseconds pause = std::chrono::milliseconds
   return LocationStart::ShownTime() >= 0.0f;
 }
 
+// Starts the game once per program (with `write`'s player in the data folder `name`) and runs it to
+// the map shown, then `settle` frames for its opening windows and moves; later calls say how it went.
+template <class Write>
+bool BootOnce(const char* name, Write write, int settle = 600) {
+  static int state = 0;
+  if (state != 0) return state > 0;
+  state = -1;
+  if (Prepare(name, write).empty() || !RunToMap()) return false;
+  engine::NullBackend::Run(settle);
+  state = 1;
+  return true;
+}
+
+// One frame, timed: its CPU time in milliseconds.
+inline double FrameMs() {
+  const auto t0 = std::chrono::steady_clock::now();
+  engine::NullBackend::Run(1);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
 // The player has seen challenge 1's opening window (running for a day more) and the lobby's tip, so
 // the map opens without them.
 inline void SeenChallenge(WrapData& player) {

@@ -46,15 +46,7 @@ bool WritePlayer(const std::string& res, const std::string& data) {
   return benchplayer::Save(res, data, player);
 }
 
-bool StartOnce() {
-  static int state = 0;
-  if (state != 0) return state > 0;
-  state = -1;
-  if (benchgame::Prepare("cardgame_chal_switch_bench", WritePlayer).empty() || !benchgame::RunToMap()) return false;
-  engine::NullBackend::Run(600);
-  state = 1;
-  return true;
-}
+bool StartOnce() { return benchgame::BootOnce("cardgame_chal_switch_bench", WritePlayer); }
 
 // Frames until `done` (at most `limit`), each frame's CPU time summed into `work` and its longest
 // kept in `longest`; a frame that did nothing but wait for the worker yields the CPU a little.
@@ -62,9 +54,7 @@ template <class F>
 int RunUntil(F done, int limit, double* work = nullptr, double* longest = nullptr) {
   int n = 0;
   while (n < limit && !done()) {
-    const auto t0 = Clock::now();
-    engine::NullBackend::Run(1);
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    const double ms = benchgame::FrameMs();
     if (work) *work += ms;
     if (longest) *longest = std::max(*longest, ms);
     ++n;

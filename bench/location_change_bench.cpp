@@ -59,21 +59,7 @@ bool WritePlayer(const std::string& res, const std::string& data) {
   return benchplayer::Save(res, data, player);
 }
 
-bool StartOnce() {
-  static int state = 0;
-  if (state != 0) return state > 0;
-  state = -1;
-  if (benchgame::Prepare("cardgame_loc_change_bench", WritePlayer).empty() || !benchgame::RunToMap()) return false;
-  engine::NullBackend::Run(600);
-  state = 1;
-  return true;
-}
-
-double FrameMs() {
-  const auto t0 = Clock::now();
-  engine::NullBackend::Run(1);
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
+bool StartOnce() { return benchgame::BootOnce("cardgame_loc_change_bench", WritePlayer); }
 
 // The map of `type` is the live location, no switch runs and the main panel is shown.
 bool MapShown(LocType type) {
@@ -95,7 +81,7 @@ int Until(F done, int limit = 3000) {
 // The idle map's frame, the mean of `n`.
 double IdleFrameMs(int n) {
   double sum = 0.0;
-  for (int i = 0; i < n; ++i) sum += FrameMs();
+  for (int i = 0; i < n; ++i) sum += benchgame::FrameMs();
   return sum / n;
 }
 
@@ -130,7 +116,7 @@ void BM_LocationChangeLoc01ToLoc02(benchmark::State& state) {
           default: break;
         }
       }
-      const double ms = FrameMs();
+      const double ms = benchgame::FrameMs();
       work += ms;
       stage[s] += ms;
       longest = std::max(longest, ms);

@@ -37,16 +37,7 @@ bool WritePlayer(const std::string& res, const std::string& data) {
   return benchplayer::Save(res, data, benchplayer::Today(5));
 }
 
-// Starts the game once and runs it until the map is shown and settled.
-bool StartOnce() {
-  static int state = 0;
-  if (state != 0) return state > 0;
-  state = -1;
-  if (benchgame::Prepare("cardgame_map_frame_bench", WritePlayer).empty() || !benchgame::RunToMap()) return false;
-  engine::NullBackend::Run(600);  // the map's opening windows and moves come and settle
-  state = 1;
-  return true;
-}
+bool StartOnce() { return benchgame::BootOnce("cardgame_map_frame_bench", WritePlayer); }
 
 MainLocation* Map() {
   auto* loc = WorldModelLocator::GetModelInstance<LocationMgr>();

@@ -275,9 +275,10 @@ ConsoleColumnLayout ComputeConsoleColumn(Vector2 colMin, Vector2 colMax, Vector2
 }
 
 void GameConsole::LayoutForEditor() {
+  const bool editor = matchMgr && matchMgr->IsEditor();
+  if (!editor && !editor_column) return;  // a game's every frame: nothing to lay out or take back
   auto* rt = dynamic_cast<engine::RectTransform*>(&transform());
   if (!rt) return;
-  const bool editor = matchMgr && matchMgr->IsEditor();
   GameComponent* game = editor ? matchMgr->GetGameStart() : nullptr;
   engine::Transform* field = game ? game->fieldtr.get() : nullptr;
   CameraComponent* cam = wndMgr ? wndMgr->GetCameraCmp() : nullptr;

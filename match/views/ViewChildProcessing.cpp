@@ -544,8 +544,7 @@ float ViewChildProcessing::GetBottomAnchorY() {
 void ViewChildProcessing::TakeEditorShift() {
   editor_open = world != nullptr && !world->GetFilter<GameEditorComponent>().IsEmpty();
   editor_shift_x = 0.0f;
-  if (!editor_open) return;
-  if (wndMgr == nullptr) return;
+  if (!editor_open || wndMgr == nullptr) return;
   if (auto* match = WorldModelLocator::GetModelInstance<Velk::Utilites::MatchMgr>()) editor_shift_x = FieldShiftUI(*match, *wndMgr);
 }
 

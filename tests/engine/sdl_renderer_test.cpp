@@ -250,15 +250,28 @@ TEST_F(SdlRendererTest, QuadsTurnedByRightAnglesShowTheirTextureTurned) {
 namespace engine {
 namespace {
 
+// A phone-sized software target, for draws whose size matters to SDL's triangle filler.
+class SdlRendererLargeQuads : public ::testing::Test {
+ protected:
+  static constexpr int kW = 450, kH = 800;
+  void SetUp() override {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+  }
+  void TearDown() override {
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (surface) SDL_FreeSurface(surface);
+  }
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* sdl = nullptr;
+};
+
 // A screen-sized quad of part of a big atlas page: SDL 2.26's software triangle filler read outside
 // the page there (a crash), and drawing it in pieces left seams. It must cover every pixel, as a
 // smaller panel over part of the screen must.
-TEST(SdlRendererLargeQuads, ABigPageUnderAScreenSizedQuadDrawsWholeWithoutSeams) {
-  constexpr int kW = 450, kH = 800;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
-  ASSERT_NE(surface, nullptr);
-  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-  ASSERT_NE(sdl, nullptr);
+TEST_F(SdlRendererLargeQuads, ABigPageUnderAScreenSizedQuadDrawsWholeWithoutSeams) {
   {
     SdlRenderer renderer(sdl);
     Texture2D page(2048, 1604);
@@ -297,8 +310,6 @@ TEST(SdlRendererLargeQuads, ABigPageUnderAScreenSizedQuadDrawsWholeWithoutSeams)
       EXPECT_EQ(dark, 0) << "pixels inside the quad left undrawn";
     }
   }
-  SDL_DestroyRenderer(sdl);
-  SDL_FreeSurface(surface);
 }
 
 
@@ -306,12 +317,7 @@ TEST(SdlRendererLargeQuads, ABigPageUnderAScreenSizedQuadDrawsWholeWithoutSeams)
 // positions between pixels. SDL 2.26's software filler sizes each triangle's box from its span alone,
 // so a piece whose far edge lies nearer a pixel's start than its near edge lost its last pixel row or
 // column: a dark line where two pieces meet. Every pixel well inside the union must be drawn.
-TEST(SdlRendererLargeQuads, PiecesOfOneCommandMeetWithoutSeamsAtAnyPlacement) {
-  constexpr int kW = 450, kH = 800;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
-  ASSERT_NE(surface, nullptr);
-  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-  ASSERT_NE(sdl, nullptr);
+TEST_F(SdlRendererLargeQuads, PiecesOfOneCommandMeetWithoutSeamsAtAnyPlacement) {
   {
     SdlRenderer renderer(sdl);
     Texture2D white(64, 64);
@@ -378,8 +384,6 @@ TEST(SdlRendererLargeQuads, PiecesOfOneCommandMeetWithoutSeamsAtAnyPlacement) {
       EXPECT_EQ(dark, 0) << "pixels left undrawn between pieces, the first at " << firstX << ", " << firstY;
     }
   }
-  SDL_DestroyRenderer(sdl);
-  SDL_FreeSurface(surface);
 }
 
 }  // namespace

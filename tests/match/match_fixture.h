@@ -253,15 +253,33 @@ class MatchWorldTest : public ::testing::Test {
   }
   // The map as start-up opens it: the map camera exists, start-up is done and the loading scene's end
   // hands the cameras over; true once the map is shown (its LocationReady came).
-  bool OpenMap() {
+  // The map's camera, as the main scene has it.
+  static void EnsureMapCamera() {
     if (!engine::GameObject::Find("Camera3d")) {
       engine::GameObject* g = engine::GameObject::Create("Camera3d");
       g->AddComponent<engine::Camera>()->orthographicSize = 917.0f;
       g->transform().SetPosition({0.0f, 0.0f, -100.0f});
     }
+  }
+  bool OpenMap() {
+    EnsureMapCamera();
     LocationStart::isStartupDone = [] { return true; };
     events->AddSender(nullptr, EventMsgType::LoadingSceneComplete);
     return Until([] { return LocationStart::ShownTime() >= 0.0f; });
+  }
+  // OpenMap, then the map made interactive and left idle: the default windows it opens first (a
+  // chest's tip and the like) are closed. False when the map never showed.
+  bool OpenMapIdle() {
+    if (!OpenMap()) return false;
+    events->AddSender(nullptr, EventMsgType::StartLocationInteractive);
+    for (int i = 0; i < 20; ++i) {
+      Frame(30);
+      if (!wnd->IsAnyActWndExists() && wnd->GetActiveWndType() == WndType::none && !wnd->IsWndActiveExists(WndType::tips))
+        break;
+      wnd->CloseShowWnd(WndType::tips);
+      wnd->CloseShowWnd(WndType::window);
+    }
+    return true;
   }
   int32_t Coins() { return data->GetPlayerItemCount(PlayerItemType::coins); }
   int32_t Tickets() { return data->GetPlayerItemCount(PlayerItemType::free); }

@@ -28,15 +28,7 @@ class DialogueTest : public MatchWorldTest {
  protected:
   void OpenIdleMap() {
     data->SetPlayerLevelIndex(4);
-    ASSERT_TRUE(OpenMap());
-    events->AddSender(nullptr, EventMsgType::StartLocationInteractive);
-    for (int i = 0; i < 20; ++i) {
-      Frame(30);
-      if (!wnd->IsAnyActWndExists() && wnd->GetActiveWndType() == WndType::none && !wnd->IsWndActiveExists(WndType::tips))
-        break;
-      wnd->CloseShowWnd(WndType::tips);
-      wnd->CloseShowWnd(WndType::window);
-    }
+    ASSERT_TRUE(OpenMapIdle());
   }
   Baloon* Open(std::vector<BaloonNode::BaloonAction> steps) {
     node = std::make_unique<BaloonNode>();

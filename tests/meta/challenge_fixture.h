@@ -65,15 +65,7 @@ class ChallengeWorldTest : public MatchWorldTest {
     data->SetPlayerLevelIndex(level_index);
     data->SetChallengeStartWndShow(true);
     data->SetCustomTipsActive(16);  // the lobby's first-visit tip: a test about it clears this
-    ASSERT_TRUE(OpenMap());
-    events->AddSender(nullptr, EventMsgType::StartLocationInteractive);
-    for (int i = 0; i < 20; ++i) {
-      Frame(30);
-      if (!wnd->IsAnyActWndExists() && wnd->GetActiveWndType() == WndType::none && !wnd->IsWndActiveExists(WndType::tips))
-        break;
-      wnd->CloseShowWnd(WndType::tips);
-      wnd->CloseShowWnd(WndType::window);
-    }
+    ASSERT_TRUE(OpenMapIdle());
   }
   // The switch into the challenge location, until it has ended (the lobby is shown) or the location
   // waits for its tables no more.

@@ -30,16 +30,8 @@ class MapTest : public MatchWorldTest {
   static bool Active(const engine::Ref<engine::GameObject>& g) { return g && g->activeSelf(); }
   // Frames until the map is idle: shown, interactive, no level and no window.
   void OpenIdleMap() {
-    ASSERT_TRUE(OpenMap());
-    events->AddSender(nullptr, EventMsgType::StartLocationInteractive);
     // The default windows the map opens first (the level chest's tip and the like) are closed.
-    for (int i = 0; i < 20; ++i) {
-      Frame(30);
-      if (!wnd->IsAnyActWndExists() && wnd->GetActiveWndType() == WndType::none && !wnd->IsWndActiveExists(WndType::tips))
-        break;
-      wnd->CloseShowWnd(WndType::tips);
-      wnd->CloseShowWnd(WndType::window);
-    }
+    ASSERT_TRUE(OpenMapIdle());
   }
 };
 

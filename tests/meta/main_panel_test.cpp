@@ -27,15 +27,7 @@ class PanelTest : public MatchWorldTest {
  protected:
   MainPanel* OpenPanel(int32_t index = 4) {
     data->SetPlayerLevelIndex(index);
-    EXPECT_TRUE(OpenMap());
-    events->AddSender(nullptr, EventMsgType::StartLocationInteractive);
-    for (int i = 0; i < 20; ++i) {
-      Frame(30);
-      if (!wnd->IsAnyActWndExists() && wnd->GetActiveWndType() == WndType::none && !wnd->IsWndActiveExists(WndType::tips))
-        break;
-      wnd->CloseShowWnd(WndType::tips);
-      wnd->CloseShowWnd(WndType::window);
-    }
+    EXPECT_TRUE(OpenMapIdle());
     return wnd->GetWindowObj<MainPanel>();
   }
   static std::string Text(const engine::Ref<engine::Text>& t) { return t ? t->text : std::string("<none>"); }

@@ -28,15 +28,7 @@ class PanelRulesTest : public MatchWorldTest {
  protected:
   MainPanel* OpenIdlePanel(int32_t index = 4) {
     data->SetPlayerLevelIndex(index);
-    EXPECT_TRUE(OpenMap());
-    events->AddSender(nullptr, EventMsgType::StartLocationInteractive);
-    for (int i = 0; i < 20; ++i) {
-      Frame(30);
-      if (!wnd->IsAnyActWndExists() && wnd->GetActiveWndType() == WndType::none && !wnd->IsWndActiveExists(WndType::tips))
-        break;
-      wnd->CloseShowWnd(WndType::tips);
-      wnd->CloseShowWnd(WndType::window);
-    }
+    EXPECT_TRUE(OpenMapIdle());
     return wnd->GetWindowObj<MainPanel>();
   }
   void Purse(int32_t coins, int32_t tickets) {

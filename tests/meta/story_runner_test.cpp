@@ -29,15 +29,7 @@ class StoryTest : public MatchWorldTest {
 
   void OpenIdleMap() {
     data->SetPlayerLevelIndex(4);
-    ASSERT_TRUE(OpenMap());
-    events->AddSender(nullptr, EventMsgType::StartLocationInteractive);
-    for (int i = 0; i < 20; ++i) {
-      Frame(30);
-      if (!wnd->IsAnyActWndExists() && wnd->GetActiveWndType() == WndType::none && !wnd->IsWndActiveExists(WndType::tips))
-        break;
-      wnd->CloseShowWnd(WndType::tips);
-      wnd->CloseShowWnd(WndType::window);
-    }
+    ASSERT_TRUE(OpenMapIdle());
     graph = std::make_unique<LocNodeGraph>();
     Map()->taskGraph = graph.get();
     // The location's own story ran up to the player's level and is keyed by the same small ids.

@@ -28,11 +28,7 @@ class LoadingTest : public MatchWorldTest {
   }
   // What start-up does: the loading scene's init opens the window on the root canvas.
   Loading* OpenLoading() {
-    if (!engine::GameObject::Find("Camera3d")) {
-      engine::GameObject* g = engine::GameObject::Create("Camera3d");
-      g->AddComponent<engine::Camera>()->orthographicSize = 917.0f;
-      g->transform().SetPosition({0.0f, 0.0f, -100.0f});
-    }
+    EnsureMapCamera();
     events->AddSender(engine::GameObject::Find("Canvas"), EventMsgType::LoadingSceneInit);
     Until([&] { return wnd->GetWindowObj<Loading>() && !wnd->GetWindowObj<Loading>()->actiondic.empty(); }, 60);
     return wnd->GetWindowObj<Loading>();

@@ -26,15 +26,7 @@ class TipRulesTest : public MatchWorldTest {
   void SetUp() override {
     MatchWorldTest::SetUp();
     data->SetPlayerLevelIndex(4);
-    ASSERT_TRUE(OpenMap());
-    events->AddSender(nullptr, EventMsgType::StartLocationInteractive);
-    for (int i = 0; i < 20; ++i) {
-      Frame(30);
-      if (!wnd->IsAnyActWndExists() && wnd->GetActiveWndType() == WndType::none && !wnd->IsWndActiveExists(WndType::tips))
-        break;
-      wnd->CloseShowWnd(WndType::tips);
-      wnd->CloseShowWnd(WndType::window);
-    }
+    ASSERT_TRUE(OpenMapIdle());
     panel = wnd->GetWindowObj<MainPanel>();
     ASSERT_NE(panel, nullptr);
   }

@@ -99,15 +99,7 @@ class CustomTipsTest : public MatchWorldTest {
     MatchWorldTest::SetUp();
     // The idle map of a player past the first levels, its default windows closed.
     data->SetPlayerLevelIndex(4);
-    ASSERT_TRUE(OpenMap());
-    events->AddSender(nullptr, EventMsgType::StartLocationInteractive);
-    for (int i = 0; i < 20; ++i) {
-      Frame(30);
-      if (!wnd->IsAnyActWndExists() && wnd->GetActiveWndType() == WndType::none && !wnd->IsWndActiveExists(WndType::tips))
-        break;
-      wnd->CloseShowWnd(WndType::tips);
-      wnd->CloseShowWnd(WndType::window);
-    }
+    ASSERT_TRUE(OpenMapIdle());
     panel = wnd->GetWindowObj<MainPanel>();
     ASSERT_NE(panel, nullptr);
     play = panel->GetWidget(kPlay);
